@@ -1,0 +1,39 @@
+# Helpers shared by every CMakeLists of the tree.
+
+# orvale_add_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [WIDGETS])
+# One GoogleTest executable; its cases are discovered at test time.  Every test
+# runs with the offscreen Qt platform, and the shared test main gives it a
+# QApplication and a fresh temporary machine root (ORVALE_ROOT).
+function(orvale_add_gtest name)
+  if(NOT ORVALE_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} orvale_testmain GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVALE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# orvale_add_fuzzer(NAME SOURCES a.cpp LIBS lib1)
+function(orvale_add_fuzzer name)
+  if(NOT ORVALE_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()
+
+# orvale_add_bench(NAME SOURCES a.cpp LIBS lib1)
+function(orvale_add_bench name)
+  if(NOT ORVALE_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+endfunction()

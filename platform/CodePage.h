@@ -1,0 +1,24 @@
+// Code-page text of stored files.  Texts inside list files, records, INI and
+// CSV files are bytes in the workstation's ANSI code page (Windows-1252 unless
+// set otherwise), never UTF-8.  Characters the code page cannot hold become
+// "?", as Windows does.
+#pragma once
+#include "platform/export.h"
+#include <QByteArray>
+#include <QString>
+
+namespace orvale::platform::codepage {
+
+// The process code page (1252 by default; ORVALE_CODEPAGE overrides it).
+ORVALE_PLATFORM_EXPORT int CurrentCodePage();
+ORVALE_PLATFORM_EXPORT void SetCurrentCodePage(int codePage);
+
+ORVALE_PLATFORM_EXPORT QByteArray ToAnsi(const QString& text);
+ORVALE_PLATFORM_EXPORT QString FromAnsi(const QByteArray& bytes);
+ORVALE_PLATFORM_EXPORT QString FromAnsi(const char* data, qsizetype size);
+
+// Asc()/Chr() of the current code page for one character / byte.
+ORVALE_PLATFORM_EXPORT unsigned char AnsiCode(QChar c);
+ORVALE_PLATFORM_EXPORT QChar AnsiChar(unsigned char byte);
+
+} // namespace orvale::platform::codepage

@@ -1,0 +1,52 @@
+// File operations on Windows-form or native paths (translated through
+// paths::ToNative).  None of them throws; each reports failure in its result.
+#pragma once
+#include "platform/export.h"
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace orvale::platform::fs {
+
+ORVALE_PLATFORM_EXPORT bool FileExists(const QString& path);
+ORVALE_PLATFORM_EXPORT bool FolderExists(const QString& path);
+// Makes the folder and any missing parents; true when it exists afterwards.
+ORVALE_PLATFORM_EXPORT bool MakeFolder(const QString& path);
+// Length in bytes, or -1 when the file is missing.
+ORVALE_PLATFORM_EXPORT int64_t FileLength(const QString& path);
+ORVALE_PLATFORM_EXPORT bool RemoveFile(const QString& path);
+ORVALE_PLATFORM_EXPORT bool RemoveFolder(const QString& path);   // empty folder only
+ORVALE_PLATFORM_EXPORT bool RenameFile(const QString& from, const QString& to); // replaces `to`
+// Copies a file (a folder destination receives the file under its own name)
+// through a temporary file renamed into place; false on any failure, and then
+// an existing destination is left as it was.
+ORVALE_PLATFORM_EXPORT bool CopyFile(const QString& from, const QString& to);
+
+// Whole-file read, and the safe whole-file rewrite: a temporary file in the
+// same folder, flushed, renamed over the old one.
+ORVALE_PLATFORM_EXPORT std::optional<QByteArray> ReadAll(const QString& path);
+ORVALE_PLATFORM_EXPORT bool WriteAllAtomic(const QString& path, const QByteArray& data);
+
+// Last-write time as a VB date (0 when missing), and setting it.
+ORVALE_PLATFORM_EXPORT double LastWriteTime(const QString& path);
+ORVALE_PLATFORM_EXPORT bool SetLastWriteTime(const QString& path, double vbDate);
+
+// Path pieces, on either separator: folder (without trailing separator),
+// file name with extension, name without extension, extension without dot.
+ORVALE_PLATFORM_EXPORT QString FolderPart(const QString& path);
+ORVALE_PLATFORM_EXPORT QString FileNamePart(const QString& path);
+ORVALE_PLATFORM_EXPORT QString FileBaseName(const QString& path);
+ORVALE_PLATFORM_EXPORT QString FileExtension(const QString& path);
+ORVALE_PLATFORM_EXPORT QString RemoveExtension(const QString& path);
+
+// The user's temporary folder in Windows form with a trailing separator
+// ($ORVALE_ROOT/drives/c/temp/ unless TMPDIR is set: then TMPDIR, native).
+ORVALE_PLATFORM_EXPORT QString TempFolder();
+
+// Creates a new empty file "<folder><prefix><n>.tmp" exclusively (O_EXCL) and
+// returns its path in the folder's form; empty on failure.
+ORVALE_PLATFORM_EXPORT QString CreateUniqueFile(const QString& folder, const QString& prefix,
+                                                const QString& extension = QStringLiteral("tmp"));
+
+} // namespace orvale::platform::fs

@@ -1,0 +1,50 @@
+// INI files with the Windows private-profile semantics: sections and keys are
+// case-insensitive, the first match wins, unknown and comment lines are kept,
+// values are trimmed (one pair of surrounding double quotes is removed on
+// reading), numbers read like the Windows integer reader (leading digits,
+// optional sign, "0x" hex), a missing file reads as empty.  Files are bytes
+// in the ANSI code page.  Writes rewrite the whole file safely (temporary file
+// renamed over the old one).
+#pragma once
+#include "platform/export.h"
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+namespace orvale::platform::ini {
+
+ORVALE_PLATFORM_EXPORT QString GetPrivateProfileString(const QString& section, const QString& key,
+                                                       const QString& defaultValue,
+                                                       const QString& file);
+ORVALE_PLATFORM_EXPORT int32_t GetPrivateProfileInt(const QString& section, const QString& key,
+                                                    int32_t defaultValue, const QString& file);
+// value nullopt removes the key; returns false when the file cannot be written.
+ORVALE_PLATFORM_EXPORT bool WritePrivateProfileString(const QString& section, const QString& key,
+                                                      const std::optional<QString>& value,
+                                                      const QString& file);
+ORVALE_PLATFORM_EXPORT bool DeleteSection(const QString& section, const QString& file);
+ORVALE_PLATFORM_EXPORT QStringList SectionNames(const QString& file);
+ORVALE_PLATFORM_EXPORT QStringList KeyNames(const QString& section, const QString& file);
+
+// An INI document in memory, for parsers and many reads of one file.
+class ORVALE_PLATFORM_EXPORT IniDocument {
+public:
+    IniDocument() = default;
+    static IniDocument Parse(const QByteArray& ansiBytes);
+    static std::optional<IniDocument> Load(const QString& file);   // nullopt when unreadable
+    QByteArray Serialize() const;
+    bool Save(const QString& file) const;
+
+    std::optional<QString> Value(const QString& section, const QString& key) const;
+    void SetValue(const QString& section, const QString& key, const QString& value);
+    void RemoveKey(const QString& section, const QString& key);
+    void RemoveSection(const QString& section);
+    QStringList Sections() const;
+    QStringList Keys(const QString& section) const;
+
+private:
+    QStringList lines_;   // the file's lines, kept as read
+};
+
+} // namespace orvale::platform::ini

@@ -1,0 +1,82 @@
+// The registry stand-in: one SQLite file under the machine root
+// ($ORVALE_ROOT/registry.db).  Keys and value names are case-insensitive and
+// case-preserving, number (REG_DWORD) and text (REG_SZ) values are kept apart,
+// and every key knows its subkeys.  Several processes may share the file.
+#pragma once
+#include "platform/export.h"
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace orvale::platform {
+
+enum class RegRoot : uint32_t {
+    ClassesRoot = 0x80000000u,
+    CurrentUser = 0x80000001u,
+    LocalMachine = 0x80000002u,
+    Users = 0x80000003u,
+};
+
+enum class RegType { String, Number, ExpandString, Binary };
+
+struct RegValue {
+    QString name;   // empty for the key's unnamed (default) value
+    RegType type = RegType::String;
+    QString text;   // String / ExpandString
+    uint32_t number = 0;      // Number (REG_DWORD)
+    QByteArray binary;        // Binary
+};
+
+class ORVALE_PLATFORM_EXPORT RegistryStore {
+public:
+    // Opens (creating when missing) the store file.
+    explicit RegistryStore(const QString& databaseFile);
+    ~RegistryStore();
+    RegistryStore(const RegistryStore&) = delete;
+    RegistryStore& operator=(const RegistryStore&) = delete;
+
+    // The process's store: $MachineRoot/registry.db, reopened when the machine
+    // root changes.
+    static RegistryStore& Machine();
+
+    bool IsOpen() const;
+    QString LastError() const;
+
+    // Key paths use "\" between names; leading and trailing "\" are ignored.
+    bool KeyExists(RegRoot root, const QString& key) const;
+    bool CreateKey(RegRoot root, const QString& key);
+    bool DeleteKey(RegRoot root, const QString& key);   // with all its subkeys
+    QStringList SubKeys(RegRoot root, const QString& key) const;     // sorted, case-insensitive
+    std::vector<RegValue> Values(RegRoot root, const QString& key) const;
+
+    std::optional<RegValue> Value(RegRoot root, const QString& key, const QString& name) const;
+    std::optional<uint32_t> ReadNumber(RegRoot root, const QString& key, const QString& name) const;
+    std::optional<QString> ReadString(RegRoot root, const QString& key, const QString& name) const;
+    bool WriteNumber(RegRoot root, const QString& key, const QString& name, uint32_t value);
+    bool WriteString(RegRoot root, const QString& key, const QString& name, const QString& value);
+    bool WriteValue(RegRoot root, const QString& key, const RegValue& value);
+    bool DeleteValue(RegRoot root, const QString& key, const QString& name);
+
+    // Windows .reg text ("REGEDIT4" or "Windows Registry Editor Version 5.00",
+    // UTF-16 LE with BOM or ANSI).  Import is all or nothing: on a bad line
+    // nothing is written and `error` names the file and line.
+    bool ImportRegFile(const QString& file, QString* error);
+    bool ImportRegText(const QString& text, const QString& sourceName, QString* error);
+    // Exports a key and its subkeys in version 5.00 form (UTF-16 LE with BOM).
+    bool ExportRegFile(RegRoot root, const QString& key, const QString& file, QString* error) const;
+    QString ExportRegText(RegRoot root, const QString& key) const;
+
+    // Parses "HKEY_LOCAL_MACHINE\..." / "HKLM\..." into root and key.
+    static bool SplitFullKey(const QString& fullKey, RegRoot* root, QString* key);
+    static QString RootName(RegRoot root);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace orvale::platform

@@ -1,0 +1,117 @@
+// The one road from the system to the person at the workstation: message
+// boxes, input boxes, file and folder dialogs, the wait cursor and progress.
+// Three implementations: Qt widgets (a display is there), console (stderr,
+// takes the default answer; used when there is no display), scripted (tests
+// queue answers and read back the exact texts shown).
+#pragma once
+#include "platform/export.h"
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace orvale::platform {
+
+// MsgBox style bits and results, with the values the system passes around.
+namespace mb {
+enum Style : int {
+    OKOnly = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5,
+    Critical = 16, Question = 32, Exclamation = 48, Information = 64,
+    DefaultButton1 = 0, DefaultButton2 = 256, DefaultButton3 = 512,
+    ApplicationModal = 0, SystemModal = 4096,
+};
+enum Result : int { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+// The answer a console or an unattended run takes: the default button.
+ORVALE_PLATFORM_EXPORT int DefaultResult(int style);
+} // namespace mb
+
+class ORVALE_PLATFORM_EXPORT UiService {
+public:
+    virtual ~UiService();
+    // Title empty: the application's title.
+    virtual int MsgBox(const QString& prompt, int style = mb::OKOnly, const QString& title = {}) = 0;
+    // nullopt when cancelled.
+    virtual std::optional<QString> InputBox(const QString& prompt, const QString& title,
+                                            const QString& defaultText) = 0;
+    // filter in Qt form ("Audio (*.wav *.mp3)"); nullopt when cancelled.
+    virtual std::optional<QString> OpenFile(const QString& title, const QString& folder,
+                                            const QString& filter) = 0;
+    virtual std::optional<QString> SaveFile(const QString& title, const QString& folder,
+                                            const QString& filter) = 0;
+    virtual std::optional<QString> ChooseFolder(const QString& title, const QString& folder) = 0;
+    virtual void SetWaitCursor(bool busy) {}
+    virtual bool WaitCursor() const { return false; }
+    // A progress display: 0..100, caption; Progress(-1, {}) closes it.
+    virtual void Progress(int percent, const QString& caption) {}
+};
+
+// The process's UI service.  Default: Qt when a QApplication with a display
+// exists, else console.  Set replaces it (tests set a scripted one).
+ORVALE_PLATFORM_EXPORT UiService& Ui();
+ORVALE_PLATFORM_EXPORT void SetUi(std::shared_ptr<UiService> service);
+ORVALE_PLATFORM_EXPORT QString ApplicationTitle();
+ORVALE_PLATFORM_EXPORT void SetApplicationTitle(const QString& title);
+
+class ORVALE_PLATFORM_EXPORT ConsoleUi : public UiService {
+public:
+    int MsgBox(const QString& prompt, int style, const QString& title) override;
+    std::optional<QString> InputBox(const QString& prompt, const QString& title,
+                                    const QString& defaultText) override;
+    std::optional<QString> OpenFile(const QString&, const QString&, const QString&) override;
+    std::optional<QString> SaveFile(const QString&, const QString&, const QString&) override;
+    std::optional<QString> ChooseFolder(const QString&, const QString&) override;
+};
+
+// What a scripted UI saw: one entry per message, input box or dialog.
+struct ShownMessage {
+    enum Kind { Message, Input, Open, Save, Folder } kind = Message;
+    QString prompt;
+    QString title;
+    int style = 0;
+};
+
+class ORVALE_PLATFORM_EXPORT ScriptedUi : public UiService {
+public:
+    // Answers are taken in order; with none queued the default answer is used
+    // (default button, default text, cancel for file dialogs).
+    void QueueResult(int msgBoxResult);
+    void QueueText(std::optional<QString> text);   // InputBox / file dialogs
+    const std::vector<ShownMessage>& Shown() const { return shown_; }
+    QStringList Prompts() const;     // just the prompts, in order
+    void Clear();
+
+    int MsgBox(const QString& prompt, int style, const QString& title) override;
+    std::optional<QString> InputBox(const QString& prompt, const QString& title,
+                                    const QString& defaultText) override;
+    std::optional<QString> OpenFile(const QString& title, const QString& folder, const QString& filter) override;
+    std::optional<QString> SaveFile(const QString& title, const QString& folder, const QString& filter) override;
+    std::optional<QString> ChooseFolder(const QString& title, const QString& folder) override;
+    void SetWaitCursor(bool busy) override { busy_ = busy; }
+    bool WaitCursor() const override { return busy_; }
+
+private:
+    std::deque<int> results_;
+    std::deque<std::optional<QString>> texts_;
+    std::vector<ShownMessage> shown_;
+    bool busy_ = false;
+};
+
+// Qt widgets implementation (QMessageBox, QInputDialog, QFileDialog).
+class ORVALE_PLATFORM_EXPORT QtUi : public UiService {
+public:
+    int MsgBox(const QString& prompt, int style, const QString& title) override;
+    std::optional<QString> InputBox(const QString& prompt, const QString& title,
+                                    const QString& defaultText) override;
+    std::optional<QString> OpenFile(const QString& title, const QString& folder, const QString& filter) override;
+    std::optional<QString> SaveFile(const QString& title, const QString& folder, const QString& filter) override;
+    std::optional<QString> ChooseFolder(const QString& title, const QString& folder) override;
+    void SetWaitCursor(bool busy) override;
+    bool WaitCursor() const override { return busy_; }
+    void Progress(int percent, const QString& caption) override;
+private:
+    bool busy_ = false;
+};
+
+} // namespace orvale::platform
