@@ -1,0 +1,5 @@
+// Export macro of this shared library: marks its public classes and functions.
+#pragma once
+#include "platform/export.h"
+
+#define HVORVALEV2_EXPORT ORVALE_VISIBLE
