@@ -1,0 +1,128 @@
+// The cart-store contract between the engine and the tools on one side and the
+// store that holds the carts on the other.  The bodies here are the engine's
+// defaults (empty answers); the file-based adapter implements every member.
+#pragma once
+#include "components/common/hvcomct3.h"
+#include "engine/export.h"
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace orvale {
+
+class cHardDiskItem;
+class cAudioSettings;
+class cCartbank;
+namespace components { class ZipControl; class UnzipControl; }
+
+enum enPlaySysAudioFlags : int32_t {
+    afReadableAudio = 1,
+    afPlayableAudio = 2,
+    afSaveableAudio = 4,
+    afEditableAudio = 8,
+    afLinkableAudioFiles = 16,
+    afBrowseableAudio = 64,
+    afNumericReference = 4096,
+    afExtraContent = 8192,
+    afUsesConfigurationPath = 16384,
+    afAdvancedSettings = 65536,
+};
+
+// How much of a cart record is asked for; the levels nest as bits.
+enum enHDInfoLevel : int32_t {
+    hiilBasic = 1,
+    hiilExtended = 65,
+    hiilFull = 255,
+};
+
+class HVORVALE3_EXPORT iPlaySysAudio {
+public:
+    static constexpr const char* InterfaceId = "{FFA91548-9BEF-4430-9796-250A086D0C30}";
+    static constexpr const char* ClassId = "{8E844C3A-DF7F-470B-9CB9-8FEC97EE18EC}";
+
+    virtual ~iPlaySysAudio();
+
+    virtual DebugLevel DebugMode() const { return 0; }
+    virtual void SetDebugMode(DebugLevel) {}
+    virtual int32_t Reference() const { return 0; }
+    virtual void SetReference(int32_t) {}
+    virtual std::shared_ptr<cAudioSettings> AudioSettings() const { return nullptr; }
+    virtual void SetAudioSettings(std::shared_ptr<cAudioSettings>) {}
+    virtual std::shared_ptr<cCartbank> CartBank() const { return nullptr; }
+    virtual std::shared_ptr<iPlaySysAudio> EmptyCopy() const { return nullptr; }
+    virtual bool Initialise() { return false; }
+    virtual QString Settings() const { return {}; }
+    virtual void SetSettings(const QString&) {}
+    virtual QString AdvancedSettings() const { return {}; }
+    virtual void SetAdvancedSettings(const QString&) {}
+    virtual int32_t Flags() const { return 0; }   // enPlaySysAudioFlags bits
+    virtual QString ConfigurationPathExplanation() const { return {}; }
+    virtual void DisplayAdvancedSettings() {}
+
+    // A new record that belongs to the caller; null for an invalid reference
+    // or an unreadable record; an empty cart has a negative TotalLength.
+    virtual std::shared_ptr<cHardDiskItem> GetHDItem(const QString& HDRef, enHDInfoLevel& InfoLevel) {
+        return nullptr;
+    }
+    // 0 when saved; the record stays the caller's.
+    virtual int32_t SaveHDItem(const QString& HDRef, cHardDiskItem& cHDItem, enHDInfoLevel InfoLevel,
+                               bool WriteHistory, bool WriteCartChunk) {
+        return 0;
+    }
+    virtual bool IsHDReferenceValid(const QString& HDRef) { return false; }
+    virtual bool IsHDReferenceInRange(const QString& HDRef, const QString& RangeStart,
+                                      const QString& RangeEnd) {
+        return false;
+    }
+    virtual float HDPercentagePositionInRange(const QString& HDRef, const QString& RangeStart,
+                                              const QString& RangeEnd) {
+        return 0.0f;
+    }
+    virtual int16_t GetHDNumberPictures(const QString& HDRef) { return 0; }
+    virtual QString GetHDPictureFileName(const QString& HDRef, int16_t PictureIndex) { return {}; }
+    virtual QString GetHDLinkFileName(const QString& HDRef) { return {}; }
+    virtual QString GetHDAudioFileName(const QString& HDRef, bool IgnoreLinkedFiles = false) { return {}; }
+    virtual bool SetHDLinkFileName(const QString& HDRef, const QString& LinkFileName) { return false; }
+    virtual QString GetHDItemNotes(const QString& HDRef) { return {}; }
+    virtual QString GetFirstHDReference(const QString& StartHDRef) { return {}; }
+    virtual QString GetLastHDReference(const QString& EndHDRef) { return {}; }
+    virtual QString GetFirstEmptyHDReference(const QString& StartHDRef) { return {}; }
+    virtual QString GetFirstUsedHDReference(const QString& StartHDRef) { return {}; }
+    virtual QString GetPreviousHDReference(const QString& StartHDRef) { return {}; }
+    virtual QString GetNextHDReference(const QString& StartHDRef) { return {}; }
+    // nullopt: an array never sized.
+    virtual std::optional<QStringList> GetSupportFiles() { return std::nullopt; }
+    virtual bool CopyHDItem(const QString& SourceHDRef, const QString& DestHDRef, bool SilentMode,
+                            int32_t ParentHWND) {
+        return false;
+    }
+    virtual bool MoveHDItem(const QString& SourceHDRef, const QString& DestHDRef, bool SilentMode,
+                            int32_t ParentHWND) {
+        return false;
+    }
+    virtual bool DeleteHDItem(const QString& HDRef, bool WriteHistory, bool SilentMode) { return false; }
+    virtual bool UpdateHDItemCartChunk(const QString& HDRef) { return false; }
+    virtual bool CreateBackup(bool ForceBackup) { return false; }
+    virtual bool ImportAudioFile(int32_t hwnd, const QString& HDRef, const QString& Filename,
+                                 bool LinkToFile, bool DeleteOriginal,
+                                 bool* ReturnInformationRead = nullptr,
+                                 const QString& InformationFileName = {}, bool WriteHistory = true) {
+        return false;
+    }
+    virtual bool ImportTransportFile(int32_t hwnd, const QString& HDRef, const QString& Filename,
+                                     components::UnzipControl* duzip = nullptr,
+                                     const QString& ImportItem = {}, bool SilentMode = false,
+                                     QString* ReturnError = nullptr, bool WriteHistory = true) {
+        return false;
+    }
+    virtual bool ExportHDTransportFile(int32_t hwnd, const QString& HDRef, const QString& DestFileName,
+                                       components::ZipControl* dzip = nullptr,
+                                       const QString& ExtraFiles = {}, bool SilentMode = false,
+                                       QString* ReturnError = nullptr, bool WriteHistory = true) {
+        return false;
+    }
+};
+
+} // namespace orvale
