@@ -1,0 +1,270 @@
+#include "tools/common/csv/cCSVFile.h"
+#include "platform/CodePage.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+#include "platform/VbText.h"
+
+namespace orvale {
+namespace {
+
+enum : int32_t {
+    kNoError = 0,
+    kAlreadyOpen = 1,
+    kInvalidParameter = 2,
+    kCannotOpen = 3,
+    kWrongMode = 4,
+    kCannotDelete = 100,
+    kExists = 101,
+    kMissing = 102,
+    kWriteError = 103,
+    kReadError = 105,
+    kEndOfFile = 106,
+};
+
+constexpr int32_t kModeNone = 0;
+constexpr int32_t kModeRead = 1;
+constexpr int32_t kModeWrite = 2;
+
+// The text form a value takes in a record; nullopt for a value without one.
+std::optional<QString> TextForm(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return std::nullopt;
+    switch (value.typeId()) {
+    case QMetaType::Float: return platform::vb::CStrSingle(value.toFloat());
+    case QMetaType::Double: return platform::vb::CStrDouble(value.toDouble());
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default: return value.toString();
+    }
+}
+
+} // namespace
+
+cCSVFile::cCSVFile() { Reset(); }
+cCSVFile::~cCSVFile() { CloseFile(); }
+
+void cCSVFile::Reset() {
+    filename_.clear();
+    fileMode_ = kModeNone;
+    separator_ = QStringLiteral(",");
+    formatVersion_.clear();
+    software_.clear();
+    dateCreated_.clear();
+    fieldLine_.clear();
+    fieldNames_ = QStringList{QString()};
+    unknownHeaders_ = QStringList();
+}
+
+QString cCSVFile::FieldName(int32_t position) const {
+    if (position < 1 || position >= fieldNames_.size()) return {};
+    return fieldNames_.at(position);
+}
+
+int16_t cCSVFile::NumberFields() const {
+    if (fieldLine_.isEmpty()) return 0;
+    return static_cast<int16_t>(qMin<qsizetype>(fieldNames_.size(), INT16_MAX));
+}
+
+int16_t cCSVFile::GetFieldIndex(const QString& fieldName) const {
+    if (fieldName.isEmpty()) return 0;
+    for (qsizetype i = 0; i < fieldNames_.size() && i <= INT16_MAX; ++i) {
+        if (fieldNames_.at(i).compare(fieldName, Qt::CaseInsensitive) == 0) return static_cast<int16_t>(i);
+    }
+    return 0;
+}
+
+QString cCSVFile::GetFieldFromRecordData(const QString& fieldName,
+                                         const std::optional<QStringList>& record) const {
+    if (fieldName.isEmpty() || !record || record->isEmpty()) return {};
+    bool known = false;
+    for (const QString& name : fieldNames_) {
+        if (name.compare(fieldName, Qt::CaseInsensitive) == 0) { known = true; break; }
+    }
+    if (!known) return {};
+    const int16_t index = GetFieldIndex(fieldName);
+    if (index < 0 || index >= record->size()) return {};
+    return record->at(index);
+}
+
+int32_t cCSVFile::CreateFile(const QString& fileName, bool overwrite, const QString& formatVersion,
+                             const QString& separator) {
+    if (fileName.isEmpty()) return kInvalidParameter;
+    if (fileMode_ != kModeNone) return kAlreadyOpen;
+    Reset();
+    if (platform::fs::FileExists(fileName)) {
+        if (!overwrite) return kExists;
+        if (!platform::fs::RemoveFile(fileName)) return kCannotDelete;
+    }
+    auto file = std::make_unique<QFile>(platform::paths::ToNative(fileName));
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) return kCannotOpen;
+    file_ = std::move(file);
+    separator_ = separator;
+    formatVersion_ = formatVersion;
+    filename_ = fileName;
+    fileMode_ = kModeWrite;
+    return kNoError;
+}
+
+int32_t cCSVFile::OpenFile(const QString& fileName) {
+    if (fileMode_ != kModeNone) return kAlreadyOpen;
+    if (fileName.isEmpty()) return kInvalidParameter;
+    if (!platform::fs::FileExists(fileName)) return kMissing;
+    Reset();
+    auto file = std::make_unique<QFile>(platform::paths::ToNative(fileName));
+    if (!file->open(QIODevice::ReadOnly)) return kCannotOpen;
+    file_ = std::move(file);
+
+    bool fieldsFromHeader = false;
+    while (!AtEnd()) {
+        const qint64 lineStart = file_->pos();
+        const QString line = NextLine();
+        if (!line.startsWith(QLatin1Char('#'))) {
+            if (fieldsFromHeader) file_->seek(lineStart);   // this line is the first record
+            else fieldLine_ = line;
+            break;
+        }
+        const qsizetype colon = line.indexOf(QLatin1Char(':'), 1);
+        const QString name = colon < 0 ? line.mid(1) : line.mid(1, colon - 1);
+        const QString value = colon < 0 ? QString() : line.mid(colon + 1).trimmed();
+        if (name.compare(QLatin1String("software"), Qt::CaseInsensitive) == 0) software_ = value;
+        else if (name.compare(QLatin1String("version"), Qt::CaseInsensitive) == 0) formatVersion_ = value;
+        else if (name.compare(QLatin1String("date"), Qt::CaseInsensitive) == 0) dateCreated_ = value;
+        else if (name.compare(QLatin1String("separator"), Qt::CaseInsensitive) == 0) separator_ = value;
+        else if (name.compare(QLatin1String("fields"), Qt::CaseInsensitive) == 0) {
+            fieldLine_ = value;
+            fieldsFromHeader = true;
+        } else {
+            unknownHeaders_.append(line.mid(1));
+        }
+    }
+    ParseFieldLine();
+    filename_ = fileName;
+    fileMode_ = kModeRead;
+    return kNoError;
+}
+
+void cCSVFile::CloseFile() {
+    if (file_) {
+        file_->close();
+        file_.reset();
+    }
+    Reset();
+}
+
+int32_t cCSVFile::WriteHeader(const tyApplicationInfo* application) {
+    if (fileMode_ != kModeWrite) return kWrongMode;
+    if (!application) return kInvalidParameter;
+    software_ = application->ProductName + QStringLiteral(" v") + QString::number(application->Major) +
+                QLatin1Char('.') + QString::number(application->Minor) + QLatin1Char('.') +
+                QString::number(application->Revision);
+    const QString date = platform::vb::FormatDate(platform::vb::Now(), QStringLiteral("dd/mm/yyyy hh:nn:ss"));
+    const bool ok = WriteLine(QStringLiteral("#Software: ") + software_) &&
+                    WriteLine(QStringLiteral("#Version: ") + formatVersion_) &&
+                    WriteLine(QStringLiteral("#Separator: ") + separator_) &&
+                    WriteLine(QStringLiteral("#Date: ") + date);
+    return ok ? kNoError : kWriteError;
+}
+
+int32_t cCSVFile::WriteFields(const std::optional<QStringList>& names) {
+    if (fileMode_ != kModeWrite) return kWrongMode;
+    if (!names) return kInvalidParameter;
+    fieldLine_ = names->join(separator_);
+    const bool ok = WriteLine(QStringLiteral("#Fields: ") + fieldLine_);
+    ParseFieldLine();
+    return ok ? kNoError : kWriteError;
+}
+
+int32_t cCSVFile::WriteCustomHeader(const QString& name, const QString& value) {
+    if (fileMode_ != kModeWrite) return kWrongMode;
+    QString flat = value;
+    flat.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return WriteLine(QLatin1Char('#') + name + QStringLiteral(": ") + flat) ? kNoError : kWriteError;
+}
+
+int32_t cCSVFile::WriteRecord(const std::optional<QVariantList>& values) {
+    if (fileMode_ != kModeWrite) return kWrongMode;
+    if (!values || values->isEmpty()) return kInvalidParameter;
+    QString line;
+    for (qsizetype i = 0; i < values->size(); ++i) {
+        const std::optional<QString> text = TextForm(values->at(i));
+        if (!text) return kWriteError;
+        line += *text;
+        if (i + 1 < values->size()) line += separator_;
+    }
+    return WriteLine(line) ? kNoError : kWriteError;
+}
+
+int32_t cCSVFile::WriteRecord(const QStringList& values) {
+    QVariantList list;
+    list.reserve(values.size());
+    for (const QString& v : values) list.append(v);
+    return WriteRecord(std::optional<QVariantList>(list));
+}
+
+int32_t cCSVFile::ReadRecord(QStringList& record) {
+    if (fileMode_ != kModeRead) return kWrongMode;
+    if (AtEnd()) return kEndOfFile;
+    const QString line = NextLine();
+    if (!line.isEmpty()) {
+        record = separator_.isEmpty() ? QStringList{line}
+                                      : line.split(separator_, Qt::KeepEmptyParts, Qt::CaseSensitive);
+    }
+    return kNoError;
+}
+
+QString cCSVFile::ReadRecordAsString() {
+    if (fileMode_ != kModeRead || AtEnd()) return {};
+    return NextLine();
+}
+
+QString cCSVFile::GetErrorSring(int32_t code) const {
+    switch (code) {
+    case kNoError: return QStringLiteral("No Error");
+    case kAlreadyOpen: return QStringLiteral("You already have a CSV file open.");
+    case kInvalidParameter: return QStringLiteral("Invalid Parameter");
+    case kCannotOpen: return QString();
+    case kWrongMode:
+        switch (fileMode_) {
+        case kModeNone: return QStringLiteral("There is no file open to read or write from");
+        case kModeRead: return QStringLiteral("You tried to write to file open for reading");
+        default: return QStringLiteral("You tried to read from a file open for writing");
+        }
+    case kCannotDelete: return QStringLiteral("The file you are overwriting could not be deleted.");
+    case kExists: return QStringLiteral("The file you are opening already exists");
+    case kMissing: return QStringLiteral("The file does not exist");
+    case kWriteError: return QStringLiteral("Error writing data to the file");
+    case kReadError: return QStringLiteral("Error reading data from the file");
+    default: return QStringLiteral("Unknown Error Code");
+    }
+}
+
+void cCSVFile::ParseFieldLine() {
+    fieldNames_ = QStringList{QString()};
+    if (fieldLine_.isEmpty()) return;
+    // An empty separator splits nothing: the whole line is one name.
+    QStringList names = separator_.isEmpty() ? QStringList{fieldLine_}
+                                             : fieldLine_.split(separator_, Qt::KeepEmptyParts);
+    for (QString& name : names) {
+        if (name.startsWith(QLatin1Char('"'))) name.remove(QLatin1Char('"'));
+    }
+    fieldNames_ = names;
+}
+
+bool cCSVFile::AtEnd() const { return !file_ || file_->atEnd(); }
+
+QString cCSVFile::NextLine() {
+    QByteArray bytes;
+    char c = 0;
+    while (file_ && file_->getChar(&c)) {
+        if (c == '\n') break;
+        if (c != '\r') bytes.append(c);
+    }
+    return platform::codepage::FromAnsi(bytes);
+}
+
+bool cCSVFile::WriteLine(const QString& text) {
+    if (!file_) return false;
+    QByteArray bytes = platform::codepage::ToAnsi(text);
+    bytes.append("\r\n", 2);
+    return file_->write(bytes) == bytes.size() && file_->flush();
+}
+
+} // namespace orvale

@@ -1,0 +1,82 @@
+// Headed CSV files: optional "#Name: value" header lines (software, format
+// version, separator, date, field names and the caller's own values), then one
+// record per line, values joined by the separator without quoting.  One object
+// handles one file at a time, for reading or for writing; operations return a
+// result code (0 success) that GetErrorSring turns into the user's text.
+#pragma once
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace orvale {
+
+// What WriteHeader needs of the calling program: its product name and version.
+struct tyApplicationInfo {
+    QString ProductName;
+    int32_t Major = 0;
+    int32_t Minor = 0;
+    int32_t Revision = 0;
+};
+
+class cCSVFile {
+public:
+    cCSVFile();
+    ~cCSVFile();
+    cCSVFile(const cCSVFile&) = delete;
+    cCSVFile& operator=(const cCSVFile&) = delete;
+
+    QString Filename() const { return filename_; }
+    int32_t FileMode() const { return fileMode_; }
+    QString FormatVersion() const { return formatVersion_; }
+    QString Software() const { return software_; }
+    QString DateCreated() const { return dateCreated_; }
+    QStringList Fields() const { return fieldNames_; }
+    QString FieldName(int32_t position) const;
+    int16_t NumberFields() const;
+    int16_t GetFieldIndex(const QString& fieldName) const;
+    QString GetFieldFromRecordData(const QString& fieldName, const std::optional<QStringList>& record) const;
+    QStringList& UnknownHeaders() { return unknownHeaders_; }
+    QString Separator() const { return separator_; }
+
+    int32_t CreateFile(const QString& fileName, bool overwrite, const QString& formatVersion,
+                       const QString& separator);
+    int32_t OpenFile(const QString& fileName);
+    void CloseFile();
+    // nullptr stands for "no application object".
+    int32_t WriteHeader(const tyApplicationInfo* application);
+    // nullopt stands for "not an array".
+    int32_t WriteFields(const std::optional<QStringList>& names);
+    int32_t WriteCustomHeader(const QString& name, const QString& value);
+    // nullopt: not an array; a null QVariant element has no text form (103).
+    int32_t WriteRecord(const std::optional<QVariantList>& values);
+    int32_t WriteRecord(const QStringList& values);
+    // Replaces `record` with the next line split on the separator; an empty
+    // line leaves it as it was.
+    int32_t ReadRecord(QStringList& record);
+    QString ReadRecordAsString();
+    QString GetErrorSring(int32_t code) const;
+
+private:
+    void Reset();
+    void ParseFieldLine();
+    bool AtEnd() const;
+    QString NextLine();                       // CR dropped, LF ends the line
+    bool WriteLine(const QString& text);      // text + CR LF in the code page
+
+    std::unique_ptr<QFile> file_;
+    QString filename_;
+    int32_t fileMode_ = 0;
+    QString separator_ = QStringLiteral(",");
+    QString formatVersion_;
+    QString software_;
+    QString dateCreated_;
+    QString fieldLine_;
+    QStringList fieldNames_{QString()};
+    QStringList unknownHeaders_;
+};
+
+} // namespace orvale

@@ -1,0 +1,141 @@
+#include "tools/common/csv/cCSVFile.h"
+#include "testsupport/TestRoot.h"
+#include <gtest/gtest.h>
+
+using orvale::cCSVFile;
+using orvale::testing::ReadFile;
+using orvale::testing::WriteFile;
+
+namespace {
+
+const QString kFile = QStringLiteral("c:\\lists\\carts.csv");
+
+struct OpenCase {
+    const char* name;
+    QByteArray content;
+    QStringList fields;
+    QString separator;
+    QStringList firstRecord;
+};
+
+class CsvOpen : public ::testing::TestWithParam<OpenCase> {};
+
+TEST_P(CsvOpen, ReadsHeaderFieldsAndFirstRecord) {
+    const OpenCase& c = GetParam();
+    ASSERT_TRUE(WriteFile(kFile, c.content));
+    cCSVFile csv;
+    ASSERT_EQ(csv.OpenFile(kFile), 0);
+    EXPECT_EQ(csv.FileMode(), 1);
+    EXPECT_EQ(csv.Fields(), c.fields);
+    EXPECT_EQ(csv.Separator(), c.separator);
+    QStringList record{QStringLiteral("untouched")};
+    EXPECT_EQ(csv.ReadRecord(record), 0);
+    EXPECT_EQ(record, c.firstRecord);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CsvOpen,
+    ::testing::Values(
+        OpenCase{"PlainFieldLine", "Title,Artist\r\nA,B\r\n", {"Title", "Artist"}, ",", {"A", "B"}},
+        OpenCase{"FieldsHeader", "#Fields: Title,Artist\r\nA,B\r\n", {"Title", "Artist"}, ",", {"A", "B"}},
+        OpenCase{"SeparatorThenFields", "#Separator: ;\n#Fields: T;A\nx;y\n", {"T", "A"}, ";", {"x", "y"}},
+        OpenCase{"FieldsThenSeparator", "#Fields: T;A\n#Separator: ;\nx;y\n", {"T", "A"}, ";", {"x", "y"}},
+        OpenCase{"UpperCaseHeaderName", "#SEPARATOR: |\nT|A\n1|2", {"T", "A"}, "|", {"1", "2"}},
+        OpenCase{"QuotedNames", "\"Title\",\"Artist\"\nA,B\n", {"Title", "Artist"}, ",", {"A", "B"}},
+        OpenCase{"BlankAfterComma", "Title, Artist\nA,B\n", {"Title", " Artist"}, ",", {"A", "B"}},
+        OpenCase{"EmptyValues", "A,B,C\n1,,3\n", {"A", "B", "C"}, ",", {"1", "", "3"}},
+        OpenCase{"TrailingSeparator", "A,B,C\n1,2,\n", {"A", "B", "C"}, ",", {"1", "2", ""}},
+        OpenCase{"EmptySeparator", "#Separator:    \nA,B\n1,2\n", {"A,B"}, "", {"1,2"}},
+        OpenCase{"LoneCrDropped", "Ti\rtle\nA\r\r\n", {"Title"}, ",", {"A"}}),
+    [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
+
+TEST(Csv, HeaderValuesUnknownHeadersAndLookups) {
+    ASSERT_TRUE(WriteFile(kFile, "#Software: BankCatalog3 v3.1.7\r\n#version: 3.01\r\n"
+                                 "#Date: 19/12/2026 10:11:12\r\n#Station: Radio: North\r\n"
+                                 "#Fields: Title,Artist,Year\r\nSong,Band,1999\r\n"));
+    cCSVFile csv;
+    ASSERT_EQ(csv.OpenFile(kFile), 0);
+    EXPECT_EQ(csv.Software(), "BankCatalog3 v3.1.7");
+    EXPECT_EQ(csv.FormatVersion(), "3.01");
+    EXPECT_EQ(csv.DateCreated(), "19/12/2026 10:11:12");
+    EXPECT_EQ(csv.UnknownHeaders(), QStringList{"Station: Radio: North"});
+    EXPECT_EQ(csv.NumberFields(), 3);
+    EXPECT_EQ(csv.GetFieldIndex("title"), 0);
+    EXPECT_EQ(csv.GetFieldIndex("YEAR"), 2);
+    EXPECT_EQ(csv.GetFieldIndex("Missing"), 0);
+
+    QStringList record;
+    ASSERT_EQ(csv.ReadRecord(record), 0);
+    EXPECT_EQ(csv.GetFieldFromRecordData("Title", record), "Song");
+    EXPECT_EQ(csv.GetFieldFromRecordData("Missing", record), "");
+    EXPECT_EQ(csv.GetFieldFromRecordData("Year", QStringList{"a", "b"}), "");   // short record
+    EXPECT_EQ(csv.GetFieldFromRecordData("Title", std::nullopt), "");
+
+    EXPECT_EQ(csv.ReadRecord(record), 106);
+    EXPECT_EQ(csv.ReadRecordAsString(), "");
+    EXPECT_EQ(csv.WriteRecord(QStringList{"x"}), 4);
+    EXPECT_EQ(csv.GetErrorSring(4), "You tried to write to file open for reading");
+    csv.CloseFile();
+    EXPECT_EQ(csv.FileMode(), 0);
+    EXPECT_EQ(csv.GetErrorSring(4), "There is no file open to read or write from");
+}
+
+TEST(Csv, EmptyLineAmongRecordsLeavesTheArray) {
+    ASSERT_TRUE(WriteFile(kFile, "A,B\n1,2\n\n3,4\n"));
+    cCSVFile csv;
+    ASSERT_EQ(csv.OpenFile(kFile), 0);
+    QStringList record;
+    ASSERT_EQ(csv.ReadRecord(record), 0);
+    ASSERT_EQ(csv.ReadRecord(record), 0);
+    EXPECT_EQ(record, (QStringList{"1", "2"}));
+    ASSERT_EQ(csv.ReadRecord(record), 0);
+    EXPECT_EQ(record, (QStringList{"3", "4"}));
+}
+
+TEST(Csv, WritesHeaderFieldsCustomHeadersAndRecords) {
+    cCSVFile csv;
+    ASSERT_EQ(csv.CreateFile(kFile, false, "3.01", ";"), 0);
+    const orvale::tyApplicationInfo app{"BankCatalog3", 3, 1, 7};
+    EXPECT_EQ(csv.WriteHeader(nullptr), 2);
+    ASSERT_EQ(csv.WriteHeader(&app), 0);
+    EXPECT_EQ(csv.Software(), "BankCatalog3 v3.1.7");
+    ASSERT_EQ(csv.WriteFields(QStringList{"No", "Title"}), 0);
+    EXPECT_EQ(csv.NumberFields(), 2);
+    ASSERT_EQ(csv.WriteCustomHeader("Note", "two\r\nlines"), 0);
+    ASSERT_EQ(csv.WriteRecord(QVariantList{1001, QStringLiteral("Jingle"), 2.5f}), 0);
+    EXPECT_EQ(csv.WriteRecord(QVariantList{QVariant(), 1}), 103);
+    EXPECT_EQ(csv.WriteRecord(QVariantList{}), 2);
+    EXPECT_EQ(csv.WriteRecord(std::optional<QVariantList>()), 2);
+    csv.CloseFile();
+
+    const QList<QByteArray> lines = ReadFile(kFile).split('\n');
+    ASSERT_GE(lines.size(), 7);
+    EXPECT_EQ(lines[0], "#Software: BankCatalog3 v3.1.7\r");
+    EXPECT_EQ(lines[1], "#Version: 3.01\r");
+    EXPECT_EQ(lines[2], "#Separator: ;\r");
+    EXPECT_TRUE(lines[3].startsWith("#Date: "));
+    EXPECT_EQ(lines[4], "#Fields: No;Title\r");
+    EXPECT_EQ(lines[5], "#Note: two  lines\r");
+    EXPECT_EQ(lines[6], "1001;Jingle;2.5\r");
+}
+
+TEST(Csv, CreateAndOpenResultCodes) {
+    cCSVFile csv;
+    EXPECT_EQ(csv.CreateFile("", true, "3.01", ","), 2);
+    EXPECT_EQ(csv.OpenFile("c:\\nowhere.csv"), 102);
+    EXPECT_EQ(csv.GetErrorSring(102), "The file does not exist");
+
+    ASSERT_TRUE(WriteFile(kFile, "keep me"));
+    EXPECT_EQ(csv.CreateFile(kFile, false, "3.01", ","), 101);
+    EXPECT_EQ(ReadFile(kFile), "keep me");
+    ASSERT_EQ(csv.CreateFile(kFile, true, "3.01", ","), 0);
+    EXPECT_EQ(csv.CreateFile(kFile, true, "3.01", ","), 1);
+    EXPECT_EQ(csv.OpenFile(kFile), 1);
+    csv.CloseFile();
+    EXPECT_EQ(ReadFile(kFile), "");
+    csv.CloseFile();   // nothing open: returns normally
+    EXPECT_EQ(csv.GetErrorSring(106), "Unknown Error Code");
+    EXPECT_EQ(csv.GetErrorSring(3), "");
+}
+
+} // namespace
