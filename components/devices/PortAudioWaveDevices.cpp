@@ -1,0 +1,139 @@
+#include "components/devices/PortAudioWaveDevices.h"
+#include <portaudio.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace orvale::components {
+
+namespace {
+
+// Points the process's stderr at /dev/null while it lives.  The sound back
+// ends write their probing complaints straight to file descriptor 2, so only
+// redirecting the descriptor keeps them quiet.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && devNull >= 0)
+            ::dup2(devNull, STDERR_FILENO);
+        if (devNull >= 0)
+            ::close(devNull);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+enum class Direction { Out, In };
+
+bool supports(PaDeviceIndex device, const PaDeviceInfo& info, Direction direction, int channels,
+              PaSampleFormat format, double rate) {
+    PaStreamParameters params{};
+    params.device = device;
+    params.channelCount = channels;
+    params.sampleFormat = format;
+    params.suggestedLatency = direction == Direction::Out ? info.defaultLowOutputLatency
+                                                          : info.defaultLowInputLatency;
+    params.hostApiSpecificStreamInfo = nullptr;
+    PaError result = direction == Direction::Out ? Pa_IsFormatSupported(nullptr, &params, rate)
+                                                 : Pa_IsFormatSupported(&params, nullptr, rate);
+    return result == paFormatIsSupported;
+}
+
+// The dwFormats bits of one device: every classic rate, mono and (when the
+// device has two channels) stereo, 8 and 16 bits.
+uint32_t formatBits(PaDeviceIndex device, const PaDeviceInfo& info, Direction direction) {
+    const int maxChannels = direction == Direction::Out ? info.maxOutputChannels : info.maxInputChannels;
+    uint32_t bits = 0;
+    for (int32_t rate : {11025, 22050, 44100}) {
+        for (int channels : {1, 2}) {
+            if (channels > maxChannels)
+                continue;
+            if (supports(device, info, direction, channels, paInt16, rate))
+                bits |= waveformat::FormatBit(rate, channels, 16);
+            if (supports(device, info, direction, channels, paUInt8, rate))
+                bits |= waveformat::FormatBit(rate, channels, 8);
+        }
+    }
+    return bits;
+}
+
+WaveDeviceCaps capsOf(PaDeviceIndex device, const PaDeviceInfo& info, Direction direction) {
+    WaveDeviceCaps caps;
+    caps.Name = QString::fromUtf8(info.name ? info.name : "").left(kWaveDeviceNameLength);
+    const int maxChannels = direction == Direction::Out ? info.maxOutputChannels : info.maxInputChannels;
+    caps.Channels = static_cast<uint16_t>(maxChannels >= 2 ? 2 : 1);
+    caps.Formats = formatBits(device, info, direction);
+    return caps;
+}
+
+std::optional<WaveDeviceCaps> mapperOf(const std::vector<WaveDeviceCaps>& list) {
+    if (list.empty())
+        return std::nullopt;
+    WaveDeviceCaps mapper;
+    mapper.Name = QStringLiteral("Default sound device");
+    mapper.Channels = 2;
+    // The mapper can play whatever some device can.
+    for (const WaveDeviceCaps& caps : list)
+        mapper.Formats |= caps.Formats;
+    return mapper;
+}
+
+std::optional<WaveDeviceCaps> lookUp(const std::vector<WaveDeviceCaps>& list,
+                                     const std::optional<WaveDeviceCaps>& mapper, int index) {
+    if (index == -1)
+        return mapper;
+    if (index < 0 || index >= static_cast<int>(list.size()))
+        return std::nullopt;
+    return list[static_cast<size_t>(index)];
+}
+
+} // namespace
+
+PortAudioWaveDeviceTable::PortAudioWaveDeviceTable() {
+    // Reading the device list must never start a sound server.
+    ::setenv("JACK_NO_START_SERVER", "1", 0);
+    QuietStderr quiet;
+    if (Pa_Initialize() != paNoError)
+        return;
+    const PaHostApiIndex hostApi = Pa_GetDefaultHostApi();
+    const PaDeviceIndex count = hostApi >= 0 ? Pa_GetDeviceCount() : 0;
+    for (PaDeviceIndex device = 0; device < count; ++device) {
+        const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
+        if (!info || info->hostApi != hostApi)
+            continue;
+        if (info->maxOutputChannels > 0)
+            out_.push_back(capsOf(device, *info, Direction::Out));
+        if (info->maxInputChannels > 0)
+            in_.push_back(capsOf(device, *info, Direction::In));
+    }
+    Pa_Terminate();
+    outMapper_ = mapperOf(out_);
+    inMapper_ = mapperOf(in_);
+}
+
+int PortAudioWaveDeviceTable::OutCount() { return static_cast<int>(out_.size()); }
+int PortAudioWaveDeviceTable::InCount() { return static_cast<int>(in_.size()); }
+
+std::optional<WaveDeviceCaps> PortAudioWaveDeviceTable::OutCaps(int index) {
+    return lookUp(out_, outMapper_, index);
+}
+
+std::optional<WaveDeviceCaps> PortAudioWaveDeviceTable::InCaps(int index) {
+    return lookUp(in_, inMapper_, index);
+}
+
+} // namespace orvale::components
