@@ -1,0 +1,248 @@
+#include "components/directory/DirectoryObject.h"
+#include "components/directory/DirectoryStore.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+#include "platform/SystemInfo.h"
+#include "platform/UiService.h"
+#include <QDateTime>
+#include <sodium.h>
+
+namespace orvale::components {
+namespace {
+
+const QString kDirectoryKey = QStringLiteral("Software\\Halvern\\Orvale v3\\Directory");
+const QString kProfilesKey = QStringLiteral("Software\\Halvern\\Orvale v3\\Profiles\\");
+
+enum : int32_t { kOk = 0, kFailed = 1, kNoUser = 2, kNotOpen = 3 };
+
+// A salted slow hash in libsodium's self-describing text form.
+std::optional<QString> HashPassword(const QString& password) {
+    if (sodium_init() < 0) return std::nullopt;
+    const QByteArray utf8 = password.toUtf8();
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hash, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
+        return std::nullopt;
+    }
+    return QString::fromLatin1(hash);
+}
+
+bool VerifyPassword(const QString& hash, const QString& password) {
+    if (hash.isEmpty() || sodium_init() < 0) return false;
+    const QByteArray h = hash.toLatin1();
+    const QByteArray utf8 = password.toUtf8();
+    return crypto_pwhash_str_verify(h.constData(), utf8.constData(),
+                                    static_cast<unsigned long long>(utf8.size())) == 0;
+}
+
+std::shared_ptr<DirectoryUser> ToUser(const StoredUser& u) {
+    return std::make_shared<DirectoryUser>(u.name, CartPermissions(u.overallCartRight, u.cartRanges),
+                                           u.settingsRight);
+}
+
+void SetError(QString* error, const QString& text) {
+    if (error) *error = text;
+}
+
+// Parses "1-999, 5000" into inclusive ranges; nullopt when it does not read.
+std::optional<std::vector<std::pair<int64_t, int64_t>>> ParseRanges(const QString& text) {
+    std::vector<std::pair<int64_t, int64_t>> ranges;
+    const QStringList parts = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString& raw : parts) {
+        const QString part = raw.trimmed();
+        if (part.isEmpty()) continue;
+        const qsizetype dash = part.indexOf(QLatin1Char('-'), 1);
+        bool ok1 = false, ok2 = false;
+        const int64_t low = (dash < 0 ? part : part.left(dash)).trimmed().toLongLong(&ok1);
+        const int64_t high = dash < 0 ? low : part.mid(dash + 1).trimmed().toLongLong(&ok2);
+        if (!ok1 || (dash >= 0 && !ok2) || high < low) return std::nullopt;
+        ranges.emplace_back(low, high);
+    }
+    return ranges;
+}
+
+} // namespace
+
+CartPermissions::CartPermissions(int32_t overallRight, QString cartRanges)
+    : overall_(overallRight), ranges_(std::move(cartRanges)) {
+    if (auto parsed = ParseRanges(ranges_)) parsed_ = std::move(*parsed);
+    else overall_ = -1;   // an unreadable range list grants nothing
+}
+
+bool CartPermissions::CanEditCart(int32_t cartNumber) const {
+    if (overall_ < 0) return false;
+    if (parsed_.empty()) return true;
+    for (const auto& [low, high] : parsed_) {
+        if (cartNumber >= low && cartNumber <= high) return true;
+    }
+    return false;
+}
+
+bool CartPermissions::IsValidRangeText(const QString& ranges) { return ParseRanges(ranges).has_value(); }
+
+DirectoryUser::DirectoryUser(QString name, CartPermissions permissions, bool settingsRight)
+    : name_(std::move(name)), permissions_(std::move(permissions)), settingsRight_(settingsRight) {}
+
+DirectoryEventLog::DirectoryEventLog(std::shared_ptr<DirectoryStore> store) : store_(std::move(store)) {}
+
+int32_t DirectoryEventLog::AddEvent(int32_t applicationCode, int32_t eventCode, const QString& title,
+                                    const QString& message, int32_t result, int32_t) {
+    DirectoryEvent e;
+    e.When = QDateTime::currentDateTime().toString(Qt::ISODate);
+    e.ApplicationCode = applicationCode;
+    e.EventCode = eventCode;
+    e.Title = title;
+    e.Message = message;
+    e.Result = result;
+    e.Computer = platform::sysinfo::ComputerName();
+    e.User = user_;
+    return store_ && store_->AddEvent(e) ? 1 : 0;
+}
+
+int32_t DirectoryEventLog::RegisterApplication(int32_t, const QString&) { return 0; }
+int32_t DirectoryEventLog::UnregisterApplication(int32_t, const QString&) { return 0; }
+
+std::vector<DirectoryEvent> DirectoryEventLog::Events(int32_t count) const {
+    return store_ ? store_->Events(count) : std::vector<DirectoryEvent>{};
+}
+
+DirectoryObject::DirectoryObject() = default;
+DirectoryObject::~DirectoryObject() = default;
+
+QString DirectoryObject::DirectoryFile() const {
+    auto& registry = platform::RegistryStore::Machine();
+    const auto configured = registry.ReadString(platform::RegRoot::LocalMachine, kDirectoryKey,
+                                                QStringLiteral("DirectoryFile"));
+    if (configured && !configured->trimmed().isEmpty()) return configured->trimmed();
+    if (profile_.isEmpty()) return {};
+    const auto data = registry.ReadString(platform::RegRoot::LocalMachine,
+                                          kProfilesKey + profile_ + QStringLiteral("\\FileLocations"),
+                                          QStringLiteral("Data"));
+    if (!data || data->trimmed().isEmpty()) return {};
+    return platform::paths::Join(data->trimmed(), QStringLiteral("Directory.db"));
+}
+
+int16_t DirectoryObject::OpenDefaultDirectory(bool) {
+    const QString file = DirectoryFile();
+    if (file.isEmpty()) return kFailed;
+    return OpenDirectoryFile(file);
+}
+
+int16_t DirectoryObject::OpenDirectoryFile(const QString& file) {
+    CloseDirectory();
+    const QString folder = platform::fs::FolderPart(file);
+    if (!folder.isEmpty() && !platform::fs::MakeFolder(folder)) return kFailed;
+    auto store = std::make_shared<DirectoryStore>(platform::paths::ToNative(file));
+    if (!store->IsOpen()) return kFailed;
+    store_ = std::move(store);
+    eventLog_ = std::make_unique<DirectoryEventLog>(store_);
+    return kOk;
+}
+
+bool DirectoryObject::IsOpen() const { return store_ != nullptr; }
+
+int32_t DirectoryObject::Login(int32_t, const QString& productName, bool autoLogin, int32_t) {
+    if (!store_) return kNotOpen;
+    currentUser_.reset();
+    if (autoLogin) {
+        if (const auto user = store_->User(platform::sysinfo::UserName())) {
+            currentUser_ = ToUser(*user);
+            if (eventLog_) eventLog_->SetUser(currentUser_->Name());
+            return kOk;
+        }
+    }
+    const auto name = platform::Ui().InputBox(QStringLiteral("User name"), productName,
+                                              platform::sysinfo::UserName());
+    if (!name || name->trimmed().isEmpty()) return kNoUser;
+    const auto password = platform::Ui().InputBox(QStringLiteral("Password"), productName, QString());
+    if (!password) return kNoUser;
+    const auto user = store_->User(name->trimmed());
+    if (!user || !VerifyPassword(user->passwordHash, *password)) return kFailed;
+    currentUser_ = ToUser(*user);
+    if (eventLog_) eventLog_->SetUser(currentUser_->Name());
+    return kOk;
+}
+
+void DirectoryObject::Logout() {
+    currentUser_.reset();
+    if (eventLog_) eventLog_->SetUser(QString());
+}
+
+int32_t DirectoryObject::CloseDirectory() {
+    Logout();
+    eventLog_.reset();
+    store_.reset();
+    return kOk;
+}
+
+bool DirectoryObject::AddUser(const QString& name, const QString& password, int32_t overallCartRight,
+                              const QString& cartRanges, bool settingsRight, QString* error) {
+    if (!store_) return SetError(error, QStringLiteral("The directory is not open")), false;
+    if (name.trimmed().isEmpty()) return SetError(error, QStringLiteral("A user needs a name")), false;
+    if (!CartPermissions::IsValidRangeText(cartRanges))
+        return SetError(error, QStringLiteral("The cart ranges do not read: ") + cartRanges), false;
+    if (store_->User(name.trimmed())) return SetError(error, QStringLiteral("The user already exists")), false;
+    StoredUser u;
+    u.name = name.trimmed();
+    if (!password.isEmpty()) {
+        const auto hash = HashPassword(password);
+        if (!hash) return SetError(error, QStringLiteral("The password could not be hashed")), false;
+        u.passwordHash = *hash;
+    }
+    u.overallCartRight = overallCartRight;
+    u.cartRanges = cartRanges.trimmed();
+    u.settingsRight = settingsRight;
+    if (!store_->InsertUser(u)) return SetError(error, QStringLiteral("The user could not be stored")), false;
+    return true;
+}
+
+bool DirectoryObject::SetPassword(const QString& name, const QString& password, QString* error) {
+    auto user = store_ ? store_->User(name) : std::nullopt;
+    if (!user) return SetError(error, QStringLiteral("No such user: ") + name), false;
+    const auto hash = HashPassword(password);
+    if (!hash) return SetError(error, QStringLiteral("The password could not be hashed")), false;
+    user->passwordHash = *hash;
+    return store_->UpdateUser(*user) || (SetError(error, QStringLiteral("The user could not be stored")), false);
+}
+
+bool DirectoryObject::SetRights(const QString& name, int32_t overallCartRight, const QString& cartRanges,
+                                bool settingsRight, QString* error) {
+    auto user = store_ ? store_->User(name) : std::nullopt;
+    if (!user) return SetError(error, QStringLiteral("No such user: ") + name), false;
+    if (!CartPermissions::IsValidRangeText(cartRanges))
+        return SetError(error, QStringLiteral("The cart ranges do not read: ") + cartRanges), false;
+    user->overallCartRight = overallCartRight;
+    user->cartRanges = cartRanges.trimmed();
+    user->settingsRight = settingsRight;
+    return store_->UpdateUser(*user) || (SetError(error, QStringLiteral("The user could not be stored")), false);
+}
+
+bool DirectoryObject::RemoveUser(const QString& name, QString* error) {
+    if (store_ && store_->DeleteUser(name)) return true;
+    SetError(error, QStringLiteral("No such user: ") + name);
+    return false;
+}
+
+QStringList DirectoryObject::UserNames() const { return store_ ? store_->UserNames() : QStringList(); }
+
+std::shared_ptr<DirectoryUser> DirectoryObject::FindUser(const QString& name) const {
+    const auto user = store_ ? store_->User(name) : std::nullopt;
+    return user ? ToUser(*user) : nullptr;
+}
+
+bool DirectoryObject::CheckPassword(const QString& name, const QString& password) const {
+    const auto user = store_ ? store_->User(name) : std::nullopt;
+    return user && VerifyPassword(user->passwordHash, password);
+}
+
+std::optional<QString> DirectoryObject::UserSetting(const QString& key) const {
+    if (!store_ || !currentUser_) return std::nullopt;
+    return store_->Setting(currentUser_->Name(), key);
+}
+
+bool DirectoryObject::SetUserSetting(const QString& key, const QString& value) {
+    return store_ && currentUser_ && store_->SetSetting(currentUser_->Name(), key, value);
+}
+
+} // namespace orvale::components

@@ -1,0 +1,131 @@
+// The station directory: users, their cart rights and settings right, the
+// login of the current user, per-user settings and the station-wide event log.
+// A local SQLite file in the station's shared data location, so every
+// workstation of the station sees the same users and the same event log.
+// Passwords are kept only as salted slow hashes; there is no built-in user.
+#pragma once
+#include "platform/export.h"
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace orvale::components {
+
+class DirectoryStore;
+
+// The cart rights of one user: a number range list ("1-999,5000") of carts
+// the user may edit (empty: every cart), and an overall right that is below 0
+// when the user may edit no cart at all.
+class ORVALE_VISIBLE CartPermissions {
+public:
+    CartPermissions(int32_t overallRight, QString cartRanges);
+    bool CanEditCart(int32_t cartNumber) const;
+    int32_t OverallCartRight() const { return overall_; }
+    QString CartRanges() const { return ranges_; }
+    // True when the range text reads ("", "5", "1-999, 5000-5999").
+    static bool IsValidRangeText(const QString& ranges);
+
+private:
+    int32_t overall_;
+    QString ranges_;
+    std::vector<std::pair<int64_t, int64_t>> parsed_;
+};
+
+class ORVALE_VISIBLE DirectoryUser {
+public:
+    DirectoryUser(QString name, CartPermissions permissions, bool settingsRight);
+    QString Name() const { return name_; }
+    const CartPermissions& Permissions() const { return permissions_; }
+    bool SettingsRight() const { return settingsRight_; }
+
+private:
+    QString name_;
+    CartPermissions permissions_;
+    bool settingsRight_;
+};
+
+struct ORVALE_VISIBLE DirectoryEvent {
+    int64_t Id = 0;
+    QString When;          // ISO 8601, local time
+    int32_t ApplicationCode = 0;
+    int32_t EventCode = 0;
+    QString Title;
+    QString Message;
+    int32_t Result = 0;    // 1 succeeded, 0 failed
+    QString Computer;
+    QString User;
+};
+
+class ORVALE_VISIBLE DirectoryEventLog {
+public:
+    explicit DirectoryEventLog(std::shared_ptr<DirectoryStore> store);
+    // Non-zero when the entry was written.
+    int32_t AddEvent(int32_t applicationCode, int32_t eventCode, const QString& title,
+                     const QString& message, int32_t result, int32_t reserved = 0);
+    int32_t RegisterApplication(int32_t applicationCode, const QString& program);
+    int32_t UnregisterApplication(int32_t applicationCode, const QString& program);
+    // The newest `count` entries, oldest first.
+    std::vector<DirectoryEvent> Events(int32_t count = 100) const;
+    void SetUser(const QString& user) { user_ = user; }
+
+private:
+    std::shared_ptr<DirectoryStore> store_;
+    QString user_;
+};
+
+class ORVALE_VISIBLE DirectoryObject {
+public:
+    DirectoryObject();
+    ~DirectoryObject();
+
+    void SetDebugLevel(int32_t level) { debugLevel_ = level; }
+    void SetProfile(const QString& profileName) { profile_ = profileName; }
+    void SetStartupOption(int32_t option) { startupOption_ = option; }
+    // Where the directory file lies: the value "DirectoryFile" under
+    // HKLM "Software\Halvern\Orvale v3\Directory" when set, else the
+    // profile's data location + "\Directory.db".
+    QString DirectoryFile() const;
+
+    // 0 when the station's directory was opened (created when missing).
+    int16_t OpenDefaultDirectory(bool flag);
+    // Opens a directory file directly (tests, the command-line tool).
+    int16_t OpenDirectoryFile(const QString& file);
+    bool IsOpen() const;
+    // 0 when a user is logged in.  The automatic login takes the directory
+    // user named like the operating-system account; otherwise the user is
+    // asked for a name and password through the UI service.
+    int32_t Login(int32_t applicationCode, const QString& productName, bool autoLogin, int32_t reserved = 0);
+    void Logout();
+    int32_t CloseDirectory();
+    std::shared_ptr<DirectoryUser> CurrentUser() const { return currentUser_; }
+    DirectoryEventLog* EventLog() const { return eventLog_.get(); }
+
+    // Administration (the command-line tool).
+    bool AddUser(const QString& name, const QString& password, int32_t overallCartRight,
+                 const QString& cartRanges, bool settingsRight, QString* error = nullptr);
+    bool SetPassword(const QString& name, const QString& password, QString* error = nullptr);
+    bool SetRights(const QString& name, int32_t overallCartRight, const QString& cartRanges,
+                   bool settingsRight, QString* error = nullptr);
+    bool RemoveUser(const QString& name, QString* error = nullptr);
+    QStringList UserNames() const;
+    std::shared_ptr<DirectoryUser> FindUser(const QString& name) const;
+    // Checks a password; false for an unknown user or a wrong password.
+    bool CheckPassword(const QString& name, const QString& password) const;
+
+    // Per-user settings of the logged-in user.
+    std::optional<QString> UserSetting(const QString& key) const;
+    bool SetUserSetting(const QString& key, const QString& value);
+
+private:
+    int32_t debugLevel_ = 0;
+    QString profile_;
+    int32_t startupOption_ = 0;
+    std::shared_ptr<DirectoryStore> store_;
+    std::unique_ptr<DirectoryEventLog> eventLog_;
+    std::shared_ptr<DirectoryUser> currentUser_;
+};
+
+} // namespace orvale::components

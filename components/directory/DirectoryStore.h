@@ -1,0 +1,53 @@
+// The directory's SQLite file: users, per-user settings and the event log.
+// Every statement binds its values as parameters.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+struct sqlite3;
+
+namespace orvale::components {
+
+struct DirectoryEvent;
+
+struct StoredUser {
+    QString name;
+    QString passwordHash;     // libsodium crypto_pwhash_str text; empty: no password set
+    int32_t overallCartRight = 0;
+    QString cartRanges;
+    bool settingsRight = false;
+};
+
+class DirectoryStore {
+public:
+    // Opens (creating when missing) the file; IsOpen() tells whether it worked.
+    explicit DirectoryStore(const QString& nativeFile);
+    ~DirectoryStore();
+    DirectoryStore(const DirectoryStore&) = delete;
+    DirectoryStore& operator=(const DirectoryStore&) = delete;
+
+    bool IsOpen() const { return db_ != nullptr; }
+    QString LastError() const { return lastError_; }
+
+    std::optional<StoredUser> User(const QString& name) const;
+    QStringList UserNames() const;
+    bool InsertUser(const StoredUser& user);
+    bool UpdateUser(const StoredUser& user);
+    bool DeleteUser(const QString& name);
+
+    std::optional<QString> Setting(const QString& user, const QString& key) const;
+    bool SetSetting(const QString& user, const QString& key, const QString& value);
+
+    bool AddEvent(const DirectoryEvent& event);
+    std::vector<DirectoryEvent> Events(int32_t count) const;
+
+private:
+    bool Exec(const char* sql);
+    sqlite3* db_ = nullptr;
+    mutable QString lastError_;
+};
+
+} // namespace orvale::components
