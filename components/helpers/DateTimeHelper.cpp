@@ -1,0 +1,111 @@
+#include "components/helpers/DateTimeHelper.h"
+#include "platform/VbText.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <cmath>
+
+namespace orvale::helpers {
+namespace {
+
+constexpr int64_t kSecondsPerDay = 86400;
+// Beyond this a length is nonsense; it is held here so the arithmetic stays defined.
+constexpr double kLargestSeconds = 1e12;
+
+double sane(double seconds) {
+    if (!std::isfinite(seconds)) return 0.0;
+    return std::fmax(-kLargestSeconds, std::fmin(kLargestSeconds, seconds));
+}
+
+QString twoDigits(int64_t n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); }
+
+QString timeOfDay(double seconds) {
+    int64_t whole = std::llround(sane(seconds)) % kSecondsPerDay;
+    if (whole < 0) whole += kSecondsPerDay;
+    return twoDigits(whole / 3600) + QLatin1Char(':') + twoDigits(whole / 60 % 60) + QLatin1Char(':') +
+           twoDigits(whole % 60);
+}
+
+// "h:mm:ss.t" with tenths, or the short forms with total minutes.
+QString duration(double seconds, int32_t style) {
+    seconds = sane(seconds);
+    const QString sign = seconds < 0 ? QStringLiteral("-") : QString();
+    const bool tenths = style == fsDuration || style == fsShortTenths;
+    const int64_t units = std::llround(std::fabs(seconds) * (tenths ? 10.0 : 1.0));
+    const int64_t whole = tenths ? units / 10 : units;
+    const QString fraction = tenths ? QLatin1Char('.') + QString::number(units % 10) : QString();
+    if (style == fsDuration)
+        return sign + QString::number(whole / 3600) + QLatin1Char(':') + twoDigits(whole / 60 % 60) +
+               QLatin1Char(':') + twoDigits(whole % 60) + fraction;
+    const QString minutes =
+        style == fsShortPadded ? twoDigits(whole / 60) : QString::number(whole / 60);
+    return sign + minutes + QLatin1Char(':') + twoDigits(whole % 60) + fraction;
+}
+
+} // namespace
+
+QString DateTimeHelper::FormatSeconds(double seconds, int32_t style) const {
+    switch (style) {
+    case fsTimeOfDay: return timeOfDay(seconds);
+    case fsShort:
+    case fsShortTenths:
+    case fsShortPadded: return duration(seconds, style);
+    default: return duration(seconds, fsDuration);
+    }
+}
+
+void DateTimeHelper::WaitSeconds(double seconds) const {
+    if (!(seconds > 0)) return;
+    const qint64 total = static_cast<qint64>(std::ceil(std::fmin(seconds, 86400.0) * 1000.0));
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < total) {
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, int(std::min<qint64>(total - timer.elapsed(), 50)));
+        const qint64 left = total - timer.elapsed();
+        if (left > 0) QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 10)));
+    }
+}
+
+tySerialDate DateTimeHelper::CurrentSerialDate() const {
+    tySerialDate now;
+    now.SerialDate = static_cast<int32_t>(platform::vb::Date());
+    now.SerialTime = static_cast<float>(platform::vb::Timer());
+    return now;
+}
+
+tySerialDate DateTimeHelper::AddSeconds(const tySerialDate& date, float seconds) const {
+    double total = static_cast<double>(date.SerialTime) + static_cast<double>(seconds);
+    int64_t days = date.SerialDate;
+    const double dayShift = std::floor(total / double(kSecondsPerDay));
+    days += static_cast<int64_t>(dayShift);
+    total -= dayShift * double(kSecondsPerDay);
+    tySerialDate moved;
+    moved.SerialDate = static_cast<int32_t>(days);
+    moved.SerialTime = static_cast<float>(total);
+    if (moved.SerialTime >= float(kSecondsPerDay)) {   // float rounding at the day's end
+        moved.SerialTime = 0.0f;
+        ++moved.SerialDate;
+    }
+    return moved;
+}
+
+bool DateTimeHelper::IsLater(const tySerialDate& a, const tySerialDate& b) const {
+    return a.SerialDate != b.SerialDate ? a.SerialDate > b.SerialDate : a.SerialTime > b.SerialTime;
+}
+
+bool DateTimeHelper::IsEarlier(const tySerialDate& a, const tySerialDate& b) const {
+    return IsLater(b, a);
+}
+
+QString DateTimeHelper::SerialDateText(const tySerialDate& date) const {
+    return platform::vb::FormatDate(static_cast<double>(date.SerialDate), QStringLiteral("yyyy-mm-dd")) +
+           QLatin1Char(' ') + timeOfDay(std::floor(date.SerialTime));
+}
+
+DateTimeHelper& DateTime() {
+    static DateTimeHelper helper;
+    return helper;
+}
+
+} // namespace orvale::helpers

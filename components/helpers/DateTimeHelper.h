@@ -1,0 +1,46 @@
+// The date-time helper: the seconds formatter, waiting while events are
+// processed, and the operations on the 8-byte date record.  One instance per
+// program or library, through DateTime().
+#pragma once
+#include "components/common/hvcomct3.h"
+#include <QString>
+#include <cstdint>
+
+namespace orvale::helpers {
+
+// Styles of the seconds formatter.
+inline constexpr int32_t fsDuration = 1;        // "h:mm:ss.t"  (1:02:05.4)
+inline constexpr int32_t fsTimeOfDay = 2;       // "hh:mm:ss"   (the seconds after midnight)
+inline constexpr int32_t fsShort = 201;         // "m:ss"       (3:25)
+inline constexpr int32_t fsShortTenths = 202;   // "m:ss.t"     (3:25.4)
+inline constexpr int32_t fsShortPadded = 222;   // "mm:ss"      (03:25)
+
+class DateTimeHelper {
+public:
+    // One line of text for the seconds in the given style; other styles give
+    // the duration form.  Durations keep a leading "-" for negative seconds;
+    // the time of day wraps round midnight.  GeneralHelper::TimeTextToSeconds
+    // reads every style back.
+    QString FormatSeconds(double seconds, int32_t style) const;
+
+    // Returns after that many seconds, processing the application's events
+    // meanwhile.
+    void WaitSeconds(double seconds) const;
+
+    // The date value (days since 30 December 1899, time as fraction) of a record.
+    double DateOfSerialDate(const tySerialDate& date) const { return SerialDateValue(date); }
+    // The current local date and time as a record.
+    tySerialDate CurrentSerialDate() const;
+    // The record moved on by the seconds (back for negative seconds), into
+    // other days where needed.
+    tySerialDate AddSeconds(const tySerialDate& date, float seconds) const;
+    bool SameSerialDate(const tySerialDate& a, const tySerialDate& b) const { return a == b; }
+    bool IsLater(const tySerialDate& a, const tySerialDate& b) const;    // a after b
+    bool IsEarlier(const tySerialDate& a, const tySerialDate& b) const;  // a before b
+    // "yyyy-mm-dd hh:mm:ss".
+    QString SerialDateText(const tySerialDate& date) const;
+};
+
+DateTimeHelper& DateTime();
+
+} // namespace orvale::helpers
