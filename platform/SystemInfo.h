@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/export.h"
 #include <QString>
+#include <cstdint>
 
 namespace orvale::platform::sysinfo {
 

@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+class QProgressDialog;
+
 namespace orvale::platform {
 
 // MsgBox style bits and results, with the values the system passes around.
@@ -48,12 +50,16 @@ public:
 };
 
 // The process's UI service.  Default: Qt when a QApplication with a display
-// exists, else console.  Set replaces it (tests set a scripted one).
+// exists (not the "offscreen" or "minimal" platform), else console.  Set
+// replaces it (tests set a scripted one); SetUi(nullptr) returns to the default.
 ORVALE_PLATFORM_EXPORT UiService& Ui();
 ORVALE_PLATFORM_EXPORT void SetUi(std::shared_ptr<UiService> service);
+// The title of message and input boxes given no title: the program name
+// unless set.
 ORVALE_PLATFORM_EXPORT QString ApplicationTitle();
 ORVALE_PLATFORM_EXPORT void SetApplicationTitle(const QString& title);
 
+// Writes each message to stderr and takes the default answer.
 class ORVALE_PLATFORM_EXPORT ConsoleUi : public UiService {
 public:
     int MsgBox(const QString& prompt, int style, const QString& title) override;
@@ -64,12 +70,17 @@ public:
     std::optional<QString> ChooseFolder(const QString&, const QString&) override;
 };
 
-// What a scripted UI saw: one entry per message, input box or dialog.
+// What a scripted UI saw: one entry per message, input box or dialog.  The
+// title is the one shown (the application title when none was given); a file
+// or folder dialog has its title as prompt too.
 struct ShownMessage {
     enum Kind { Message, Input, Open, Save, Folder } kind = Message;
     QString prompt;
     QString title;
     int style = 0;
+    QString defaultText;   // input box
+    QString folder;        // file and folder dialogs
+    QString filter;        // file dialogs
 };
 
 class ORVALE_PLATFORM_EXPORT ScriptedUi : public UiService {
@@ -81,6 +92,9 @@ public:
     const std::vector<ShownMessage>& Shown() const { return shown_; }
     QStringList Prompts() const;     // just the prompts, in order
     void Clear();
+    // The last progress shown (-1 and empty when closed or never shown).
+    int ProgressPercent() const { return progressPercent_; }
+    QString ProgressCaption() const { return progressCaption_; }
 
     int MsgBox(const QString& prompt, int style, const QString& title) override;
     std::optional<QString> InputBox(const QString& prompt, const QString& title,
@@ -90,17 +104,24 @@ public:
     std::optional<QString> ChooseFolder(const QString& title, const QString& folder) override;
     void SetWaitCursor(bool busy) override { busy_ = busy; }
     bool WaitCursor() const override { return busy_; }
+    void Progress(int percent, const QString& caption) override;
 
 private:
+    std::optional<QString> takeText();
+
     std::deque<int> results_;
     std::deque<std::optional<QString>> texts_;
     std::vector<ShownMessage> shown_;
     bool busy_ = false;
+    int progressPercent_ = -1;
+    QString progressCaption_;
 };
 
 // Qt widgets implementation (QMessageBox, QInputDialog, QFileDialog).
 class ORVALE_PLATFORM_EXPORT QtUi : public UiService {
 public:
+    QtUi();
+    ~QtUi() override;
     int MsgBox(const QString& prompt, int style, const QString& title) override;
     std::optional<QString> InputBox(const QString& prompt, const QString& title,
                                     const QString& defaultText) override;
@@ -112,6 +133,7 @@ public:
     void Progress(int percent, const QString& caption) override;
 private:
     bool busy_ = false;
+    std::unique_ptr<QProgressDialog> progress_;
 };
 
 } // namespace orvale::platform

@@ -1,0 +1,258 @@
+// Code-page text.  Windows-1252 is built in; other code pages come from
+// glibc's iconv.  A single-byte code page is turned into a 256-entry table
+// once, when it is chosen; double-byte code pages (932, 936, 949, 950) are
+// converted through iconv on every call.
+//
+// As Windows does, the bytes a single-byte code page leaves undefined in
+// 0x80..0x9F read as the C1 control characters U+0080..U+009F and write back
+// as the same bytes, so a stored text survives a read and a write unchanged.
+// Every UTF-16 unit the code page cannot hold is written as one "?", which
+// keeps the byte length of a text equal to its length for fixed-size fields.
+#include "platform/CodePage.h"
+
+#include <QHash>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <iconv.h>
+#include <memory>
+#include <mutex>
+
+namespace orvale::platform::codepage {
+namespace {
+
+constexpr char16_t kUndefined = 0xFFFF;   // marks a byte with no character
+
+// Windows-1252 from 0x80 to 0x9F; every other byte is its own code point.
+constexpr std::array<char16_t, 32> kWindows1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+struct Codec {
+    int codePage = 1252;
+    bool singleByte = true;
+    QByteArray iconvName;                    // for double-byte code pages
+    std::array<char16_t, 256> toUnicode{};   // single-byte code pages
+    QHash<char16_t, unsigned char> fromUnicode;
+
+    void buildReverse() {
+        fromUnicode.clear();
+        for (int b = 255; b >= 0; --b)   // the lowest byte wins for a shared character
+            if (toUnicode[b] != kUndefined) fromUnicode.insert(toUnicode[b], uchar(b));
+    }
+};
+
+std::shared_ptr<const Codec> makeWindows1252() {
+    auto codec = std::make_shared<Codec>();
+    for (int b = 0; b < 256; ++b) codec->toUnicode[b] = char16_t(b);
+    for (int b = 0x80; b < 0xA0; ++b) codec->toUnicode[b] = kWindows1252High[b - 0x80];
+    codec->buildReverse();
+    return codec;
+}
+
+QByteArray iconvNameFor(int codePage) {
+    switch (codePage) {
+    case 65001: return QByteArrayLiteral("UTF-8");
+    case 20127: return QByteArrayLiteral("ASCII");
+    case 28591: return QByteArrayLiteral("ISO-8859-1");
+    case 28592: return QByteArrayLiteral("ISO-8859-2");
+    case 28595: return QByteArrayLiteral("ISO-8859-5");
+    case 28597: return QByteArrayLiteral("ISO-8859-7");
+    case 28605: return QByteArrayLiteral("ISO-8859-15");
+    case 20866: return QByteArrayLiteral("KOI8-R");
+    case 21866: return QByteArrayLiteral("KOI8-U");
+    case 874: return QByteArrayLiteral("CP874");
+    default: return "CP" + QByteArray::number(codePage);
+    }
+}
+
+// RAII holder of an iconv descriptor.
+class Iconv {
+public:
+    Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Iconv() {
+        if (ok()) iconv_close(cd_);
+    }
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    void reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
+    // One call of iconv; returns errno (0 on success).
+    int convert(const char** in, size_t* inLeft, char** out, size_t* outLeft) {
+        const size_t r = iconv(cd_, const_cast<char**>(in), inLeft, out, outLeft);
+        return r == size_t(-1) ? errno : 0;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+// Builds the codec of a code page from iconv; nullptr when iconv does not know it.
+std::shared_ptr<const Codec> makeFromIconv(int codePage) {
+    auto codec = std::make_shared<Codec>();
+    codec->codePage = codePage;
+    codec->iconvName = iconvNameFor(codePage);
+    Iconv decoder("UTF-16LE", codec->iconvName.constData());
+    if (!decoder.ok()) return nullptr;
+    for (int b = 0; b < 256; ++b) {
+        decoder.reset();
+        const char byte = char(b);
+        const char* in = &byte;
+        size_t inLeft = 1;
+        char16_t units[4] = {};
+        char* out = reinterpret_cast<char*>(units);
+        size_t outLeft = sizeof units;
+        const int err = decoder.convert(&in, &inLeft, &out, &outLeft);
+        const size_t produced = (sizeof units - outLeft) / 2;
+        if (err == EINVAL) {
+            // An incomplete sequence: the byte leads a multi-byte character.
+            codec->singleByte = false;
+            break;
+        }
+        if (err == 0 && produced == 1) codec->toUnicode[b] = units[0];
+        else if (b >= 0x80 && b < 0xA0) codec->toUnicode[b] = char16_t(b);
+        else codec->toUnicode[b] = kUndefined;
+    }
+    if (codec->singleByte) codec->buildReverse();
+    return codec;
+}
+
+int codePageFromEnvironment() {
+    bool ok = false;
+    const int cp = qEnvironmentVariableIntValue("ORVALE_CODEPAGE", &ok);
+    return ok && cp > 0 ? cp : 1252;
+}
+
+std::shared_ptr<const Codec> makeCodec(int codePage) {
+    if (codePage == 1252) return makeWindows1252();
+    return makeFromIconv(codePage);
+}
+
+struct State {
+    std::mutex mutex;
+    std::shared_ptr<const Codec> codec;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+std::shared_ptr<const Codec> currentCodec() {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    if (!s.codec) {
+        s.codec = makeCodec(codePageFromEnvironment());
+        if (!s.codec) {
+            qWarning("Code page %d is not available here; using 1252", codePageFromEnvironment());
+            s.codec = makeWindows1252();
+        }
+    }
+    return s.codec;
+}
+
+// --- double-byte code pages through iconv ---------------------------------------
+
+QByteArray encodeMultiByte(const Codec& codec, const QString& text) {
+    Iconv encoder(codec.iconvName.constData(), "UTF-16LE");
+    QByteArray out;
+    if (!encoder.ok()) return QByteArray(text.size(), '?');
+    out.reserve(text.size() * 2);
+    const char* in = reinterpret_cast<const char*>(text.utf16());
+    size_t inLeft = size_t(text.size()) * 2;
+    char buffer[256];
+    while (inLeft > 0) {
+        char* o = buffer;
+        size_t outLeft = sizeof buffer;
+        const int err = encoder.convert(&in, &inLeft, &o, &outLeft);
+        out.append(buffer, qsizetype(sizeof buffer - outLeft));
+        if (err == E2BIG || err == 0) continue;
+        // Unmappable or a lone surrogate: "?" for this UTF-16 unit, go on.
+        out.append('?');
+        in += 2;
+        inLeft = inLeft >= 2 ? inLeft - 2 : 0;
+        encoder.reset();
+    }
+    return out;
+}
+
+QString decodeMultiByte(const Codec& codec, const char* data, qsizetype size) {
+    Iconv decoder("UTF-16LE", codec.iconvName.constData());
+    if (!decoder.ok()) return QString(size, QLatin1Char('?'));
+    QString out;
+    out.reserve(size);
+    const char* in = data;
+    size_t inLeft = size_t(size);
+    char16_t buffer[128];
+    while (inLeft > 0) {
+        char* o = reinterpret_cast<char*>(buffer);
+        size_t outLeft = sizeof buffer;
+        const int err = decoder.convert(&in, &inLeft, &o, &outLeft);
+        out.append(reinterpret_cast<const QChar*>(buffer), qsizetype((sizeof buffer - outLeft) / 2));
+        if (err == E2BIG || err == 0) continue;
+        // A byte that starts no valid character, or a lead byte at the end.
+        out.append(QLatin1Char('?'));
+        ++in;
+        --inLeft;
+        decoder.reset();
+    }
+    return out;
+}
+
+} // namespace
+
+int CurrentCodePage() { return currentCodec()->codePage; }
+
+void SetCurrentCodePage(int codePage) {
+    auto codec = makeCodec(codePage);
+    if (!codec) {
+        qWarning("Code page %d is not available here; keeping %d", codePage, CurrentCodePage());
+        return;
+    }
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.codec = std::move(codec);
+}
+
+QByteArray ToAnsi(const QString& text) {
+    const auto codec = currentCodec();
+    if (!codec->singleByte) return encodeMultiByte(*codec, text);
+    QByteArray out(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        const auto found = codec->fromUnicode.constFind(u);
+        out[i] = found == codec->fromUnicode.constEnd() ? '?' : char(found.value());
+    }
+    return out;
+}
+
+QString FromAnsi(const char* data, qsizetype size) {
+    if (!data || size <= 0) return {};
+    const auto codec = currentCodec();
+    if (!codec->singleByte) return decodeMultiByte(*codec, data, size);
+    QString out(size, Qt::Uninitialized);
+    QChar* o = out.data();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t u = codec->toUnicode[uchar(data[i])];
+        o[i] = u == kUndefined ? QLatin1Char('?') : QChar(u);
+    }
+    return out;
+}
+
+QString FromAnsi(const QByteArray& bytes) { return FromAnsi(bytes.constData(), bytes.size()); }
+
+unsigned char AnsiCode(QChar c) {
+    const QByteArray bytes = ToAnsi(QString(c));
+    return bytes.size() == 1 ? uchar(bytes[0]) : uchar('?');
+}
+
+QChar AnsiChar(unsigned char byte) {
+    const char b = char(byte);
+    const QString text = FromAnsi(&b, 1);
+    return text.size() == 1 ? text[0] : QLatin1Char('?');
+}
+
+} // namespace orvale::platform::codepage

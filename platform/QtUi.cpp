@@ -1,0 +1,136 @@
+// The Qt widgets UI: message boxes, input boxes, file and folder dialogs, the
+// wait cursor and a progress window.
+#include "platform/Paths.h"
+#include "platform/UiService.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
+
+namespace orvale::platform {
+namespace {
+
+QString titleOrDefault(const QString& title) { return title.isEmpty() ? ApplicationTitle() : title; }
+
+QMessageBox::Icon iconOf(int style) {
+    switch (style & 0x70) {
+    case mb::Critical: return QMessageBox::Critical;
+    case mb::Question: return QMessageBox::Question;
+    case mb::Exclamation: return QMessageBox::Warning;
+    case mb::Information: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+struct ButtonMap {
+    int result;
+    QMessageBox::StandardButton button;
+};
+
+std::vector<ButtonMap> buttonsOf(int style) {
+    switch (style & 0x7) {
+    case mb::OKCancel: return {{mb::OK, QMessageBox::Ok}, {mb::Cancel, QMessageBox::Cancel}};
+    case mb::AbortRetryIgnore:
+        return {{mb::Abort, QMessageBox::Abort}, {mb::Retry, QMessageBox::Retry}, {mb::Ignore, QMessageBox::Ignore}};
+    case mb::YesNoCancel:
+        return {{mb::Yes, QMessageBox::Yes}, {mb::No, QMessageBox::No}, {mb::Cancel, QMessageBox::Cancel}};
+    case mb::YesNo: return {{mb::Yes, QMessageBox::Yes}, {mb::No, QMessageBox::No}};
+    case mb::RetryCancel: return {{mb::Retry, QMessageBox::Retry}, {mb::Cancel, QMessageBox::Cancel}};
+    default: return {{mb::OK, QMessageBox::Ok}};
+    }
+}
+
+// Dialogs open native folders; a Windows-form folder is translated first.
+QString nativeFolder(const QString& folder) {
+    if (folder.isEmpty()) return folder;
+    return paths::IsWindowsForm(folder) ? paths::ToNative(folder) : folder;
+}
+
+std::optional<QString> chosenOrCancelled(const QString& path) {
+    if (path.isEmpty()) return std::nullopt;
+    return paths::ToWindows(path);
+}
+
+} // namespace
+
+QtUi::QtUi() = default;
+
+QtUi::~QtUi() {
+    // The service may outlive the application at exit; widgets must not.
+    if (!QCoreApplication::instance()) {
+        (void)progress_.release();
+        return;
+    }
+    if (busy_) QApplication::restoreOverrideCursor();
+}
+
+int QtUi::MsgBox(const QString& prompt, int style, const QString& title) {
+    QMessageBox box(iconOf(style), titleOrDefault(title), prompt);
+    const std::vector<ButtonMap> buttons = buttonsOf(style);
+    for (const ButtonMap& b : buttons) box.addButton(b.button);
+    const int wanted = mb::DefaultResult(style);
+    for (const ButtonMap& b : buttons) {
+        if (b.result == wanted) box.setDefaultButton(b.button);
+        if (b.result == mb::Cancel || (b.result == mb::OK && buttons.size() == 1)) box.setEscapeButton(b.button);
+    }
+    if (style & mb::SystemModal) box.setWindowFlags(box.windowFlags() | Qt::WindowStaysOnTopHint);
+    box.setWindowModality(Qt::ApplicationModal);
+    const int clicked = box.exec();
+    for (const ButtonMap& b : buttons)
+        if (b.button == clicked) return b.result;
+    // Closed without a button: what Escape would have chosen, else the default.
+    for (const ButtonMap& b : buttons)
+        if (b.result == mb::Cancel) return mb::Cancel;
+    return wanted;
+}
+
+std::optional<QString> QtUi::InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(nullptr, titleOrDefault(title), prompt, QLineEdit::Normal, defaultText, &ok);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
+std::optional<QString> QtUi::OpenFile(const QString& title, const QString& folder, const QString& filter) {
+    return chosenOrCancelled(QFileDialog::getOpenFileName(nullptr, title, nativeFolder(folder), filter));
+}
+
+std::optional<QString> QtUi::SaveFile(const QString& title, const QString& folder, const QString& filter) {
+    return chosenOrCancelled(QFileDialog::getSaveFileName(nullptr, title, nativeFolder(folder), filter));
+}
+
+std::optional<QString> QtUi::ChooseFolder(const QString& title, const QString& folder) {
+    return chosenOrCancelled(QFileDialog::getExistingDirectory(nullptr, title, nativeFolder(folder)));
+}
+
+void QtUi::SetWaitCursor(bool busy) {
+    if (busy == busy_) return;
+    busy_ = busy;
+    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
+}
+
+void QtUi::Progress(int percent, const QString& caption) {
+    if (percent < 0) {
+        progress_.reset();
+        return;
+    }
+    if (!progress_) {
+        progress_ = std::make_unique<QProgressDialog>();
+        progress_->setCancelButton(nullptr);
+        progress_->setRange(0, 100);
+        progress_->setMinimumDuration(0);
+        progress_->setWindowTitle(ApplicationTitle());
+        progress_->setAutoClose(false);
+        progress_->setAutoReset(false);
+    }
+    progress_->setLabelText(caption);
+    progress_->setValue(std::min(percent, 100));
+    progress_->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace orvale::platform

@@ -1,0 +1,209 @@
+// The process's UI service, the console and the scripted implementations.
+#include "platform/UiService.h"
+#include "platform/SystemInfo.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cstdio>
+#include <mutex>
+
+namespace orvale::platform {
+
+namespace mb {
+
+namespace {
+// The buttons of a style, left to right.
+std::vector<int> buttonsOf(int style) {
+    switch (style & 0x7) {
+    case OKCancel: return {OK, Cancel};
+    case AbortRetryIgnore: return {Abort, Retry, Ignore};
+    case YesNoCancel: return {Yes, No, Cancel};
+    case YesNo: return {Yes, No};
+    case RetryCancel: return {Retry, Cancel};
+    default: return {OK};
+    }
+}
+} // namespace
+
+// The button DefaultButton2/3 chose, else (and when there is no such button)
+// the first one.
+int DefaultResult(int style) {
+    const std::vector<int> buttons = buttonsOf(style);
+    const size_t chosen = size_t((style >> 8) & 0x3);
+    return chosen < buttons.size() ? buttons[chosen] : buttons.front();
+}
+
+} // namespace mb
+
+UiService::~UiService() = default;
+
+// --- the process's service ---------------------------------------------------------
+
+namespace {
+
+struct UiState {
+    std::mutex mutex;
+    std::shared_ptr<UiService> chosen;
+    QString title;
+};
+
+UiState& uiState() {
+    static UiState s;
+    return s;
+}
+
+// A Qt widget UI needs a QApplication on a platform that shows windows.
+bool canShowWidgets() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return false;
+    return QGuiApplication::primaryScreen() != nullptr;
+}
+
+UiService& defaultUi() {
+    if (canShowWidgets()) {
+        static QtUi qtUi;
+        return qtUi;
+    }
+    static ConsoleUi consoleUi;
+    return consoleUi;
+}
+
+QString titleOrDefault(const QString& title) { return title.isEmpty() ? ApplicationTitle() : title; }
+
+} // namespace
+
+UiService& Ui() {
+    UiState& s = uiState();
+    std::shared_ptr<UiService> chosen;
+    {
+        std::lock_guard lock(s.mutex);
+        chosen = s.chosen;
+    }
+    // The chosen service stays alive in the state while it is set; only the
+    // one thread that shows UI replaces it.
+    return chosen ? *chosen : defaultUi();
+}
+
+void SetUi(std::shared_ptr<UiService> service) {
+    UiState& s = uiState();
+    std::shared_ptr<UiService> old;
+    {
+        std::lock_guard lock(s.mutex);
+        old = std::exchange(s.chosen, std::move(service));
+    }
+    // old is released here, outside the lock.
+}
+
+QString ApplicationTitle() {
+    UiState& s = uiState();
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.title.isEmpty()) return s.title;
+    }
+    return sysinfo::ProgramName();
+}
+
+void SetApplicationTitle(const QString& title) {
+    UiState& s = uiState();
+    std::lock_guard lock(s.mutex);
+    s.title = title;
+}
+
+// --- console ---------------------------------------------------------------------
+
+namespace {
+void writeToConsole(const QString& title, const QString& text) {
+    const QByteArray line = (title + QStringLiteral(": ") + text + QLatin1Char('\n')).toLocal8Bit();
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    std::fflush(stderr);
+}
+} // namespace
+
+int ConsoleUi::MsgBox(const QString& prompt, int style, const QString& title) {
+    writeToConsole(titleOrDefault(title), prompt);
+    return mb::DefaultResult(style);
+}
+
+std::optional<QString> ConsoleUi::InputBox(const QString& prompt, const QString& title,
+                                           const QString& defaultText) {
+    writeToConsole(titleOrDefault(title), prompt);
+    return defaultText;
+}
+
+std::optional<QString> ConsoleUi::OpenFile(const QString&, const QString&, const QString&) { return std::nullopt; }
+std::optional<QString> ConsoleUi::SaveFile(const QString&, const QString&, const QString&) { return std::nullopt; }
+std::optional<QString> ConsoleUi::ChooseFolder(const QString&, const QString&) { return std::nullopt; }
+
+// --- scripted --------------------------------------------------------------------
+
+void ScriptedUi::QueueResult(int msgBoxResult) { results_.push_back(msgBoxResult); }
+
+void ScriptedUi::QueueText(std::optional<QString> text) { texts_.push_back(std::move(text)); }
+
+QStringList ScriptedUi::Prompts() const {
+    QStringList prompts;
+    for (const ShownMessage& m : shown_) prompts << m.prompt;
+    return prompts;
+}
+
+void ScriptedUi::Clear() {
+    results_.clear();
+    texts_.clear();
+    shown_.clear();
+    busy_ = false;
+    progressPercent_ = -1;
+    progressCaption_.clear();
+}
+
+std::optional<QString> ScriptedUi::takeText() {
+    std::optional<QString> text = std::move(texts_.front());
+    texts_.pop_front();
+    return text;
+}
+
+int ScriptedUi::MsgBox(const QString& prompt, int style, const QString& title) {
+    shown_.push_back({ShownMessage::Message, prompt, titleOrDefault(title), style, {}, {}, {}});
+    if (results_.empty()) return mb::DefaultResult(style);
+    const int result = results_.front();
+    results_.pop_front();
+    return result;
+}
+
+std::optional<QString> ScriptedUi::InputBox(const QString& prompt, const QString& title,
+                                            const QString& defaultText) {
+    shown_.push_back({ShownMessage::Input, prompt, titleOrDefault(title), 0, defaultText, {}, {}});
+    if (texts_.empty()) return defaultText;
+    return takeText();
+}
+
+std::optional<QString> ScriptedUi::OpenFile(const QString& title, const QString& folder, const QString& filter) {
+    shown_.push_back({ShownMessage::Open, title, title, 0, {}, folder, filter});
+    if (texts_.empty()) return std::nullopt;
+    return takeText();
+}
+
+std::optional<QString> ScriptedUi::SaveFile(const QString& title, const QString& folder, const QString& filter) {
+    shown_.push_back({ShownMessage::Save, title, title, 0, {}, folder, filter});
+    if (texts_.empty()) return std::nullopt;
+    return takeText();
+}
+
+std::optional<QString> ScriptedUi::ChooseFolder(const QString& title, const QString& folder) {
+    shown_.push_back({ShownMessage::Folder, title, title, 0, {}, folder, {}});
+    if (texts_.empty()) return std::nullopt;
+    return takeText();
+}
+
+void ScriptedUi::Progress(int percent, const QString& caption) {
+    if (percent < 0) {
+        progressPercent_ = -1;
+        progressCaption_.clear();
+        return;
+    }
+    progressPercent_ = std::min(percent, 100);
+    progressCaption_ = caption;
+}
+
+} // namespace orvale::platform

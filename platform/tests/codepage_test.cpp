@@ -1,0 +1,88 @@
+#include "platform/CodePage.h"
+
+#include <gtest/gtest.h>
+
+namespace cp = orvale::platform::codepage;
+
+namespace {
+
+// Each test chooses its code page and leaves 1252 behind.
+class CodePageTest : public ::testing::Test {
+protected:
+    void TearDown() override { cp::SetCurrentCodePage(1252); }
+};
+
+QByteArray allBytes() {
+    QByteArray bytes(256, '\0');
+    for (int b = 0; b < 256; ++b) bytes[b] = char(b);
+    return bytes;
+}
+
+TEST_F(CodePageTest, Windows1252IsTheDefaultAndRoundTripsEveryByte) {
+    EXPECT_EQ(cp::CurrentCodePage(), 1252);
+    const QString text = cp::FromAnsi(allBytes());
+    ASSERT_EQ(text.size(), 256);
+    EXPECT_EQ(cp::ToAnsi(text), allBytes());
+    EXPECT_EQ(text[0x41], QLatin1Char('A'));
+    EXPECT_EQ(text[0xE9], QChar(0x00E9));
+}
+
+TEST_F(CodePageTest, Windows1252HighControlRange) {
+    const char16_t expected[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    };
+    for (int b = 0x80; b < 0xA0; ++b) {
+        SCOPED_TRACE(b);
+        EXPECT_EQ(cp::AnsiChar(uchar(b)).unicode(), expected[b - 0x80]);
+        EXPECT_EQ(cp::AnsiCode(QChar(expected[b - 0x80])), uchar(b));
+    }
+    EXPECT_EQ(cp::ToAnsi(QStringLiteral("€5")), QByteArray("\x80" "5"));
+}
+
+TEST_F(CodePageTest, UnmappableCharactersBecomeOneQuestionMarkEach) {
+    // Cyrillic, a CJK character and a surrogate pair (one "?" per UTF-16 unit,
+    // so a text keeps its length in a fixed-size field).
+    const QString text = QString::fromUtf8("a\u0416b\u4E2D") + QString::fromUcs4(U"\U0001F600", 1) + "c";
+    EXPECT_EQ(cp::ToAnsi(text), QByteArray("a?b???c"));
+    EXPECT_EQ(cp::AnsiCode(QChar(0x0416)), uchar('?'));
+    EXPECT_EQ(cp::AnsiCode(QChar(0x0080)), uchar('?'));   // 0x80 is the euro here
+}
+
+TEST_F(CodePageTest, OtherSingleByteCodePagesComeFromIconv) {
+    cp::SetCurrentCodePage(1251);
+    EXPECT_EQ(cp::CurrentCodePage(), 1251);
+    EXPECT_EQ(cp::FromAnsi(QByteArray("\xC6\xE8")), QString::fromUtf8("Жи"));
+    EXPECT_EQ(cp::ToAnsi(QString::fromUtf8("Жé€")), QByteArray("\xC6?\x88"));
+    // 0x98 is undefined in 1251: it reads as U+0098 and writes back unchanged.
+    const QString all = cp::FromAnsi(allBytes());
+    ASSERT_EQ(all.size(), 256);
+    EXPECT_EQ(all[0x98], QChar(0x0098));
+    EXPECT_EQ(cp::ToAnsi(all), allBytes());
+
+    cp::SetCurrentCodePage(1250);
+    EXPECT_EQ(cp::AnsiChar(0x8A), QChar(0x0160));   // Š
+    EXPECT_EQ(cp::AnsiCode(QChar(0x0159)), 0xF8);   // ř
+}
+
+TEST_F(CodePageTest, DoubleByteCodePage) {
+    cp::SetCurrentCodePage(932);
+    EXPECT_EQ(cp::CurrentCodePage(), 932);
+    const QString text = QString::fromUtf8("aあ");
+    const QByteArray bytes = cp::ToAnsi(text);
+    EXPECT_EQ(bytes, QByteArray("a\x82\xA0"));
+    EXPECT_EQ(cp::FromAnsi(bytes), text);
+    EXPECT_EQ(cp::ToAnsi(QString::fromUtf8("Ж€")).right(1), QByteArray("?"));
+    // A lead byte at the end reads as "?", never past the data.
+    EXPECT_EQ(cp::FromAnsi(QByteArray("a\x82")), QStringLiteral("a?"));
+}
+
+TEST_F(CodePageTest, UnknownCodePageKeepsTheCurrentOne) {
+    cp::SetCurrentCodePage(1253);
+    cp::SetCurrentCodePage(4242);
+    EXPECT_EQ(cp::CurrentCodePage(), 1253);
+}
+
+} // namespace
