@@ -44,7 +44,18 @@ public:
     QStringList Keys(const QString& section) const;
 
 private:
-    QStringList lines_;   // the file's lines, kept as read
+    // Where section `section` (first match) starts and ends: the header line
+    // and one past its last line; -1 when there is none.
+    qsizetype findSection(const QString& section, qsizetype* end) const;
+    qsizetype findKey(const QString& section, const QString& key) const;
+
+    QStringList lines_;     // the file's lines, kept as read
+    bool unicode_ = false;  // the file was UTF-16 LE with a byte-order mark
 };
+
+// True when a section name or key can be written without changing the
+// file's structure (not empty, no line break, no "]" in a section name, no
+// "=" in a key).
+ORVALE_PLATFORM_EXPORT bool IsWritableName(const QString& name, bool isSection);
 
 } // namespace orvale::platform::ini

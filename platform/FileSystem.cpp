@@ -1,0 +1,300 @@
+// File operations on Windows-form or native paths.  Whole-file writes and
+// copies never leave a half-written destination: the bytes go to a temporary
+// file in the destination's folder, are flushed to disk and renamed over it.
+#include "platform/FileSystem.h"
+
+#include "platform/Paths.h"
+#include "platform/VbText.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvale::platform::fs {
+namespace {
+
+QByteArray native(const QString& path) { return QFile::encodeName(paths::ToNative(path)); }
+
+bool statNative(const QByteArray& path, struct stat* st) { return ::stat(path.constData(), st) == 0; }
+
+bool isSeparator(QChar c) { return c == u'\\' || c == u'/'; }
+
+qsizetype lastSeparator(const QString& path) {
+    for (qsizetype i = path.size() - 1; i >= 0; --i)
+        if (isSeparator(path[i])) return i;
+    return -1;
+}
+
+// The folder of a native file path ("." for a bare name).
+QByteArray nativeFolderOf(const QByteArray& file) {
+    const qsizetype slash = file.lastIndexOf('/');
+    if (slash < 0) return QByteArrayLiteral(".");
+    if (slash == 0) return QByteArrayLiteral("/");
+    return file.left(slash);
+}
+
+bool writeFully(int fd, const char* data, qsizetype size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+void syncFolder(const QByteArray& folder) {
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);   // best effort: the rename itself has already happened
+    ::close(fd);
+}
+
+// A temporary file beside `target`, open for writing.  A symbolic link as the
+// target is followed, so that the rewrite replaces the file it points to and
+// the link stays.
+struct TempFile {
+    QByteArray target;
+    QByteArray path;
+    int fd = -1;
+
+    explicit TempFile(const QByteArray& destination) {
+        target = destination;
+        char resolved[PATH_MAX];
+        struct stat st;
+        if (::lstat(destination.constData(), &st) == 0 && S_ISLNK(st.st_mode) &&
+            ::realpath(destination.constData(), resolved))
+            target = QByteArray(resolved);
+        const QByteArray folder = nativeFolderOf(target);
+        QByteArray name = target.mid(target.lastIndexOf('/') + 1);
+        path = folder + "/." + name + ".XXXXXX";
+        fd = ::mkostemp(path.data(), O_CLOEXEC);
+        if (fd < 0) path.clear();
+    }
+    ~TempFile() {
+        if (fd >= 0) ::close(fd);
+        if (!path.isEmpty()) ::unlink(path.constData());
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    // Flushes, gives the file `mode` and renames it over the target.
+    bool commit(mode_t mode) {
+        if (fd < 0) return false;
+        ::fchmod(fd, mode);
+        if (::fsync(fd) != 0) return false;
+        if (::close(fd) != 0) {
+            fd = -1;
+            return false;
+        }
+        fd = -1;
+        if (::rename(path.constData(), target.constData()) != 0) return false;
+        path.clear();
+        syncFolder(nativeFolderOf(target));
+        return true;
+    }
+};
+
+mode_t defaultMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+bool FileExists(const QString& path) {
+    if (path.isEmpty()) return false;
+    struct stat st;
+    return statNative(native(path), &st) && !S_ISDIR(st.st_mode);
+}
+
+bool FolderExists(const QString& path) {
+    if (path.isEmpty()) return false;
+    struct stat st;
+    return statNative(native(path), &st) && S_ISDIR(st.st_mode);
+}
+
+bool MakeFolder(const QString& path) {
+    if (path.isEmpty()) return false;
+    const QString target = paths::ToNative(path);
+    QDir().mkpath(target);
+    struct stat st;
+    return statNative(QFile::encodeName(target), &st) && S_ISDIR(st.st_mode);
+}
+
+int64_t FileLength(const QString& path) {
+    if (path.isEmpty()) return -1;
+    struct stat st;
+    if (!statNative(native(path), &st) || S_ISDIR(st.st_mode)) return -1;
+    return int64_t(st.st_size);
+}
+
+bool RemoveFile(const QString& path) {
+    if (path.isEmpty()) return false;
+    const QByteArray file = native(path);
+    struct stat st;
+    if (::lstat(file.constData(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    return ::unlink(file.constData()) == 0;
+}
+
+bool RemoveFolder(const QString& path) {
+    if (path.isEmpty()) return false;
+    return ::rmdir(native(path).constData()) == 0;
+}
+
+bool RenameFile(const QString& from, const QString& to) {
+    if (from.isEmpty() || to.isEmpty()) return false;
+    const QByteArray source = native(from);
+    const QByteArray target = native(to);
+    if (::rename(source.constData(), target.constData()) == 0) return true;
+    if (errno != EXDEV) return false;
+    // Another file system (a drive that is a link elsewhere): copy, then
+    // remove the original only once the copy is in place.
+    if (!CopyFile(from, to)) return false;
+    return ::unlink(source.constData()) == 0;
+}
+
+bool CopyFile(const QString& from, const QString& to) {
+    if (from.isEmpty() || to.isEmpty()) return false;
+    const QByteArray source = native(from);
+    QByteArray target = native(to);
+    struct stat st;
+    if (statNative(target, &st) && S_ISDIR(st.st_mode))
+        target = QFile::encodeName(paths::ToNative(paths::Join(to, FileNamePart(from))));
+
+    const int in = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    struct stat srcStat;
+    if (::fstat(in, &srcStat) != 0 || !S_ISREG(srcStat.st_mode)) {
+        ::close(in);
+        return false;
+    }
+    TempFile temp(target);
+    bool ok = temp.fd >= 0;
+    char buffer[1 << 16];
+    while (ok) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        ok = writeFully(temp.fd, buffer, n);
+    }
+    ::close(in);
+    if (!ok) return false;
+    // A copy keeps the source's last-write time, as on Windows.
+    const struct timespec times[2] = {srcStat.st_atim, srcStat.st_mtim};
+    ::futimens(temp.fd, times);
+    return temp.commit(srcStat.st_mode & 07777);
+}
+
+std::optional<QByteArray> ReadAll(const QString& path) {
+    if (path.isEmpty()) return std::nullopt;
+    QFile file(paths::ToNative(path));
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    struct stat st;
+    if (::fstat(file.handle(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    return data;
+}
+
+bool WriteAllAtomic(const QString& path, const QByteArray& data) {
+    if (path.isEmpty()) return false;
+    const QByteArray target = native(path);
+    struct stat st;
+    const bool exists = statNative(target, &st);
+    if (exists && S_ISDIR(st.st_mode)) return false;
+    TempFile temp(target);
+    if (temp.fd < 0 || !writeFully(temp.fd, data.constData(), data.size())) return false;
+    return temp.commit(exists ? (st.st_mode & 07777) : defaultMode());
+}
+
+double LastWriteTime(const QString& path) {
+    if (path.isEmpty()) return 0;
+    struct stat st;
+    if (!statNative(native(path), &st)) return 0;
+    const qint64 ms = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+    return vb::ToVbDate(QDateTime::fromMSecsSinceEpoch(ms));
+}
+
+bool SetLastWriteTime(const QString& path, double vbDate) {
+    if (path.isEmpty() || !std::isfinite(vbDate)) return false;
+    const QDateTime when = vb::FromVbDate(vbDate);
+    if (!when.isValid()) return false;
+    const qint64 ms = when.toMSecsSinceEpoch();
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = time_t(ms >= 0 ? ms / 1000 : (ms - 999) / 1000);
+    times[1].tv_nsec = long((ms - qint64(times[1].tv_sec) * 1000) * 1000000);
+    return ::utimensat(AT_FDCWD, native(path).constData(), times, 0) == 0;
+}
+
+QString FolderPart(const QString& path) {
+    const qsizetype sep = lastSeparator(path);
+    if (sep < 0) return {};
+    if (sep == 0) return path.left(1);   // a file in a native root folder
+    return path.left(sep);
+}
+
+QString FileNamePart(const QString& path) { return path.mid(lastSeparator(path) + 1); }
+
+QString FileBaseName(const QString& path) {
+    const QString name = FileNamePart(path);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? name : name.left(dot);
+}
+
+QString FileExtension(const QString& path) {
+    const QString name = FileNamePart(path);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+QString RemoveExtension(const QString& path) {
+    const QString extension = FileExtension(path);
+    if (extension.isEmpty() && !FileNamePart(path).endsWith(u'.')) return path;
+    return path.left(path.size() - extension.size() - 1);
+}
+
+QString TempFolder() {
+    const QByteArray tmp = qgetenv("TMPDIR");
+    if (!tmp.isEmpty()) {
+        QString folder = QFile::decodeName(tmp);
+        if (!folder.endsWith(u'/')) folder += u'/';
+        return folder;
+    }
+    const QString folder = QStringLiteral("c:\\temp\\");
+    MakeFolder(folder);
+    return folder;
+}
+
+QString CreateUniqueFile(const QString& folder, const QString& prefix, const QString& extension) {
+    if (!FolderExists(folder)) return {};
+    const QString suffix = extension.isEmpty() ? QString() : u'.' + extension;
+    for (int n = 1; n < 1000000; ++n) {
+        const QString candidate = paths::Join(folder, prefix + QString::number(n) + suffix);
+        const int fd = ::open(native(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                              0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return candidate;
+        }
+        if (errno != EEXIST) return {};
+    }
+    return {};
+}
+
+} // namespace orvale::platform::fs

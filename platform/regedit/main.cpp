@@ -1,0 +1,106 @@
+// orvale-regedit: sets a workstation's registry store up from Windows .reg
+// files and shows or saves what it holds.
+//   orvale-regedit import FILE.reg
+//   orvale-regedit export KEY [FILE.reg]   (UTF-8 text on stdout without FILE)
+//   orvale-regedit list KEY
+// The store is $ORVALE_ROOT/registry.db.  Exit code 0 on success, 1 with the
+// error on stderr otherwise.
+#include "platform/Registry.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+
+using orvale::platform::RegRoot;
+using orvale::platform::RegType;
+using orvale::platform::RegValue;
+using orvale::platform::RegistryStore;
+
+namespace {
+
+int fail(const QString& message) {
+    std::fprintf(stderr, "orvale-regedit: %s\n", message.toLocal8Bit().constData());
+    return 1;
+}
+
+int usage() {
+    return fail(QStringLiteral("usage: orvale-regedit import FILE.reg | export KEY [FILE.reg] | list KEY"));
+}
+
+void print(const QString& text) { std::fputs(text.toUtf8().constData(), stdout); }
+
+QString describe(const RegValue& v) {
+    const QString name = v.name.isEmpty() ? QStringLiteral("(Default)") : v.name;
+    switch (v.type) {
+    case RegType::String: return QStringLiteral("%1 (text) = \"%2\"").arg(name, v.text);
+    case RegType::ExpandString: return QStringLiteral("%1 (expandable text) = \"%2\"").arg(name, v.text);
+    case RegType::Number:
+        return QStringLiteral("%1 (number) = %2 (0x%3)").arg(name).arg(v.number).arg(v.number, 8, 16, QChar(u'0'));
+    case RegType::Binary:
+        return QStringLiteral("%1 (binary, %2 bytes) = %3")
+            .arg(name)
+            .arg(v.binary.size())
+            .arg(QString::fromLatin1(v.binary.toHex(' ')));
+    }
+    return name;
+}
+
+bool splitKey(const QString& fullKey, RegRoot* root, QString* key) {
+    if (RegistryStore::SplitFullKey(fullKey, root, key)) return true;
+    fail(QStringLiteral("'%1' does not start with a root key such as HKEY_LOCAL_MACHINE").arg(fullKey));
+    return false;
+}
+
+int runImport(RegistryStore& store, const QString& file) {
+    QString error;
+    if (!store.ImportRegFile(file, &error)) return fail(error);
+    return 0;
+}
+
+int runExport(RegistryStore& store, const QString& fullKey, const QString& file) {
+    RegRoot root;
+    QString key;
+    if (!splitKey(fullKey, &root, &key)) return 1;
+    if (!file.isEmpty()) {
+        QString error;
+        return store.ExportRegFile(root, key, file, &error) ? 0 : fail(error);
+    }
+    QString text = store.ExportRegText(root, key);
+    if (text.isEmpty()) return fail(QStringLiteral("The key '%1' does not exist").arg(fullKey));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    print(text);
+    return 0;
+}
+
+int runList(RegistryStore& store, const QString& fullKey) {
+    RegRoot root;
+    QString key;
+    if (!splitKey(fullKey, &root, &key)) return 1;
+    if (!store.KeyExists(root, key)) return fail(QStringLiteral("The key '%1' does not exist").arg(fullKey));
+    QString out = RegistryStore::RootName(root) + (key.isEmpty() ? QString() : u'\\' + key) + u'\n';
+    for (const QString& sub : store.SubKeys(root, key)) out += QStringLiteral("  [") + sub + QStringLiteral("]\n");
+    for (const RegValue& v : store.Values(root, key)) out += QStringLiteral("  ") + describe(v) + u'\n';
+    print(out);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args.append(QString::fromLocal8Bit(argv[i]));
+    if (args.isEmpty()) return usage();
+    const QString command = args.takeFirst().toLower();
+    const bool known = (command == u"import" && args.size() == 1) ||
+                       (command == u"export" && (args.size() == 1 || args.size() == 2)) ||
+                       (command == u"list" && args.size() == 1);
+    if (!known) return usage();
+
+    RegistryStore& store = RegistryStore::Machine();
+    if (!store.IsOpen()) return fail(store.LastError());
+
+    if (command == u"import") return runImport(store, args[0]);
+    if (command == u"export") return runExport(store, args[0], args.value(1));
+    return runList(store, args[0]);
+}
