@@ -22,8 +22,10 @@ ORVALE_PLATFORM_EXPORT std::optional<int32_t> CLng(double value);
 
 // The general text form of CStr/Str$: Single with 7 significant digits, Double
 // with 15; no trailing zeros, no leading zero before the point ("0.5" is ".5"
-// only for Str$; CStr gives "0.5"), exponent form "1E+20" / "1E-05" beyond the
-// ranges VB uses.  Str$ puts a leading blank before non-negative numbers.
+// only for Str$; CStr gives "0.5"), exponent form "1E+07" / "1E-05" when the
+// decimal exponent is below -4 or at least the digit count (so a Single of
+// 10000000 is "1E+07", a Double of 1E+14 "100000000000000").  Never "-0".
+// Str$ puts a leading blank before non-negative numbers.
 ORVALE_PLATFORM_EXPORT QString CStrSingle(float value);
 ORVALE_PLATFORM_EXPORT QString CStrDouble(double value);
 ORVALE_PLATFORM_EXPORT QString StrSingle(float value);   // Str$ form
