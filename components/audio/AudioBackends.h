@@ -1,0 +1,48 @@
+// The decoders and encoders behind AudioFileObject (private to this folder).
+#pragma once
+#include "components/audio/EncoderSettingsObject.h"
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace orvale::components {
+
+class AudioSource {
+public:
+    virtual ~AudioSource() = default;
+    int32_t sampleRate = 0;
+    int32_t channels = 0;
+    int64_t frames = 0;
+    virtual bool seek(int64_t frame) = 0;
+    // Frames read into `out` (room for `frames` * channels samples); 0 at the end.
+    virtual int64_t read(int16_t* out, int64_t frames) = 0;
+};
+
+class AudioSink {
+public:
+    virtual ~AudioSink() = default;
+    virtual bool write(const int16_t* samples, int64_t frames) = 0;
+    virtual bool finish() = 0;   // completes the file; false when that failed
+};
+
+// The source for a file, chosen by content; null with `error` set when the
+// file is no audio that can be decoded here.
+std::unique_ptr<AudioSource> OpenAudioSource(const QString& nativePath, QString& error);
+
+// Encoders.  `sndfileFormat` is a full libsndfile format (major | sub-format).
+std::unique_ptr<AudioSink> CreateSndfileSink(const QString& nativePath, int32_t sampleRate,
+                                             int32_t channels, int32_t sndfileFormat,
+                                             double vorbisQuality, QString& error);
+std::unique_ptr<AudioSink> CreateLameSink(const QString& nativePath, int32_t inputRate,
+                                          int32_t channels, const EncoderSettingsObject& settings,
+                                          QString& error);
+std::unique_ptr<AudioSink> CreateTwolameSink(const QString& nativePath, int32_t inputRate,
+                                             int32_t channels, int32_t outputRate,
+                                             int32_t bitRate, QString& error);
+
+// Limits on what a source may claim before it is taken as damaged.
+inline constexpr int32_t kMaxSourceChannels = 32;
+inline constexpr int32_t kMinSourceRate = 1000;
+inline constexpr int32_t kMaxSourceRate = 384000;
+
+} // namespace orvale::components

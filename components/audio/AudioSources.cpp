@@ -1,0 +1,159 @@
+// Decoders: libsndfile for the containers it knows, libmpg123 for MPEG audio.
+#include "components/audio/AudioBackends.h"
+#include "components/audio/AudioIdentify.h"
+#include <QFile>
+#include <mpg123.h>
+#include <sndfile.h>
+#include <mutex>
+
+namespace orvale::components {
+namespace {
+
+bool plausible(int64_t rate, int64_t channels) {
+    return rate >= kMinSourceRate && rate <= kMaxSourceRate && channels >= 1 &&
+           channels <= kMaxSourceChannels;
+}
+
+class SndfileSource : public AudioSource {
+public:
+    ~SndfileSource() override {
+        if (file_) sf_close(file_);
+    }
+    bool open(const QString& path, QString& error) {
+        SF_INFO info{};
+        file_ = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+        if (!file_) {
+            error = QString::fromUtf8(sf_strerror(nullptr));
+            return false;
+        }
+        if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
+            error = QStringLiteral("MPEG audio is read by the MPEG decoder");
+            return false;
+        }
+        if (!plausible(info.samplerate, info.channels) || info.frames < 0) {
+            error = QStringLiteral("The file's format is not plausible");
+            return false;
+        }
+        // Floating-point sources beyond full scale are clipped, not wrapped.
+        sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+        sampleRate = info.samplerate;
+        channels = info.channels;
+        frames = info.frames;
+        return true;
+    }
+    bool seek(int64_t frame) override { return sf_seek(file_, frame, SEEK_SET) >= 0; }
+    int64_t read(int16_t* out, int64_t count) override {
+        const sf_count_t got = sf_readf_short(file_, out, count);
+        return got > 0 ? got : 0;
+    }
+
+private:
+    SNDFILE* file_ = nullptr;
+};
+
+void initialiseMpg123() {
+    static std::once_flag once;
+    std::call_once(once, [] { mpg123_init(); });
+}
+
+class Mpg123Source : public AudioSource {
+public:
+    ~Mpg123Source() override {
+        if (handle_) {
+            mpg123_close(handle_);
+            mpg123_delete(handle_);
+        }
+    }
+    bool open(const QString& path, QString& error) {
+        initialiseMpg123();
+        int err = MPG123_OK;
+        handle_ = mpg123_new(nullptr, &err);
+        if (!handle_) {
+            error = QString::fromUtf8(mpg123_plain_strerror(err));
+            return false;
+        }
+        mpg123_param(handle_, MPG123_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0);
+        // Audio may start after some junk (the second MPEG test finds such files).
+        mpg123_param(handle_, MPG123_RESYNC_LIMIT, long(kIdentifyHeadBytes), 0);
+        // 16-bit output at the stream's own rate and channel count.
+        mpg123_format_none(handle_);
+        const long* rates = nullptr;
+        size_t count = 0;
+        mpg123_rates(&rates, &count);
+        for (size_t i = 0; i < count; ++i)
+            mpg123_format(handle_, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+        if (mpg123_open(handle_, QFile::encodeName(path).constData()) != MPG123_OK) return failed(error);
+        long rate = 0;
+        int ch = 0, encoding = 0;
+        if (mpg123_getformat(handle_, &rate, &ch, &encoding) != MPG123_OK) return failed(error);
+        if (mpg123_scan(handle_) != MPG123_OK) return failed(error);
+        const off_t length = mpg123_length(handle_);
+        if (length < 0 || !plausible(rate, ch)) return failed(error);
+        sampleRate = int32_t(rate);
+        channels = ch;
+        frames = length;
+        return true;
+    }
+    bool seek(int64_t frame) override {
+        return mpg123_seek(handle_, off_t(frame), SEEK_SET) >= 0;
+    }
+    int64_t read(int16_t* out, int64_t count) override {
+        const size_t wanted = size_t(count) * size_t(channels) * sizeof(int16_t);
+        size_t total = 0;
+        auto* bytes = reinterpret_cast<unsigned char*>(out);
+        while (total < wanted) {
+            size_t done = 0;
+            const int rc = mpg123_read(handle_, bytes + total, wanted - total, &done);
+            total += done;
+            // A change of format in the middle is taken as the end of the audio.
+            if (rc != MPG123_OK) break;
+            if (done == 0) break;
+        }
+        return int64_t(total / (size_t(channels) * sizeof(int16_t)));
+    }
+
+private:
+    bool failed(QString& error) {
+        const char* text = mpg123_strerror(handle_);
+        error = text ? QString::fromUtf8(text) : QStringLiteral("The MPEG stream could not be read");
+        return false;
+    }
+    mpg123_handle* handle_ = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<AudioSource> OpenAudioSource(const QString& nativePath, QString& error) {
+    const AudioIdentity id = IdentifyAudioFile(nativePath);
+    switch (id.container) {
+    case AudioContainer::Mpeg: {
+        auto source = std::make_unique<Mpg123Source>();
+        if (source->open(nativePath, error)) return source;
+        return nullptr;
+    }
+    case AudioContainer::Wave:
+    case AudioContainer::Aiff:
+    case AudioContainer::Flac:
+    case AudioContainer::OggVorbis:
+    case AudioContainer::OggOther: {
+        auto source = std::make_unique<SndfileSource>();
+        if (source->open(nativePath, error)) return source;
+        return nullptr;
+    }
+    case AudioContainer::Asf:
+        error = QStringLiteral("Windows Media audio cannot be decoded here");
+        return nullptr;
+    case AudioContainer::Unknown:
+        break;
+    }
+    // Junk before MPEG frames: the looser search.
+    if (SearchMpegInFile(nativePath).container == AudioContainer::Mpeg) {
+        auto source = std::make_unique<Mpg123Source>();
+        if (source->open(nativePath, error)) return source;
+        return nullptr;
+    }
+    error = QStringLiteral("The file holds no audio of a known kind");
+    return nullptr;
+}
+
+} // namespace orvale::components

@@ -1,0 +1,123 @@
+#include "components/audio/SampleConverterObject.h"
+#include <soxr.h>
+#include <algorithm>
+
+namespace orvale::components {
+
+SampleConverterObject::SampleConverterObject() = default;
+SampleConverterObject::~SampleConverterObject() { release(); }
+
+void SampleConverterObject::release() {
+    if (resampler_) soxr_delete(resampler_);
+    resampler_ = nullptr;
+}
+
+void SampleConverterObject::SetInputFormat(int32_t sampleRate, int32_t channels) {
+    inRate_ = sampleRate;
+    inChannels_ = channels;
+}
+
+void SampleConverterObject::SetOutputFormat(int32_t sampleRate, int32_t channels, int32_t) {
+    outRate_ = sampleRate;
+    outChannels_ = channels;
+}
+
+bool SampleConverterObject::Prepare(int32_t) {
+    release();
+    if (inRate_ <= 0 || outRate_ <= 0 || inChannels_ <= 0 || outChannels_ <= 0) return false;
+    workChannels_ = std::min(inChannels_, outChannels_);
+    if (inRate_ == outRate_) return true;
+    soxr_error_t error = nullptr;
+    const soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
+    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+    resampler_ = soxr_create(double(inRate_), double(outRate_), unsigned(workChannels_), &error, &io,
+                             &quality, nullptr);
+    if (error) {
+        release();
+        return false;
+    }
+    return true;
+}
+
+// Down-mixing averages the input channels that fold onto each output
+// channel; up-mixing repeats the input channels in turn (mono to both sides).
+void SampleConverterObject::remix(const int16_t* in, std::size_t frames, int32_t from, int32_t to,
+                                  std::vector<int16_t>& out) const {
+    out.resize(frames * std::size_t(to));
+    for (std::size_t f = 0; f < frames; ++f) {
+        const int16_t* src = in + f * std::size_t(from);
+        int16_t* dst = out.data() + f * std::size_t(to);
+        if (to >= from) {
+            for (int32_t c = 0; c < to; ++c) dst[c] = src[c % from];
+        } else {
+            for (int32_t c = 0; c < to; ++c) {
+                int32_t sum = 0, count = 0;
+                for (int32_t i = c; i < from; i += to, ++count) sum += src[i];
+                dst[c] = int16_t(sum / count);
+            }
+        }
+    }
+}
+
+bool SampleConverterObject::resample(const int16_t* in, std::size_t frames, std::vector<int16_t>& out) {
+    const std::size_t channels = std::size_t(workChannels_);
+    const double ratio = double(outRate_) / double(inRate_);
+    std::size_t produced = 0;
+    std::size_t consumed = 0;
+    out.clear();
+    // soxr takes all the input it is given as long as there is room for the
+    // output; a flush (no input) is repeated until nothing more comes.
+    do {
+        const std::size_t room = std::size_t(double(frames - consumed) * ratio) + 1024;
+        out.resize((produced + room) * channels);
+        size_t inDone = 0, outDone = 0;
+        const soxr_error_t error =
+            soxr_process(resampler_, in ? in + consumed * channels : nullptr, frames - consumed, &inDone,
+                         out.data() + produced * channels, room, &outDone);
+        if (error) return false;
+        consumed += inDone;
+        produced += outDone;
+        if (consumed >= frames && outDone < room) break;
+    } while (true);
+    out.resize(produced * channels);
+    return true;
+}
+
+bool SampleConverterObject::Convert(const std::vector<int16_t>& input, std::vector<int16_t>& output) {
+    if (workChannels_ <= 0) return false;
+    const std::size_t frames = input.size() / std::size_t(inChannels_);
+    const int16_t* data = input.data();
+    if (outChannels_ < inChannels_) {
+        remix(data, frames, inChannels_, outChannels_, work_);
+        data = work_.data();
+    }
+    if (resampler_) {
+        std::vector<int16_t> resampled;
+        if (!resample(data, frames, resampled)) return false;
+        if (outChannels_ > inChannels_)
+            remix(resampled.data(), resampled.size() / std::size_t(workChannels_), workChannels_,
+                  outChannels_, output);
+        else
+            output.swap(resampled);
+        return true;
+    }
+    if (outChannels_ != inChannels_ && outChannels_ > inChannels_)
+        remix(data, frames, inChannels_, outChannels_, output);
+    else
+        output.assign(data, data + frames * std::size_t(outChannels_));
+    return true;
+}
+
+bool SampleConverterObject::Flush(std::vector<int16_t>& output) {
+    output.clear();
+    if (!resampler_) return true;
+    std::vector<int16_t> rest;
+    if (!resample(nullptr, 0, rest)) return false;
+    if (outChannels_ > inChannels_)
+        remix(rest.data(), rest.size() / std::size_t(workChannels_), workChannels_, outChannels_, output);
+    else
+        output.swap(rest);
+    return true;
+}
+
+} // namespace orvale::components

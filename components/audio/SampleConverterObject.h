@@ -1,0 +1,42 @@
+// The sample converter object: changes the sample rate (libsoxr, streaming)
+// and the channel count of interleaved 16-bit samples.  Fewer channels are
+// made before resampling and more after it, so that the resampler always
+// works on the smaller count.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+struct soxr;
+
+namespace orvale::components {
+
+class SampleConverterObject {
+public:
+    SampleConverterObject();
+    ~SampleConverterObject();
+    SampleConverterObject(const SampleConverterObject&) = delete;
+    SampleConverterObject& operator=(const SampleConverterObject&) = delete;
+
+    void SetInputFormat(int32_t sampleRate, int32_t channels);
+    void SetOutputFormat(int32_t sampleRate, int32_t channels, int32_t bitsPerSample = 16);
+    // Ready to convert from the start of a stream; false for a format it cannot
+    // convert.  `mode` is accepted for the callers' sake.
+    bool Prepare(int32_t mode = 1);
+    // Converts the next block of the stream (whole input frames).  The
+    // resampler keeps a few milliseconds back; Flush gives them at the end.
+    bool Convert(const std::vector<int16_t>& input, std::vector<int16_t>& output);
+    bool Flush(std::vector<int16_t>& output);
+
+private:
+    void remix(const int16_t* in, std::size_t frames, int32_t from, int32_t to, std::vector<int16_t>& out) const;
+    bool resample(const int16_t* in, std::size_t frames, std::vector<int16_t>& out);
+    void release();
+
+    int32_t inRate_ = 0, inChannels_ = 0;
+    int32_t outRate_ = 0, outChannels_ = 0;
+    int32_t workChannels_ = 0;   // channels while resampling
+    soxr* resampler_ = nullptr;
+    std::vector<int16_t> work_;
+};
+
+} // namespace orvale::components
