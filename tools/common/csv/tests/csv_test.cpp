@@ -1,4 +1,5 @@
 #include "tools/common/csv/cCSVFile.h"
+#include "platform/FileSystem.h"
 #include "testsupport/TestRoot.h"
 #include <gtest/gtest.h>
 
@@ -94,6 +95,8 @@ TEST(Csv, EmptyLineAmongRecordsLeavesTheArray) {
 
 TEST(Csv, WritesHeaderFieldsCustomHeadersAndRecords) {
     cCSVFile csv;
+    EXPECT_EQ(csv.CreateFile(kFile, false, "3.01", ";"), 3);   // no such folder
+    ASSERT_TRUE(orvale::platform::fs::MakeFolder("c:\\lists"));
     ASSERT_EQ(csv.CreateFile(kFile, false, "3.01", ";"), 0);
     const orvale::tyApplicationInfo app{"BankCatalog3", 3, 1, 7};
     EXPECT_EQ(csv.WriteHeader(nullptr), 2);

@@ -1,0 +1,7 @@
+#include "engine/stationdb/cRAudioEngine.h"
+
+namespace orvale {
+
+iHardware3Callback::~iHardware3Callback() = default;
+
+} // namespace orvale
