@@ -1,0 +1,84 @@
+// The WAV module's plain readers: format record and data size, audio length,
+// cue points.
+#include "cartbank/wav/MultimediaAPI.h"
+#include "cartbank/wav/WaveFile.h"
+
+#include <algorithm>
+
+namespace orvale::MultimediaAPI {
+
+using namespace platform::riff;
+
+int32_t ReadWaveFormat(const QString& FileName, tyWaveFormat& WaveFormat, int32_t& DataSize) {
+    if (!wavfile::HasData(FileName)) return -1;
+    DataSize = 0;
+    wavfile::OpenWave wave;
+    if (!wave.file.Open(FileName, OpenMode::Read)) return -1;
+    if (const int32_t rc = wave.findRiff()) return rc;
+
+    ChunkInfo fmt;
+    fmt.ckid = FourCC("fmt ");
+    if (const int32_t rc = wave.file.Descend(fmt, &wave.riff, Find::Chunk)) return rc;
+    if (fmt.cksize == 0) return 0;
+
+    // The chunk's bytes go over the start of the caller's record: fields
+    // beyond a short chunk keep what they held, bytes beyond 18 are not read.
+    unsigned char bytes[sizeof(tyWaveFormat)];
+    std::memcpy(bytes, &WaveFormat, sizeof bytes);
+    const int64_t want = std::min<int64_t>(fmt.available, int64_t(sizeof bytes));
+    const int64_t got = wave.file.Read(bytes, want);
+    if (got < 0) return -1;
+    std::memcpy(&WaveFormat, bytes, sizeof bytes);
+    wave.file.Ascend(fmt);
+
+    // "data" may lie before or after "fmt ": search from the first sub-chunk.
+    wave.file.Seek(wave.riff.dwDataOffset + 4);
+    ChunkInfo data;
+    data.ckid = FourCC("data");
+    if (wave.file.Descend(data, &wave.riff, Find::Chunk) == NoError) {
+        // A size that runs past the end of the file (a cut-off recording)
+        // counts the audio bytes the file really holds.
+        const int64_t present = std::max<int64_t>(0, wave.file.Length() - data.dwDataOffset);
+        DataSize = int32_t(std::min<int64_t>({int64_t(data.cksize), present, int64_t(INT32_MAX)}));
+        wave.file.Ascend(data);
+    }
+    return 0;
+}
+
+float GetWaveFileLength(const QString& FileName) {
+    tyWaveFormat format;
+    int32_t dataSize = 0;
+    if (ReadWaveFormat(FileName, format, dataSize) != 0) return 0.0f;
+    if (format.nAvgBytesPerSec == 0) return 0.0f;
+    return float(double(dataSize) / double(format.nAvgBytesPerSec));
+}
+
+int32_t ReadCueChunk(const QString& FileName, std::vector<tyCuePoint>& CuePoints) {
+    if (!wavfile::HasData(FileName)) return -1;
+    wavfile::OpenWave wave;
+    if (!wave.file.Open(FileName, OpenMode::Read)) return -1;
+    if (const int32_t rc = wave.findRiff()) return -rc;
+    ChunkInfo cue;
+    cue.ckid = FourCC("cue ");
+    if (const int32_t rc = wave.file.Descend(cue, &wave.riff, Find::Chunk)) return -rc;
+    if (cue.cksize == 0) return -1;
+
+    int32_t count = 0;
+    if (wave.file.Read(&count, 4) < 0) return -1;
+    if (count > 0) {
+        // Never read points from beyond the chunk: a count larger than the
+        // chunk holds is cut to the points that are there.
+        const int64_t room = std::max<int64_t>(0, (cue.available - 4) / int64_t(sizeof(tyCuePoint)));
+        count = int32_t(std::min<int64_t>(count, room));
+        if (count > 0) {
+            std::vector<tyCuePoint> points(static_cast<size_t>(count));
+            const int64_t bytes = int64_t(count) * int64_t(sizeof(tyCuePoint));
+            if (wave.file.Read(points.data(), bytes) < 0) return -1;
+            CuePoints = std::move(points);
+        }
+    }
+    wave.file.Ascend(cue);
+    return count;
+}
+
+} // namespace orvale::MultimediaAPI
