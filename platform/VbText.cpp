@@ -112,10 +112,15 @@ NumberScan scanRadix(const QString& text) {
         else value = value * uint64_t(base) + uint64_t(digitValue(text[i]));
         ++i;
     }
+    const bool anyDigit = i > 2;
+    // A trailing "&" makes the number a Long: "&HFFFF&" is 65535.
+    const bool asLong = anyDigit && i < text.size() && text[i] == QLatin1Char('&');
+    if (asLong) ++i;
     scan.length = i;
-    scan.complete = i > 2;
-    scan.value = overflow ? std::nullopt : radixValue(value);
-    if (i == 2) scan.value = 0.0;
+    scan.complete = anyDigit;
+    if (!anyDigit) scan.value = 0.0;
+    else if (overflow || value > 0xFFFFFFFFu) scan.value = std::nullopt;
+    else scan.value = asLong ? double(int32_t(uint32_t(value))) : radixValue(value);
     return scan;
 }
 

@@ -32,8 +32,10 @@ ORVALE_PLATFORM_EXPORT QString StrSingle(float value);   // Str$ form
 ORVALE_PLATFORM_EXPORT QString StrDouble(double value);  // Str$ form
 
 // Val(): reads the leading number of a text, skipping blanks, tabs and line
-// feeds anywhere in it; "&H1F" and "&O17" are hex and octal; 0 when there is
-// no number.
+// feeds anywhere in it; "&H1F" and "&O17" are hex and octal (an Integer up
+// to 16 bits, so "&HFFFF" is -1; a Long up to 32 bits or with a trailing "&");
+// 0 when there is no number, and 0 for a number too large for a Double or a
+// radix number beyond 32 bits (VB raises "Overflow" there).
 ORVALE_PLATFORM_EXPORT double Val(const QString& text);
 
 // IsNumeric(): the whole text (trimmed) reads as a number in the C locale
