@@ -154,7 +154,7 @@ QString ToNative(const QString& path) {
     QString exact = base;
     for (const QString& c : components) exact = appendComponent(exact, c);
     QString resolved = nativeExists(exact) ? exact : resolve(base, components);
-    if (trailing && !components.isEmpty()) resolved += u'/';
+    if (trailing && !resolved.endsWith(u'/')) resolved += u'/';
     return resolved;
 }
 

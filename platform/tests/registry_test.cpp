@@ -1,0 +1,274 @@
+#include "platform/Registry.h"
+#include "platform/CodePage.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+#include "testsupport/TestRoot.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace orvale::platform;
+using orvale::testing::MachineRoot;
+using orvale::testing::ReadFile;
+using orvale::testing::SourceDir;
+using orvale::testing::WriteFile;
+
+namespace {
+
+constexpr auto HKLM = RegRoot::LocalMachine;
+const QString kKey = "SOFTWARE\\Halvern\\Orvale v3";
+
+QByteArray utf16le(const QString& text, bool bom = true) {
+    QByteArray out = bom ? QByteArray("\xff\xfe", 2) : QByteArray();
+    for (QChar c : text) out.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
+    return out;
+}
+
+// A key with every value type, for the round trips.
+void fillSample(RegistryStore& reg) {
+    ASSERT_TRUE(reg.WriteString(HKLM, kKey, "InstallationPath", "c:\\Program Files\\Halvern\\Orvale v3"));
+    ASSERT_TRUE(reg.WriteNumber(HKLM, kKey, "DebugMode", 0xDEADBEEF));
+    ASSERT_TRUE(reg.WriteString(HKLM, kKey, "", "unnamed \"quoted\" \\ value"));
+    RegValue expand{"Path", RegType::ExpandString, "%SystemRoot%\\x", 0, {}};
+    ASSERT_TRUE(reg.WriteValue(HKLM, kKey + "\\Log", expand));
+    QByteArray bytes;
+    for (int i = 0; i < 70; ++i) bytes.append(char(i * 7));
+    RegValue binary{"Blob", RegType::Binary, {}, 0, bytes};
+    ASSERT_TRUE(reg.WriteValue(HKLM, kKey + "\\Log", binary));
+    ASSERT_TRUE(reg.WriteString(HKLM, kKey + "\\Profiles\\Default", "Lines", "two\r\nlines"));
+    ASSERT_TRUE(reg.WriteString(HKLM, kKey + "\\Profiles\\Default", "Caf\u00e9", "\u20ac 5"));
+}
+
+void expectSample(const RegistryStore& reg) {
+    EXPECT_EQ(reg.ReadString(HKLM, kKey, "installationpath").value_or("?"), "c:\\Program Files\\Halvern\\Orvale v3");
+    EXPECT_EQ(reg.ReadNumber(HKLM, kKey, "DEBUGMODE").value_or(0), 0xDEADBEEFu);
+    EXPECT_EQ(reg.ReadString(HKLM, kKey, "").value_or("?"), "unnamed \"quoted\" \\ value");
+    const auto expand = reg.Value(HKLM, kKey + "\\log", "path");
+    ASSERT_TRUE(expand);
+    EXPECT_EQ(expand->type, RegType::ExpandString);
+    EXPECT_EQ(expand->text, "%SystemRoot%\\x");
+    const auto blob = reg.Value(HKLM, kKey + "\\Log", "Blob");
+    ASSERT_TRUE(blob);
+    EXPECT_EQ(blob->type, RegType::Binary);
+    EXPECT_EQ(blob->binary.size(), 70);
+    EXPECT_EQ(uchar(blob->binary[69]), uchar(69 * 7));
+    EXPECT_EQ(reg.ReadString(HKLM, kKey + "\\profiles\\default", "lines").value_or("?"), "two\r\nlines");
+    EXPECT_EQ(reg.ReadString(HKLM, kKey + "\\Profiles\\Default", "CAF\u00c9").value_or("?"), "\u20ac 5");
+}
+
+} // namespace
+
+TEST(Registry, ValuesAreCaseInsensitiveCasePreservingAndTyped) {
+    RegistryStore& reg = RegistryStore::Machine();
+    ASSERT_TRUE(reg.IsOpen()) << reg.LastError().toStdString();
+    EXPECT_EQ(QFile::exists(MachineRoot() + "/registry.db"), true);
+
+    ASSERT_TRUE(reg.WriteNumber(HKLM, "\\Software\\Halvern\\Orvale v3\\", "DebugMode", 5));
+    EXPECT_EQ(reg.ReadNumber(HKLM, "SOFTWARE\\HALVERN\\orvale V3", "debugmode"), 5u);
+    EXPECT_FALSE(reg.ReadString(HKLM, kKey, "DebugMode"));   // a number is not a text
+    EXPECT_FALSE(reg.ReadNumber(RegRoot::CurrentUser, kKey, "DebugMode"));
+    EXPECT_FALSE(reg.ReadNumber(HKLM, kKey, "Missing"));
+
+    // Rewriting in another case keeps the first spelling; the type follows the write.
+    ASSERT_TRUE(reg.WriteString(HKLM, kKey, "DEBUGMODE", "text now"));
+    const auto values = reg.Values(HKLM, kKey);
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_EQ(values[0].name, "DebugMode");
+    EXPECT_EQ(values[0].type, RegType::String);
+    EXPECT_EQ(values[0].text, "text now");
+
+    ASSERT_TRUE(reg.DeleteValue(HKLM, kKey, "debugMODE"));
+    EXPECT_FALSE(reg.Value(HKLM, kKey, "DebugMode"));
+    EXPECT_TRUE(reg.DeleteValue(HKLM, kKey, "never there"));
+}
+
+TEST(Registry, SubKeysAndDeletion) {
+    RegistryStore& reg = RegistryStore::Machine();
+    ASSERT_TRUE(reg.CreateKey(HKLM, "SOFTWARE\\Halvern\\Profiles\\studio2"));
+    ASSERT_TRUE(reg.CreateKey(HKLM, "software\\halvern\\profiles\\Default"));
+    ASSERT_TRUE(reg.WriteString(HKLM, "SOFTWARE\\Halvern\\Profiles\\Backup\\Deep", "x", "1"));
+    EXPECT_EQ(reg.SubKeys(HKLM, "Software\\Halvern"), QStringList({"Profiles"}));   // first spelling
+    EXPECT_EQ(reg.SubKeys(HKLM, "SOFTWARE\\HALVERN\\PROFILES"), QStringList({"Backup", "Default", "studio2"}));
+    EXPECT_TRUE(reg.SubKeys(HKLM, "SOFTWARE\\Nothing").isEmpty());
+    EXPECT_TRUE(reg.KeyExists(HKLM, "software\\halvern\\PROFILES\\backup\\deep"));
+    EXPECT_FALSE(reg.KeyExists(HKLM, "software\\halvern\\PROFILES\\backup\\deeper"));
+
+    ASSERT_TRUE(reg.DeleteKey(HKLM, "SOFTWARE\\Halvern\\profiles\\BACKUP"));
+    EXPECT_FALSE(reg.KeyExists(HKLM, "SOFTWARE\\Halvern\\Profiles\\Backup\\Deep"));
+    EXPECT_FALSE(reg.ReadString(HKLM, "SOFTWARE\\Halvern\\Profiles\\Backup\\Deep", "x"));
+    EXPECT_EQ(reg.SubKeys(HKLM, "SOFTWARE\\Halvern\\Profiles"), QStringList({"Default", "studio2"}));
+    EXPECT_FALSE(reg.DeleteKey(HKLM, "SOFTWARE\\Halvern\\Profiles\\Backup"));
+    EXPECT_FALSE(reg.DeleteKey(HKLM, ""));   // a root stays
+}
+
+TEST(Registry, MachineStoreFollowsTheMachineRoot) {
+    ASSERT_TRUE(RegistryStore::Machine().WriteNumber(HKLM, kKey, "Here", 1));
+    const QString first = paths::MachineRoot();
+    paths::SetMachineRoot(first + "/other");
+    EXPECT_FALSE(RegistryStore::Machine().ReadNumber(HKLM, kKey, "Here"));
+    EXPECT_TRUE(QFile::exists(first + "/other/registry.db"));
+    paths::SetMachineRoot(first);
+    EXPECT_EQ(RegistryStore::Machine().ReadNumber(HKLM, kKey, "Here"), 1u);
+}
+
+TEST(Registry, ExportImportRoundTripKeepsEveryValue) {
+    RegistryStore source(MachineRoot() + "/source.db");
+    fillSample(source);
+    ASSERT_TRUE(source.ExportRegFile(HKLM, "software\\halvern", "c:\\export.reg", nullptr));
+    const QByteArray bytes = ReadFile("c:\\export.reg");
+    ASSERT_TRUE(bytes.startsWith(utf16le("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvern]\r\n")));
+
+    const QString text = source.ExportRegText(HKLM, "SOFTWARE\\Halvern");
+    EXPECT_TRUE(text.contains("\"DebugMode\"=dword:deadbeef\r\n"));
+    EXPECT_TRUE(text.contains("@=\"unnamed \\\"quoted\\\" \\\\ value\"\r\n"));
+    EXPECT_TRUE(text.contains("\"Path\"=hex(2):25,00,53,00,"));
+    EXPECT_TRUE(text.contains(",\\\r\n  "));   // long hex lists are continued
+    EXPECT_TRUE(text.contains("\"Lines\"=hex(1):74,00,77,00,6f,00,0d,00,0a,00,"));
+    EXPECT_TRUE(source.ExportRegText(HKLM, "SOFTWARE\\Missing").isEmpty());
+
+    RegistryStore& target = RegistryStore::Machine();
+    QString error;
+    ASSERT_TRUE(target.ImportRegFile("c:\\export.reg", &error)) << error.toStdString();
+    expectSample(target);
+    EXPECT_EQ(target.ExportRegText(HKLM, "SOFTWARE\\Halvern"), text);
+}
+
+TEST(Registry, ImportsBothVersionsAndEncodings) {
+    const QString body =
+        "; comment line\r\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvern\\Cartbank\\Profiles\\Default]\r\n"
+        "\"AudioLocation1\"=\"d:\\\\Cartbank\\\\Carts0\"\r\n"
+        "\"Count\"=dword:0000001F\r\n"
+        "@=\"caf\u00e9\"\r\n"
+        "\"Bin\"=hex:01,02,\\\r\n"
+        "    03\r\n"
+        "\"Dw\"=hex(4):10,00,00,00\r\n"
+        "\r\n"
+        "[HKLM\\SOFTWARE\\Halvern\\Other]\r\n";
+    // hex(2) is UTF-16 in version 5.00 files and ANSI bytes in REGEDIT4 files.
+    const QString v5 = "Windows Registry Editor Version 5.00\r\n\r\n" + body +
+                       "\"Exp\"=hex(2):25,00,41,00,25,00,00,00\r\n";
+    const QString v4 = "REGEDIT4\n\n" + QString(body).replace("\r\n", "\n") + "\"Exp\"=hex(2):25,41,25,00\n";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"v5-utf16", utf16le(v5)},
+        {"v5-utf8", "\xef\xbb\xbf" + v5.toUtf8()},
+        {"v4-ansi", codepage::ToAnsi(v4)},
+        {"v4-utf16", utf16le(v4)},
+    };
+    const QString key = "SOFTWARE\\Halvern\\Cartbank\\Profiles\\Default";
+    for (const auto& c : cases) {
+        RegistryStore reg(MachineRoot() + "/" + c.name + ".db");
+        const QString file = QString("c:\\") + c.name + ".reg";
+        ASSERT_TRUE(WriteFile(file, c.bytes));
+        QString error;
+        ASSERT_TRUE(reg.ImportRegFile(file, &error)) << c.name << ": " << error.toStdString();
+        EXPECT_EQ(reg.ReadString(HKLM, key, "audiolocation1").value_or("?"), "d:\\Cartbank\\Carts0") << c.name;
+        EXPECT_EQ(reg.ReadNumber(HKLM, key, "Count").value_or(0), 31u) << c.name;
+        EXPECT_EQ(reg.ReadString(HKLM, key, "").value_or("?"), QString("caf\u00e9")) << c.name;
+        EXPECT_EQ(reg.Value(HKLM, key, "Bin").value_or(RegValue{}).binary, QByteArray("\x01\x02\x03")) << c.name;
+        EXPECT_EQ(reg.ReadNumber(HKLM, key, "Dw").value_or(0), 16u) << c.name;
+        EXPECT_EQ(reg.ReadString(HKLM, "SOFTWARE\\Halvern\\Other", "Exp").value_or("?"), "%A%") << c.name;
+        EXPECT_TRUE(reg.KeyExists(HKLM, "SOFTWARE\\Halvern\\Other")) << c.name;
+    }
+}
+
+TEST(Registry, ImportDeletesKeysAndValues) {
+    RegistryStore& reg = RegistryStore::Machine();
+    ASSERT_TRUE(reg.WriteString(HKLM, "SOFTWARE\\Old\\Sub", "x", "1"));
+    ASSERT_TRUE(reg.WriteString(HKLM, kKey, "Gone", "1"));
+    ASSERT_TRUE(reg.WriteString(HKLM, kKey, "Kept", "1"));
+    QString error;
+    ASSERT_TRUE(reg.ImportRegText("REGEDIT4\n[-HKEY_LOCAL_MACHINE\\software\\old]\n\"ignored\"=\"x\"\n"
+                                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvern\\Orvale v3]\n\"gone\"=-\n",
+                                  "delete.reg", &error))
+        << error.toStdString();
+    EXPECT_FALSE(reg.KeyExists(HKLM, "SOFTWARE\\Old"));
+    EXPECT_FALSE(reg.Value(HKLM, kKey, "Gone"));
+    EXPECT_TRUE(reg.Value(HKLM, kKey, "Kept"));
+}
+
+TEST(Registry, BadLineNamesFileAndLineAndImportsNothing) {
+    RegistryStore& reg = RegistryStore::Machine();
+    ASSERT_TRUE(reg.WriteString(HKLM, kKey, "Before", "kept"));
+    const QString head = "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvern\\Orvale v3]\n"
+                         "\"Before\"=\"changed\"\n[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvern]\n[HKLM\\SOFTWARE\\New]\n";
+    struct Case {
+        const char* badLine;
+        const char* why;
+    } cases[] = {
+        {"\"x\"=dword:xyz", "dword"},
+        {"\"x\"=dword:123456789", "dword"},
+        {"\"x\"=\"c:\\dir\"", "backslash"},
+        {"\"x\"=\"open", "closing quote"},
+        {"\"x\"=\"a\" b", "after the closing quote"},
+        {"\"x\"=hex:1,zz", "hex byte"},
+        {"\"x\"=hex(7):00,00", "not supported"},
+        {"\"x\"=hex(4):01", "4 bytes"},
+        {"\"x\"", "'='"},
+        {"x=1", "expected a key"},
+        {"[HKEY_NOWHERE\\x]", "root key"},
+        {"[HKLM\\x", "closing ']'"},
+        {"[-HKEY_LOCAL_MACHINE]", "root key cannot be deleted"},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_FALSE(reg.ImportRegText(head + c.badLine + "\n", "c:\\bad.reg", &error)) << c.badLine;
+        EXPECT_TRUE(error.startsWith("c:\\bad.reg, line 7: ")) << error.toStdString();
+        EXPECT_TRUE(error.contains(c.why)) << error.toStdString();
+    }
+    EXPECT_EQ(reg.ReadString(HKLM, kKey, "Before").value_or("?"), "kept");
+    EXPECT_FALSE(reg.KeyExists(HKLM, "SOFTWARE\\New"));
+
+    QString error;
+    EXPECT_FALSE(reg.ImportRegText("[HKLM\\x]\n", "nohead.reg", &error));
+    EXPECT_EQ(error, "nohead.reg, line 1: not a registry file (no REGEDIT4 or version 5.00 header)");
+    EXPECT_FALSE(reg.ImportRegText("REGEDIT4\n\n\"x\"=\"1\"\n", "early.reg", &error));
+    EXPECT_EQ(error, "early.reg, line 3: a value before the first key");
+    EXPECT_FALSE(reg.ImportRegFile("c:\\missing.reg", &error));
+    EXPECT_TRUE(error.contains("c:\\missing.reg"));
+}
+
+TEST(Registry, DamagedStoreFailsCleanlyAndIsLeftAlone) {
+    const QByteArray junk(4096, 'J');
+    ASSERT_TRUE(WriteFile(MachineRoot() + "/registry.db", junk));
+    RegistryStore& reg = RegistryStore::Machine();
+    EXPECT_FALSE(reg.IsOpen());
+    EXPECT_TRUE(reg.LastError().contains(MachineRoot() + "/registry.db")) << reg.LastError().toStdString();
+    EXPECT_FALSE(reg.ReadNumber(HKLM, kKey, "DebugMode"));
+    EXPECT_FALSE(reg.WriteNumber(HKLM, kKey, "DebugMode", 1));
+    EXPECT_FALSE(reg.KeyExists(HKLM, ""));
+    EXPECT_TRUE(reg.SubKeys(HKLM, kKey).isEmpty());
+    QString error;
+    EXPECT_FALSE(reg.ImportRegText("REGEDIT4\n[HKLM\\x]\n", "x.reg", &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(ReadFile(MachineRoot() + "/registry.db"), junk);
+}
+
+TEST(Registry, SplitsFullKeyNames) {
+    RegRoot root{};
+    QString key;
+    ASSERT_TRUE(RegistryStore::SplitFullKey("HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvern\\", &root, &key));
+    EXPECT_EQ(root, HKLM);
+    EXPECT_EQ(key, "SOFTWARE\\Halvern");
+    ASSERT_TRUE(RegistryStore::SplitFullKey("hkcu", &root, &key));
+    EXPECT_EQ(root, RegRoot::CurrentUser);
+    EXPECT_EQ(key, "");
+    EXPECT_FALSE(RegistryStore::SplitFullKey("HKEY_LOCAL\\x", &root, &key));
+    EXPECT_EQ(RegistryStore::RootName(RegRoot::Users), "HKEY_USERS");
+}
+
+TEST(Registry, DemoStationFileImports) {
+    const QString file = SourceDir() + "/scripts/demo-data/station.reg";
+    if (!QFile::exists(file)) GTEST_SKIP() << "ORVALE_SOURCE_DIR does not point at the source tree";
+    RegistryStore& reg = RegistryStore::Machine();
+    QString error;
+    ASSERT_TRUE(reg.ImportRegFile(file, &error)) << error.toStdString();
+    EXPECT_EQ(reg.ReadString(HKLM, kKey, "InstallationPath").value_or("?"), "c:\\Program Files\\Halvern\\Orvale v3");
+    EXPECT_EQ(reg.ReadNumber(HKLM, kKey, "DebugMode"), 0u);
+    EXPECT_EQ(reg.SubKeys(HKLM, "SOFTWARE\\Halvern\\Profiles"), QStringList({"Default"}));
+    EXPECT_EQ(reg.ReadString(HKLM, "SOFTWARE\\Halvern\\Cartbank\\Profiles\\Default", "AudioLocation1").value_or("?"),
+              "d:\\Cartbank\\Carts0");
+}
