@@ -19,6 +19,8 @@ struct OpenCase {
     QStringList firstRecord;
 };
 
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
+
 class CsvOpen : public ::testing::TestWithParam<OpenCase> {};
 
 TEST_P(CsvOpen, ReadsHeaderFieldsAndFirstRecord) {
