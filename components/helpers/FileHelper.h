@@ -52,6 +52,11 @@ public:
     // failure (an existing destination is then left as it was).
     int32_t CopyFileWithProgress(const QString& source, const QString& target, const QString& caption,
                                  intptr_t ownerWindow = 0, bool flag1 = false, bool flag2 = false) const;
+    // The same, with the result handed back through Result.
+    void CopyFileWithProgress(const QString& source, const QString& target, const QString& caption,
+                              intptr_t ownerWindow, bool flag1, bool flag2, int32_t& Result) const {
+        Result = CopyFileWithProgress(source, target, caption, ownerWindow, flag1, flag2);
+    }
 };
 
 FileHelper& Files();

@@ -114,3 +114,22 @@ TEST(GeneralHelper, Soundex) {
 
 } // namespace
 } // namespace orvale::helpers
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+namespace orvale::helpers {
+namespace {
+
+TEST(DateTimeHelper, WaitSecondsProcessesEvents) {
+    bool fired = false;
+    QTimer::singleShot(10, [&fired] { fired = true; });
+    QElapsedTimer clock;
+    clock.start();
+    DateTime().WaitSeconds(0.1);
+    EXPECT_GE(clock.elapsed(), 100);
+    EXPECT_TRUE(fired);
+}
+
+} // namespace
+} // namespace orvale::helpers

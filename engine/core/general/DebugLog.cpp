@@ -11,7 +11,7 @@ namespace orvale {
 namespace {
 
 constexpr int32_t kDefaultLineLevel = 5;
-const QString kIndentStep = QStringLiteral("    ");
+constexpr int kIndentWidth = 4;   // blanks per indent step
 
 bool passesLevelGate(int32_t processLevel, int32_t lineLevel) {
     if (processLevel == 0) return false;
@@ -53,7 +53,7 @@ QString DebugLog::buildLine(const QString& text, const QTime& time, int32_t proc
         line += QLatin1Char(' ') + QString::number(workingSet).rightJustified(10, QLatin1Char(' '));
         line += QLatin1Char(' ') + QString::number(pagefileUsage).rightJustified(10, QLatin1Char(' '));
     }
-    line += kIndentStep.repeated(indent_);
+    line += QString(qsizetype(indent_) * kIndentWidth, QLatin1Char(' '));
     line += QLatin1Char(' ') + text + QStringLiteral("\r\n");
     return line;
 }
@@ -79,7 +79,11 @@ DebugLog& ModuleDebugLog() {
 }
 
 void WriteDebugLog(const QString& Text, int32_t Level, int32_t Mode) {
-    ModuleDebugLog().Write(Text, Level, Mode);
+    try {
+        ModuleDebugLog().Write(Text, Level, Mode);
+    } catch (...) {
+        // The debug log never reports a failure: the line is lost.
+    }
 }
 
 } // namespace orvale

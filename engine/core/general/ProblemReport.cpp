@@ -113,7 +113,13 @@ QString ShowProblem(const QString& What, const QString& Description, bool Silent
         message += QStringLiteral(" and the error's description was reported as : \n\n\"") +
                    description + QLatin1Char('"');
 
-    if (!Silent) ui.MsgBox(message, platform::mb::Exclamation, platform::ApplicationTitle());
+    if (!Silent) {
+        try {
+            ui.MsgBox(message, platform::mb::Exclamation, platform::ApplicationTitle());
+        } catch (...) {
+            // Reporting a problem must not become one; the message is still logged.
+        }
+    }
     WriteDebugLog(message, 5, dmNone);
 
     ui.SetWaitCursor(wasBusy);
