@@ -13,6 +13,10 @@
 
 namespace orvale {
 
+namespace MultimediaAPI {
+struct tyCartChunk;
+}
+
 enum enHDItemType : int32_t {
     hitSong = 1,
     hitLink = 257,
@@ -207,6 +211,13 @@ public:
     bool WasPlayedRecently(enRecentPlayType kind, float period, int16_t location) const;
 
 private:
+    // Steps of LoadFromWAVFile / SaveToWAVFile.
+    void readPostTimers(const MultimediaAPI::tyCartChunk& cart, bool kestrel);
+    void readCueStarts(const QString& fileName);
+    bool writeCartChunk(const QString& fileName, bool kestrel, bool orvale);
+    void writePostTimers(MultimediaAPI::tyCartChunk& cart, bool kestrel) const;
+    bool writeBextChunk(const QString& fileName, bool orvale) const;
+
     std::array<QString, 3> artistName_;
     std::array<QString, 4> description_;
     std::array<float, 3> audioStartEx_{};
