@@ -1,11 +1,11 @@
 #include "tools/common/audiocopy/cCopyAudioFileNCT.h"
 #include "components/audio/AudioScan.h"
 #include "components/audio/AudioTagObject.h"
+#include "cartbank/wav/MultimediaAPI.h"
 #include "engine/core/general/ProblemReport.h"
 #include "engine/core/general/TextFiles.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
-#include "tools/common/audiocopy/EmptyWaveFile.h"
 #include "tools/common/audiocopy/MultimediaNCTAdditions.h"
 #include <QFile>
 #include <QFileInfo>
@@ -284,7 +284,7 @@ bool cCopyAudioFileNCT::configureEncoder(AudioFileObject& writer, int32_t& encod
             // The encoder takes a compressed wave format from a template file.
             const QString templatePath = GetTempFile(QString(), QStringLiteral("WAV"));
             if (templatePath.isEmpty()) return false;
-            const bool made = CreateEmptyWaveFile(templatePath, f.SampleRate, int16_t(f.Channels), 17) &&
+            const bool made = MultimediaAPI::CreateAudioFile(templatePath, f.SampleRate, int16_t(f.Channels), 17) &&
                               writer.SetTemplateFile(templatePath);
             platform::fs::RemoveFile(templatePath);
             return made;
