@@ -1,0 +1,623 @@
+#include "platform/dao/Connection.h"
+#include "platform/dao/DaoError.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QStringList>
+#include <map>
+#include <sys/vfs.h>
+
+namespace orvale::platform::dao::detail {
+
+namespace {
+
+// How long a writer waits for another program's write to finish.
+constexpr int kBusyTimeoutMs = 15000;
+constexpr size_t kStatementCacheLimit = 256;
+
+QMutex& poolMutex() {
+    static QMutex mutex;
+    return mutex;
+}
+std::map<QString, std::weak_ptr<Connection>>& pool() {
+    static std::map<QString, std::weak_ptr<Connection>> connections;
+    return connections;
+}
+
+QString poolKey(const QString& nativePath) {
+    const QFileInfo info(nativePath);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+// Text comparison of the general sort order: case is not told apart, so
+// "ABC" and "abc" are one key of a unique index, as in the original engine.
+int compareText(void*, int lengthA, const void* a, int lengthB, const void* b) {
+    const QString left = QString::fromRawData(static_cast<const QChar*>(a), lengthA / 2);
+    const QString right = QString::fromRawData(static_cast<const QChar*>(b), lengthB / 2);
+    const int c = left.compare(right, Qt::CaseInsensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// WAL needs shared memory that network file systems do not give reliably.
+bool onLocalDisk(const QString& nativePath) {
+    struct statfs info {};
+    const QByteArray folder = QFile::encodeName(QFileInfo(nativePath).absolutePath());
+    if (statfs(folder.constData(), &info) != 0)
+        return true;
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case 0x6969UL:       // NFS
+    case 0x517BUL:       // SMB
+    case 0xFF534D42UL:   // CIFS
+    case 0xFE534D42UL:   // SMB2
+    case 0x65735546UL:   // FUSE
+        return false;
+    default:
+        return true;
+    }
+}
+
+// The file is an SQLite database (or empty, which the caller treats itself).
+bool hasDatabaseHeader(const QString& nativePath) {
+    QFile file(nativePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(16);
+    return head == QByteArray("SQLite format 3", 16);
+}
+
+int16_t typeFromDeclaration(const QString& declared) {
+    const QString upper = declared.toUpper();
+    if (upper.contains(QLatin1String("INT")))
+        return dbLong;
+    if (upper.contains(QLatin1String("REAL")) || upper.contains(QLatin1String("FLOA")) ||
+        upper.contains(QLatin1String("DOUB")))
+        return dbDouble;
+    if (upper.contains(QLatin1String("BLOB")))
+        return dbLongBinary;
+    return dbMemo;
+}
+
+} // namespace
+
+void RegisterJetCollation(sqlite3* db) {
+    sqlite3_create_collation_v2(db, "JETTEXT", SQLITE_UTF16_ALIGNED, nullptr, compareText, nullptr);
+}
+
+QString QuoteName(const QString& name) {
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+bool FailSqlite(sqlite3* db, int rc, const QString& name) {
+    const int primary = rc & 0xFF;
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    switch (primary) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Fail(jet::Locked);
+    case SQLITE_CONSTRAINT:
+        if (rc == SQLITE_CONSTRAINT_NOTNULL)
+            return Fail(jet::FieldRequired, name);
+        return Fail(jet::DuplicateKey);
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return Fail(jet::UnrecognisedFormat, name);
+    case SQLITE_READONLY:
+        return Fail(jet::ReadOnly);
+    case SQLITE_CANTOPEN:
+        return Fail(jet::CannotOpenFile, name);
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+        return Fail(jet::DiskError);
+    case SQLITE_RANGE:
+        return Fail(jet::TooFewParameters, QStringLiteral("1"));
+    default:
+        break;
+    }
+    if (message.startsWith(QLatin1String("no such table: ")))
+        return Fail(jet::TableNotFound, message.mid(15));
+    if (message.startsWith(QLatin1String("no such column: ")))
+        return Fail(jet::UnknownName, message.mid(16));
+    if (message.startsWith(QLatin1String("table ")) && message.endsWith(QLatin1String(" already exists")))
+        return Fail(jet::TableExists, name);
+    if (message.startsWith(QLatin1String("duplicate column name")))
+        return Fail(jet::FieldDefinedTwice);
+    return Fail(jet::SyntaxError, message);
+}
+
+// ---- Statement ----
+
+Statement::Statement(Statement&& other) noexcept : owner_(other.owner_), stmt_(other.stmt_) {
+    other.stmt_ = nullptr;
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept {
+    if (this != &other) {
+        reset();
+        owner_ = other.owner_;
+        stmt_ = other.stmt_;
+        other.stmt_ = nullptr;
+    }
+    return *this;
+}
+
+Statement::~Statement() { reset(); }
+
+void Statement::reset() {
+    if (stmt_) {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        stmt_ = nullptr;
+    }
+}
+
+bool Statement::bind(int position, const QVariant& value) { return BindValue(stmt_, position, value); }
+
+bool BindValue(sqlite3_stmt* stmt_, int position, const QVariant& value) {
+    int rc = SQLITE_OK;
+    if (IsNull(value)) {
+        rc = sqlite3_bind_null(stmt_, position);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(stmt_, position, value.toBool() ? -1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::UChar:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+            rc = sqlite3_bind_int64(stmt_, position, value.toLongLong());
+            break;
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(stmt_, position, static_cast<double>(value.toFloat()));
+            break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(stmt_, position, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob(stmt_, position, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QString text = value.toString();
+            rc = sqlite3_bind_text16(stmt_, position, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        return FailSqlite(sqlite3_db_handle(stmt_), rc);
+    return true;
+}
+
+bool Statement::bindAll(const QVariantList& values, int first) {
+    const int count = sqlite3_bind_parameter_count(stmt_);
+    if (count - (first - 1) > values.size())
+        return Fail(jet::TooFewParameters, QString::number(count - (first - 1)));
+    for (int i = 0; i < values.size() && first + i <= count; ++i)
+        if (!BindValue(stmt_, first + i, values[i]))
+            return false;
+    return true;
+}
+
+int Statement::step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        const int extended = sqlite3_extended_errcode(sqlite3_db_handle(stmt_));
+        FailSqlite(sqlite3_db_handle(stmt_), extended);
+        sqlite3_reset(stmt_);
+    }
+    return rc;
+}
+
+QVariant Statement::column(int i) const { return ColumnValue(stmt_, i); }
+
+QVariant ColumnValue(sqlite3_stmt* stmt_, int i) {
+    switch (sqlite3_column_type(stmt_, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt_, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt_, i));
+    case SQLITE_TEXT: {
+        const void* data = sqlite3_column_text16(stmt_, i);
+        const int bytes = sqlite3_column_bytes16(stmt_, i);
+        return QVariant(QString(static_cast<const QChar*>(data), bytes / 2));
+    }
+    case SQLITE_BLOB: {
+        const void* data = sqlite3_column_blob(stmt_, i);
+        const int bytes = sqlite3_column_bytes(stmt_, i);
+        return QVariant(QByteArray(static_cast<const char*>(data), bytes));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+// ---- TableMeta ----
+
+int TableMeta::columnIndex(const QString& columnName) const {
+    auto it = byName.constFind(columnName);
+    if (it != byName.constEnd())
+        return it.value();
+    return byLowerName.value(columnName.toLower(), -1);
+}
+
+const IndexMeta* TableMeta::index(const QString& indexName) const {
+    for (const IndexMeta& meta : indexes)
+        if (meta.def.Name.compare(indexName, Qt::CaseInsensitive) == 0)
+            return &meta;
+    return nullptr;
+}
+
+const IndexMeta* TableMeta::primaryIndex() const {
+    for (const IndexMeta& meta : indexes)
+        if (meta.def.Primary)
+            return &meta;
+    return nullptr;
+}
+
+// ---- Connection ----
+
+Connection::~Connection() {
+    for (auto& entry : statements_)
+        sqlite3_finalize(entry.second);
+    statements_.clear();
+    if (db_)
+        sqlite3_close_v2(db_);
+}
+
+std::shared_ptr<Connection> Connection::Find(const QString& nativePath) {
+    QMutexLocker lock(&poolMutex());
+    auto it = pool().find(poolKey(nativePath));
+    return it == pool().end() ? nullptr : it->second.lock();
+}
+
+std::vector<std::shared_ptr<Connection>> Connection::All() {
+    QMutexLocker lock(&poolMutex());
+    std::vector<std::shared_ptr<Connection>> open;
+    for (auto& entry : pool())
+        if (auto connection = entry.second.lock())
+            open.push_back(connection);
+    return open;
+}
+
+std::shared_ptr<Connection> Connection::Open(const QString& nativePath, bool readOnly, bool create) {
+    const QFileInfo info(nativePath);
+    if (create) {
+        if (info.exists()) {
+            Fail(jet::DatabaseExists);
+            return nullptr;
+        }
+        if (!QFileInfo(info.absolutePath()).isDir()) {
+            Fail(jet::InvalidPath, info.absolutePath());
+            return nullptr;
+        }
+    } else {
+        if (auto existing = Find(nativePath)) {
+            if (existing->readOnly_ && !readOnly) {
+                Fail(jet::FileInUse, nativePath);
+                return nullptr;
+            }
+            return existing;
+        }
+        if (!info.exists() || info.isDir()) {
+            Fail(jet::FileNotFound, nativePath);
+            return nullptr;
+        }
+        if (!hasDatabaseHeader(nativePath)) {
+            Fail(jet::UnrecognisedFormat, nativePath);
+            return nullptr;
+        }
+    }
+
+    std::shared_ptr<Connection> connection(new Connection());
+    connection->path_ = nativePath;
+    connection->readOnly_ = readOnly;
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (create)
+        flags |= SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE;
+    const QByteArray encoded = QFile::encodeName(nativePath);
+    int rc = sqlite3_open_v2(encoded.constData(), &connection->db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        FailSqlite(connection->db_, rc, nativePath);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(connection->db_, 1);
+    sqlite3_busy_timeout(connection->db_, kBusyTimeoutMs);
+    RegisterJetCollation(connection->db_);
+
+    // Reading the schema shows whether the file is a database at all.
+    rc = sqlite3_exec(connection->db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        FailSqlite(connection->db_, sqlite3_extended_errcode(connection->db_), nativePath);
+        return nullptr;
+    }
+    if (!readOnly) {
+        if (onLocalDisk(nativePath)) {
+            sqlite3_exec(connection->db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+            sqlite3_exec(connection->db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        }
+        if (create && !connection->ensureMetadataTables())
+            return nullptr;
+    }
+    {
+        QMutexLocker lock(&poolMutex());
+        pool()[poolKey(nativePath)] = connection;
+    }
+    return connection;
+}
+
+bool Connection::ensureMetadataTables() {
+    const QString sql = QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS %1 (TableName TEXT COLLATE NOCASE NOT NULL, "
+        "ColumnName TEXT COLLATE NOCASE NOT NULL, Type INTEGER, Size INTEGER, Attributes INTEGER, "
+        "AllowZeroLength INTEGER, Required INTEGER, NextValue INTEGER, PRIMARY KEY (TableName, ColumnName));"
+        "CREATE TABLE IF NOT EXISTS %2 (TableName TEXT COLLATE NOCASE NOT NULL, "
+        "IndexName TEXT COLLATE NOCASE NOT NULL, PhysicalName TEXT NOT NULL, IsPrimary INTEGER, "
+        "IsUnique INTEGER, IgnoreNulls INTEGER, Required INTEGER, Columns TEXT, "
+        "PRIMARY KEY (TableName, IndexName));")
+                            .arg(QLatin1String(kColumnsTable), QLatin1String(kIndexesTable));
+    if (!exec(sql))
+        return false;
+    metadataKnown_ = true;
+    hasMetadata_ = true;
+    return true;
+}
+
+Statement Connection::prepare(const QString& sql) {
+    const std::string key = sql.toStdString();
+    auto it = statements_.find(key);
+    if (it != statements_.end() && !sqlite3_stmt_busy(it->second)) {
+        sqlite3_reset(it->second);
+        return Statement(this, it->second);
+    }
+    if (statements_.size() >= kStatementCacheLimit) {
+        for (auto entry = statements_.begin(); entry != statements_.end();) {
+            if (!sqlite3_stmt_busy(entry->second)) {
+                sqlite3_finalize(entry->second);
+                entry = statements_.erase(entry);
+            } else {
+                ++entry;
+            }
+        }
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v3(db_, key.c_str(), int(key.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        FailSqlite(db_, sqlite3_extended_errcode(db_));
+        return Statement();
+    }
+    if (it != statements_.end()) {
+        // The cached one is in use further up the call stack: keep both, the
+        // newer under a distinct key so that each is finalised once.
+        statements_.emplace(key + "\x01" + std::to_string(reinterpret_cast<uintptr_t>(stmt)), stmt);
+    } else {
+        statements_.emplace(key, stmt);
+    }
+    return Statement(this, stmt);
+}
+
+bool Connection::exec(const QString& sql) {
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    sqlite3_free(message);
+    if (rc != SQLITE_OK)
+        return FailSqlite(db_, sqlite3_extended_errcode(db_));
+    return true;
+}
+
+bool Connection::checkSchemaVersion() {
+    Statement stmt = prepare(QStringLiteral("PRAGMA schema_version"));
+    if (!stmt)
+        return false;
+    if (stmt.step() != SQLITE_ROW)
+        return false;
+    const int64_t version = sqlite3_column_int64(stmt.get(), 0);
+    if (version != schemaVersion_) {
+        tables_.clear();
+        metadataKnown_ = false;
+        schemaVersion_ = version;
+    }
+    return true;
+}
+
+void Connection::invalidateSchema() {
+    tables_.clear();
+    metadataKnown_ = false;
+    schemaVersion_ = -1;
+}
+
+std::vector<QString> Connection::tableNames() {
+    std::vector<QString> names;
+    Statement stmt = prepare(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+        "AND name NOT IN ('MSysDaoColumns', 'MSysDaoIndexes') ORDER BY rowid"));
+    if (!stmt)
+        return names;
+    while (stmt.step() == SQLITE_ROW)
+        names.push_back(stmt.column(0).toString());
+    return names;
+}
+
+const TableMeta* Connection::table(const QString& name) {
+    if (!checkSchemaVersion())
+        return nullptr;
+    const QString key = name.toLower();
+    auto it = tables_.constFind(key);
+    if (it != tables_.constEnd())
+        return it.value().get();
+    std::unique_ptr<TableMeta> meta = loadTable(name);
+    if (!meta)
+        return nullptr;
+    auto shared = std::shared_ptr<TableMeta>(std::move(meta));
+    tables_.insert(key, shared);
+    return shared.get();
+}
+
+std::unique_ptr<TableMeta> Connection::loadTable(const QString& name) {
+    if (name.compare(QLatin1String(kColumnsTable), Qt::CaseInsensitive) == 0 ||
+        name.compare(QLatin1String(kIndexesTable), Qt::CaseInsensitive) == 0)
+        return nullptr;
+    QString actualName;
+    {
+        Statement stmt = prepare(QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
+        if (!stmt || !stmt.bind(1, name) || stmt.step() != SQLITE_ROW)
+            return nullptr;
+        actualName = stmt.column(0).toString();
+    }
+    if (!metadataKnown_) {
+        Statement stmt = prepare(QStringLiteral(
+            "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'MSysDaoColumns'"));
+        hasMetadata_ = stmt && stmt.step() == SQLITE_ROW && sqlite3_column_int(stmt.get(), 0) > 0;
+        metadataKnown_ = true;
+    }
+
+    auto meta = std::make_unique<TableMeta>();
+    meta->name = actualName;
+    {
+        Statement stmt = prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?1) ORDER BY cid"));
+        if (!stmt || !stmt.bind(1, actualName))
+            return nullptr;
+        while (stmt.step() == SQLITE_ROW) {
+            Field field;
+            field.Name = stmt.column(0).toString();
+            field.Type = typeFromDeclaration(stmt.column(1).toString());
+            field.AllowZeroLength = true;
+            field.OrdinalPosition = int16_t(meta->columns.size());
+            meta->columns.push_back(field);
+        }
+    }
+    if (hasMetadata_) {
+        Statement stmt = prepare(QStringLiteral(
+            "SELECT ColumnName, Type, Size, Attributes, AllowZeroLength, Required FROM MSysDaoColumns "
+            "WHERE TableName = ?1"));
+        if (stmt && stmt.bind(1, actualName)) {
+            while (stmt.step() == SQLITE_ROW) {
+                const QString columnName = stmt.column(0).toString();
+                for (Field& field : meta->columns) {
+                    if (field.Name.compare(columnName, Qt::CaseInsensitive) != 0)
+                        continue;
+                    field.Type = int16_t(sqlite3_column_int(stmt.get(), 1));
+                    field.Size = sqlite3_column_int(stmt.get(), 2);
+                    field.Attributes = sqlite3_column_int(stmt.get(), 3);
+                    field.AllowZeroLength = sqlite3_column_int(stmt.get(), 4) != 0;
+                    field.Required = sqlite3_column_int(stmt.get(), 5) != 0;
+                }
+            }
+        }
+    }
+    for (int i = 0; i < int(meta->columns.size()); ++i) {
+        meta->byName.insert(meta->columns[i].Name, i);
+        meta->byLowerName.insert(meta->columns[i].Name.toLower(), i);
+        if (meta->columns[i].Attributes & dbAutoIncrField)
+            meta->autoIncrColumn = i;
+    }
+    if (hasMetadata_) {
+        Statement stmt = prepare(QStringLiteral(
+            "SELECT m.IndexName, m.PhysicalName, m.IsPrimary, m.IsUnique, m.IgnoreNulls, m.Required, m.Columns "
+            "FROM MSysDaoIndexes m JOIN sqlite_master s ON s.type = 'index' AND s.name = m.PhysicalName "
+            "WHERE m.TableName = ?1 ORDER BY s.rowid"));
+        if (stmt && stmt.bind(1, actualName)) {
+            while (stmt.step() == SQLITE_ROW) {
+                IndexMeta index;
+                index.def.Name = stmt.column(0).toString();
+                index.physicalName = stmt.column(1).toString();
+                index.def.Primary = sqlite3_column_int(stmt.get(), 2) != 0;
+                index.def.Unique = sqlite3_column_int(stmt.get(), 3) != 0;
+                index.def.IgnoreNulls = sqlite3_column_int(stmt.get(), 4) != 0;
+                index.def.Required = sqlite3_column_int(stmt.get(), 5) != 0;
+                bool complete = true;
+                for (const QString& part : stmt.column(6).toString().split(QChar(0x1F), Qt::SkipEmptyParts)) {
+                    IndexField field;
+                    field.Descending = part.startsWith(QLatin1Char('-'));
+                    field.Name = part.mid(1);
+                    const int position = meta->columnIndex(field.Name);
+                    if (position < 0)
+                        complete = false;
+                    index.def.Fields.push_back(field);
+                    index.columns.push_back(position);
+                }
+                if (complete)
+                    meta->indexes.push_back(index);
+            }
+        }
+    }
+    return meta;
+}
+
+bool Connection::begin() {
+    const bool ok = txLevel_ == 0 ? exec(QStringLiteral("BEGIN IMMEDIATE"))
+                                  : exec(QStringLiteral("SAVEPOINT dao_%1").arg(txLevel_ + 1));
+    if (ok)
+        ++txLevel_;
+    return ok;
+}
+
+bool Connection::commit() {
+    if (txLevel_ == 0)
+        return Fail(jet::NoTransaction);
+    const bool ok = txLevel_ == 1 ? exec(QStringLiteral("COMMIT"))
+                                  : exec(QStringLiteral("RELEASE dao_%1").arg(txLevel_));
+    if (ok)
+        --txLevel_;
+    return ok;
+}
+
+bool Connection::rollback() {
+    if (txLevel_ == 0)
+        return Fail(jet::NoTransaction);
+    bool ok;
+    if (txLevel_ == 1) {
+        ok = exec(QStringLiteral("ROLLBACK"));
+        // a failed ROLLBACK still ends the transaction when SQLite has none left
+        if (!ok && sqlite3_get_autocommit(db_))
+            ok = true;
+    } else {
+        ok = exec(QStringLiteral("ROLLBACK TO dao_%1; RELEASE dao_%1").arg(txLevel_));
+    }
+    if (ok)
+        --txLevel_;
+    invalidateSchema();
+    return ok;
+}
+
+bool Connection::nextCounterValue(const TableMeta& table, int64_t& value) {
+    const Field& field = table.columns[size_t(table.autoIncrColumn)];
+    int64_t next = 1;
+    {
+        Statement stmt = prepare(QStringLiteral("SELECT max(%1) FROM %2")
+                                     .arg(QuoteName(field.Name), QuoteName(table.name)));
+        if (!stmt || stmt.step() != SQLITE_ROW)
+            return false;
+        next = sqlite3_column_int64(stmt.get(), 0) + 1;
+    }
+    if (hasMetadata_) {
+        Statement stmt = prepare(QStringLiteral(
+            "SELECT NextValue FROM MSysDaoColumns WHERE TableName = ?1 AND ColumnName = ?2"));
+        if (stmt && stmt.bind(1, table.name) && stmt.bind(2, field.Name) && stmt.step() == SQLITE_ROW)
+            next = std::max<int64_t>(next, sqlite3_column_int64(stmt.get(), 0));
+    }
+    value = next;
+    if (hasMetadata_) {
+        Statement stmt = prepare(QStringLiteral(
+            "UPDATE MSysDaoColumns SET NextValue = ?3 WHERE TableName = ?1 AND ColumnName = ?2"));
+        if (!stmt || !stmt.bind(1, table.name) || !stmt.bind(2, field.Name) || !stmt.bind(3, qlonglong(next + 1)))
+            return false;
+        if (stmt.step() != SQLITE_DONE)
+            return false;
+    }
+    return true;
+}
+
+} // namespace orvale::platform::dao::detail

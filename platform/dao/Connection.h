@@ -1,0 +1,144 @@
+// Inside the data-access layer: one SQLite connection per database file and
+// process, shared by every Database object on that file (so that they share
+// the workspace's transactions and never lock each other out), with its cache
+// of prepared statements and of the DAO schema kept beside the tables.
+// Nothing outside platform/dao includes this header.
+#pragma once
+#include "platform/dao/DaoTypes.h"
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <sqlite3.h>
+#include <unordered_map>
+#include <vector>
+
+namespace orvale::platform::dao::detail {
+
+// Metadata tables of the layer: DAO field types, sizes and attributes, and
+// index definitions with their logical names.  They are hidden from TableDefs.
+inline constexpr const char* kColumnsTable = "MSysDaoColumns";
+inline constexpr const char* kIndexesTable = "MSysDaoIndexes";
+
+struct IndexMeta {
+    Index def;
+    QString physicalName;
+    std::vector<int> columns;   // positions in TableMeta::columns
+};
+
+struct TableMeta {
+    QString name;
+    std::vector<Field> columns;
+    std::vector<IndexMeta> indexes;
+    QHash<QString, int> byName;        // exact names
+    QHash<QString, int> byLowerName;   // case-insensitive look-up
+    int autoIncrColumn = -1;
+
+    int columnIndex(const QString& columnName) const;
+    const IndexMeta* index(const QString& indexName) const;
+    const IndexMeta* primaryIndex() const;
+};
+
+QString QuoteName(const QString& name);
+
+// Maps an SQLite result code to the engine's error and sets Err().
+bool FailSqlite(sqlite3* db, int rc, const QString& name = {});
+
+class Connection;
+
+// Registers the general sort order ("JETTEXT") on a connection.
+void RegisterJetCollation(sqlite3* db);
+
+// Binding and reading values of any prepared statement.
+bool BindValue(sqlite3_stmt* stmt, int position, const QVariant& value);
+QVariant ColumnValue(sqlite3_stmt* stmt, int i);
+
+// A prepared statement taken from the connection's cache; reset and cleared
+// when it goes out of scope, so no statement stays active between calls.
+class Statement {
+public:
+    Statement() = default;
+    Statement(Connection* owner, sqlite3_stmt* stmt) : owner_(owner), stmt_(stmt) {}
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    explicit operator bool() const { return stmt_ != nullptr; }
+    sqlite3_stmt* get() const { return stmt_; }
+    bool bind(int position, const QVariant& value);
+    bool bindAll(const QVariantList& values, int first = 1);
+    // SQLITE_ROW, SQLITE_DONE, or an error (Err() set).
+    int step();
+    QVariant column(int i) const;
+    void reset();
+
+private:
+    Connection* owner_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+class Connection {
+public:
+    ~Connection();
+
+    // The shared connection of a file (native path), opened on first use.
+    // `create`: make a new file (fails when one exists).
+    static std::shared_ptr<Connection> Open(const QString& nativePath, bool readOnly, bool create);
+    // The open connection of a file in this process, if any.
+    static std::shared_ptr<Connection> Find(const QString& nativePath);
+    // Every open connection (for the workspace's transactions).
+    static std::vector<std::shared_ptr<Connection>> All();
+
+    sqlite3* handle() const { return db_; }
+    const QString& path() const { return path_; }
+    bool readOnly() const { return readOnly_; }
+
+    Statement prepare(const QString& sql);
+    // Runs statements without results and without parameters (DDL, pragmas).
+    bool exec(const QString& sql);
+
+    // Schema of a table from the layer's metadata (or derived from SQLite for
+    // tables the layer did not make); nullptr when the table does not exist.
+    const TableMeta* table(const QString& name);
+    std::vector<QString> tableNames();
+    void invalidateSchema();
+
+    // Workspace transactions: the connection's own nesting level.
+    int transactionLevel() const { return txLevel_; }
+    bool begin();
+    bool commit();
+    bool rollback();
+
+    // The next value of an automatic counter column (within the current write).
+    bool nextCounterValue(const TableMeta& table, int64_t& value);
+
+    bool ensureMetadataTables();
+
+private:
+    Connection() = default;
+    bool checkSchemaVersion();
+    std::unique_ptr<TableMeta> loadTable(const QString& name);
+
+    sqlite3* db_ = nullptr;
+    QString path_;
+    bool readOnly_ = false;
+    int txLevel_ = 0;
+    int64_t schemaVersion_ = -1;
+    std::unordered_map<std::string, sqlite3_stmt*> statements_;
+    QHash<QString, std::shared_ptr<TableMeta>> tables_;   // lower-case name
+    bool metadataKnown_ = false;
+    bool hasMetadata_ = false;
+};
+
+// Value conversion between the DAO field types and SQLite storage.
+// ToStorage checks and converts what a caller assigns to a field (false and
+// Err() set on overflow, conversion error or a text too long); FromStorage
+// gives the QVariant of the field's type (Single as float, Boolean as bool).
+bool ToStorage(const Field& field, const QVariant& value, QVariant& stored, const QString& qualifiedName);
+QVariant FromStorage(const Field& field, const QVariant& stored);
+// The SQLite column declaration of a DAO field.
+QString ColumnDeclaration(const Field& field);
+
+} // namespace orvale::platform::dao::detail

@@ -1,0 +1,140 @@
+#include "platform/dao/Database.h"
+#include "platform/dao/Cursor.h"
+#include "platform/dao/DaoError.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/TableDef.h"
+
+namespace orvale::platform::dao {
+
+using detail::DatabaseState;
+
+Database::Database(std::shared_ptr<DatabaseState> state, QString name)
+    : state_(std::move(state)), name_(std::move(name)) {}
+
+Database::~Database() { Close(); }
+
+QString Database::Version() const { return QStringLiteral("4.0"); }
+
+bool Database::IsOpen() const { return state_ && state_->open; }
+
+bool Database::Updatable() const { return IsOpen() && !state_->connection->readOnly(); }
+
+void Database::Close() {
+    if (!state_)
+        return;
+    state_->open = false;
+    state_->connection.reset();
+    state_.reset();
+}
+
+std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int type, int options,
+                                                   const QVariantList& parameters) {
+    if (!IsOpen()) {
+        Fail(jet::ObjectInvalid);
+        return nullptr;
+    }
+    const bool isSql = detail::LooksLikeSql(source);
+    std::unique_ptr<detail::Cursor> cursor;
+    if (!isSql) {
+        const detail::TableMeta* table = state_->connection->table(source);
+        if (!table) {
+            Fail(jet::TableNotFound, source);
+            return nullptr;
+        }
+        if (type == dbOpenDefault || type == dbOpenTable) {
+            cursor = detail::OpenTableCursor(state_, *table);
+        } else {
+            cursor = detail::OpenQueryCursor(state_, QStringLiteral("SELECT * FROM ") + detail::QuoteName(table->name),
+                                             {}, type != dbOpenDynaset);
+        }
+    } else {
+        if (type == dbOpenTable) {
+            Fail(jet::InvalidOperation);
+            return nullptr;
+        }
+        const bool snapshot = type == dbOpenSnapshot || type == dbOpenForwardOnly || (options & dbReadOnly);
+        cursor = detail::OpenQueryCursor(state_, source, parameters, snapshot);
+    }
+    if (!cursor)
+        return nullptr;
+    return std::unique_ptr<Recordset>(new Recordset(std::move(cursor)));
+}
+
+bool Database::Execute(const QString& sql, const QVariantList& parameters, int options) {
+    recordsAffected_ = 0;
+    if (!IsOpen())
+        return Fail(jet::ObjectInvalid);
+    detail::Connection& db = *state_->connection;
+    const QByteArray text = detail::TranslateJetSql(sql).toUtf8();
+    const char* tail = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &stmt, &tail);
+    if (rc != SQLITE_OK)
+        return detail::FailSqlite(db.handle(), sqlite3_extended_errcode(db.handle()));
+    if (!stmt)
+        return Fail(jet::SqlSyntaxError);
+    struct Finalise {
+        sqlite3_stmt* s;
+        ~Finalise() { sqlite3_finalize(s); }
+    } finalise{stmt};
+    const QString rest = QString::fromUtf8(tail).trimmed();
+    if (!rest.isEmpty() && rest != QLatin1String(";"))
+        return Fail(jet::CharactersAfterEnd);
+    if (sqlite3_column_count(stmt) > 0)
+        return Fail(jet::CannotExecuteSelect);
+    const int count = sqlite3_bind_parameter_count(stmt);
+    if (count > parameters.size())
+        return Fail(jet::TooFewParameters, QString::number(count));
+    for (int i = 0; i < count; ++i)
+        if (!detail::BindValue(stmt, i + 1, parameters[i]))
+            return false;
+    rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE)
+        return detail::FailSqlite(db.handle(), sqlite3_extended_errcode(db.handle()));
+    recordsAffected_ = sqlite3_changes(db.handle());
+    (void)options;   // every statement is all-or-nothing, as with dbFailOnError
+    return true;
+}
+
+std::vector<QString> Database::TableDefNames() const {
+    if (!IsOpen()) {
+        Fail(jet::ObjectInvalid);
+        return {};
+    }
+    return state_->connection->tableNames();
+}
+
+std::shared_ptr<TableDef> Database::TableDefs(const QString& name) const {
+    if (!IsOpen()) {
+        Fail(jet::ObjectInvalid);
+        return nullptr;
+    }
+    const detail::TableMeta* table = state_->connection->table(name);
+    if (!table) {
+        Fail(jet::NotInCollection);
+        return nullptr;
+    }
+    return std::shared_ptr<TableDef>(new TableDef(state_, table->name, true));
+}
+
+std::shared_ptr<TableDef> Database::CreateTableDef(const QString& name) const {
+    if (!IsOpen()) {
+        Fail(jet::ObjectInvalid);
+        return nullptr;
+    }
+    if (name.trimmed().isEmpty()) {
+        Fail(jet::InvalidArgument);
+        return nullptr;
+    }
+    return std::shared_ptr<TableDef>(new TableDef(state_, name, false));
+}
+
+bool Database::AppendTableDef(TableDef& table) {
+    if (!IsOpen())
+        return Fail(jet::ObjectInvalid);
+    if (table.IsAppended())
+        return Fail(jet::TableExists, table.Name());
+    return table.createTable();
+}
+
+} // namespace orvale::platform::dao

@@ -1,0 +1,68 @@
+// An open database file: recordsets over its tables and queries, statements,
+// table definitions.  Made by Workspace::OpenDatabase / CreateDatabase.
+// Several Database objects on one file share one connection, so they share
+// the workspace's transactions and see each other's changes at once.
+#pragma once
+#include "platform/dao/DaoTypes.h"
+#include <QString>
+#include <QVariantList>
+#include <memory>
+#include <vector>
+
+namespace orvale::platform::dao {
+
+class Recordset;
+class TableDef;
+namespace detail { class Connection; struct DatabaseState; }
+
+class ORVALE_PLATFORM_EXPORT Database {
+public:
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // The file's name as it was opened (Windows or native form).
+    QString Name() const { return name_; }
+    // The engine version text of the open file.
+    QString Version() const;
+    bool IsOpen() const;
+    bool Updatable() const;
+
+    // A recordset over a table (`source` a table name) or over a query (an SQL
+    // SELECT with "?" parameters bound from `parameters`).  dbOpenDefault gives
+    // a table-type recordset for a table, a dynaset for a query.  A query must
+    // be exactly one statement that only reads.  Null on failure (Err()).
+    std::unique_ptr<Recordset> OpenRecordset(const QString& source, int type = dbOpenDefault,
+                                             int options = 0, const QVariantList& parameters = {});
+
+    // Runs one action statement (DELETE, UPDATE, INSERT; Jet forms such as
+    // "DELETE * FROM [t]" accepted) with its "?" parameters bound.  False on
+    // failure; Err() tells why.
+    bool Execute(const QString& sql, const QVariantList& parameters = {}, int options = 0);
+    int32_t RecordsAffected() const { return recordsAffected_; }
+
+    // TableDefs: the names of the tables (in creation order), a table
+    // definition by name (null and Err() 3265 when there is none), a new
+    // definition to fill and append.
+    std::vector<QString> TableDefNames() const;
+    std::shared_ptr<TableDef> TableDefs(const QString& name) const;
+    std::shared_ptr<TableDef> CreateTableDef(const QString& name) const;
+    // TableDefs.Append: creates the table with the fields and indexes the
+    // definition holds (at least one field).
+    bool AppendTableDef(TableDef& table);
+
+    // Closes the database; its recordsets are closed with it.
+    void Close();
+
+private:
+    friend class Workspace;
+    friend class Recordset;
+    friend class TableDef;
+    Database(std::shared_ptr<detail::DatabaseState> state, QString name);
+
+    std::shared_ptr<detail::DatabaseState> state_;
+    QString name_;
+    int32_t recordsAffected_ = 0;
+};
+
+} // namespace orvale::platform::dao

@@ -1,0 +1,434 @@
+// Recordsets over a query.  A snapshot copies every row when it opens and
+// never sees later changes.  A dynaset keeps the rowids of the rows the query
+// selected and reads each row from its table when it becomes current, so it
+// can change them; it can do so when every column comes from one table.
+#include "platform/dao/Cursor.h"
+#include "platform/dao/DaoError.h"
+#include <QRegularExpression>
+
+namespace orvale::platform::dao::detail {
+
+namespace {
+
+constexpr const char* kRowidAlias = "__dao_rowid";
+
+int16_t typeOfStored(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+        return dbLong;
+    case QMetaType::Double:
+        return dbDouble;
+    case QMetaType::QByteArray:
+        return dbLongBinary;
+    default:
+        return dbMemo;
+    }
+}
+
+// A query must be exactly one statement, and one that only reads.
+bool prepareQuery(Connection& db, const QString& sql, sqlite3_stmt*& stmt) {
+    const QByteArray text = sql.toUtf8();
+    const char* tail = nullptr;
+    stmt = nullptr;
+    const int rc = sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &stmt, &tail);
+    if (rc != SQLITE_OK)
+        return FailSqlite(db.handle(), sqlite3_extended_errcode(db.handle()));
+    if (!stmt)
+        return Fail(jet::SqlSyntaxError);
+    const QString rest = QString::fromUtf8(tail).trimmed();
+    if (!rest.isEmpty() && rest != QLatin1String(";")) {
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+        return Fail(jet::CharactersAfterEnd);
+    }
+    if (!sqlite3_stmt_readonly(stmt) || sqlite3_column_count(stmt) == 0) {
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+        return Fail(jet::InvalidOperation);
+    }
+    return true;
+}
+
+struct StatementGuard {
+    sqlite3_stmt* stmt = nullptr;
+    ~StatementGuard() { sqlite3_finalize(stmt); }
+};
+
+class QueryCursor final : public Cursor {
+public:
+    QueryCursor(std::shared_ptr<DatabaseState> state, bool snapshot) : Cursor(std::move(state)), snapshot_(snapshot) {}
+
+    bool load(const QString& sql, const QVariantList& parameters);
+
+    int type() const override { return snapshot_ ? dbOpenSnapshot : dbOpenDynaset; }
+    bool updatable() const override { return !snapshot_ && base_ != nullptr && !connection().readOnly(); }
+    int32_t recordCount() override {
+        int32_t count = 0;
+        for (const Entry& entry : entries_)
+            if (!entry.deleted)
+                ++count;
+        return count;
+    }
+
+    bool moveFirst() override { return moveTo(firstLive(0, +1), true); }
+    bool moveLast() override { return moveTo(firstLive(int(entries_.size()) - 1, -1), true); }
+    bool moveNext() override {
+        cancelEdit();
+        if (eof && !hasRow)
+            return Fail(jet::NoCurrentRecord);
+        return moveTo(firstLive(hasRow ? position_ + 1 : 0, +1), false, +1);
+    }
+    bool movePrevious() override {
+        cancelEdit();
+        if (bof && !hasRow)
+            return Fail(jet::NoCurrentRecord);
+        return moveTo(firstLive(hasRow ? position_ - 1 : int(entries_.size()) - 1, -1), false, -1);
+    }
+
+    bool find(int direction, const QString& criteria, const QVariantList& parameters) override;
+
+    QByteArray bookmark() const override {
+        if (!hasRow) {
+            Fail(jet::NoCurrentRecord);
+            return {};
+        }
+        return RowidBookmark(position_);
+    }
+    bool setBookmark(const QByteArray& bookmark) override {
+        int64_t position = 0;
+        if (!RowidFromBookmark(bookmark, position))
+            return false;
+        if (position < 0 || position >= int64_t(entries_.size()))
+            return Fail(jet::InvalidBookmark);
+        if (entries_[size_t(position)].deleted)
+            return Fail(jet::RecordDeleted);
+        cancelEdit();
+        return moveTo(int(position), false);
+    }
+
+protected:
+    bool storeAdd() override;
+    bool storeEdit() override;
+    bool deleteCurrent() override;
+    const Index* primaryIndex() const override {
+        const IndexMeta* primary = base_ ? base_->primaryIndex() : nullptr;
+        return primary ? &primary->def : nullptr;
+    }
+
+private:
+    struct Entry {
+        int64_t rowid = 0;
+        std::vector<QVariant> values;   // snapshot rows only
+        bool deleted = false;
+    };
+
+    int firstLive(int from, int step) const {
+        for (int i = from; i >= 0 && i < int(entries_.size()); i += step)
+            if (!entries_[size_t(i)].deleted)
+                return i;
+        return step > 0 ? int(entries_.size()) : -1;
+    }
+
+    // Makes row i current; outside the rows sets BOF/EOF (an error for
+    // MoveFirst/MoveLast on no rows).
+    bool moveTo(int i, bool edgeMove, int step = 0) {
+        cancelEdit();
+        if (i < 0 || i >= int(entries_.size())) {
+            hasRow = false;
+            deleted = false;
+            if (edgeMove || recordCount() == 0) {
+                bof = eof = true;
+                return edgeMove ? Fail(jet::NoCurrentRecord) : true;
+            }
+            if (step > 0)
+                eof = true;
+            else
+                bof = true;
+            return true;
+        }
+        position_ = i;
+        if (!readRow(entries_[size_t(i)]))
+            return false;
+        hasRow = true;
+        bof = eof = false;
+        return true;
+    }
+
+    bool readRow(Entry& entry) {
+        deleted = false;
+        if (snapshot_ || !base_) {
+            row = entry.values;
+            return true;
+        }
+        Statement stmt = connection().prepare(
+            QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(baseColumns_, QuoteName(base_->name)));
+        if (!stmt || !stmt.bind(1, qlonglong(entry.rowid)))
+            return false;
+        const int rc = stmt.step();
+        if (rc == SQLITE_ROW) {
+            row.resize(fields.size());
+            for (size_t c = 0; c < fields.size(); ++c)
+                row[c] = stmt.column(int(c));
+            return true;
+        }
+        if (rc != SQLITE_DONE)
+            return false;
+        // deleted by someone else since the query ran
+        row.assign(fields.size(), QVariant());
+        deleted = true;
+        return true;
+    }
+
+    bool snapshot_;
+    std::vector<Entry> entries_;
+    int position_ = -1;
+    std::shared_ptr<TableMeta> baseCopy_;
+    const TableMeta* base_ = nullptr;
+    std::vector<QString> baseColumnNames_;   // origin column of each field
+    QString baseColumns_;
+};
+
+bool QueryCursor::load(const QString& sql, const QVariantList& parameters) {
+    Connection& db = connection();
+    const QString translated = TranslateJetSql(sql);
+    QString text = translated;
+    bool keyed = false;
+    if (!snapshot_) {
+        // ask for each row's rowid beside its columns, when the query allows it
+        static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s+(?!DISTINCT\\b)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch match = select.match(translated);
+        if (match.hasMatch()) {
+            const QString keyedText = translated.left(match.capturedEnd()) + QStringLiteral("_rowid_ AS ") +
+                                      QLatin1String(kRowidAlias) + QStringLiteral(", ") +
+                                      translated.mid(match.capturedEnd());
+            sqlite3_stmt* probe = nullptr;
+            const QByteArray utf8 = keyedText.toUtf8();
+            if (sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &probe, nullptr) == SQLITE_OK &&
+                probe) {
+                keyed = true;
+                text = keyedText;
+            }
+            sqlite3_finalize(probe);
+        }
+    }
+    StatementGuard guard;
+    if (!prepareQuery(db, text, guard.stmt))
+        return false;
+    sqlite3_stmt* stmt = guard.stmt;
+    const int parameterCount = sqlite3_bind_parameter_count(stmt);
+    if (parameterCount > parameters.size())
+        return Fail(jet::TooFewParameters, QString::number(parameterCount));
+    for (int i = 0; i < parameterCount; ++i)
+        if (!BindValue(stmt, i + 1, parameters[i]))
+            return false;
+
+    const int first = keyed ? 1 : 0;
+    const int columnCount = sqlite3_column_count(stmt);
+    QString baseName;
+    bool oneTable = keyed;
+    for (int c = first; c < columnCount; ++c) {
+        Field field;
+        field.Name = QString::fromUtf8(sqlite3_column_name(stmt, c));
+        field.AllowZeroLength = true;
+        field.OrdinalPosition = int16_t(c - first);
+        const char* table = sqlite3_column_table_name(stmt, c);
+        const char* origin = sqlite3_column_origin_name(stmt, c);
+        QString originName;
+        if (table && origin) {
+            const QString tableName = QString::fromUtf8(table);
+            originName = QString::fromUtf8(origin);
+            if (baseName.isEmpty())
+                baseName = tableName;
+            else if (baseName.compare(tableName, Qt::CaseInsensitive) != 0)
+                oneTable = false;
+            if (const TableMeta* meta = db.table(tableName)) {
+                const int position = meta->columnIndex(originName);
+                if (position >= 0) {
+                    const Field& definition = meta->columns[size_t(position)];
+                    field.Type = definition.Type;
+                    field.Size = definition.Size;
+                    field.Attributes = definition.Attributes;
+                    field.AllowZeroLength = definition.AllowZeroLength;
+                    field.Required = definition.Required;
+                }
+            }
+        } else {
+            oneTable = false;
+            field.Type = -1;   // taken from the first value below
+        }
+        fields.push_back(field);
+        baseColumnNames_.push_back(originName);
+    }
+
+    if (!snapshot_ && oneTable && !baseName.isEmpty()) {
+        if (const TableMeta* meta = db.table(baseName)) {
+            baseCopy_ = std::make_shared<TableMeta>(*meta);
+            base_ = baseCopy_.get();
+            QStringList columns;
+            for (const QString& origin : baseColumnNames_)
+                columns << QuoteName(origin);
+            baseColumns_ = columns.join(QStringLiteral(", "));
+        }
+    }
+
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        Entry entry;
+        if (keyed)
+            entry.rowid = sqlite3_column_int64(stmt, 0);
+        if (snapshot_ || !base_) {
+            entry.values.reserve(fields.size());
+            for (int c = first; c < columnCount; ++c)
+                entry.values.push_back(ColumnValue(stmt, c));
+        }
+        entries_.push_back(std::move(entry));
+    }
+    if (rc != SQLITE_DONE)
+        return FailSqlite(db.handle(), sqlite3_extended_errcode(db.handle()));
+    for (size_t c = 0; c < fields.size(); ++c) {
+        if (fields[c].Type != -1)
+            continue;
+        fields[c].Type = dbMemo;
+        for (const Entry& entry : entries_)
+            if (c < entry.values.size() && !IsNull(entry.values[c])) {
+                fields[c].Type = typeOfStored(entry.values[c]);
+                break;
+            }
+    }
+    indexFields();
+    name = sql;
+    moveTo(firstLive(0, +1), false);
+    return true;
+}
+
+bool QueryCursor::find(int direction, const QString& criteria, const QVariantList& parameters) {
+    // The condition is evaluated by the engine over one row at a time, its
+    // columns given as named parameters.
+    QStringList columns;
+    for (size_t c = 0; c < fields.size(); ++c) {
+        QString column = QStringLiteral(":__c%1").arg(c);
+        if (fields[c].Type == dbText || fields[c].Type == dbMemo)
+            column += QStringLiteral(" COLLATE JETTEXT");
+        columns << column + QStringLiteral(" AS ") + QuoteName(fields[c].Name);
+    }
+    const QString sql = QStringLiteral("SELECT CASE WHEN (%1) THEN 1 ELSE 0 END FROM (SELECT %2)")
+                            .arg(TranslateJetSql(criteria), columns.join(QStringLiteral(", ")));
+    Statement stmt = connection().prepare(sql);
+    if (!stmt)
+        return false;
+    for (qsizetype i = 0; i < parameters.size(); ++i)
+        if (!stmt.bind(int(i) + 1, parameters[i]))
+            return false;
+    std::vector<int> columnParameters;
+    for (size_t c = 0; c < fields.size(); ++c)
+        columnParameters.push_back(sqlite3_bind_parameter_index(stmt.get(), QStringLiteral(":__c%1").arg(c).toUtf8().constData()));
+
+    int start, step;
+    switch (direction) {
+    case 0: start = 0; step = +1; break;
+    case 1: start = hasRow ? position_ + 1 : (bof ? 0 : int(entries_.size())); step = +1; break;
+    case 2: start = hasRow ? position_ - 1 : (eof ? int(entries_.size()) - 1 : -1); step = -1; break;
+    default: start = int(entries_.size()) - 1; step = -1; break;
+    }
+    const int keep = position_;
+    const bool keepRow = hasRow;
+    const std::vector<QVariant> keepValues = row;
+    for (int i = start; i >= 0 && i < int(entries_.size()); i += step) {
+        Entry& entry = entries_[size_t(i)];
+        if (entry.deleted || !readRow(entry) || deleted)
+            continue;
+        for (size_t c = 0; c < fields.size(); ++c)
+            if (columnParameters[c] > 0 && !stmt.bind(columnParameters[c], row[c]))
+                return false;
+        const int rc = stmt.step();
+        if (rc != SQLITE_ROW)
+            return false;
+        const bool match = sqlite3_column_int(stmt.get(), 0) != 0;
+        sqlite3_reset(stmt.get());
+        if (match) {
+            cancelEdit();
+            noMatch = false;
+            position_ = i;
+            hasRow = true;
+            deleted = false;
+            bof = eof = false;
+            return true;
+        }
+    }
+    // nothing found: the current row stays
+    noMatch = true;
+    position_ = keep;
+    hasRow = keepRow;
+    row = keepValues;
+    deleted = false;
+    return true;
+}
+
+bool QueryCursor::storeAdd() {
+    QStringList columns, marks;
+    QVariantList binds;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (!changed[i])
+            continue;
+        columns << QuoteName(baseColumnNames_[i]);
+        marks << QStringLiteral("?");
+        binds << buffer[i];
+    }
+    const QString table = QuoteName(base_->name);
+    const QString sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    Statement stmt = connection().prepare(sql);
+    if (!stmt || !stmt.bindAll(binds) || stmt.step() != SQLITE_DONE)
+        return false;
+    Entry entry;
+    entry.rowid = sqlite3_last_insert_rowid(connection().handle());
+    entries_.push_back(entry);
+    lastModified = RowidBookmark(int64_t(entries_.size()) - 1);
+    return true;
+}
+
+bool QueryCursor::storeEdit() {
+    QStringList assignments;
+    QVariantList binds;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (!changed[i])
+            continue;
+        assignments << QuoteName(baseColumnNames_[i]) + QStringLiteral(" = ?");
+        binds << buffer[i];
+    }
+    lastModified = RowidBookmark(position_);
+    if (assignments.isEmpty())
+        return true;
+    binds << qlonglong(entries_[size_t(position_)].rowid);
+    Statement stmt = connection().prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                              .arg(QuoteName(base_->name), assignments.join(QStringLiteral(", "))));
+    if (!stmt || !stmt.bindAll(binds) || stmt.step() != SQLITE_DONE)
+        return false;
+    if (sqlite3_changes(connection().handle()) == 0)
+        return Fail(jet::RecordDeleted);
+    return readRow(entries_[size_t(position_)]);
+}
+
+bool QueryCursor::deleteCurrent() {
+    Entry& entry = entries_[size_t(position_)];
+    Statement stmt = connection().prepare(
+        QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(QuoteName(base_->name)));
+    if (!stmt || !stmt.bind(1, qlonglong(entry.rowid)) || stmt.step() != SQLITE_DONE)
+        return false;
+    entry.deleted = true;
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<Cursor> OpenQueryCursor(std::shared_ptr<DatabaseState> state, const QString& sql,
+                                        const QVariantList& parameters, bool snapshot) {
+    auto cursor = std::make_unique<QueryCursor>(std::move(state), snapshot);
+    if (!cursor->load(sql, parameters))
+        return nullptr;
+    return cursor;
+}
+
+} // namespace orvale::platform::dao::detail

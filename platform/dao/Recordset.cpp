@@ -1,0 +1,150 @@
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Cursor.h"
+#include "platform/dao/DaoError.h"
+
+namespace orvale::platform::dao {
+
+using detail::Cursor;
+
+Recordset::Recordset(std::unique_ptr<Cursor> cursor) : cursor_(std::move(cursor)) {}
+Recordset::~Recordset() = default;
+
+int Recordset::Type() const { return cursor_->type(); }
+QString Recordset::Name() const { return cursor_->name; }
+bool Recordset::Updatable() const { return cursor_->usable() && cursor_->updatable(); }
+bool Recordset::IsOpen() const { return cursor_->open && cursor_->usable(); }
+
+void Recordset::Close() {
+    cursor_->cancelEdit();
+    cursor_->open = false;
+}
+
+bool Recordset::BOF() const { return cursor_->bof; }
+bool Recordset::EOF_() const { return cursor_->eof; }
+bool Recordset::NoMatch() const { return cursor_->noMatch; }
+int Recordset::EditMode() const { return cursor_->editMode; }
+
+int32_t Recordset::RecordCount() const {
+    if (!cursor_->usable())
+        return 0;
+    return cursor_->recordCount();
+}
+
+QString Recordset::Index() const { return cursor_->indexName(); }
+
+bool Recordset::SetIndex(const QString& indexName) {
+    return cursor_->usable() && cursor_->setIndex(indexName);
+}
+
+bool Recordset::Seek(const QString& comparison, const QVariantList& keys) {
+    return cursor_->usable() && cursor_->seek(comparison, keys);
+}
+
+bool Recordset::MoveFirst() { return cursor_->usable() && cursor_->moveFirst(); }
+bool Recordset::MoveLast() { return cursor_->usable() && cursor_->moveLast(); }
+bool Recordset::MoveNext() { return cursor_->usable() && cursor_->moveNext(); }
+bool Recordset::MovePrevious() { return cursor_->usable() && cursor_->movePrevious(); }
+
+bool Recordset::FindFirst(const QString& criteria, const QVariantList& parameters) {
+    return cursor_->usable() && cursor_->find(0, criteria, parameters);
+}
+bool Recordset::FindNext(const QString& criteria, const QVariantList& parameters) {
+    return cursor_->usable() && cursor_->find(1, criteria, parameters);
+}
+bool Recordset::FindPrevious(const QString& criteria, const QVariantList& parameters) {
+    return cursor_->usable() && cursor_->find(2, criteria, parameters);
+}
+bool Recordset::FindLast(const QString& criteria, const QVariantList& parameters) {
+    return cursor_->usable() && cursor_->find(3, criteria, parameters);
+}
+
+bool Recordset::AddNew() { return cursor_->usable() && cursor_->beginAdd(); }
+bool Recordset::Edit() { return cursor_->usable() && cursor_->beginEdit(); }
+bool Recordset::Update() { return cursor_->usable() && cursor_->update(); }
+
+bool Recordset::CancelUpdate() {
+    if (!cursor_->usable())
+        return false;
+    if (cursor_->editMode == dbEditNone)
+        return Fail(jet::UpdateWithoutEdit);
+    cursor_->cancelEdit();
+    return true;
+}
+
+bool Recordset::Delete() { return cursor_->usable() && cursor_->removeCurrent(); }
+
+QVariant Recordset::Value(const QString& field, bool* ok) const {
+    auto failed = [ok]() {
+        if (ok)
+            *ok = false;
+        return QVariant();
+    };
+    if (!cursor_->usable())
+        return failed();
+    const int i = cursor_->fieldIndex(field);
+    if (i < 0) {
+        Fail(jet::NotInCollection);
+        return failed();
+    }
+    const Field& definition = cursor_->fields[size_t(i)];
+    if (cursor_->editMode != dbEditNone) {
+        if (ok)
+            *ok = true;
+        return detail::FromStorage(definition, cursor_->buffer[size_t(i)]);
+    }
+    if (!cursor_->hasRow) {
+        Fail(jet::NoCurrentRecord);
+        return failed();
+    }
+    if (cursor_->deleted) {
+        Fail(jet::RecordDeleted);
+        return failed();
+    }
+    if (ok)
+        *ok = true;
+    return detail::FromStorage(definition, cursor_->row[size_t(i)]);
+}
+
+bool Recordset::SetValue(const QString& field, const QVariant& value) {
+    if (!cursor_->usable())
+        return false;
+    const int i = cursor_->fieldIndex(field);
+    if (i < 0)
+        return Fail(jet::NotInCollection);
+    if (cursor_->editMode == dbEditNone)
+        return Fail(jet::UpdateWithoutEdit);
+    const Field& definition = cursor_->fields[size_t(i)];
+    if (definition.Attributes & dbAutoIncrField)
+        return Fail(jet::FieldNotUpdatable);
+    QVariant stored;
+    if (!detail::ToStorage(definition, value, stored, cursor_->name + QLatin1Char('.') + definition.Name))
+        return false;
+    cursor_->buffer[size_t(i)] = stored;
+    cursor_->changed[size_t(i)] = true;
+    return true;
+}
+
+std::vector<Field> Recordset::Fields() const { return cursor_->fields; }
+
+std::optional<Field> Recordset::FieldNamed(const QString& name) const {
+    const int i = cursor_->fieldIndex(name);
+    if (i < 0) {
+        Fail(jet::NotInCollection);
+        return std::nullopt;
+    }
+    return cursor_->fields[size_t(i)];
+}
+
+QByteArray Recordset::Bookmark() const {
+    if (!cursor_->usable())
+        return {};
+    return cursor_->bookmark();
+}
+
+bool Recordset::SetBookmark(const QByteArray& bookmark) {
+    return cursor_->usable() && cursor_->setBookmark(bookmark);
+}
+
+QByteArray Recordset::LastModified() const { return cursor_->lastModified; }
+
+} // namespace orvale::platform::dao

@@ -1,0 +1,464 @@
+// The table-type recordset.  Its position is the current row's rowid and
+// index key; every move asks for the one row just after or before that key
+// in index order (rowid breaking ties), so no statement stays open between
+// calls and a row deleted under the recordset does not lose its place.
+#include "platform/dao/Cursor.h"
+#include "platform/dao/DaoError.h"
+
+namespace orvale::platform::dao::detail {
+
+namespace {
+
+enum class Direction { After, Before };
+
+class TableCursor final : public Cursor {
+public:
+    TableCursor(std::shared_ptr<DatabaseState> state, const TableMeta& table)
+        : Cursor(std::move(state)), table_(table) {
+        name = table_.name;
+        fields = table_.columns;
+        indexFields();
+        QStringList columns{QStringLiteral("rowid")};
+        for (const Field& field : fields)
+            columns << QuoteName(field.Name);
+        selectList_ = columns.join(QStringLiteral(", "));
+        from_ = QuoteName(table_.name);
+    }
+
+    int type() const override { return dbOpenTable; }
+    bool updatable() const override { return !connection().readOnly(); }
+
+    int32_t recordCount() override {
+        Statement stmt = connection().prepare(QStringLiteral("SELECT count(*) FROM %1").arg(from_));
+        if (!stmt || stmt.step() != SQLITE_ROW)
+            return 0;
+        return int32_t(sqlite3_column_int64(stmt.get(), 0));
+    }
+
+    QString indexName() const override { return index_ ? index_->def.Name : QString(); }
+
+    bool setIndex(const QString& indexName) override {
+        if (indexName.isEmpty()) {
+            index_ = nullptr;
+        } else {
+            const IndexMeta* index = table_.index(indexName);
+            if (!index)
+                return Fail(jet::NotInCollection);
+            index_ = index;
+        }
+        cancelEdit();
+        return edge(true, false);
+    }
+
+    bool moveFirst() override { return edge(true, true); }
+    bool moveLast() override { return edge(false, true); }
+
+    bool moveNext() override {
+        cancelEdit();
+        if (eof && !hasRow)
+            return Fail(jet::NoCurrentRecord);
+        if (bof && !hasRow)
+            return edge(true, true);
+        return stepFrom(Direction::After);
+    }
+
+    bool movePrevious() override {
+        cancelEdit();
+        if (bof && !hasRow)
+            return Fail(jet::NoCurrentRecord);
+        if (eof && !hasRow)
+            return edge(false, true);
+        return stepFrom(Direction::Before);
+    }
+
+    bool seek(const QString& comparison, const QVariantList& keys) override;
+
+    QByteArray bookmark() const override {
+        if (!hasRow) {
+            Fail(jet::NoCurrentRecord);
+            return {};
+        }
+        return RowidBookmark(rowid_);
+    }
+
+    bool setBookmark(const QByteArray& bookmark) override {
+        int64_t rowid = 0;
+        if (!RowidFromBookmark(bookmark, rowid))
+            return false;
+        cancelEdit();
+        Statement stmt = connection().prepare(
+            QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(selectList_, from_));
+        if (!stmt || !stmt.bind(1, qlonglong(rowid)))
+            return false;
+        const int rc = stmt.step();
+        if (rc == SQLITE_ROW) {
+            take(stmt);
+            return true;
+        }
+        if (rc == SQLITE_DONE)
+            return Fail(jet::RecordDeleted);
+        return false;
+    }
+
+protected:
+    bool storeAdd() override;
+    bool storeEdit() override;
+    bool deleteCurrent() override;
+    const Index* primaryIndex() const override {
+        const IndexMeta* primary = table_.primaryIndex();
+        return primary ? &primary->def : nullptr;
+    }
+    int autoIncrColumn() const override { return table_.autoIncrColumn; }
+
+private:
+    struct KeyColumn {
+        QString quoted;
+        bool descending;
+    };
+
+    std::vector<KeyColumn> orderColumns() const {
+        std::vector<KeyColumn> columns;
+        if (index_)
+            for (size_t i = 0; i < index_->columns.size(); ++i)
+                columns.push_back({QuoteName(fields[size_t(index_->columns[i])].Name), index_->def.Fields[i].Descending});
+        return columns;
+    }
+
+    QString orderBy(bool forward) const {
+        QStringList parts;
+        for (const KeyColumn& column : orderColumns()) {
+            const bool descending = column.descending != !forward;
+            parts << column.quoted + (descending ? QStringLiteral(" DESC") : QString());
+        }
+        parts << (forward ? QStringLiteral("rowid") : QStringLiteral("rowid DESC"));
+        return QStringLiteral(" ORDER BY ") + parts.join(QStringLiteral(", "));
+    }
+
+    // Rows strictly after (or before) `values` in index order on the first
+    // values.size() key columns; `rowidTie` adds the rowid as last key.
+    // `orEqual` also takes rows whose leading keys equal `values`.
+    QString keyCondition(Direction direction, const std::vector<QVariant>& values, bool orEqual,
+                         const int64_t* rowidTie, QVariantList& binds) const {
+        const std::vector<KeyColumn> all = orderColumns();
+        const size_t count = values.size();
+        bool simple = true;
+        for (size_t i = 0; i < count; ++i)
+            if (all[i].descending || IsNull(values[i]))
+                simple = false;
+        // No Null can sort before a key of the primary index, and none after
+        // any key: then a plain row-value comparison walks the index.
+        const bool nullsPossible = !(index_ && index_->def.Primary);
+        if (simple && (direction == Direction::After || !nullsPossible)) {
+            QStringList left, right;
+            for (size_t i = 0; i < count; ++i) {
+                left << all[i].quoted;
+                right << QStringLiteral("?");
+                binds << values[i];
+            }
+            if (rowidTie) {
+                left << QStringLiteral("rowid");
+                right << QStringLiteral("?");
+                binds << qlonglong(*rowidTie);
+            }
+            const QString op = direction == Direction::After ? (orEqual ? QStringLiteral(">=") : QStringLiteral(">"))
+                                                             : (orEqual ? QStringLiteral("<=") : QStringLiteral("<"));
+            return QStringLiteral("(%1) %2 (%3)").arg(left.join(QStringLiteral(", ")), op, right.join(QStringLiteral(", ")));
+        }
+        // The general lexicographic form, with Null sorting first in
+        // ascending order and last in descending order.
+        QStringList terms;
+        QStringList prefix;
+        QVariantList prefixBinds;
+        for (size_t i = 0; i < count; ++i) {
+            const KeyColumn& column = all[i];
+            const bool null = IsNull(values[i]);
+            const bool greater = (direction == Direction::After) != column.descending;
+            QString comparison;
+            QVariantList comparisonBinds;
+            if (greater) {
+                if (null) {
+                    comparison = column.quoted + QStringLiteral(" IS NOT NULL");
+                } else {
+                    comparison = column.quoted + QStringLiteral(" > ?");
+                    comparisonBinds << values[i];
+                }
+            } else if (!null) {
+                comparison = QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(column.quoted);
+                comparisonBinds << values[i];
+            }
+            if (!comparison.isEmpty()) {
+                QStringList term = prefix;
+                term << comparison;
+                terms << QLatin1Char('(') + term.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+                binds << prefixBinds << comparisonBinds;
+            }
+            if (null) {
+                prefix << column.quoted + QStringLiteral(" IS NULL");
+            } else {
+                prefix << column.quoted + QStringLiteral(" = ?");
+                prefixBinds << values[i];
+            }
+        }
+        if (rowidTie) {
+            QStringList term = prefix;
+            term << (direction == Direction::After ? QStringLiteral("rowid > ?") : QStringLiteral("rowid < ?"));
+            terms << QLatin1Char('(') + term.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+            binds << prefixBinds << qlonglong(*rowidTie);
+        }
+        if (orEqual) {
+            terms << QLatin1Char('(') + (prefix.isEmpty() ? QStringLiteral("1") : prefix.join(QStringLiteral(" AND "))) +
+                         QLatin1Char(')');
+            binds << prefixBinds;
+        }
+        return terms.isEmpty() ? QStringLiteral("0") : terms.join(QStringLiteral(" OR "));
+    }
+
+    // Runs a one-row query; the row found becomes current.  false only on an
+    // engine error; `found` tells whether there was a row.
+    bool fetch(const QString& where, const QVariantList& binds, bool forward, bool& found) {
+        QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selectList_, from_);
+        if (!where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + where;
+        sql += orderBy(forward) + QStringLiteral(" LIMIT 1");
+        Statement stmt = connection().prepare(sql);
+        if (!stmt || !stmt.bindAll(binds))
+            return false;
+        const int rc = stmt.step();
+        if (rc == SQLITE_ROW) {
+            take(stmt);
+            found = true;
+            return true;
+        }
+        found = false;
+        return rc == SQLITE_DONE;
+    }
+
+    void take(const Statement& stmt) {
+        rowid_ = sqlite3_column_int64(stmt.get(), 0);
+        row.resize(fields.size());
+        for (size_t i = 0; i < fields.size(); ++i)
+            row[i] = stmt.column(int(i) + 1);
+        captureKey();
+        hasRow = true;
+        deleted = false;
+        bof = eof = false;
+    }
+
+    void captureKey() {
+        key_.clear();
+        if (index_)
+            for (int column : index_->columns)
+                key_.push_back(row[size_t(column)]);
+    }
+
+    void clearPosition(bool atEnd) {
+        hasRow = false;
+        deleted = false;
+        if (atEnd)
+            eof = true;
+        else
+            bof = true;
+    }
+
+    bool tableEmpty() {
+        Statement stmt = connection().prepare(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(from_));
+        return stmt && stmt.step() == SQLITE_DONE;
+    }
+
+    // The first or last row becomes current; with no rows BOF and EOF are
+    // both set, which is an error for MoveFirst/MoveLast but not for SetIndex.
+    bool edge(bool first, bool failWhenEmpty) {
+        cancelEdit();
+        bool found = false;
+        if (!fetch({}, {}, first, found))
+            return false;
+        if (!found) {
+            hasRow = false;
+            deleted = false;
+            bof = eof = true;
+            return failWhenEmpty ? Fail(jet::NoCurrentRecord) : true;
+        }
+        return true;
+    }
+
+    bool stepFrom(Direction direction) {
+        QVariantList binds;
+        const QString where = keyCondition(direction, key_, false, &rowid_, binds);
+        bool found = false;
+        if (!fetch(where, binds, direction == Direction::After, found))
+            return false;
+        if (!found) {
+            clearPosition(direction == Direction::After);
+            if (tableEmpty())
+                bof = eof = true;
+        }
+        return true;
+    }
+
+    bool refreshCurrent() {
+        Statement stmt = connection().prepare(
+            QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(selectList_, from_));
+        if (!stmt || !stmt.bind(1, qlonglong(rowid_)))
+            return false;
+        if (stmt.step() == SQLITE_ROW)
+            take(stmt);
+        return true;
+    }
+
+    TableMeta table_;
+    const IndexMeta* index_ = nullptr;
+    QString selectList_;
+    QString from_;
+    int64_t rowid_ = 0;
+    std::vector<QVariant> key_;
+};
+
+bool TableCursor::seek(const QString& comparison, const QVariantList& keys) {
+    if (!index_)
+        return Fail(jet::InvalidOperation);
+    if (keys.isEmpty() || size_t(keys.size()) > index_->columns.size())
+        return Fail(jet::InvalidArgument);
+    const QString op = comparison.trimmed();
+    Direction direction;
+    bool orEqual = false;
+    bool equalOnly = false;
+    if (op == QLatin1String("=")) {
+        equalOnly = true;
+        direction = Direction::After;
+    } else if (op == QLatin1String(">=")) {
+        direction = Direction::After;
+        orEqual = true;
+    } else if (op == QLatin1String(">")) {
+        direction = Direction::After;
+    } else if (op == QLatin1String("<=")) {
+        direction = Direction::Before;
+        orEqual = true;
+    } else if (op == QLatin1String("<")) {
+        direction = Direction::Before;
+    } else {
+        return Fail(jet::InvalidArgument);
+    }
+    std::vector<QVariant> values;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        QVariant stored;
+        if (!ToStorage(fields[size_t(index_->columns[size_t(i)])], keys[i], stored, QString()))
+            return false;
+        values.push_back(stored);
+    }
+    cancelEdit();
+    QVariantList binds;
+    QString where;
+    if (equalOnly) {
+        QStringList parts;
+        for (size_t i = 0; i < values.size(); ++i) {
+            const QString column = QuoteName(fields[size_t(index_->columns[i])].Name);
+            if (IsNull(values[i])) {
+                parts << column + QStringLiteral(" IS NULL");
+            } else {
+                parts << column + QStringLiteral(" = ?");
+                binds << values[i];
+            }
+        }
+        where = parts.join(QStringLiteral(" AND "));
+    } else {
+        where = keyCondition(direction, values, orEqual, nullptr, binds);
+    }
+    bool found = false;
+    if (!fetch(where, binds, direction == Direction::After, found))
+        return false;
+    noMatch = !found;
+    if (!found)
+        clearPosition(direction == Direction::After);
+    return true;
+}
+
+bool TableCursor::storeAdd() {
+    Connection& db = connection();
+    const bool ownTransaction = table_.autoIncrColumn >= 0 && db.transactionLevel() == 0 &&
+                                sqlite3_get_autocommit(db.handle());
+    if (ownTransaction && !db.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return false;
+    auto fail = [&]() {
+        if (ownTransaction)
+            sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    };
+    if (table_.autoIncrColumn >= 0 && IsNull(buffer[size_t(table_.autoIncrColumn)])) {
+        int64_t counter = 0;
+        if (!db.nextCounterValue(table_, counter))
+            return fail();
+        buffer[size_t(table_.autoIncrColumn)] = qlonglong(counter);
+        changed[size_t(table_.autoIncrColumn)] = true;
+    }
+    QStringList columns, marks;
+    QVariantList binds;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (!changed[i])
+            continue;
+        columns << QuoteName(fields[i].Name);
+        marks << QStringLiteral("?");
+        binds << buffer[i];
+    }
+    const QString sql = columns.isEmpty()
+                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(from_)
+                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(from_, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    Statement stmt = db.prepare(sql);
+    if (!stmt || !stmt.bindAll(binds))
+        return fail();
+    if (stmt.step() != SQLITE_DONE)
+        return fail();
+    const int64_t rowid = sqlite3_last_insert_rowid(db.handle());
+    if (ownTransaction && !db.exec(QStringLiteral("COMMIT")))
+        return fail();
+    lastModified = RowidBookmark(rowid);
+    return true;
+}
+
+bool TableCursor::storeEdit() {
+    QStringList assignments;
+    QVariantList binds;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (!changed[i])
+            continue;
+        assignments << QuoteName(fields[i].Name) + QStringLiteral(" = ?");
+        binds << buffer[i];
+    }
+    lastModified = RowidBookmark(rowid_);
+    if (assignments.isEmpty())
+        return true;
+    binds << qlonglong(rowid_);
+    Statement stmt = connection().prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                              .arg(from_, assignments.join(QStringLiteral(", "))));
+    if (!stmt || !stmt.bindAll(binds))
+        return false;
+    if (stmt.step() != SQLITE_DONE)
+        return false;
+    if (sqlite3_changes(connection().handle()) == 0)
+        return Fail(jet::RecordDeleted);
+    // the edited row stays current, at its new place in the index
+    return refreshCurrent();
+}
+
+bool TableCursor::deleteCurrent() {
+    Statement stmt = connection().prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(from_));
+    if (!stmt || !stmt.bind(1, qlonglong(rowid_)))
+        return false;
+    if (stmt.step() != SQLITE_DONE)
+        return false;
+    if (sqlite3_changes(connection().handle()) == 0)
+        return Fail(jet::RecordDeleted);
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<Cursor> OpenTableCursor(std::shared_ptr<DatabaseState> state, const TableMeta& table) {
+    auto cursor = std::make_unique<TableCursor>(std::move(state), table);
+    // the first row in the order of adding is current, or BOF and EOF
+    if (!cursor->setIndex(QString()))
+        return nullptr;
+    return cursor;
+}
+
+} // namespace orvale::platform::dao::detail

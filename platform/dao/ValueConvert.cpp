@@ -1,0 +1,234 @@
+// What a field takes and gives back.  Assignments are converted to the
+// field's type the way the original engine does: numbers round half to even
+// into integer fields and overflow when they do not fit, Single values are
+// rounded to float precision, numeric texts convert and other texts do not,
+// a text longer than its field is refused.  Reading gives the field's type
+// back, so a Single column returns a float.
+#include "platform/VbText.h"
+#include "platform/dao/Connection.h"
+#include "platform/dao/DaoError.h"
+#include <QDate>
+#include <QDateTime>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+namespace orvale::platform::dao::detail {
+
+namespace {
+
+bool isNumberType(int typeId) {
+    switch (typeId) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The number an assigned value stands for; false for a text that is not numeric.
+bool numberOf(const QVariant& value, double& number) {
+    const int type = value.typeId();
+    if (type == QMetaType::Bool) {
+        number = value.toBool() ? -1.0 : 0.0;
+        return true;
+    }
+    if (type == QMetaType::Float) {
+        number = double(value.toFloat());
+        return true;
+    }
+    if (isNumberType(type)) {
+        number = value.toDouble();
+        return true;
+    }
+    if (type == QMetaType::QDateTime) {
+        number = vb::ToVbDate(value.toDateTime());
+        return true;
+    }
+    if (type == QMetaType::QDate) {
+        number = vb::ToVbDate(value.toDate().startOfDay());
+        return true;
+    }
+    if (type == QMetaType::QString) {
+        const QString text = value.toString().trimmed();
+        if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
+            number = -1.0;
+            return true;
+        }
+        if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) {
+            number = 0.0;
+            return true;
+        }
+        const std::optional<double> parsed = vb::CDbl(text);
+        if (!parsed)
+            return false;
+        number = *parsed;
+        return true;
+    }
+    return false;
+}
+
+// The text form of an assigned value, as the engine writes it into a text field.
+QString textOf(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Float:
+        return vb::CStrSingle(value.toFloat());
+    case QMetaType::Double:
+        return vb::CStrDouble(value.toDouble());
+    case QMetaType::QDateTime:
+        // ISO 8601: one form that reads back the same on every workstation
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    case QMetaType::QDate:
+        return value.toDate().toString(Qt::ISODate);
+    default:
+        return value.toString();
+    }
+}
+
+bool integerInRange(double number, double low, double high, int64_t& result) {
+    const double rounded = vb::RoundHalfEven(number);
+    if (!std::isfinite(rounded) || rounded < low || rounded > high)
+        return Fail(jet::NumericOverflow);
+    result = int64_t(rounded);
+    return true;
+}
+
+} // namespace
+
+bool ToStorage(const Field& field, const QVariant& value, QVariant& stored, const QString& qualifiedName) {
+    if (IsNull(value)) {
+        stored = QVariant();
+        return true;
+    }
+    switch (field.Type) {
+    case dbText:
+    case dbMemo: {
+        const QString text = textOf(value);
+        if (field.Type == dbText && text.size() > field.EffectiveSize())
+            return Fail(jet::FieldTooSmall);
+        stored = text;
+        return true;
+    }
+    case dbLongBinary:
+        stored = value.typeId() == QMetaType::QByteArray ? value.toByteArray() : textOf(value).toUtf8();
+        return true;
+    default:
+        break;
+    }
+    double number = 0.0;
+    if (!numberOf(value, number))
+        return Fail(jet::ConversionError);
+    int64_t whole = 0;
+    switch (field.Type) {
+    case dbBoolean:
+        stored = qlonglong(number != 0.0 ? -1 : 0);
+        return true;
+    case dbByte:
+        if (!integerInRange(number, 0, 255, whole))
+            return false;
+        stored = qlonglong(whole);
+        return true;
+    case dbInteger:
+        if (!integerInRange(number, -32768, 32767, whole))
+            return false;
+        stored = qlonglong(whole);
+        return true;
+    case dbLong:
+        if (!integerInRange(number, -2147483648.0, 2147483647.0, whole))
+            return false;
+        stored = qlonglong(whole);
+        return true;
+    case dbSingle: {
+        if (!std::isfinite(number) || std::fabs(number) > double(FLT_MAX))
+            return Fail(jet::NumericOverflow);
+        stored = double(float(number));
+        return true;
+    }
+    case dbCurrency:
+        stored = vb::RoundHalfEven(number, 4);
+        return true;
+    case dbDouble:
+    case dbDate:
+    default:
+        if (!std::isfinite(number))
+            return Fail(jet::NumericOverflow);
+        stored = number;
+        return true;
+    }
+}
+
+QVariant FromStorage(const Field& field, const QVariant& stored) {
+    if (IsNull(stored))
+        return QVariant();
+    switch (field.Type) {
+    case dbText:
+    case dbMemo:
+        if (stored.typeId() == QMetaType::QString)
+            return stored;
+        if (stored.typeId() == QMetaType::Double)
+            return vb::CStrDouble(stored.toDouble());
+        return stored.toString();
+    case dbLongBinary:
+        return stored.toByteArray();
+    default:
+        break;
+    }
+    double number = 0.0;
+    if (stored.typeId() == QMetaType::QString) {
+        // a text in a number column (written by another program): as it is
+        const std::optional<double> parsed = vb::CDbl(stored.toString());
+        if (!parsed)
+            return stored;
+        number = *parsed;
+    } else {
+        number = stored.toDouble();
+    }
+    switch (field.Type) {
+    case dbBoolean:
+        return QVariant(number != 0.0);
+    case dbByte:
+        return QVariant::fromValue<uint8_t>(uint8_t(int64_t(number)));
+    case dbInteger:
+        return QVariant::fromValue<int16_t>(int16_t(int64_t(number)));
+    case dbLong:
+        return QVariant::fromValue<int32_t>(int32_t(int64_t(number)));
+    case dbSingle:
+        return QVariant(float(number));
+    default:
+        return QVariant(number);
+    }
+}
+
+QString ColumnDeclaration(const Field& field) {
+    switch (field.Type) {
+    case dbText:
+    case dbMemo:
+        return QStringLiteral("TEXT COLLATE JETTEXT");
+    case dbBoolean:
+    case dbByte:
+    case dbInteger:
+    case dbLong:
+        return QStringLiteral("INTEGER");
+    case dbLongBinary:
+        return QStringLiteral("BLOB");
+    default:
+        return QStringLiteral("REAL");
+    }
+}
+
+} // namespace orvale::platform::dao::detail

@@ -1,0 +1,346 @@
+#include "DaoFixture.h"
+
+namespace orvale::platform::dao::testing {
+namespace {
+
+class RecordsetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db = CreateItemsDatabase();
+        ASSERT_TRUE(db);
+        rs = db->OpenRecordset(QStringLiteral("Items"));
+        ASSERT_TRUE(rs);
+    }
+    void fill() {
+        // keys in index order 10, 20, 20, 30; added in another order
+        ASSERT_TRUE(AddItem(*rs, 1, 20, QStringLiteral("b")));
+        ASSERT_TRUE(AddItem(*rs, 2, 10, QStringLiteral("a")));
+        ASSERT_TRUE(AddItem(*rs, 3, 30, QStringLiteral("d")));
+        ASSERT_TRUE(AddItem(*rs, 4, 20, QStringLiteral("c")));
+        ASSERT_TRUE(rs->SetIndex(QStringLiteral("ByKey")));
+    }
+    std::shared_ptr<Database> db;
+    std::unique_ptr<Recordset> rs;
+};
+
+TEST_F(RecordsetTest, SeekFindsFirstOrLastInIndexOrder) {
+    fill();
+    struct Case {
+        const char* op;
+        double key;
+        const char* expected;   // nullptr: no match
+    };
+    const Case cases[] = {
+        {"=", 20, "b"},  {"=", 10, "a"},  {"=", 25, nullptr}, {">=", 20, "b"}, {">=", 25, "d"},
+        {">=", 0, "a"},  {">=", 31, nullptr}, {">", 20, "d"}, {">", 30, nullptr}, {">", 5, "a"},
+        {"<", 20, "a"},  {"<", 10, nullptr}, {"<", 99, "d"}, {"<=", 20, "c"}, {"<=", 30, "d"},
+        {"<=", 5, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.op) + " " + std::to_string(c.key));
+        ASSERT_TRUE(rs->Seek(QString::fromLatin1(c.op), c.key));
+        EXPECT_EQ(rs->NoMatch(), c.expected == nullptr);
+        if (c.expected)
+            EXPECT_EQ(NameOf(*rs), QString::fromLatin1(c.expected));
+    }
+    // after a miss there is no current row
+    ASSERT_TRUE(rs->Seek(QStringLiteral("="), 99.0));
+    bool ok = true;
+    rs->Value(QStringLiteral("Name"), &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(Err().Number, jet::NoCurrentRecord);
+    // walking on from a hit follows index order, ties in the order of adding
+    ASSERT_TRUE(rs->Seek(QStringLiteral("="), 20.0));
+    ASSERT_TRUE(rs->MoveNext());
+    EXPECT_EQ(NameOf(*rs), QStringLiteral("c"));
+}
+
+TEST_F(RecordsetTest, SeekNeedsAnIndexAndAKnownOperator) {
+    fill();
+    EXPECT_FALSE(rs->Seek(QStringLiteral("<>"), 1.0));
+    EXPECT_EQ(Err().Number, jet::InvalidArgument);
+    ASSERT_TRUE(rs->SetIndex(QString()));
+    EXPECT_FALSE(rs->Seek(QStringLiteral("="), 1.0));
+    EXPECT_FALSE(rs->SetIndex(QStringLiteral("NoSuchIndex")));
+    EXPECT_EQ(Err().Number, jet::NotInCollection);
+}
+
+TEST_F(RecordsetTest, MovesSetBofAndEof) {
+    EXPECT_TRUE(rs->BOF() && rs->EOF_());
+    EXPECT_FALSE(rs->MoveFirst());
+    EXPECT_EQ(Err().Number, jet::NoCurrentRecord);
+    fill();
+    EXPECT_FALSE(rs->BOF());
+    EXPECT_EQ(NameOf(*rs), QStringLiteral("a"));
+    ASSERT_TRUE(rs->MovePrevious());
+    EXPECT_TRUE(rs->BOF());
+    EXPECT_FALSE(rs->EOF_());
+    EXPECT_FALSE(rs->MovePrevious());
+    EXPECT_EQ(Err().Number, jet::NoCurrentRecord);
+    ASSERT_TRUE(rs->MoveNext());   // from BOF to the first row
+    EXPECT_EQ(NameOf(*rs), QStringLiteral("a"));
+    ASSERT_TRUE(rs->MoveLast());
+    EXPECT_EQ(NameOf(*rs), QStringLiteral("d"));
+    ASSERT_TRUE(rs->MoveNext());
+    EXPECT_TRUE(rs->EOF_());
+    EXPECT_FALSE(rs->BOF());
+    EXPECT_FALSE(rs->MoveNext());
+    ASSERT_TRUE(rs->MovePrevious());   // from EOF to the last row
+    EXPECT_EQ(NameOf(*rs), QStringLiteral("d"));
+    EXPECT_EQ(rs->RecordCount(), 4);
+}
+
+TEST_F(RecordsetTest, DeletedRowStaysCurrentUntilTheNextMove) {
+    fill();
+    ASSERT_TRUE(rs->Seek(QStringLiteral("="), 20.0));   // "b"
+    ASSERT_TRUE(rs->Delete());
+    bool ok = true;
+    rs->Value(QStringLiteral("Name"), &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(Err().Number, jet::RecordDeleted);
+    EXPECT_FALSE(rs->Delete());
+    ASSERT_TRUE(rs->MoveNext());
+    EXPECT_EQ(NameOf(*rs), QStringLiteral("c"));
+    ASSERT_TRUE(rs->MovePrevious());
+    EXPECT_EQ(NameOf(*rs), QStringLiteral("a"));
+    // deleting the only rows left: the next move finds BOF and EOF together
+    ASSERT_TRUE(rs->MoveFirst());
+    while (!rs->EOF_()) {
+        ASSERT_TRUE(rs->Delete());
+        ASSERT_TRUE(rs->MoveNext());
+    }
+    EXPECT_TRUE(rs->BOF());
+}
+
+TEST_F(RecordsetTest, AddKeepsTheCurrentRowAndEditFollowsTheKey) {
+    fill();
+    ASSERT_TRUE(rs->MoveFirst());   // "a"
+    ASSERT_TRUE(rs->AddNew());
+    EXPECT_EQ(rs->EditMode(), dbEditAdd);
+    ASSERT_TRUE(rs->SetValue(QStringLiteral("Code"), 9));
+    ASSERT_TRUE(rs->SetValue(QStringLiteral("Key"), 25.0));
+    ASSERT_TRUE(rs->SetValue(QStringLiteral("Name"), QStringLiteral("new")));
+    EXPECT_EQ(NameOf(*rs), QStringLiteral("new"));   // the buffer while adding
+    ASSERT_TRUE(rs->Update());
+    EXPECT_EQ(rs->EditMode(), dbEditNone);
+    EXPECT_EQ(NameOf(*rs), QStringLiteral("a"));
+    ASSERT_TRUE(rs->SetBookmark(rs->LastModified()));
+    EXPECT_EQ(NameOf(*rs), QStringLiteral("new"));
+
+    // editing the key field: the row stays current at its new place
+    ASSERT_TRUE(rs->Seek(QStringLiteral("="), 10.0));
+    ASSERT_TRUE(rs->Edit());
+    ASSERT_TRUE(rs->SetValue(QStringLiteral("Key"), 27.0));
+    ASSERT_TRUE(rs->Update());
+    EXPECT_EQ(NameOf(*rs), QStringLiteral("a"));
+    ASSERT_TRUE(rs->MovePrevious());
+    EXPECT_EQ(NameOf(*rs), QStringLiteral("new"));
+    ASSERT_TRUE(rs->MoveNext());
+    ASSERT_TRUE(rs->MoveNext());
+    EXPECT_EQ(NameOf(*rs), QStringLiteral("d"));
+
+    // a move drops a pending edit
+    ASSERT_TRUE(rs->Edit());
+    ASSERT_TRUE(rs->SetValue(QStringLiteral("Name"), QStringLiteral("lost")));
+    ASSERT_TRUE(rs->MoveFirst());
+    ASSERT_TRUE(rs->Seek(QStringLiteral("="), 30.0));
+    EXPECT_EQ(NameOf(*rs), QStringLiteral("d"));
+}
+
+TEST_F(RecordsetTest, EngineErrorNumbers) {
+    fill();
+    EXPECT_FALSE(rs->Update());
+    EXPECT_EQ(Err().Number, jet::UpdateWithoutEdit);
+    EXPECT_FALSE(rs->SetValue(QStringLiteral("Name"), QStringLiteral("x")));
+    EXPECT_EQ(Err().Number, jet::UpdateWithoutEdit);
+    EXPECT_FALSE(rs->CancelUpdate());
+
+    // a duplicate of the unique index stores nothing
+    EXPECT_FALSE(AddItem(*rs, 1, 99, QStringLiteral("dup")));
+    EXPECT_EQ(Err().Number, jet::DuplicateKey);
+    rs->CancelUpdate();
+    EXPECT_EQ(rs->RecordCount(), 4);
+
+    struct Case {
+        const char* field;
+        QVariant value;
+        int32_t error;
+    };
+    const Case assignments[] = {
+        {"Name", QStringLiteral("01234567890"), jet::FieldTooSmall},
+        {"Nope", 1, jet::NotInCollection},
+        {"Code", QStringLiteral("abc"), jet::ConversionError},
+        {"Code", 3.0e10, jet::NumericOverflow},
+    };
+    ASSERT_TRUE(rs->AddNew());
+    for (const Case& c : assignments) {
+        SCOPED_TRACE(c.field);
+        EXPECT_FALSE(rs->SetValue(QString::fromLatin1(c.field), c.value));
+        EXPECT_EQ(Err().Number, c.error);
+    }
+    EXPECT_TRUE(rs->SetValue(QStringLiteral("Name"), QStringLiteral("0123456789")));
+    EXPECT_FALSE(rs->Update());   // Code is the primary key and still Null
+    EXPECT_EQ(Err().Number, jet::NullInIndex);
+    EXPECT_TRUE(rs->SetValue(QStringLiteral("Code"), 5));
+    EXPECT_TRUE(rs->SetValue(QStringLiteral("Strict"), QString()));
+    EXPECT_FALSE(rs->Update());
+    EXPECT_EQ(Err().Number, jet::ZeroLengthText);
+    EXPECT_TRUE(rs->CancelUpdate());
+
+    EXPECT_FALSE(Workspace::Default().CommitTrans());
+    EXPECT_EQ(Err().Number, jet::NoTransaction);
+    EXPECT_FALSE(db->OpenRecordset(QStringLiteral("NoTable")));
+    EXPECT_EQ(Err().Number, jet::TableNotFound);
+}
+
+TEST_F(RecordsetTest, NullEmptyTextAndFloatRounding) {
+    ASSERT_TRUE(rs->AddNew());
+    ASSERT_TRUE(rs->SetValue(QStringLiteral("Code"), 1));
+    ASSERT_TRUE(rs->SetValue(QStringLiteral("Name"), QString(QLatin1String(""))));
+    ASSERT_TRUE(rs->SetValue(QStringLiteral("Amount"), 0.1));
+    ASSERT_TRUE(rs->SetValue(QStringLiteral("Exact"), 0.1));
+    ASSERT_TRUE(rs->Update());
+    ASSERT_TRUE(rs->MoveFirst());
+    const QVariant empty = rs->Value(QStringLiteral("Name"));
+    EXPECT_FALSE(IsNull(empty));
+    EXPECT_EQ(empty.toString(), QString());
+    EXPECT_TRUE(IsNull(rs->Value(QStringLiteral("Strict"))));
+    EXPECT_TRUE(IsNull(rs->Value(QStringLiteral("Key"))));
+    const QVariant single = rs->Value(QStringLiteral("Amount"));
+    EXPECT_EQ(single.typeId(), QMetaType::Float);
+    EXPECT_EQ(single.toFloat(), 0.1f);
+    EXPECT_NE(single.toDouble(), 0.1);
+    EXPECT_EQ(rs->Value(QStringLiteral("Exact")).toDouble(), 0.1);
+    EXPECT_EQ(rs->Value(QStringLiteral("Code")).typeId(), QMetaType::Int);
+    // numbers written into a text field take their general text form
+    ASSERT_TRUE(rs->Edit());
+    ASSERT_TRUE(rs->SetValue(QStringLiteral("Name"), 2.5f));
+    ASSERT_TRUE(rs->SetValue(QStringLiteral("Key"), QStringLiteral(" 12.5 ")));
+    ASSERT_TRUE(rs->Update());
+    EXPECT_EQ(NameOf(*rs), QStringLiteral("2.5"));
+    EXPECT_EQ(rs->Value(QStringLiteral("Key")).toDouble(), 12.5);
+}
+
+TEST_F(RecordsetTest, TextKeysIgnoreCase) {
+    auto table = db->CreateTableDef(QStringLiteral("Keys"));
+    Field item = table->CreateField(QStringLiteral("Item"), dbText);
+    ASSERT_TRUE(table->AppendField(item));
+    Index main = table->CreateIndex(QStringLiteral("Main"));
+    main.Primary = main.Unique = true;
+    main.CreateField(QStringLiteral("Item"));
+    ASSERT_TRUE(table->AppendIndex(main));
+    ASSERT_TRUE(db->AppendTableDef(*table));
+    auto keys = db->OpenRecordset(QStringLiteral("Keys"));
+    ASSERT_TRUE(keys && keys->SetIndex(QStringLiteral("Main")));
+    ASSERT_TRUE(keys->AddNew() && keys->SetValue(QStringLiteral("Item"), QStringLiteral("Music.Path")) && keys->Update());
+    ASSERT_TRUE(keys->AddNew() && keys->SetValue(QStringLiteral("Item"), QStringLiteral("MUSIC.PATH")));
+    EXPECT_FALSE(keys->Update());
+    EXPECT_EQ(Err().Number, jet::DuplicateKey);
+    ASSERT_TRUE(keys->Seek(QStringLiteral("="), QStringLiteral("music.path")));
+    EXPECT_FALSE(keys->NoMatch());
+    EXPECT_EQ(keys->Value(QStringLiteral("Item")).toString(), QStringLiteral("Music.Path"));
+}
+
+TEST_F(RecordsetTest, RecordsetsOnOneTableWhileOthersWrite) {
+    fill();
+    auto writer = db->OpenRecordset(QStringLiteral("Items"));
+    ASSERT_TRUE(writer && writer->SetIndex(QStringLiteral("Main")));
+    // an add left pending in one recordset while another walks and writes
+    ASSERT_TRUE(rs->MoveFirst());   // "a" (10)
+    ASSERT_TRUE(writer->AddNew());
+    ASSERT_TRUE(writer->SetValue(QStringLiteral("Code"), 7));
+    ASSERT_TRUE(writer->SetValue(QStringLiteral("Key"), 15.0));
+    ASSERT_TRUE(writer->SetValue(QStringLiteral("Name"), QStringLiteral("mid")));
+    auto deleter = db->OpenRecordset(QStringLiteral("Items"));
+    ASSERT_TRUE(deleter && deleter->SetIndex(QStringLiteral("Main")));
+    ASSERT_TRUE(deleter->Seek(QStringLiteral("="), 1));   // "b"
+    ASSERT_TRUE(deleter->Delete());
+    ASSERT_TRUE(writer->Update());
+    QStringList walk;
+    for (; !rs->EOF_(); rs->MoveNext())
+        walk << NameOf(*rs);
+    EXPECT_EQ(walk, (QStringList{"a", "mid", "c", "d"}));
+}
+
+TEST_F(RecordsetTest, NestedTransactionsRollBackTheirOwnPart) {
+    Workspace& ws = Workspace::Default();
+    ASSERT_TRUE(ws.BeginTrans());
+    ASSERT_TRUE(AddItem(*rs, 1, 1, QStringLiteral("outer")));
+    ASSERT_TRUE(ws.BeginTrans());
+    ASSERT_TRUE(AddItem(*rs, 2, 2, QStringLiteral("inner")));
+    ASSERT_TRUE(ws.Rollback());
+    EXPECT_EQ(rs->RecordCount(), 1);
+    ASSERT_TRUE(ws.BeginTrans());
+    ASSERT_TRUE(AddItem(*rs, 3, 3, QStringLiteral("kept")));
+    ASSERT_TRUE(ws.CommitTrans());
+    ASSERT_TRUE(ws.CommitTrans());
+    EXPECT_EQ(ws.TransactionLevel(), 0);
+    EXPECT_EQ(rs->RecordCount(), 2);
+    ASSERT_TRUE(ws.BeginTrans());
+    ASSERT_TRUE(AddItem(*rs, 4, 4, QStringLiteral("gone")));
+    ASSERT_TRUE(ws.Rollback());
+    EXPECT_EQ(rs->RecordCount(), 2);
+}
+
+TEST_F(RecordsetTest, ExecuteBindsItsParametersAndRunsOneStatement) {
+    fill();
+    ASSERT_TRUE(db->Execute(QStringLiteral("DELETE * FROM [items] WHERE [key]>=? AND [key]<=?"), {15.0, 20.0}));
+    EXPECT_EQ(db->RecordsAffected(), 2);
+    EXPECT_EQ(rs->RecordCount(), 2);
+    // a value that looks like SQL stays a value
+    ASSERT_TRUE(db->Execute(QStringLiteral("UPDATE [Items] SET [Name] = ? WHERE [Code] = ?"),
+                            {QStringLiteral("x'; DROP"), 2}));
+    EXPECT_FALSE(db->Execute(QStringLiteral("DELETE FROM [Items]; DELETE FROM [Items]")));
+    EXPECT_EQ(Err().Number, jet::CharactersAfterEnd);
+    EXPECT_FALSE(db->Execute(QStringLiteral("SELECT * FROM [Items]")));
+    EXPECT_EQ(Err().Number, jet::CannotExecuteSelect);
+    EXPECT_FALSE(db->Execute(QStringLiteral("DELETE FROM [Items] WHERE [Key] = ?")));
+    EXPECT_EQ(Err().Number, jet::TooFewParameters);
+    EXPECT_EQ(rs->RecordCount(), 2);
+}
+
+TEST_F(RecordsetTest, SnapshotsReadOnceAndDynasetsWriteThrough) {
+    fill();
+    auto snapshot = db->OpenRecordset(QStringLiteral("SELECT * FROM [Items] WHERE [Key] >= ?"), dbOpenSnapshot, 0, {20.0});
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot->RecordCount(), 3);
+    EXPECT_FALSE(snapshot->Edit());
+    EXPECT_EQ(Err().Number, jet::ReadOnly);
+    ASSERT_TRUE(db->Execute(QStringLiteral("DELETE FROM [Items]")));
+    EXPECT_EQ(snapshot->RecordCount(), 3);
+    ASSERT_TRUE(snapshot->FindFirst(QStringLiteral("[Name] = ?"), {QStringLiteral("C")}));
+    EXPECT_FALSE(snapshot->NoMatch());
+    EXPECT_EQ(NameOf(*snapshot), QStringLiteral("c"));
+    ASSERT_TRUE(snapshot->FindFirst(QStringLiteral("Name=\"d\"")));   // the Jet form of a text literal
+    EXPECT_EQ(NameOf(*snapshot), QStringLiteral("d"));
+    ASSERT_TRUE(snapshot->FindNext(QStringLiteral("[Key] = 20")));
+    EXPECT_TRUE(snapshot->NoMatch());
+
+    fill();
+    auto dynaset = db->OpenRecordset(QStringLiteral("SELECT * FROM [Items] WHERE [Key] = ?"), dbOpenDynaset, 0, {20.0});
+    ASSERT_TRUE(dynaset);
+    ASSERT_TRUE(dynaset->Updatable());
+    ASSERT_EQ(dynaset->RecordCount(), 2);
+    ASSERT_TRUE(dynaset->Edit());
+    ASSERT_TRUE(dynaset->SetValue(QStringLiteral("Name"), QStringLiteral("edited")));
+    ASSERT_TRUE(dynaset->Update());
+    ASSERT_TRUE(rs->Seek(QStringLiteral("="), 20.0));
+    EXPECT_EQ(NameOf(*rs), QStringLiteral("edited"));
+
+    // a query is one statement that only reads
+    EXPECT_FALSE(db->OpenRecordset(QStringLiteral("SELECT * FROM [Items] WHERE 1; DELETE FROM [Items]")));
+    EXPECT_EQ(Err().Number, jet::CharactersAfterEnd);
+    EXPECT_FALSE(db->OpenRecordset(QStringLiteral("DELETE FROM [Items]")));
+    EXPECT_EQ(Err().Number, jet::InvalidOperation);
+    EXPECT_EQ(rs->RecordCount(), 4);
+}
+
+TEST_F(RecordsetTest, ClosingTheDatabaseClosesItsRecordsets) {
+    fill();
+    db->Close();
+    EXPECT_FALSE(rs->MoveFirst());
+    EXPECT_EQ(Err().Number, jet::ObjectInvalid);
+}
+
+} // namespace
+} // namespace orvale::platform::dao::testing
