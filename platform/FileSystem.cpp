@@ -157,7 +157,10 @@ bool RemoveFolder(const QString& path) {
 bool RenameFile(const QString& from, const QString& to) {
     if (from.isEmpty() || to.isEmpty()) return false;
     const QByteArray source = native(from);
-    const QByteArray target = native(to);
+    QByteArray target = native(to);
+    // A rename that only changes the case of the name finds the file itself
+    // as its target: give it the new spelling.
+    if (target == source) target = nativeFolderOf(source) + '/' + QFile::encodeName(FileNamePart(to));
     if (::rename(source.constData(), target.constData()) == 0) return true;
     if (errno != EXDEV) return false;
     // Another file system (a drive that is a link elsewhere): copy, then

@@ -84,6 +84,9 @@ TEST(FileSystem, RenameReplacesTarget) {
     EXPECT_EQ(ReadFile("c:\\r\\b.dat"), "new");
     EXPECT_FALSE(fs::FileExists("c:\\r\\a.tmp"));
     EXPECT_FALSE(fs::RenameFile("c:\\r\\a.tmp", "c:\\r\\c.dat"));
+    // Only the case changes: the file takes the new spelling.
+    ASSERT_TRUE(fs::RenameFile("c:\\r\\b.dat", "c:\\r\\B.Dat"));
+    EXPECT_EQ(paths::ListDirectory("c:\\r", "*"), QStringList({"B.Dat"}));
 }
 
 TEST(FileSystem, PathPieces) {
