@@ -1,0 +1,176 @@
+#include "DaoFixture.h"
+#include "platform/Paths.h"
+#include <QFile>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace orvale::platform::dao::testing {
+namespace {
+
+using orvale::testing::NativePath;
+using orvale::testing::ReadFile;
+using orvale::testing::WriteFile;
+
+TEST(DatabaseFile, OpenFailsWithTheEngineNumbers) {
+    Workspace& ws = Workspace::Default();
+    EXPECT_FALSE(ws.OpenDatabase(QStringLiteral("c:\\missing.mdb")));
+    EXPECT_EQ(Err().Number, jet::FileNotFound);
+    EXPECT_EQ(Err().Description, QStringLiteral("Could not find file 'c:\\missing.mdb'."));
+    ASSERT_TRUE(WriteFile(QStringLiteral("c:\\text.mdb"), "Standard Jet DB, or so it says"));
+    EXPECT_FALSE(ws.OpenDatabase(QStringLiteral("c:\\text.mdb")));
+    EXPECT_EQ(Err().Number, jet::UnrecognisedFormat);
+    ASSERT_TRUE(WriteFile(QStringLiteral("c:\\empty.mdb"), {}));
+    EXPECT_FALSE(ws.OpenDatabase(QStringLiteral("c:\\empty.mdb")));
+    EXPECT_EQ(Err().Number, jet::UnrecognisedFormat);
+    ASSERT_TRUE(CreateItemsDatabase());
+    EXPECT_FALSE(ws.CreateDatabase(TestDatabasePath()));
+    EXPECT_EQ(Err().Number, jet::DatabaseExists);
+    EXPECT_FALSE(ws.CreateDatabase(QStringLiteral("c:\\no\\such\\folder\\x.mdb")));
+    EXPECT_EQ(Err().Number, jet::InvalidPath);
+}
+
+TEST(DatabaseFile, TableDefinitionsAreCompletedNeverChanged) {
+    auto db = CreateItemsDatabase();
+    ASSERT_TRUE(db);
+    {
+        auto rs = db->OpenRecordset(QStringLiteral("Items"));
+        ASSERT_TRUE(AddItem(*rs, 1, 1, QStringLiteral("kept")));
+    }
+    auto items = db->TableDefs(QStringLiteral("items"));
+    ASSERT_TRUE(items);
+    EXPECT_EQ(items->Name(), QStringLiteral("Items"));
+    EXPECT_FALSE(items->FieldNamed(QStringLiteral("Later")));
+    EXPECT_EQ(Err().Number, jet::NotInCollection);
+    Field later = items->CreateField(QStringLiteral("Later"), dbText, 128);
+    ASSERT_TRUE(items->AppendField(later));
+    EXPECT_FALSE(items->AppendField(later));
+    EXPECT_EQ(Err().Number, jet::FieldDefinedTwice);
+    const std::optional<Field> found = db->TableDefs(QStringLiteral("Items"))->FieldNamed(QStringLiteral("later"));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->Type, dbText);
+    EXPECT_EQ(found->Size, 128);
+    EXPECT_EQ(items->Fields().back().Name, QStringLiteral("Later"));
+
+    // a second table may have its own index "Main"
+    auto other = db->CreateTableDef(QStringLiteral("Other"));
+    ASSERT_TRUE(other->AppendField(other->CreateField(QStringLiteral("Id"), dbLong)));
+    Index main = other->CreateIndex(QStringLiteral("Main"));
+    main.Primary = main.Unique = true;
+    main.CreateField(QStringLiteral("Id"));
+    ASSERT_TRUE(other->AppendIndex(main));
+    ASSERT_TRUE(db->AppendTableDef(*other));
+    EXPECT_FALSE(db->AppendTableDef(*db->CreateTableDef(QStringLiteral("Empty"))));
+    EXPECT_EQ(Err().Number, jet::NoFieldDefined);
+    EXPECT_EQ(db->TableDefNames(), (std::vector<QString>{"Items", "Other"}));
+    auto otherMain = db->TableDefs(QStringLiteral("Other"))->IndexNamed(QStringLiteral("Main"));
+    ASSERT_TRUE(otherMain);
+    EXPECT_TRUE(otherMain->Primary);
+    EXPECT_EQ(otherMain->Fields.front().Name, QStringLiteral("Id"));
+    EXPECT_FALSE(items->AppendIndex(main));
+    EXPECT_EQ(Err().Number, jet::IndexExists);
+
+    auto rs = db->OpenRecordset(QStringLiteral("Items"));
+    ASSERT_TRUE(rs && rs->SetIndex(QStringLiteral("Main")));
+    EXPECT_EQ(rs->Value(QStringLiteral("Name")).toString(), QStringLiteral("kept"));
+    EXPECT_TRUE(IsNull(rs->Value(QStringLiteral("Later"))));
+}
+
+TEST(DatabaseFile, CounterFieldsNumberNewRows) {
+    auto db = CreateItemsDatabase();
+    auto table = db->CreateTableDef(QStringLiteral("Library"));
+    Field reference = table->CreateField(QStringLiteral("Reference"), dbLong);
+    reference.Attributes = dbAutoIncrField;
+    ASSERT_TRUE(table->AppendField(reference));
+    ASSERT_TRUE(table->AppendField(table->CreateField(QStringLiteral("Title"), dbText, 50)));
+    ASSERT_TRUE(db->AppendTableDef(*table));
+    auto rs = db->OpenRecordset(QStringLiteral("Library"));
+    for (const char* title : {"one", "two", "three"})
+        ASSERT_TRUE(rs->AddNew() && rs->SetValue(QStringLiteral("Title"), QString::fromLatin1(title)) && rs->Update());
+    ASSERT_TRUE(rs->AddNew());
+    EXPECT_FALSE(rs->SetValue(QStringLiteral("Reference"), 1));
+    EXPECT_EQ(Err().Number, jet::FieldNotUpdatable);
+    rs->CancelUpdate();
+    ASSERT_TRUE(db->Execute(QStringLiteral("DELETE * FROM [Library]")));
+    ASSERT_TRUE(rs->AddNew() && rs->SetValue(QStringLiteral("Title"), QStringLiteral("four")) && rs->Update());
+    ASSERT_TRUE(rs->MoveFirst());
+    EXPECT_EQ(rs->Value(QStringLiteral("Reference")).toInt(), 4);   // numbers are not reused
+}
+
+// A program that keeps the file open: a plain connection of its own, as
+// another workstation's would be.
+struct OtherProgram {
+    sqlite3* db = nullptr;
+    explicit OtherProgram(const QString& path) {
+        sqlite3_open_v2(QFile::encodeName(paths::ToNative(path)).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    ~OtherProgram() { sqlite3_close(db); }
+};
+
+TEST(DatabaseFile, CompactingNeedsTheFileToItself) {
+    auto db = CreateItemsDatabase();
+    {
+        auto rs = db->OpenRecordset(QStringLiteral("Items"));
+        ASSERT_TRUE(AddItem(*rs, 1, 1, QStringLiteral("row")));
+    }
+    Workspace& ws = Workspace::Default();
+    EXPECT_FALSE(ws.CompactDatabase(TestDatabasePath(), QStringLiteral("c:\\data\\copy.mdb")));
+    EXPECT_EQ(Err().Number, jet::AlreadyOpen);
+    db.reset();
+    {
+        OtherProgram other(TestDatabasePath());
+        EXPECT_FALSE(ws.CompactDatabase(TestDatabasePath(), QStringLiteral("c:\\data\\copy.mdb")));
+        EXPECT_EQ(Err().Number, jet::AlreadyOpen);
+        EXPECT_FALSE(QFile::exists(NativePath(QStringLiteral("c:\\data\\copy.mdb"))));
+    }
+    ASSERT_TRUE(ws.CompactDatabase(TestDatabasePath(), QStringLiteral("c:\\data\\copy.mdb")));
+    EXPECT_FALSE(ws.CompactDatabase(TestDatabasePath(), QStringLiteral("c:\\data\\copy.mdb")));
+    EXPECT_EQ(Err().Number, jet::DatabaseExists);
+
+    // the swap keeps the old file under the backup name; the file is never missing
+    const QByteArray before = ReadFile(TestDatabasePath());
+    EXPECT_FALSE(ReplaceDatabaseFile(TestDatabasePath(), QStringLiteral("c:\\data\\nothing.mdb"),
+                                     QStringLiteral("c:\\data\\test-0001.BAK")));
+    EXPECT_EQ(ReadFile(TestDatabasePath()), before);
+    EXPECT_FALSE(QFile::exists(NativePath(QStringLiteral("c:\\data\\test-0001.BAK"))));
+    ASSERT_TRUE(ReplaceDatabaseFile(TestDatabasePath(), QStringLiteral("c:\\data\\copy.mdb"),
+                                    QStringLiteral("c:\\data\\test-0001.BAK")));
+    EXPECT_EQ(ReadFile(QStringLiteral("c:\\data\\test-0001.BAK")), before);
+    EXPECT_FALSE(QFile::exists(NativePath(QStringLiteral("c:\\data\\copy.mdb"))));
+    auto reopened = ws.OpenDatabase(TestDatabasePath());
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->OpenRecordset(QStringLiteral("Items"))->RecordCount(), 1);
+}
+
+TEST(DatabaseFile, TwoProgramsWritingQueueAndKeepEveryRow) {
+    ASSERT_TRUE(CreateItemsDatabase());   // released: the child opens its own connection
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Workspace& ws = Workspace::Default();
+        auto db = ws.OpenDatabase(TestDatabasePath());
+        auto rs = db ? db->OpenRecordset(QStringLiteral("Items")) : nullptr;
+        bool ok = rs && ws.BeginTrans();
+        for (int i = 0; ok && i < 50; ++i) {
+            ok = AddItem(*rs, 1000 + i, i, QStringLiteral("child"));
+            if (i == 0)
+                usleep(300 * 1000);   // hold the write lock while the parent tries
+        }
+        ok = ok && ws.CommitTrans();
+        _exit(ok ? 0 : 1);
+    }
+    usleep(100 * 1000);
+    auto db = Workspace::Default().OpenDatabase(TestDatabasePath());
+    ASSERT_TRUE(db);
+    auto rs = db->OpenRecordset(QStringLiteral("Items"));
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(AddItem(*rs, i, i, QStringLiteral("parent"))) << Err().Description.toStdString();
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(rs->RecordCount(), 100);
+}
+
+} // namespace
+} // namespace orvale::platform::dao::testing
