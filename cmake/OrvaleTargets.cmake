@@ -1,6 +1,6 @@
 # Helpers shared by every CMakeLists of the tree.
 
-# orvale_add_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [WIDGETS])
+# orvale_add_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
 # One GoogleTest executable; its cases are discovered at test time.  Every test
 # runs with the offscreen Qt platform, and the shared test main gives it a
 # QApplication and a fresh temporary machine root (ORVALE_ROOT).
@@ -14,7 +14,7 @@ function(orvale_add_gtest name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVALE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "ORVALE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
 # orvale_add_fuzzer(NAME SOURCES a.cpp LIBS lib1)
