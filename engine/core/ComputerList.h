@@ -1,0 +1,62 @@
+// The computer list "Computer3.lst" in the profile's data location: one
+// 128-byte record per workstation, record n for ComputerID n (0 is the on-air
+// computer, which has no record).
+//   0   32  Name           location of the computer ("Studio 1"), code page, blank-padded
+//   32  16  NetworkIDName  the computer's network name, code page, blank-padded
+//   48  72  reserved       zero in records made here, kept when a record is rewritten
+//   120  8  LastUsed       64-bit float date of the last registration
+// Registration holds a lock on the whole file, so two workstations starting
+// at once cannot take the same number.
+#pragma once
+#include "engine/export.h"
+#include "engine/core/iEngineDialogs.h"
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace orvale {
+
+class cOrvale3Settings;
+
+struct tyComputerInfo {
+    QString Name;
+    QString NetworkIDName;
+    double LastUsed = 0.0;
+};
+
+// One record as it lies in the file.
+struct HVORVALE3_EXPORT ComputerRecord {
+    static constexpr int Size = 128;
+    std::array<char, Size> bytes{};   // all zero: a new record
+
+    QString Name() const;            // trimmed
+    QString NetworkIDName() const;   // trimmed
+    double LastUsed() const;
+    void SetName(const QString& name);
+    void SetNetworkIDName(const QString& name);
+    void SetLastUsed(double date);
+};
+
+// Finds or adds this computer in the list of the settings' data location,
+// sets the settings' ComputerID (and the profile's "ComputerID" value) and
+// stamps the record.  False when the data location is missing, the list
+// cannot be opened or the record cannot be written.
+HVORVALE3_EXPORT bool RegisterComputer(cOrvale3Settings& settings, bool SilentMode);
+
+// The list's length divided by 128, halves to the even number; 0 without a list.
+HVORVALE3_EXPORT int32_t NumberOfComputers(const QString& dataLocation);
+
+// The record of a computer; "<On-Air Computer>" for 0; an empty record for a
+// number outside the list or a list that cannot be read.
+HVORVALE3_EXPORT tyComputerInfo ComputerInfo(const QString& dataLocation, int16_t ComputerID);
+
+// Builds "Computer3.lst" from the older "Terminal.Lst" while the new list is
+// empty or missing; records whose name begins with a blank are dropped.
+HVORVALE3_EXPORT void ConvertTerminalList(const QString& dataLocation);
+
+// The chooser's entries in number order: from 0 with the on-air entry, else from 1.
+HVORVALE3_EXPORT std::vector<ComputerChoice> ComputerChoices(const QString& dataLocation,
+                                                             bool IncludeOnAirComputer);
+
+} // namespace orvale

@@ -1,0 +1,262 @@
+#include "engine/core/cOrvale3.h"
+#include "cartbank/cHardDiskItem.h"
+#include "components/directory/DirectoryObject.h"
+#include "components/helpers/FileHelper.h"
+#include "components/helpers/GeneralHelper.h"
+#include "components/helpers/RegistryHelper.h"
+#include "engine/core/cOrvale3Settings.h"
+#include "engine/core/controlsfn/CartEditRights.h"
+#include "engine/core/general/TextTrim.h"
+#include "engine/playout/cHardDiskItemsList.h"
+#include "engine/stationdb/cHardDiskItems.h"
+#include "platform/Paths.h"
+#include "platform/UiService.h"
+#include "platform/VbText.h"
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <cmath>
+#include <dlfcn.h>
+
+namespace orvale {
+namespace {
+
+// Library-wide state, shared by every root object of the process.
+QString gInstallFolder;
+bool gDebugCommandLine = false;
+
+QString loadedLibraryFolder() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void*>(&loadedLibraryFolder), &info) == 0 || !info.dli_fname) return {};
+    return platform::paths::ToWindows(QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath());
+}
+
+QString readInstallFolder() {
+    const QString stored = TrimBlanks(helpers::Registry().ReadRegistryString(
+        helpers::HKEY_LOCAL_MACHINE, QString::fromLatin1(cOrvale3Settings::RegistryKey),
+        QStringLiteral("InstallationPath"), QString()));
+    return stored.isEmpty() ? loadedLibraryFolder() : stored;
+}
+
+bool askYesNo(const QString& question) {
+    return platform::Ui().MsgBox(question, platform::mb::YesNo | platform::mb::Question) == platform::mb::Yes;
+}
+
+void warn(const QString& text) { platform::Ui().MsgBox(text, platform::mb::Exclamation); }
+
+void makeFolderWhenMissing(const QString& folder, bool silent) {
+    if (!helpers::Files().FolderExists(folder)) helpers::Files().MakeFolder(folder, silent);
+}
+
+// Whole seconds crossed from one date value to another.
+double secondsBetween(double from, double to) {
+    // A small allowance keeps a whole second that the date's binary fraction
+    // cannot hold exactly from reading as one second less.
+    const auto wholeSeconds = [](double date) { return std::floor(date * 86400.0 + 1e-4); };
+    return wholeSeconds(to) - wholeSeconds(from);
+}
+
+template <typename T>
+std::shared_ptr<T> ownOrDefault(const std::shared_ptr<T>& own, std::shared_ptr<T> (*fallback)()) {
+    return own ? own : fallback();
+}
+
+} // namespace
+
+QString InstallFolder() { return gInstallFolder; }
+
+cOrvale3::cOrvale3() : settings_(std::make_shared<cOrvale3Settings>()) { gInstallFolder = readInstallFolder(); }
+
+cOrvale3::~cOrvale3() = default;
+
+DebugLevel cOrvale3::DebugMode() const { return helpers::General().ProcessDebugLevel(); }
+void cOrvale3::SetDebugMode(DebugLevel level) { helpers::General().SetProcessDebugLevel(level); }
+bool cOrvale3::DebugCommandLine() const { return gDebugCommandLine; }
+void cOrvale3::SetDebugCommandLine(bool fromCommandLine) { gDebugCommandLine = fromCommandLine; }
+
+QString cOrvale3::GetProfileName(const QString& ForceProfile, bool AllowConfiguration) {
+    if (!ForceProfile.isEmpty()) return ForceProfile;
+    const int32_t multiple = helpers::Registry().ReadRegistryNumber(
+        helpers::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Halvern") + QStringLiteral("\\Profiles"),
+        QStringLiteral("EnableMultipleProfiles"), 0);
+    if (multiple == 0) return QStringLiteral("Profile1");
+
+    const auto chooser = ownOrDefault(profileChooser_, &DefaultProfileChooser);
+    if (!chooser) return {};
+    auto& ui = platform::Ui();
+    const bool busy = ui.WaitCursor();
+    const QString answer = chooser->ChooseProfile(cOrvale3Settings::ProfilesKey());
+    QCoreApplication::processEvents();
+    ui.SetWaitCursor(busy);
+    return answer;
+}
+
+bool cOrvale3::RegisterComputerID(bool SilentMode) { return RegisterComputer(*settings_, SilentMode); }
+
+enCheckSettings cOrvale3::CheckSettings(bool PromptForSearch, bool Silent) {
+    cOrvale3Settings& settings = *settings_;
+    const auto& files = helpers::Files();
+
+    if (!files.FolderExists(settings.DataLocation()) && !Silent) {
+        const QString location = TrimBlanks(settings.DataLocation());
+        if (!location.isEmpty()) {
+            if (!askYesNo(QStringLiteral("The Data Location ('") + settings.DataLocation() +
+                          QStringLiteral("') cannot be found") + QStringLiteral("\n\n") +
+                          QStringLiteral("Do you want it to be created for you?")))
+                return cstFailed;
+            if (!files.MakeFolder(settings.DataLocation(), false)) return cstFailed;
+        }
+    }
+
+    enCheckSettings result = cstOK;
+    if (settings.DataLocation().isEmpty()) {
+        if (!PromptForSearch) {
+            if (!Silent) warn(QStringLiteral("You have not entered a 'Data Location' to store the Orvale Files in"));
+            return cstFailed;
+        }
+        // Asked even in a silent check: only the user can allow the search.
+        if (!askYesNo(QStringLiteral("Do you want to automatically search for existing Orvale System Files?")))
+            return cstFailed;
+        bool isNetwork = false;
+        QString found;
+        if (settings.LookForDataLocation(isNetwork, found)) {
+            if (!askYesNo(QStringLiteral("Orvale data has been found in: ") + QStringLiteral("\n\n") +
+                          QStringLiteral("     ") + found + QStringLiteral("\n\n") +
+                          QStringLiteral("Do you want to use this information?")))
+                return cstFailed;
+            settings.SetDataLocation(found);
+            result = cstDiscovered;
+        }
+    }
+
+    if (!settings.DataLocation().isEmpty()) {
+        makeDataFolders(Silent);
+        const QString folder = viewItemsFolder();
+        if (!folder.isEmpty() && !(files.FileLength(folder + QStringLiteral("\\ViewItems.ini")) > 0))
+            WriteViewItems(folder, DefaultViewItems(InstallFolder()));
+    }
+
+    // An empty data location has no folder, so the registration fails here.
+    if (!RegisterComputerID(Silent)) return cstFailed;
+    return result;
+}
+
+void cOrvale3::makeDataFolders(bool silent) const {
+    const cOrvale3Settings& settings = *settings_;
+    makeFolderWhenMissing(settings.DataLocation() + QStringLiteral("\\Users"), silent);
+    makeFolderWhenMissing(settings.ScheduledLogsLocation(), false);
+    makeFolderWhenMissing(settings.PlayLogsLocation(), silent);
+    makeFolderWhenMissing(settings.CommandsLocation(), silent);
+    makeFolderWhenMissing(settings.LiveReadsLocation(), silent);
+    makeFolderWhenMissing(settings.ReportsLocation(), silent);
+}
+
+QString cOrvale3::viewItemsFolder() const {
+    switch (settings_->ViewMenuSource) {
+    case vmsLocal: return InstallFolder();
+    case vmsShared: return settings_->DataLocation();
+    default: return {};
+    }
+}
+
+bool cOrvale3::DisplaySettings() {
+    if (directory_) {
+        const auto user = directory_->CurrentUser();
+        if (user && !user->SettingsRight()) {
+            warn(QStringLiteral("You do not have sufficient permissions to edit the Orvale Settings") +
+                 QStringLiteral("\n\n") +
+                 QStringLiteral("Please contact your System Administrator for more information"));
+            return false;
+        }
+    }
+    const auto dialog = ownOrDefault(settingsDialog_, &DefaultWorkstationSettingsDialog);
+    if (!settings_->DisplaySettingsDialog(dialog.get())) return false;
+    if (CheckSettings(false, true) == cstFailed) return false;
+    return settings_->SaveProfile(settings_->ProfileName);
+}
+
+bool cOrvale3::CanEditHDItem(const QString& HDReference, bool Prompt) {
+    if (!directory_) return false;
+    return CanEditCart(directory_.get(), HDReference, Prompt);
+}
+
+ViewItemList cOrvale3::ViewMenuItems() const {
+    const QString folder = viewItemsFolder();
+    if (folder.isEmpty()) return std::nullopt;
+    return ReadViewItems(folder);
+}
+
+std::shared_ptr<cHardDiskItemsList> cOrvale3::CreateAutoHookList(const cHardDiskItems* cHDItems,
+                                                                 iPlaySysAudio* clsPlaySysAudio,
+                                                                 int16_t NumberItems, const QString& PreRollHDRef,
+                                                                 const QString& SeparatorHDRef,
+                                                                 const QString& PostRollHDRef,
+                                                                 enAutoHookItemSelection Mode, double RandomSeed) {
+    return BuildAutoHookList(cHDItems, clsPlaySysAudio, NumberItems, PreRollHDRef, SeparatorHDRef, PostRollHDRef,
+                             Mode, RandomSeed);
+}
+
+bool cOrvale3::ChooseComputer(int16_t& ComputerID, QString& ComputerName) {
+    return ChooseComputerEx(ComputerID, ComputerName, false);
+}
+
+bool cOrvale3::ChooseComputerEx(int16_t& ComputerID, QString& ComputerName, bool IncludeOnAirComputer) {
+    if (ComputerID < 0) ComputerID = 0;
+    const auto chooser = ownOrDefault(computerChooser_, &DefaultComputerChooser);
+    if (!chooser) return false;
+    const std::vector<ComputerChoice> entries = ComputerChoices(settings_->DataLocation(), IncludeOnAirComputer);
+    int selected = 0;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].ComputerID == ComputerID) selected = int(i);
+    const auto chosen = chooser->ChooseComputer(entries, selected);
+    if (!chosen || *chosen < 0 || size_t(*chosen) >= entries.size()) return false;
+    ComputerID = entries[size_t(*chosen)].ComputerID;
+    ComputerName = entries[size_t(*chosen)].Name;
+    return true;
+}
+
+int32_t cOrvale3::GetNumberComputers() const { return NumberOfComputers(settings_->DataLocation()); }
+
+tyComputerInfo cOrvale3::GetComputerInfo(int16_t ComputerID) const {
+    return ComputerInfo(settings_->DataLocation(), ComputerID);
+}
+
+QString cOrvale3::ChooseDatabase(const QString& Path, int32_t DatabaseType, bool AllowEdits, QWidget* ParentForm,
+                                 QObject* ReportHandler) {
+    const auto chooser = ownOrDefault(databaseChooser_, &DefaultDatabaseChooser);
+    if (!chooser) return {};
+    return chooser->ChooseDatabase(Path, DatabaseType, AllowEdits, ParentForm, ReportHandler);
+}
+
+bool cOrvale3::CheckHDPlayedRecently(const cHardDiskItem* cHDItem) const {
+    return CheckHDPlayedRecently(cHDItem, platform::vb::Now());
+}
+
+bool cOrvale3::CheckHDPlayedRecently(const cHardDiskItem* cHDItem, double now) const {
+    if (!cHDItem) return false;
+    const auto computer = static_cast<int16_t>(std::clamp<int32_t>(settings_->ComputerID, INT16_MIN, INT16_MAX));
+    if (computer <= 0) return false;
+
+    double window = 0.0;
+    switch (settings_->CartbankDisplayRecentPlaysMode) {
+    case drpDurationMultiple:
+        window = double(cHDItem->AudioLength() * float(settings_->CartbankDisplayRecentPlaysDuration));
+        break;
+    case drpDurationFixed: window = settings_->CartbankDisplayRecentPlaysDuration; break;
+    default: return false;
+    }
+
+    for (int16_t slot = 1; slot <= 5; ++slot) {
+        const double played = cHDItem->LastPlay(slot);
+        if (played > 0 && cHDItem->LastPlayLocation(slot) == computer && secondsBetween(played, now) < window)
+            return true;
+    }
+    return false;
+}
+
+bool cOrvale3::RaiseProcessCommand(const QString& Command, bool SilentMode) {
+    bool success = false;
+    emit ProcessCommand(Command, SilentMode, success);
+    return success;
+}
+
+} // namespace orvale

@@ -1,0 +1,25 @@
+#include "engine/core/controlsfn/CartEditRights.h"
+#include "components/directory/DirectoryObject.h"
+#include "platform/UiService.h"
+#include "platform/VbText.h"
+
+namespace orvale {
+
+bool CanEditCart(const components::DirectoryObject* directory, const QString& HDReference, bool Prompt) {
+    if (HDReference.isEmpty() || !directory) return false;
+    const auto user = directory->CurrentUser();
+    return UserCanEditCart(user.get(), HDReference, Prompt);
+}
+
+bool UserCanEditCart(const components::DirectoryUser* user, const QString& HDReference, bool Prompt) {
+    if (HDReference.isEmpty() || !user) return false;
+    // A number beyond the 32-bit range names no cart anyone may edit.
+    const auto cartNumber = platform::vb::CLng(platform::vb::Val(HDReference));
+    const bool allowed = cartNumber && user->Permissions().CanEditCart(*cartNumber);
+    if (!allowed && Prompt)
+        platform::Ui().MsgBox(QStringLiteral("You are not allowed to edit cart ") + HDReference,
+                              platform::mb::Exclamation);
+    return allowed;
+}
+
+} // namespace orvale
