@@ -1,6 +1,8 @@
 #include "components/helpers/SystemInfoHelper.h"
 #include "platform/Paths.h"
 #include "platform/SystemInfo.h"
+#include "platform/UiService.h"
+#include <QFileInfo>
 #include <QDir>
 #include <cstring>
 
@@ -30,6 +32,39 @@ void SystemInfoHelper::WindowsVersionInfo(OsVersionInfo& info) const {
     info.BuildNumber = 2600;
     info.PlatformId = VER_PLATFORM_WIN32_NT;
     std::memset(info.CSDVersion, 0, sizeof info.CSDVersion);
+}
+
+namespace {
+
+bool UsableFolder(const QString& nativeFolder) {
+    QDir dir;
+    if (!dir.mkpath(nativeFolder)) return false;
+    const QFileInfo info(nativeFolder);
+    return info.isDir() && info.isWritable();
+}
+
+void TellUser(bool showMessage, const QString& text, const QString& message) {
+    if (!showMessage) return;
+    platform::Ui().MsgBox(text.isEmpty() ? message : text + QStringLiteral("\n\n") + message,
+                          platform::mb::Critical, platform::ApplicationTitle());
+}
+
+} // namespace
+
+bool SystemInfoHelper::FirstStartupCheck(bool showMessage, const QString& text) const {
+    const QString root = platform::paths::MachineRoot();
+    if (UsableFolder(root)) return true;
+    TellUser(showMessage, text, QStringLiteral("The Orvale machine folder '") + root +
+                                    QStringLiteral("' cannot be used: it cannot be made or written."));
+    return false;
+}
+
+bool SystemInfoHelper::SecondStartupCheck(bool showMessage) const {
+    const QString drive = platform::paths::ToNative(QStringLiteral("c:\\"));
+    if (UsableFolder(drive)) return true;
+    TellUser(showMessage, QString(), QStringLiteral("The drive folder '") + drive +
+                                         QStringLiteral("' cannot be used: it cannot be made or written."));
+    return false;
 }
 
 SystemInfoHelper& SystemInfo() {

@@ -37,9 +37,13 @@ public:
     QString DriveLetters(int32_t driveType) const;
     // Fills the record as an NT-family system does (platform id 2).
     void WindowsVersionInfo(OsVersionInfo& info) const;
-    // The two checks of the tool start-up; both pass on this platform.
-    bool FirstStartupCheck(bool showMessage, const QString& text) const { return true; }
-    bool SecondStartupCheck(bool showMessage) const { return true; }
+    // The two checks of the tool start-up.  The first: the machine root (which
+    // holds the registry, the drives and the install folder) exists or can be
+    // made, and can be written.  The second: drive c: of the machine root, where
+    // the debug logs go, exists or can be made.  With showMessage a failure is
+    // told to the user (`text` is put in front of the message when given).
+    bool FirstStartupCheck(bool showMessage, const QString& text) const;
+    bool SecondStartupCheck(bool showMessage) const;
 };
 
 SystemInfoHelper& SystemInfo();
