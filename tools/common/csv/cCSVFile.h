@@ -4,6 +4,7 @@
 // handles one file at a time, for reading or for writing; operations return a
 // result code (0 success) that GetErrorSring turns into the user's text.
 #pragma once
+#include "tools/common/ApplicationInfo.h"
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -13,14 +14,6 @@
 #include <optional>
 
 namespace orvale {
-
-// What WriteHeader needs of the calling program: its product name and version.
-struct tyApplicationInfo {
-    QString ProductName;
-    int32_t Major = 0;
-    int32_t Minor = 0;
-    int32_t Revision = 0;
-};
 
 class cCSVFile {
 public:

@@ -100,7 +100,11 @@ TEST(Csv, WritesHeaderFieldsCustomHeadersAndRecords) {
     EXPECT_EQ(csv.CreateFile(kFile, false, "3.01", ";"), 3);   // no such folder
     ASSERT_TRUE(orvale::platform::fs::MakeFolder("c:\\lists"));
     ASSERT_EQ(csv.CreateFile(kFile, false, "3.01", ";"), 0);
-    const orvale::tyApplicationInfo app{"BankCatalog3", 3, 1, 7};
+    orvale::tyApplicationInfo app;
+    app.ProductName = "BankCatalog3";
+    app.Major = 3;
+    app.Minor = 1;
+    app.Revision = 7;
     EXPECT_EQ(csv.WriteHeader(nullptr), 2);
     ASSERT_EQ(csv.WriteHeader(&app), 0);
     EXPECT_EQ(csv.Software(), "BankCatalog3 v3.1.7");

@@ -1,0 +1,19 @@
+// What a tool program says of itself: its title, product name, company and
+// version (the program's application object).
+#pragma once
+#include <QString>
+#include <cstdint>
+
+namespace orvale {
+
+struct tyApplicationInfo {
+    QString Title;          // message-box title
+    QString ProductName;
+    QString CompanyName;
+    QString ExeName;        // file name without extension
+    int32_t Major = 0;
+    int32_t Minor = 0;
+    int32_t Revision = 0;
+};
+
+} // namespace orvale

@@ -1,0 +1,390 @@
+#include "tools/common/frame/ToolFrame.h"
+#include "cartbank/cAudioSettings.h"
+#include "cartbank/cCartbank.h"
+#include "components/directory/DirectoryObject.h"
+#include "components/helpers/DateTimeHelper.h"
+#include "components/helpers/GeneralHelper.h"
+#include "components/helpers/RegistryHelper.h"
+#include "components/helpers/SystemInfoHelper.h"
+#include "engine/core/cOrvale3.h"
+#include "engine/core/cOrvale3Settings.h"
+#include "engine/core/general/DebugLog.h"
+#include "engine/core/general/ParameterText.h"
+#include "engine/core/iPlaySysAudio.h"
+#include "engine/core/iPlaySysGeneral.h"
+#include "engine/core/iPlaySysPlayLog.h"
+#include "platform/UiService.h"
+#include "platform/VbText.h"
+#include "tools/common/frame/frmSplash.h"
+#include <QApplication>
+
+namespace orvale {
+namespace {
+
+constexpr int32_t kToolApplicationCode = 4;
+const QString kOrvaleKey = QStringLiteral("Software\\Halvern\\Orvale v3");
+
+tyApplicationInfo& Application() {
+    static tyApplicationInfo app;
+    return app;
+}
+QString& CommandLine() {
+    static QString line;
+    return line;
+}
+QStringList& Arguments() {
+    static QStringList args;
+    return args;
+}
+PlaySystemFactory& Factory() {
+    static PlaySystemFactory factory;
+    return factory;
+}
+
+void Log(const QString& text, int32_t mode = dmNone) { WriteDebugLog(text, 5, mode); }
+void Open(const QString& text) { Log(text, dmIndent); }
+void Close(const QString& text) { Log(text, dmOutdent); }
+
+frmSplash* Splash() { return Tool().Splash.get(); }
+void Action(const QString& text) {
+    if (Splash()) Splash()->SetCurrentAction(text);
+}
+void Icon(int16_t index, const QString& key, const QString& caption) {
+    if (Splash()) Splash()->SetIconInfo(index, key, caption);
+}
+
+// The splash needs widgets: with no QApplication (a console run) it stays away.
+bool CanShowSplash() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+// An argument that starts with the switch name, in any case, as a whole
+// argument or followed by "=".
+bool ArgumentIsSwitch(const QString& argument, const QString& name) {
+    if (!argument.startsWith(name, Qt::CaseInsensitive)) return false;
+    return argument.size() == name.size() || argument.at(name.size()) == QLatin1Char('=');
+}
+
+int32_t DebugLevelOfWord(const QString& word) {
+    if (word == QLatin1String("MAX")) return 10;
+    if (word == QLatin1String("NORMAL") || word == QLatin1String("MEDIUM")) return 5;
+    if (word == QLatin1String("NONE") || word == QLatin1String("OFF")) return 0;
+    return 10;
+}
+
+} // namespace
+
+tyToolState& Tool() {
+    static tyToolState state;
+    return state;
+}
+
+void SetToolApplication(const tyApplicationInfo& application) {
+    Application() = application;
+    platform::SetApplicationTitle(application.Title);
+}
+const tyApplicationInfo& ToolApplication() { return Application(); }
+
+void SetToolCommandLine(const QStringList& arguments) {
+    Arguments() = arguments;
+    QStringList quoted;
+    for (const QString& a : arguments) {
+        quoted.append(a.contains(QLatin1Char(' ')) && !a.contains(QLatin1Char('"'))
+                          ? QLatin1Char('"') + a + QLatin1Char('"')
+                          : a);
+    }
+    CommandLine() = quoted.join(QLatin1Char(' '));
+}
+
+void SetToolCommandLine(int argc, char** argv) {
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args.append(QString::fromLocal8Bit(argv[i]));
+    SetToolCommandLine(args);
+}
+
+QString ToolCommandLine() { return CommandLine(); }
+
+void SetPlaySystemFactory(PlaySystemFactory factory) { Factory() = std::move(factory); }
+
+QString ToolSwitchValue(const QString& name) {
+    // Each switch is read from its own argument, so a value can never be
+    // taken from inside another argument.
+    for (const QString& a : Arguments()) {
+        if (ArgumentIsSwitch(a, name) && a.size() > name.size()) {
+            QString value = a.mid(name.size() + 1);
+            if (value.startsWith(QLatin1Char('"'))) {
+                const qsizetype close = value.indexOf(QLatin1Char('"'), 1);
+                value = close < 0 ? value.mid(1) : value.mid(1, close - 1);
+            }
+            return value;
+        }
+    }
+    return {};
+}
+
+bool ToolHasFlag(const QString& flag) {
+    for (const QString& a : Arguments()) {
+        if (a.compare(flag, Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
+void ReadDebugMode() {
+    auto& general = helpers::General();
+    if (general.ProcessDebugLevel() != 0) return;
+    bool fromCommandLine = false;
+    for (const QString& a : Arguments()) {
+        if (ArgumentIsSwitch(a, QStringLiteral("/DEBUG"))) {
+            fromCommandLine = true;
+            break;
+        }
+    }
+    Tool().ToolDebugCommandLine = fromCommandLine;
+    if (fromCommandLine) {
+        general.SetProcessDebugLevel(DebugLevelOfWord(ToolSwitchValue(QStringLiteral("/DEBUG")).trimmed().toUpper()));
+    } else {
+        general.SetProcessDebugLevel(helpers::Registry().ReadRegistryNumber(
+            helpers::HKEY_LOCAL_MACHINE, kOrvaleKey, QStringLiteral("DebugMode"), 0));
+    }
+}
+
+bool InitialiseTool(int32_t DirectoryMode, bool ShowSplash, const QString& Profile) {
+    tyToolState& tool = Tool();
+    auto& general = helpers::General();
+    const bool useDirectory = DirectoryMode != 0;
+    const bool logIn = DirectoryMode == 2;
+
+    Open(QStringLiteral("Started InitialiseTool"));
+    ReadDebugMode();
+    if (!helpers::SystemInfo().FirstStartupCheck(true, QString()) || !helpers::SystemInfo().SecondStartupCheck(true))
+        return false;
+
+    general.SetStoredCommandLine(CommandLine() + QLatin1Char(' '));
+    tool.ToolSilent = ToolHasFlag(QStringLiteral("/SILENT"));
+    Log(QStringLiteral("Read StartupOptions ") + general.StoredCommandLine());
+
+    const bool showSplash = ShowSplash && !tool.ToolSilent && CanShowSplash();
+    if (showSplash) {
+        const tyApplicationInfo& app = Application();
+        tool.Splash = std::make_unique<frmSplash>(app.CompanyName, app.Major, app.Minor, app.Revision);
+        tool.Splash->SetNumberIcons(useDirectory ? 3 : 2);
+        tool.Splash->SetIconInfo(1, QStringLiteral("local"), QStringLiteral("Local Settings"));
+        tool.Splash->SetIconInfo(2, QStringLiteral("playout"), QStringLiteral("Audio Systems"));
+        if (useDirectory) tool.Splash->SetIconInfo(3, QStringLiteral("security"), QStringLiteral("User Security"));
+        tool.Splash->SetCurrentAction(QStringLiteral("Initialising Tool"));
+        tool.Splash->show();
+        QCoreApplication::processEvents();
+    }
+
+    Icon(1, QStringLiteral("localon"), QStringLiteral("Local Settings"));
+    Action(QStringLiteral("Creating Orvale Libraries"));
+    Log(QStringLiteral("Creating Orvale Libraries"));
+    tool.ToolEngine = std::make_shared<cOrvale3>();
+    tool.ToolEngine->SetDebugMode(general.ProcessDebugLevel());
+    tool.ToolEngine->SetDebugCommandLine(tool.ToolDebugCommandLine);
+
+    // Profile.
+    if (!Profile.isEmpty()) tool.ToolProfileName = Profile;
+    const QString forced = ToolSwitchValue(QStringLiteral("/Profile"));
+    if (!forced.isEmpty()) tool.ToolProfileName = forced;
+    Log(QStringLiteral("Getting Profile Name") +
+        (tool.ToolProfileName.isEmpty() ? QString() : QStringLiteral(" (Forcing '") + tool.ToolProfileName + "')"));
+    tool.ToolProfileName = tool.ToolEngine->GetProfileName(tool.ToolProfileName, true);
+    if (tool.ToolProfileName.isEmpty()) {
+        Close(QStringLiteral("No Profile chosen so finished"));
+        return false;
+    }
+    const QString name = tool.ToolProfileName;
+    Log(QStringLiteral("Profile Chosen: '") + name + "'");
+
+    // Workstation settings.
+    auto settings = tool.ToolEngine->Settings();
+    Action(QStringLiteral("Loading Profile '") + name + "'");
+    Log(QStringLiteral("Loading Profile '") + name + "' into Orvale Library");
+    settings->LoadProfile(name);
+    Action(QStringLiteral("Checking Orvale Settings"));
+    Log(QStringLiteral("Orvale Library - CheckSettings"));
+    switch (tool.ToolEngine->CheckSettings(true, false)) {
+    case cstFailed:
+        Action(QStringLiteral("Displaying Orvale Settings"));
+        Log(QStringLiteral("Failed - Displaying Settings"));
+        if (!tool.ToolEngine->DisplaySettings()) {
+            Close(QStringLiteral("Cancelled so finished"));
+            return false;
+        }
+        if (settings->DataLocation().isEmpty()) {
+            Close(QStringLiteral("No Data location so finished"));
+            return false;
+        }
+        Log(QStringLiteral("Saving Profile"));
+        settings->SaveProfile(name);
+        break;
+    case cstOK:
+        Log(QStringLiteral("Settings OK"));
+        break;
+    case cstDiscovered:
+        Log(QStringLiteral("Discovered - Saving Profile"));
+        settings->SaveProfile(name);
+        break;
+    default:
+        break;
+    }
+
+    // Directory.
+    if (useDirectory) {
+        Action(QStringLiteral("Creating Directory Interface"));
+        Log(QStringLiteral("Creating Halvern Directory Interface"));
+        tool.ToolDirectory = std::make_shared<components::DirectoryObject>();
+        tool.ToolDirectory->SetDebugLevel(general.ProcessDebugLevel());
+        tool.ToolDirectory->SetProfile(name);
+        tool.ToolDirectory->SetStartupOption(7);
+        Action(QStringLiteral("Opening Halvern Directory"));
+        Log(QStringLiteral("Opening Default Directory"));
+        if (tool.ToolDirectory->OpenDefaultDirectory(true) != 0) {
+            Close(QStringLiteral("Failed so finished"));
+            return false;
+        }
+        tool.ToolDirectory->EventLog()->RegisterApplication(kToolApplicationCode, Application().ExeName);
+        tool.ToolEngine->SetHVDirectory(tool.ToolDirectory);
+    }
+
+    // Audio settings.
+    Action(QStringLiteral("Creating Audio Settings interface"));
+    Log(QStringLiteral("Creating Audio Settings Interface"));
+    tool.ToolAudioSettings = std::make_shared<cAudioSettings>();
+    tool.ToolAudioSettings->SetDebugMode(general.ProcessDebugLevel());
+    Action(QStringLiteral("Loading Audio Settings Profile"));
+    Log(QStringLiteral("Loading Profile '") + name + "' into Audio Settings Interface");
+    tool.ToolAudioSettings->LoadProfile(name);
+    const QString players = GetParameter(general.StoredCommandLine(), QStringLiteral("/PLAYERS"), QStringLiteral("="),
+                                         false, QStringLiteral(" "));
+    const auto playerCount = platform::vb::CInt(platform::vb::Val(players));
+    if (playerCount && *playerCount > 0 && *playerCount != tool.ToolAudioSettings->NumberPlayers) {
+        Log(QStringLiteral("Overriding NumberPlayers to ") + QString::number(*playerCount));
+        tool.ToolAudioSettings->NumberPlayers = *playerCount;
+    }
+
+    // Cartbank configuration, held for this step only.
+    {
+        Action(QStringLiteral("Creating Cartbank interface"));
+        Log(QStringLiteral("Creating Cartbank Interface"));
+        cCartbank cartbank;
+        Action(QStringLiteral("Loading Cartbank Profile"));
+        Log(QStringLiteral("Loading Profile '") + name + "' into Cartbank Interface");
+        cartbank.LoadProfile(name);
+        Action(QStringLiteral("Checking Cartbank Settings"));
+        Log(QStringLiteral("Cartbank Library - CheckSettings"));
+        switch (cartbank.CheckSettings()) {
+        case cstFailed:
+            Action(QStringLiteral("Displaying Cartbank Locations"));
+            Log(QStringLiteral("Failed - Displaying Settings"));
+            if (!cartbank.DisplayAudioLocations()) {
+                Close(QStringLiteral("Cancelled so finished"));
+                return false;
+            }
+            if (cartbank.AudioLocation(1).isEmpty()) {
+                Close(QStringLiteral("No primary Audio location so finished"));
+                return false;
+            }
+            Log(QStringLiteral("Saving Profile"));
+            cartbank.SaveProfile(name);
+            break;
+        case cstOK:
+            Log(QStringLiteral("Settings OK"));
+            break;
+        case cstDiscovered:
+            Log(QStringLiteral("Discovered - Saving Profile"));
+            cartbank.SaveProfile(name);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // The cart store behind its three interfaces.
+    Action(QStringLiteral("Creating Playout Interfaces"));
+    Log(QStringLiteral("Creating Playout Interface"));
+    const tyPlaySystem system = Factory() ? Factory()() : tyPlaySystem{};
+    Action(QStringLiteral("Creating Playout Interface (General)"));
+    Log(QStringLiteral("Creating Playout Interface (General)"));
+    tool.ToolPlaySysGeneral = system.General;
+    if (tool.ToolPlaySysGeneral) {
+        tool.ToolPlaySysGeneral->SetDebugMode(general.ProcessDebugLevel());
+        tool.ToolPlaySysGeneral->SetOrvale3(tool.ToolEngine);
+    }
+    Action(QStringLiteral("Creating Playout Interface (Audio)"));
+    Log(QStringLiteral("Creating Playout Interface (Audio)"));
+    tool.ToolPlaySysAudio = system.Audio;
+    bool initialised = false;
+    if (tool.ToolPlaySysAudio) {
+        tool.ToolPlaySysAudio->SetDebugMode(general.ProcessDebugLevel());
+        tool.ToolPlaySysAudio->SetAudioSettings(tool.ToolAudioSettings);
+        initialised = tool.ToolPlaySysAudio->Initialise();
+    }
+    if (!initialised) {
+        Close(QStringLiteral("Couldn't Initialise Playout System Audio interface so Finished"));
+        return false;
+    }
+    Action(QStringLiteral("Creating Playout Interface (Logging)"));
+    Log(QStringLiteral("Creating Playout Interface (Logging)"));
+    tool.ToolPlaySysPlayLog = system.PlayLog;
+    if (tool.ToolPlaySysPlayLog) tool.ToolPlaySysPlayLog->SetDebugMode(general.ProcessDebugLevel());
+    Icon(2, QStringLiteral("playouton"), QStringLiteral("Audio Systems"));
+
+    if (logIn) {
+        if (tool.ToolDirectory->Login(kToolApplicationCode, Application().ProductName,
+                                      settings->StartupAttemptAutoLogin, 0) != 0)
+            return false;
+    }
+
+    if (Splash()) {
+        Icon(3, QStringLiteral("securityon"), QStringLiteral("User Security"));
+        Action(QStringLiteral("Finished Initialising Tool"));
+        helpers::DateTime().WaitSeconds(0.5);
+    }
+    Close(QStringLiteral("Finished OK"));
+    return true;
+}
+
+void TerminateTool() {
+    tyToolState& tool = Tool();
+    Open(QStringLiteral("Start TerminateTool "));
+    tool.ToolPlaySysAudio.reset();
+    tool.ToolPlaySysGeneral.reset();
+    tool.ToolPlaySysPlayLog.reset();
+    tool.ToolAudioSettings.reset();
+    if (tool.ToolEngine) {
+        tool.ToolEngine->SetHVDirectory(nullptr);
+        tool.ToolEngine.reset();
+    }
+    if (tool.ToolDirectory) {
+        tool.ToolDirectory->Logout();
+        if (tool.ToolDirectory->EventLog())
+            tool.ToolDirectory->EventLog()->UnregisterApplication(kToolApplicationCode, Application().ExeName);
+        tool.ToolDirectory->CloseDirectory();
+        helpers::DateTime().WaitSeconds(0.3);
+        tool.ToolDirectory.reset();
+    }
+    Close(QStringLiteral("Finished OK"));
+}
+
+bool CanEditCarts(bool Silent) {
+    const tyToolState& tool = Tool();
+    QString refusal;
+    if (!tool.ToolDirectory || !tool.ToolDirectory->IsOpen())
+        refusal = QStringLiteral("You cannot edit any Carts because the Halvern Directory has not been opened yet");
+    else if (!tool.ToolDirectory->CurrentUser())
+        refusal = QStringLiteral("You cannot edit any Carts because you are not Logged in to the Halvern Directory");
+    else if (tool.ToolDirectory->CurrentUser()->Permissions().OverallCartRight() < 0)
+        refusal = QStringLiteral("You do not have permissions to edit any carts on the Cartbank");
+    if (refusal.isEmpty()) return true;
+    if (!Silent) platform::Ui().MsgBox(refusal, platform::mb::Exclamation | platform::mb::OKOnly, Application().Title);
+    return false;
+}
+
+void UnloadSplash() {
+    if (Tool().Splash) {
+        Tool().Splash->close();
+        Tool().Splash.reset();
+    }
+}
+
+} // namespace orvale
