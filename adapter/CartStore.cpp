@@ -1,0 +1,129 @@
+// Cart numbers, locations and the names of a cart's files.
+#include "adapter/CartStore.h"
+
+#include "cartbank/cCartbank.h"
+#include "components/helpers/FileHelper.h"
+#include "platform/CodePage.h"
+#include "platform/Paths.h"
+
+#include <QFile>
+
+namespace orvale {
+namespace {
+
+// A link file names one path on its first line; nothing longer is a path.
+constexpr qint64 kLinkFileReadLimit = 32768;
+
+QString firstLineOf(const QString& path) {
+    QFile file(platform::paths::ToNative(path));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.read(kLinkFileReadLimit);
+    qsizetype end = bytes.size();
+    for (qsizetype k = 0; k < bytes.size(); ++k) {
+        if (bytes[k] == '\r' || bytes[k] == '\n') {
+            end = k;
+            break;
+        }
+    }
+    return platform::codepage::FromAnsi(bytes.constData(), end);
+}
+
+} // namespace
+
+CartStore::CartStore(std::shared_ptr<cCartbank> cartbank)
+    : cartbank_(std::move(cartbank)), emptyWork_(MakeEmptyWorkRecord()),
+      emptyInfo_(PackInfoRecord(emptyWork_)) {}
+
+CartStore::~CartStore() { CloseLocations(); }
+
+int16_t CartStore::CartLocationIndex(int32_t n) {
+    if (n < 0 || n > 10 * kCartsPerLocation) return kLocations;
+    if (n == 0) return 0;
+    return int16_t((n - 1) / kCartsPerLocation + 1);
+}
+
+int32_t CartStore::RecordInLocation(int32_t n) {
+    const int16_t i = CartLocationIndex(n);
+    if (i == kLocations) return n - 10 * kCartsPerLocation;
+    return n - (i - 1) * kCartsPerLocation;
+}
+
+int32_t CartStore::NumberCarts() const { return cartbank_ ? cartbank_->NumberCarts : 0; }
+
+int16_t CartStore::LastLocation() const { return CartLocationIndex(NumberCarts()); }
+
+int32_t CartStore::LocationShare(int16_t i) const {
+    const int16_t last = LastLocation();
+    if (i < 1 || i > last) return 0;
+    if (i < last) return kCartsPerLocation;
+    return NumberCarts() - (last - 1) * kCartsPerLocation;
+}
+
+bool CartStore::validNumber(int32_t n) const { return n >= 1 && n <= NumberCarts(); }
+
+QString CartStore::LocationFolder(int32_t n) const {
+    if (n > NumberCarts() || n < 0) return {};
+    if (n < 1 || n > 10 * kCartsPerLocation) return Location(kLocations).Folder;
+    return Location(CartLocationIndex(n)).Folder;
+}
+
+QString CartStore::CartFileBase(int32_t n) const {
+    if (!validNumber(n)) return {};
+    return Location(CartLocationIndex(n)).Folder + QStringLiteral("\\OVL") +
+           QString::number(n).rightJustified(5, QLatin1Char('0'));
+}
+
+QString CartStore::CartPictureFileName(int32_t n, int16_t k) const {
+    const QString extension = cartbank_ ? cartbank_->PictureFileExtension : QString();
+    const QString base = CartFileBase(n);
+    if (k <= 1) return base + QLatin1Char('.') + extension;
+    return base + QLatin1Char('-') + QString::number(k) + QLatin1Char('.') + extension;
+}
+
+int16_t CartStore::CartPictureCount(int32_t n) const {
+    if (!validNumber(n)) return 0;
+    int16_t count = 0;
+    while (count < INT16_MAX && helpers::Files().FileExists(CartPictureFileName(n, int16_t(count + 1))))
+        ++count;
+    return count;
+}
+
+QString CartStore::CartLinkFileName(int32_t n) const {
+    if (!cartbank_ || !cartbank_->AllowAudioFileLinking) return {};
+    const QString base = CartFileBase(n);
+    if (base.isEmpty()) return {};
+    const QString link = base + QStringLiteral(".FLK");
+    if (helpers::Files().FileLength(link) <= 0) return {};
+    return firstLineOf(link);
+}
+
+QString CartStore::CartAudioFileName(int32_t n, bool IgnoreLinkedFiles) const {
+    if (n > NumberCarts() || n < 0) return {};
+    const QString base = CartFileBase(n);
+    // Number 0 has no files: no name built from an empty base.
+    if (base.isEmpty()) return {};
+    if (!IgnoreLinkedFiles) {
+        const QString linked = CartLinkFileName(n);
+        if (!linked.isEmpty()) return linked;
+    }
+    return base + QStringLiteral(".WAV");
+}
+
+QString CartStore::CartNotesFileName(int32_t n, bool& Found) const {
+    Found = false;
+    if (!validNumber(n)) return {};
+    const QString base = CartFileBase(n);
+    const QString rtf = base + QStringLiteral(".RTF");
+    if (helpers::Files().FileExists(rtf)) {
+        Found = true;
+        return rtf;
+    }
+    const QString txt = base + QStringLiteral(".TXT");
+    if (helpers::Files().FileExists(txt)) {
+        Found = true;
+        return txt;
+    }
+    return rtf;
+}
+
+} // namespace orvale

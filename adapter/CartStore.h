@@ -1,0 +1,114 @@
+// The file-based cart store on disk: how a cart number maps to a location,
+// a folder and file names, the list files of the 11 locations, and the two
+// operations through which every part of the adapter reads and writes a
+// cart's information record (ReadInfoRecord, WriteInfoRecord).  Nothing else
+// touches a list file record.
+#pragma once
+#include "adapter/CartListFile.h"
+#include "adapter/InfoRecord.h"
+#include "adapter/export.h"
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace orvale {
+
+class cCartbank;
+
+enum LocationState : int16_t {
+    lsPending = 0,
+    lsOpen = 1,
+    lsFailed = 2,
+};
+
+// One of the 11 cart locations.  Location i (1..10) holds carts
+// (i-1)*1000+1 .. i*1000; location 11 every cart above 10000.
+struct LocationEntry {
+    QString Folder;         // resolved when the list files are opened
+    QString ListFileName;   // "Carts<i>.lst"
+    QString ListFilePath;   // Folder + "\" + ListFileName
+    LocationState State = lsPending;
+    CartListFile List;
+    bool IsOpen() const { return List.IsOpen(); }
+};
+
+class HVORVALEV2_EXPORT CartStore {
+public:
+    static constexpr int16_t kLocations = 11;
+    static constexpr int32_t kCartsPerLocation = 1000;
+
+    // The configuration is the adapter's own and lives as long as it does.
+    explicit CartStore(std::shared_ptr<cCartbank> cartbank);
+    ~CartStore();
+    CartStore(const CartStore&) = delete;
+    CartStore& operator=(const CartStore&) = delete;
+
+    // --- numbers to locations ---
+    // 11 for n < 0 or n > 10000, 0 for 0, else the location of n.
+    static int16_t CartLocationIndex(int32_t n);
+    // The record of cart n in its location's list file (1-based).
+    static int32_t RecordInLocation(int32_t n);
+    // The last location in use (that of NumberCarts) and each location's
+    // share of records: 1000, the last one what remains.
+    int16_t LastLocation() const;
+    int32_t LocationShare(int16_t i) const;
+    int32_t NumberCarts() const;
+
+    // --- file names ---
+    QString LocationFolder(int32_t n) const;
+    // Folder + "\OVL" + n with at least five digits; empty outside 1..NumberCarts.
+    QString CartFileBase(int32_t n) const;
+    QString CartPictureFileName(int32_t n, int16_t k) const;
+    int16_t CartPictureCount(int32_t n) const;
+    // The linked file when linking is on and a ".FLK" names one, else ".WAV".
+    QString CartAudioFileName(int32_t n, bool IgnoreLinkedFiles) const;
+    // The first line of the cart's ".FLK" when linking is on; else empty.
+    QString CartLinkFileName(int32_t n) const;
+    QString CartNotesFileName(int32_t n, bool& Found) const;
+
+    // --- list files ---
+    // Index 0: every location in use.  False when opened, true on failure.
+    bool OpenLocations(int16_t Index, bool Silent);
+    void CloseLocations();
+    const LocationEntry& Location(int16_t i) const { return locations_.at(size_t(i)); }
+
+    // --- records ---
+    // 0 when read; -1 or a file error number otherwise (W is then empty).
+    int32_t ReadInfoRecord(InfoWorkRecord& W, int32_t n);
+    // Normalises W in place, then writes it.  0, -1 or a file error number.
+    int32_t WriteInfoRecord(InfoWorkRecord& W, int32_t n, bool WriteCartChunk);
+    // 31 is followed by 33; the counter stops at its limit.
+    static void IncrementRecordVersion(InfoWorkRecord& W);
+    // Holds cart n's record against other workstations' read-modify-writes.
+    CartListFile::RecordLock LockInfoRecord(int32_t n);
+
+    const InfoWorkRecord& EmptyWorkRecord() const { return emptyWork_; }
+    const InfoRecord& EmptyInfoRecord() const { return emptyInfo_; }
+
+    // Writes the cart chunk of cart n's audio file after a record write
+    // that asks for it; its result is not used.
+    using CartChunkWriter = std::function<int32_t(int32_t n)>;
+    void SetCartChunkWriter(CartChunkWriter writer) { cartChunkWriter_ = std::move(writer); }
+
+private:
+    LocationEntry& entry(int16_t i) { return locations_.at(size_t(i)); }
+    QString configuredFolder(int16_t i) const;
+    void markFolder(const QString& folder, LocationState state);
+    void openListFile(int16_t i);
+    bool validNumber(int32_t n) const;
+    int32_t writeOwnListFile(const InfoRecord& buffer, const InfoWorkRecord& W, int32_t n);
+
+    std::shared_ptr<cCartbank> cartbank_;
+    std::array<LocationEntry, kLocations + 1> locations_;   // entry 0 unused
+    const InfoWorkRecord emptyWork_;
+    const InfoRecord emptyInfo_;
+    CartChunkWriter cartChunkWriter_;
+};
+
+// Normalises a record before it is written: lengths rounded to 3 decimals,
+// the audio end and every point kept within the audio.
+HVORVALEV2_EXPORT void NormaliseInfoRecord(InfoWorkRecord& W);
+
+} // namespace orvale

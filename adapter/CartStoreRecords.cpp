@@ -1,0 +1,208 @@
+// Opening, padding and closing the list files, and reading and writing the
+// information records.
+#include "adapter/CartStore.h"
+
+#include "adapter/FileErrors.h"
+#include "cartbank/cCartbank.h"
+#include "components/helpers/FileHelper.h"
+#include "engine/core/general/ProblemReport.h"
+#include "engine/core/general/TextTrim.h"
+#include "platform/FileSystem.h"
+#include "platform/UiService.h"
+#include "platform/VbText.h"
+
+namespace orvale {
+namespace {
+
+float roundTo3(float value) { return float(platform::vb::RoundHalfEven(double(value), 3)); }
+
+} // namespace
+
+QString CartStore::configuredFolder(int16_t i) const {
+    if (!cartbank_) return {};
+    const QString alternate = cartbank_->AlternateAudioLocation(i);
+    return alternate.isEmpty() ? cartbank_->AudioLocation(i) : alternate;
+}
+
+// Every location in use with this folder (compared exactly) shares its fate.
+void CartStore::markFolder(const QString& folder, LocationState state) {
+    for (int16_t j = 1; j <= std::min<int16_t>(LastLocation(), kLocations); ++j)
+        if (entry(j).Folder == folder) entry(j).State = state;
+}
+
+// Opens location i's list file, creating it when missing and padding it with
+// empty records up to the location's share.  Failures are not reported: the
+// location's reads and writes then report their own errors.
+void CartStore::openListFile(int16_t i) {
+    LocationEntry& e = entry(i);
+    e.List.Close();
+    e.List.Open(e.ListFilePath);
+    e.State = lsOpen;
+    const int32_t share = i == LastLocation() ? LocationShare(i) : kCartsPerLocation;
+    const int64_t length = e.List.Length();
+    if (length >= 0) {
+        const double present = double(length) / kInfoRecordSize;
+        if (present < share) {
+            const int32_t first = int32_t(platform::vb::RoundHalfEven(present + 1));
+            e.List.FillRecords(first, share, emptyInfo_);
+        }
+    }
+    e.List.Reopen();
+}
+
+bool CartStore::OpenLocations(int16_t Index, bool Silent) {
+    if (Index < 0 || Index > kLocations) return true;
+    const int16_t last = std::min<int16_t>(LastLocation(), kLocations);
+    const int16_t from = Index == 0 ? 1 : Index;
+    const int16_t to = Index == 0 ? last : Index;
+
+    int missing = 0;
+    for (int16_t i = from; i <= to; ++i) {
+        LocationEntry& e = entry(i);
+        e.Folder = configuredFolder(i);
+        if (TrimBlanks(e.Folder).isEmpty()) {
+            ++missing;
+        } else {
+            if (e.ListFileName.isEmpty())
+                e.ListFileName = QStringLiteral("Carts") + QString::number(i) + QStringLiteral(".lst");
+            e.ListFilePath = e.Folder + QLatin1Char('\\') + e.ListFileName;
+        }
+        e.State = lsPending;
+    }
+    if (missing > 0) {
+        if (!Silent)
+            platform::Ui().MsgBox(QString::number(missing) +
+                                      QStringLiteral(" locations of the CartBank have not been set : "
+                                                     "Please check your configuration."),
+                                  platform::mb::Exclamation);
+        return true;
+    }
+
+    for (int16_t i = from; i <= to; ++i) {
+        LocationEntry& e = entry(i);
+        if (e.State == lsPending) {
+            if (helpers::Files().FolderExists(e.Folder)) {
+                markFolder(e.Folder, lsOpen);
+            } else {
+                if (!Silent)
+                    ReportError(QStringLiteral("connecting part(s) of the Cart Bank because the directory: \n\n\"") +
+                                    TrimBlanks(e.Folder) + QStringLiteral("\"\n\n could not be found"),
+                                0, false);
+                markFolder(e.Folder, lsFailed);
+                e.State = lsFailed;
+            }
+        }
+        if (e.State == lsOpen) openListFile(i);
+    }
+
+    if (Index > 0) return entry(Index).State != lsOpen;
+    for (int16_t i = 1; i <= last; ++i)
+        if (entry(i).State == lsOpen) return false;
+    return true;
+}
+
+void CartStore::CloseLocations() {
+    for (int16_t i = 1; i <= kLocations; ++i) {
+        LocationEntry& e = entry(i);
+        e.List.Close();
+        e.ListFileName.clear();
+        e.State = lsPending;
+    }
+}
+
+int32_t CartStore::ReadInfoRecord(InfoWorkRecord& W, int32_t n) {
+    W = emptyWork_;
+    InfoRecord buffer = emptyInfo_;
+    if (!cartbank_ || n > NumberCarts() || n <= 0) return -1;
+
+    const int16_t i = CartLocationIndex(n);
+    // A location marked open through a shared folder may not have its own
+    // list file open yet: open it then too.
+    if (entry(i).State != lsOpen || !entry(i).IsOpen()) {
+        if (OpenLocations(i, true)) {
+            entry(i).State = lsFailed;
+            return -1;
+        }
+    }
+
+    const QString ownFile = CartFileBase(n) + QStringLiteral(".LST");
+    if (cartbank_->UseIndividualCartListFiles && helpers::Files().FileLength(ownFile) > 0) {
+        if (const int32_t error = CartListFile::ReadSingleRecord(ownFile, buffer)) return error;
+    } else if (const int32_t error = entry(i).List.ReadRecord(RecordInLocation(n), buffer)) {
+        entry(i).State = lsFailed;   // the next read opens the location again
+        return error;
+    }
+
+    W = UnpackInfoRecord(buffer);
+    if (!(W.AudioEnd > 0 && W.AudioLength > 0)) {
+        W.AudioStart = 0;
+        W.AudioEnd = W.TotalLength;
+        W.AudioLength = W.TotalLength;
+    }
+    if (W.TotalLength < 0) W = emptyWork_;
+    return 0;
+}
+
+void NormaliseInfoRecord(InfoWorkRecord& W) {
+    W.TotalLength = roundTo3(W.TotalLength);
+    W.AudioEnd = roundTo3(W.AudioEnd);
+    if (!(W.AudioEnd > 0)) {
+        W.AudioStart = 0;
+        W.AudioEnd = W.TotalLength;
+    }
+    W.AudioLength = W.AudioEnd - W.AudioStart;
+    if (W.AudioEnd > W.TotalLength) W.AudioEnd = W.TotalLength;
+    if (W.AudioLength > W.TotalLength) W.AudioLength = W.TotalLength;
+    if (W.Extro > W.AudioEnd) W.Extro = W.AudioEnd;
+    if (W.IntroEnd > W.AudioEnd) W.IntroEnd = W.AudioEnd;
+    if (W.IntroStart > W.AudioEnd) W.IntroStart = W.AudioEnd;
+    if (W.IntroStart > W.IntroEnd) W.IntroStart = W.IntroEnd;
+    if (W.IntroEnd < W.IntroStart) W.IntroEnd = W.IntroStart;
+    if (W.HookStart > W.HookEnd) W.HookStart = W.HookEnd;
+    if (W.HookEnd < W.HookStart) W.HookEnd = W.HookStart;
+    if (W.LoopStart > W.LoopEnd) W.LoopStart = W.LoopEnd;
+    if (W.LoopEnd < W.LoopStart) W.LoopEnd = W.LoopStart;
+}
+
+void CartStore::IncrementRecordVersion(InfoWorkRecord& W) {
+    if (W.RecordVersion == INT16_MAX) return;
+    W.RecordVersion = W.RecordVersion == 31 ? int16_t(33) : int16_t(W.RecordVersion + 1);
+}
+
+// The cart's own copy of its record: written for a cart, removed for an
+// emptied one.  -1 when the copy could not be written.
+int32_t CartStore::writeOwnListFile(const InfoRecord& buffer, const InfoWorkRecord& W, int32_t n) {
+    const QString ownFile = CartFileBase(n) + QStringLiteral(".LST");
+    if (W.TotalLength >= 0) return CartListFile::WriteSingleRecord(ownFile, buffer) ? -1 : 0;
+    if (helpers::Files().FileLength(ownFile) >= 0 && !platform::fs::RemoveFile(ownFile))
+        ReportError(QStringLiteral("removing the information file for cart ") + QString::number(n),
+                    kErrPathFileAccess, false);
+    return 0;
+}
+
+int32_t CartStore::WriteInfoRecord(InfoWorkRecord& W, int32_t n, bool WriteCartChunk) {
+    if (!cartbank_ || n > NumberCarts() || n < 1) return -1;
+
+    if (W.TotalLength >= 0 && WriteCartChunk && (W.RecordVersion == 0 || W.RecordVersion == 32))
+        IncrementRecordVersion(W);
+    if (!(W.TotalLength >= 0)) W.RecordVersion = 0;
+    NormaliseInfoRecord(W);
+
+    const InfoRecord buffer = PackInfoRecord(W);
+    LocationEntry& e = entry(CartLocationIndex(n));
+    // Write, close and open again: each step is tried, the last failure counts.
+    int32_t result = e.List.WriteRecord(RecordInLocation(n), buffer);
+    e.List.Close();
+    if (const int32_t error = e.List.Reopen()) result = error;
+
+    if (cartbank_->UseIndividualCartListFiles && writeOwnListFile(buffer, W, n) != 0) return -1;
+    if (WriteCartChunk && cartChunkWriter_) cartChunkWriter_(n);
+    return result;
+}
+
+CartListFile::RecordLock CartStore::LockInfoRecord(int32_t n) {
+    if (!validNumber(n)) return {};
+    return entry(CartLocationIndex(n)).List.LockRecord(RecordInLocation(n));
+}
+
+} // namespace orvale

@@ -1,0 +1,118 @@
+// Packing and unpacking the information record.
+#include "adapter/InfoRecord.h"
+
+#include "cartbank/cHardDiskItem.h"
+#include "cartbank/wav/MultimediaAPI.h"
+#include "platform/CodePage.h"
+
+#include <cstring>
+
+namespace orvale {
+namespace {
+
+// Text part of a stored field up to, not including, its first zero byte.
+QString textUpToZero(const char* field, int width) {
+    const void* zero = std::memchr(field, '\0', size_t(width));
+    const int length = zero ? int(static_cast<const char*>(zero) - field) : width;
+    return platform::codepage::FromAnsi(field, length);
+}
+
+void packLine(const QString& line, char* first, char* rest) {
+    MultimediaAPI::SetFieldText(first, 20, line.left(20));
+    MultimediaAPI::SetFieldText(rest, 30, line.mid(20, 30));
+}
+
+QString unpackLine(const char* first, const char* rest) {
+    // The first part is taken as stored, zero bytes and all; the second ends
+    // at its first zero byte, as the older system wrote C strings there.
+    return FixedLengthText(platform::codepage::FromAnsi(first, 20) + textUpToZero(rest, 30),
+                           InfoWorkRecord::kLineLength);
+}
+
+} // namespace
+
+QString FixedLengthText(const QString& text, int length) {
+    if (text.size() >= length) return text.left(length);
+    return text + QString(length - text.size(), QLatin1Char(' '));
+}
+
+InfoWorkRecord MakeEmptyWorkRecord() {
+    InfoWorkRecord w;
+    w.Line1 = w.Line2 = w.Line3 = QString(InfoWorkRecord::kLineLength, QLatin1Char(' '));
+    w.BackColour = cHardDiskItem::DefaultBackColour;
+    w.TextColour = cHardDiskItem::DefaultTextColour;
+    w.TotalLength = -1.0f;
+    w.AudioLength = -1.0f;
+    return w;
+}
+
+InfoRecord PackInfoRecord(const InfoWorkRecord& w) {
+    InfoRecord r;
+    std::memset(&r, 0, sizeof r);
+    packLine(w.Line1, r.Title1a, r.Title1b);
+    packLine(w.Line2, r.Title2a, r.Title2b);
+    packLine(w.Line3, r.Title3a, r.Title3b);
+    r.BackColour = w.BackColour;
+    r.TextColour = w.TextColour;
+    r.EndType = w.EndType;
+    r.ExtraContentFlags = w.ExtraContentFlags;
+    r.RecordVersion = w.RecordVersion;
+    r.HookStart = w.HookStart;
+    r.HookEnd = w.HookEnd;
+    r.IntroStartHW = w.IntroStartHW;
+    r.IntroEndHW = w.IntroEndHW;
+    r.ExtroHW = w.ExtroHW;
+    r.HookStartHW = w.HookStartHW;
+    r.HookEndHW = w.HookEndHW;
+    for (int k = 0; k < 5; ++k) {
+        r.LastPlay[k] = w.LastPlay[k];
+        r.LastPlayLocation[k] = w.LastPlayLocation[k];
+    }
+    r.IntroStart = w.IntroStart;
+    r.IntroEnd = w.IntroEnd;
+    r.Extro = w.Extro;
+    r.TotalLength = w.TotalLength;
+    r.AudioStart = w.AudioStart;
+    r.AudioEnd = w.AudioEnd;
+    r.AudioLength = w.AudioLength;
+    r.LoopStart = w.LoopStart;
+    r.LoopEnd = w.LoopEnd;
+    r.LoopWord = w.LoopWord;
+    return r;
+}
+
+InfoWorkRecord UnpackInfoRecord(const InfoRecord& r) {
+    InfoWorkRecord w;
+    w.Line1 = unpackLine(r.Title1a, r.Title1b);
+    w.Line2 = unpackLine(r.Title2a, r.Title2b);
+    w.Line3 = unpackLine(r.Title3a, r.Title3b);
+    w.BackColour = r.BackColour;
+    w.TextColour = r.TextColour;
+    w.EndType = r.EndType;
+    w.HookStart = r.HookStart;
+    w.HookEnd = r.HookEnd;
+    w.IntroStartHW = r.IntroStartHW;
+    w.IntroEndHW = r.IntroEndHW;
+    w.ExtroHW = r.ExtroHW;
+    w.HookStartHW = r.HookStartHW;
+    w.HookEndHW = r.HookEndHW;
+    for (int k = 0; k < 5; ++k) {
+        w.LastPlay[k] = r.LastPlay[k];
+        w.LastPlayLocation[k] = r.LastPlayLocation[k];
+    }
+    w.IntroStart = r.IntroStart;
+    w.IntroEnd = r.IntroEnd;
+    w.Extro = r.Extro;
+    w.TotalLength = r.TotalLength;
+    w.AudioStart = r.AudioStart;
+    w.AudioEnd = r.AudioEnd;
+    w.AudioLength = r.AudioLength;
+    w.LoopStart = r.LoopStart;
+    w.LoopEnd = r.LoopEnd;
+    w.LoopWord = r.LoopWord;
+    w.ExtraContentFlags = r.ExtraContentFlags;
+    w.RecordVersion = r.RecordVersion;
+    return w;
+}
+
+} // namespace orvale

@@ -1,0 +1,48 @@
+// The one-time conversion of the older jump-button lists into jump-button
+// files (".jm3"): random-access files of 512-byte records, one per button,
+// of four blank-padded code-page texts.
+//   offset   0   64 bytes  caption
+//   offset  64  256 bytes  destination: the cart number as decimal text
+//   offset 320   32 bytes  icon key (blank: no icon)
+//   offset 352  160 bytes  reserved, always blank
+// Sources: the old shared list "Jumps.lst" (33-byte records: a 32-bit cart
+// number, a 25-character description, 4 unused bytes) and the section
+// CartBank of the older system's "orvale.ini" (NumberCartJumpButtons,
+// <n>JumpCartNumber, <n>JumpDescription).
+// The new file is written whole to a temporary file and renamed into place,
+// so a failed conversion leaves no partial file behind.
+#pragma once
+#include "adapter/export.h"
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+namespace orvale {
+
+#pragma pack(push, 1)
+struct tyJumpButton {
+    char Caption[64];
+    char Destination[256];
+    char Icon[32];
+    char Reserved[160];
+};
+#pragma pack(pop)
+static_assert(sizeof(tyJumpButton) == 512);
+
+// A jump-button file holds at most this many buttons (the set control counts
+// them in 16 bits); the conversions write no more.
+inline constexpr int32_t kMaxJumpButtons = 32767;
+
+// A button with a caption and a destination, icon and reserved blank.
+HVORVALEV2_EXPORT tyJumpButton MakeJumpButton(const QString& caption, const QString& destination);
+
+// The buttons of an old "Jumps.lst" as the bytes of a jump-button file.
+HVORVALEV2_EXPORT QByteArray JumpsListToJumpButtons(const QByteArray& jumpsList);
+
+// ConvertJumpsList: nothing when the old list is missing or empty.  True
+// when there was nothing to do or the new file is in place.
+HVORVALEV2_EXPORT bool ConvertJumpsList(const QString& oldListPath, const QString& newJumpFilePath);
+// ConvertIniJumps: nothing when the INI file names no buttons.
+HVORVALEV2_EXPORT bool ConvertIniJumps(const QString& iniFileName, const QString& newJumpFilePath);
+
+} // namespace orvale

@@ -1,0 +1,66 @@
+// Creation, destruction and the simple properties of the adapter.
+#include "adapter/cOrvalev2.h"
+
+#include "cartbank/cAudioSettings.h"
+#include "cartbank/cCartbank.h"
+#include "components/helpers/GeneralHelper.h"
+#include "components/helpers/RegistryHelper.h"
+#include "engine/core/cOrvale3.h"
+#include "engine/core/general/TextTrim.h"
+
+#include <QFileInfo>
+#include <QFile>
+#include <dlfcn.h>
+
+namespace orvale {
+namespace {
+
+// The folder this library was loaded from.
+QString libraryFolder() {
+    Dl_info info;
+    if (::dladdr(reinterpret_cast<void*>(&libraryFolder), &info) == 0 || !info.dli_fname) return {};
+    return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
+}
+
+} // namespace
+
+QString AdapterInstallFolder() {
+    const QString stored = TrimBlanks(helpers::Registry().ReadRegistryString(
+        helpers::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Halvern\\Orvale v3"),
+        QStringLiteral("InstallationPath"), QString()));
+    return stored.isEmpty() ? libraryFolder() : stored;
+}
+
+cOrvalev2::cOrvalev2()
+    : cartbank_(std::make_shared<cCartbank>()), audioSettings_(std::make_shared<cAudioSettings>()),
+      orvale3_(std::make_shared<cOrvale3>()), store_(std::make_unique<CartStore>(cartbank_)) {}
+
+cOrvalev2::~cOrvalev2() {
+    // The list files close before the configuration they were opened from goes.
+    store_.reset();
+    cartbank_.reset();
+    audioSettings_.reset();
+    orvale3_.reset();
+}
+
+DebugLevel cOrvalev2::DebugMode() const { return helpers::General().ProcessDebugLevel(); }
+
+void cOrvalev2::SetDebugMode(DebugLevel level) { helpers::General().SetProcessDebugLevel(level); }
+
+void cOrvalev2::SetAudioSettings(std::shared_ptr<cAudioSettings> settings) {
+    if (settings) audioSettings_ = std::move(settings);
+}
+
+void cOrvalev2::SetOrvale3(std::shared_ptr<cOrvale3> root) {
+    if (root) orvale3_ = std::move(root);
+}
+
+std::shared_ptr<iPlaySysAudio> cOrvalev2::EmptyCopy() const {
+    try {
+        return std::make_shared<cOrvalev2>();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+} // namespace orvale

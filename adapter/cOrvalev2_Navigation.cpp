@@ -1,0 +1,82 @@
+// Cart numbers and navigation: validity, ranges, positions, and walking the
+// store from cart to cart.
+#include "adapter/cOrvalev2.h"
+
+#include "adapter/CartReference.h"
+#include "platform/UiService.h"
+#include "platform/VbText.h"
+
+#include <cmath>
+
+namespace orvale {
+
+bool cOrvalev2::IsHDReferenceValid(const QString& HDRef) {
+    const double v = ReferenceValue(HDRef);
+    return v > 0 && v <= store_->NumberCarts();
+}
+
+bool cOrvalev2::IsHDReferenceInRange(const QString& HDRef, const QString& RangeStart, const QString& RangeEnd) {
+    if (!IsHDReferenceValid(HDRef) || !IsHDReferenceValid(RangeStart)) return false;
+    const double v = ReferenceValue(HDRef);
+    return ReferenceValue(RangeStart) <= v && v <= ReferenceValue(RangeEnd);
+}
+
+float cOrvalev2::HDPercentagePositionInRange(const QString& HDRef, const QString& RangeStart,
+                                             const QString& RangeEnd) {
+    if (HDRef.isEmpty() || RangeStart.isEmpty() || RangeEnd.isEmpty()) return 0.0f;
+    const double start = ReferenceValue(RangeStart);
+    const double width = ReferenceValue(RangeEnd) - start + 1;
+    // A range of no width has no positions in it.
+    if (width == 0) return 0.0f;
+    return float((ReferenceValue(HDRef) + 1 - start) / width * 100);
+}
+
+QString cOrvalev2::GetFirstHDReference(const QString& StartHDRef) {
+    return QString::number(std::max(1, ReferenceNumber(StartHDRef)));
+}
+
+QString cOrvalev2::GetLastHDReference(const QString& EndHDRef) {
+    if (EndHDRef.isEmpty()) return QString::number(store_->NumberCarts());
+    return QString::number(std::min(ReferenceNumber(EndHDRef), store_->NumberCarts()));
+}
+
+QString cOrvalev2::GetNextHDReference(const QString& StartHDRef) {
+    if (!IsHDReferenceValid(StartHDRef)) return {};
+    const double v = ReferenceValue(StartHDRef);
+    if (v >= store_->NumberCarts()) return {};
+    return platform::vb::CStrDouble(v + 1);
+}
+
+QString cOrvalev2::GetPreviousHDReference(const QString& StartHDRef) {
+    const double v = ReferenceValue(StartHDRef);
+    if (!IsHDReferenceValid(StartHDRef) || !(v > 1)) return {};
+    return platform::vb::CStrDouble(v - 1);
+}
+
+// The first used (or empty) cart from the start on; "0" when there is none.
+QString cOrvalev2::scanFrom(const QString& StartHDRef, bool wantUsed) {
+    platform::Ui().SetWaitCursor(true);
+    const double v = ReferenceValue(StartHDRef);
+    double x = v != 0 ? double(float(v)) : 1.0;
+    // Numbers that round below 1 hold no cart: a search for a used cart
+    // steps over them at once.
+    if (wantUsed && x <= 0.5) x += std::floor(0.5 - x) + 1;
+    QString answer = QStringLiteral("0");
+    const double last = store_->NumberCarts();
+    for (; x <= last; x += 1) {
+        InfoWorkRecord w;
+        const bool used = store_->ReadInfoRecord(w, WholeNumber(x)) == 0 && w.TotalLength >= 0;
+        if (used == wantUsed) {
+            answer = platform::vb::CStrSingle(float(x));
+            break;
+        }
+    }
+    platform::Ui().SetWaitCursor(false);
+    return answer;
+}
+
+QString cOrvalev2::GetFirstUsedHDReference(const QString& StartHDRef) { return scanFrom(StartHDRef, true); }
+
+QString cOrvalev2::GetFirstEmptyHDReference(const QString& StartHDRef) { return scanFrom(StartHDRef, false); }
+
+} // namespace orvale

@@ -1,0 +1,231 @@
+// Reading carts: the cart record at its three levels, and the names and
+// contents of a cart's small files.
+#include "adapter/cOrvalev2.h"
+
+#include "adapter/CartReference.h"
+#include "adapter/RtfText.h"
+#include "cartbank/cCartbank.h"
+#include "cartbank/cHardDiskItem.h"
+#include "components/helpers/FileHelper.h"
+#include "components/helpers/GeneralHelper.h"
+#include "engine/core/general/DebugLog.h"
+#include "engine/core/general/TextTrim.h"
+#include "platform/CodePage.h"
+#include "platform/Paths.h"
+#include "platform/VbText.h"
+
+#include <QFile>
+#include <cmath>
+#include <stdexcept>
+
+namespace orvale {
+namespace {
+
+// Notes and DAB notes are read up to this many bytes for a cart record.
+constexpr qint64 kNotesReadLimit = 32000;
+// The notes text on its own is read whole, up to a bound no real note reaches.
+constexpr qint64 kNotesFileLimit = 1 << 20;
+
+// The range of dates the record's last plays may hold (years 100 to 9999).
+bool isValidDate(double value) { return std::isfinite(value) && value >= -657434.0 && value < 2958466.0; }
+
+// Up to `limit` bytes of a file as code-page text; nullopt when it cannot be read.
+std::optional<QString> readText(const QString& path, qint64 limit) {
+    QFile file(platform::paths::ToNative(path));
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray bytes = file.read(limit);
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    return platform::codepage::FromAnsi(bytes);
+}
+
+// The year a title line names: the first line that is a number decides.
+void applyYearRule(cHardDiskItem& cart, const InfoWorkRecord& w) {
+    for (const QString* line : {&w.Line1, &w.Line2, &w.Line3}) {
+        const QString trimmed = TrimBlanks(*line);
+        if (!helpers::General().IsNumericText(trimmed)) continue;
+        const double value = platform::vb::RoundHalfEven(
+            helpers::General().ClampNumber(platform::vb::Val(trimmed), 0, 3000));
+        if (value >= 1900 && value <= 2050) cart.Year = int16_t(value);
+        return;
+    }
+}
+
+void applyRecord(cHardDiskItem& cart, const InfoWorkRecord& w) {
+    cart.BackColour = w.BackColour;
+    cart.TextColour = w.TextColour;
+    cart.EndType = static_cast<enHDEND>(w.EndType);
+    cart.SetAudioStart(w.AudioStart);
+    cart.AudioEnd = w.AudioEnd;
+    cart.TotalLength = w.TotalLength;
+    cart.SetIntroStart(w.IntroStart);
+    cart.SetIntroEnd(w.IntroEnd);
+    cart.SetExtro(w.Extro);
+    cart.HookStart = w.HookStart;
+    cart.HookEnd = w.HookEnd;
+    const uint16_t loop = uint16_t(w.LoopWord);
+    if (loop & kLoopDefined) {
+        cart.LoopStart = w.LoopStart;
+        cart.LoopEnd = w.LoopEnd;
+        cart.LoopNumberLoops = (loop & kLoopEndless) ? 0 : int32_t(loop & kLoopCountMask);
+        cart.LoopPlayToEnd = (loop & kLoopPlayToEnd) != 0;
+    }
+    cart.IntroStartHW = w.IntroStartHW;
+    cart.IntroEndHW = w.IntroEndHW;
+    cart.ExtroHW = w.ExtroHW;
+    cart.HookStartHW = w.HookStartHW;
+    cart.HookEndHW = w.HookEndHW;
+    for (int16_t k = 1; k <= 5; ++k) {
+        if (isValidDate(w.LastPlay[k - 1])) cart.SetLastPlay(k, w.LastPlay[k - 1]);
+        cart.SetLastPlayLocation(k, w.LastPlayLocation[k - 1]);
+    }
+}
+
+// The "Maybe" markers that stand in for the notes a basic read leaves out.
+void applyExtraContentMarkers(cHardDiskItem& cart, const InfoWorkRecord& w, const QString& base) {
+    const QString maybe = QStringLiteral("Maybe");
+    if (w.ExtraContentFlags & kExtraNotes) {
+        cart.Notes = maybe;
+        cart.NotesRTF = maybe;
+        cart.NotesFileName = base + QStringLiteral(".rtf");
+    }
+    if (w.ExtraContentFlags & kExtraDABNotes) cart.DABNotes = maybe;
+    if (w.ExtraContentFlags & kExtraWebNotes) cart.WebNotes = maybe;
+}
+
+} // namespace
+
+// Notes, DAB notes and the back-filled extra-content flags of the full level.
+// A notes or DAB file that cannot be read throws; the caller answers nothing.
+void cOrvalev2::ReadFullInfo(cHardDiskItem& cart, const QString& base, int32_t n, const InfoWorkRecord& record) {
+    bool found = false;
+    const QString notesFile = store_->CartNotesFileName(n, found);
+    if (found) {
+        const auto text = readText(notesFile, kNotesReadLimit);
+        if (!text) throw std::runtime_error("notes file");
+        if (!TrimBlanks(*text).isEmpty()) {
+            cart.NotesRTF = *text;
+            cart.Notes = *text;
+        }
+    }
+    WriteDebugLog(QStringLiteral("Convert Notes RTF to TXT"), 10);
+    cart.Notes = RtfToPlainText(cart.NotesRTF);
+
+    const QString dabFile = base + QStringLiteral(".DAB");
+    if (helpers::Files().FileLength(dabFile) > 0) {
+        const auto text = readText(dabFile, kNotesReadLimit);
+        if (!text) throw std::runtime_error("DAB notes file");
+        if (!TrimBlanks(*text).isEmpty()) {
+            cart.DABNotesRTF = *text;
+            cart.DABNotes = *text;
+        }
+    }
+    cart.DABNotes = RtfToPlainText(cart.DABNotesRTF);
+
+    if (record.ExtraContentFlags == 0) {
+        int32_t flags = 0;
+        if (!cart.Notes.isEmpty()) flags |= kExtraNotes;
+        if (!cart.DABNotes.isEmpty()) flags |= kExtraDABNotes;
+        if (!cart.WebNotes.isEmpty()) flags |= kExtraWebNotes;
+        if (flags != 0) {
+            // Read again under the record's lock, so that a change another
+            // workstation made meanwhile is kept.
+            const auto lock = store_->LockInfoRecord(n);
+            InfoWorkRecord current;
+            if (store_->ReadInfoRecord(current, n) == 0 && current.ExtraContentFlags == 0 &&
+                current.TotalLength >= 0) {
+                current.ExtraContentFlags = flags;
+                store_->WriteInfoRecord(current, n, false);
+            }
+        }
+    }
+    cart.FullInfo = true;
+}
+
+std::shared_ptr<cHardDiskItem> cOrvalev2::GetHDItem(const QString& HDRef, enHDInfoLevel& InfoLevel) {
+    try {
+        WriteDebugLog(QStringLiteral("GetHDItem - Orvale2 - ") + HDRef, 10, dmIndent);
+        const QString ref = TrimBlanks(HDRef);
+        if (!IsHDReferenceValid(ref)) {
+            WriteDebugLog(QStringLiteral("Invalid HDRef ") + ref, 10, dmOutdent);
+            return nullptr;
+        }
+        const int32_t n = ReferenceNumber(ref);
+        InfoWorkRecord w;
+        if (store_->ReadInfoRecord(w, n) != 0) {
+            WriteDebugLog(QStringLiteral("Failed to read cart"), 10, dmOutdent);
+            return nullptr;
+        }
+
+        auto cart = std::make_shared<cHardDiskItem>();
+        cart->Reference = ref;
+        cart->AudioFileName = store_->CartAudioFileName(n, false);
+        cart->ItemTitle = TrimBlanks(w.Line1);
+        cart->SetArtistName(1, TrimBlanks(w.Line2));
+        cart->SetDescription(1, TrimBlanks(w.Line3));
+        applyYearRule(*cart, w);
+        applyRecord(*cart, w);
+
+        const QString base = store_->CartFileBase(n);
+        const int32_t level = int32_t(InfoLevel);
+        if ((level & 65) == 65) {
+            const QString infoFile = base + QStringLiteral(".INF");
+            WriteDebugLog(QStringLiteral("Read from Extra Info File ") + infoFile, 10);
+            if (helpers::Files().FileExists(infoFile)) ExtraInfo::Read(infoFile).ApplyTo(*cart);
+            if ((level & 255) == 255) ReadFullInfo(*cart, base, n, w);
+            cart->PictureCount = 0;
+            while (cart->PictureCount < INT16_MAX &&
+                   helpers::Files().FileExists(store_->CartPictureFileName(n, int16_t(cart->PictureCount + 1))))
+                ++cart->PictureCount;
+        } else {
+            applyExtraContentMarkers(*cart, w, base);
+        }
+        WriteDebugLog(QStringLiteral("Finished"), 10, dmOutdent);
+        return cart;
+    } catch (const std::exception& e) {
+        WriteDebugLog(QStringLiteral("GetHDItem failed: ") + QString::fromUtf8(e.what()), 10, dmOutdent);
+        return nullptr;
+    } catch (...) {
+        WriteDebugLog(QStringLiteral("GetHDItem failed"), 10, dmOutdent);
+        return nullptr;
+    }
+}
+
+QString cOrvalev2::GetHDAudioFileName(const QString& HDRef, bool IgnoreLinkedFiles) {
+    return store_->CartAudioFileName(ReferenceNumber(HDRef), IgnoreLinkedFiles);
+}
+
+QString cOrvalev2::GetHDLinkFileName(const QString& HDRef) {
+    return store_->CartLinkFileName(ReferenceNumber(HDRef));
+}
+
+int16_t cOrvalev2::GetHDNumberPictures(const QString& HDRef) {
+    return store_->CartPictureCount(ReferenceNumber(HDRef));
+}
+
+QString cOrvalev2::GetHDPictureFileName(const QString& HDRef, int16_t PictureIndex) {
+    return store_->CartPictureFileName(ReferenceNumber(HDRef), PictureIndex);
+}
+
+QString cOrvalev2::GetHDItemNotes(const QString& HDRef) {
+    bool found = false;
+    const QString notesFile = store_->CartNotesFileName(ReferenceNumber(HDRef), found);
+    if (!found) return {};
+    // Loaded as RTF when it is RTF, else as plain text.
+    const auto text = readText(notesFile, kNotesFileLimit);
+    if (!text) return {};
+    return TrimBlanks(RtfToPlainText(*text));
+}
+
+bool cOrvalev2::ReadExtraInfoFile(int32_t n, CopyrightInfo& C) {
+    if (n == 0) return false;
+    InfoWorkRecord w;
+    store_->ReadInfoRecord(w, n);
+    C.TotalDuration = w.AudioLength;
+    const QString infoFile = store_->CartFileBase(n) + QStringLiteral(".INF");
+    if (!helpers::Files().FileExists(infoFile)) return true;
+    // The file's TotalDuration replaces the record's length, a missing one too.
+    C = ExtraInfo::Read(infoFile).Copyright;
+    return true;
+}
+
+} // namespace orvale
