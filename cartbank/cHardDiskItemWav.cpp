@@ -222,7 +222,13 @@ bool cHardDiskItem::LoadFromWAVFile(const QString& Filename, enLFFlags Flags) {
 
         AudioFileName = Filename;
         AudioFileLength = int32_t(std::min<int64_t>(length, std::numeric_limits<int32_t>::max()));
-        TotalLength = GetWaveFileLength(Filename);
+        // One read of the format serves the length and the record's format.
+        QByteArray formatBytes;
+        int32_t dataSize = 0;
+        const bool formatRead = ReadWaveFormatBytes(Filename, formatBytes, dataSize) == 0;
+        tyWaveFormat fresh;
+        OverlayWaveFormat(fresh, formatBytes);
+        TotalLength = formatRead ? WaveLengthOf(fresh, dataSize) : 0.0f;
         SetAudioStart(0.0f);
         AudioEnd = TotalLength;
         SetIntroStart(0.0f);
@@ -232,8 +238,7 @@ bool cHardDiskItem::LoadFromWAVFile(const QString& Filename, enLFFlags Flags) {
         HookStart = HookEnd = 0.0f;
         SetExtro(AudioEnd);
         SetOutro(AudioEnd);
-        int32_t dataSize = 0;
-        ReadWaveFormat(Filename, waveFormat_, dataSize);
+        if (formatRead) OverlayWaveFormat(waveFormat_, formatBytes);
 
         tyCartChunk cart = ZeroCartChunk();
         QString tagText;
@@ -396,9 +401,13 @@ bool cHardDiskItem::SaveToWAVFile(const QString& Filename, enLFFlags Flags) {
         AudioFileLength = int32_t(std::clamp<int64_t>(platform::fs::FileLength(AudioFileName),
                                                       std::numeric_limits<int32_t>::min(),
                                                       std::numeric_limits<int32_t>::max()));
-        TotalLength = GetWaveFileLength(Filename);
+        QByteArray formatBytes;
         int32_t dataSize = 0;
-        ReadWaveFormat(Filename, waveFormat_, dataSize);
+        const bool formatRead = ReadWaveFormatBytes(Filename, formatBytes, dataSize) == 0;
+        tyWaveFormat fresh;
+        OverlayWaveFormat(fresh, formatBytes);
+        TotalLength = formatRead ? WaveLengthOf(fresh, dataSize) : 0.0f;
+        if (formatRead) OverlayWaveFormat(waveFormat_, formatBytes);
         if (OriginationDate == 0) {
             OriginationDate = int32_t(platform::vb::Date());
             OriginationTime = float(platform::vb::Timer());

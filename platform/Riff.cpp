@@ -15,7 +15,7 @@
 namespace orvale::platform::riff {
 namespace {
 
-constexpr int64_t kCacheBlock = 8192;
+constexpr int64_t kCacheBlock = 4096;
 
 uint32_t readLe32(const unsigned char* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);

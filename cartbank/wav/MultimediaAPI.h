@@ -8,6 +8,7 @@
 // and the tools; it uses nothing of them.
 #pragma once
 #include "components/common/hvcomct3.h"
+#include <QByteArray>
 #include <QString>
 #include <bit>
 #include <cstddef>
@@ -112,6 +113,13 @@ QString FieldText(const char (&field)[N]) { return FieldText(field, int(N)); }
 int32_t ReadWaveFormat(const QString& FileName, tyWaveFormat& WaveFormat, int32_t& DataSize);
 // The audio length in seconds; 0 when it cannot be worked out.
 float GetWaveFileLength(const QString& FileName);
+// ReadWaveFormat's work once for callers that want both: the result code,
+// the "fmt " bytes read (at most 18) and the data size.  Overlay the bytes on
+// a record to get what ReadWaveFormat gives for it.
+int32_t ReadWaveFormatBytes(const QString& FileName, QByteArray& FormatBytes, int32_t& DataSize);
+void OverlayWaveFormat(tyWaveFormat& WaveFormat, const QByteArray& FormatBytes);
+// The length in seconds of DataSize bytes in the format (0 without a byte rate).
+float WaveLengthOf(const tyWaveFormat& WaveFormat, int32_t DataSize);
 // The number of cue points read into CuePoints (left alone for a count of 0),
 // or a negative value: -1, or the negated error number of the chunk search.
 int32_t ReadCueChunk(const QString& FileName, std::vector<tyCuePoint>& CuePoints);

@@ -9,7 +9,8 @@ namespace orvale::MultimediaAPI {
 
 using namespace platform::riff;
 
-int32_t ReadWaveFormat(const QString& FileName, tyWaveFormat& WaveFormat, int32_t& DataSize) {
+int32_t ReadWaveFormatBytes(const QString& FileName, QByteArray& FormatBytes, int32_t& DataSize) {
+    FormatBytes.clear();
     if (!wavfile::HasData(FileName)) return -1;
     DataSize = 0;
     wavfile::OpenWave wave;
@@ -21,14 +22,14 @@ int32_t ReadWaveFormat(const QString& FileName, tyWaveFormat& WaveFormat, int32_
     if (const int32_t rc = wave.file.Descend(fmt, &wave.riff, Find::Chunk)) return rc;
     if (fmt.cksize == 0) return 0;
 
-    // The chunk's bytes go over the start of the caller's record: fields
-    // beyond a short chunk keep what they held, bytes beyond 18 are not read.
-    unsigned char bytes[sizeof(tyWaveFormat)];
-    std::memcpy(bytes, &WaveFormat, sizeof bytes);
-    const int64_t want = std::min<int64_t>(fmt.available, int64_t(sizeof bytes));
-    const int64_t got = wave.file.Read(bytes, want);
-    if (got < 0) return -1;
-    std::memcpy(&WaveFormat, bytes, sizeof bytes);
+    // Bytes beyond the first 18 of a longer chunk are not read.
+    FormatBytes.resize(qsizetype(std::min<int64_t>(fmt.available, int64_t(sizeof(tyWaveFormat)))));
+    const int64_t got = wave.file.Read(FormatBytes.data(), FormatBytes.size());
+    if (got < 0) {
+        FormatBytes.clear();
+        return -1;
+    }
+    FormatBytes.resize(qsizetype(got));
     wave.file.Ascend(fmt);
 
     // "data" may lie before or after "fmt ": search from the first sub-chunk.
@@ -45,12 +46,30 @@ int32_t ReadWaveFormat(const QString& FileName, tyWaveFormat& WaveFormat, int32_
     return 0;
 }
 
+void OverlayWaveFormat(tyWaveFormat& WaveFormat, const QByteArray& FormatBytes) {
+    // The chunk's bytes go over the start of the record: fields beyond a
+    // short chunk keep what they held.
+    std::memcpy(&WaveFormat, FormatBytes.constData(),
+                std::min<size_t>(sizeof WaveFormat, size_t(FormatBytes.size())));
+}
+
+float WaveLengthOf(const tyWaveFormat& WaveFormat, int32_t DataSize) {
+    if (WaveFormat.nAvgBytesPerSec == 0) return 0.0f;
+    return float(double(DataSize) / double(WaveFormat.nAvgBytesPerSec));
+}
+
+int32_t ReadWaveFormat(const QString& FileName, tyWaveFormat& WaveFormat, int32_t& DataSize) {
+    QByteArray bytes;
+    const int32_t rc = ReadWaveFormatBytes(FileName, bytes, DataSize);
+    if (rc == 0) OverlayWaveFormat(WaveFormat, bytes);
+    return rc;
+}
+
 float GetWaveFileLength(const QString& FileName) {
     tyWaveFormat format;
     int32_t dataSize = 0;
     if (ReadWaveFormat(FileName, format, dataSize) != 0) return 0.0f;
-    if (format.nAvgBytesPerSec == 0) return 0.0f;
-    return float(double(dataSize) / double(format.nAvgBytesPerSec));
+    return WaveLengthOf(format, dataSize);
 }
 
 int32_t ReadCueChunk(const QString& FileName, std::vector<tyCuePoint>& CuePoints) {
