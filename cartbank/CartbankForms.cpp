@@ -1,0 +1,72 @@
+// The library's forms as the dialogs its objects show: installed as the
+// defaults when the library is loaded, so that every new cCartbank and
+// cAudioSettings shows them.  Without a display (a console run, the
+// offscreen platform) nobody can answer a modal form: it then counts as
+// cancelled, as the console answers every question with its default.
+#include "cartbank/cAudioSettings.h"
+#include "cartbank/cCartbank.h"
+#include "cartbank/frmAudioLocations.h"
+#include "cartbank/frmAudioSettings.h"
+#include "cartbank/frmGlobalCartbankSettings.h"
+#include "engine/core/general/DebugLog.h"
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace orvale {
+namespace {
+
+bool canShowForms() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return false;
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return false;
+    return QGuiApplication::primaryScreen() != nullptr;
+}
+
+class CartbankForms : public iCartbankDialogs {
+public:
+    bool ShowAudioLocations(cCartbank& cartbank) override {
+        if (!canShowForms()) {
+            WriteDebugLog(QStringLiteral("frmAudioLocations: no display to show the cart locations on"), 1);
+            return true;
+        }
+        frmAudioLocations form;
+        form.SetCartbank(&cartbank);
+        form.exec();
+        return form.Cancelled;
+    }
+    void ShowSettings(cCartbank& cartbank) override {
+        if (!canShowForms()) {
+            WriteDebugLog(QStringLiteral("frmGlobalCartbankSettings: no display to show the settings on"), 1);
+            return;
+        }
+        frmGlobalCartbankSettings form;
+        form.SetCartbank(&cartbank);
+        form.exec();
+    }
+};
+
+class AudioSettingsForm : public iAudioSettingsDialog {
+public:
+    bool Show(cAudioSettings& settings) override {
+        if (!canShowForms()) {
+            WriteDebugLog(QStringLiteral("frmAudioSettings: no display to show the audio settings on"), 1);
+            return true;
+        }
+        frmAudioSettings form;
+        form.SetSettings(&settings);
+        form.exec();
+        return form.Cancelled;
+    }
+};
+
+const bool formsInstalled = [] {
+    SetDefaultCartbankDialogs(std::make_shared<CartbankForms>());
+    SetDefaultAudioSettingsDialog(std::make_shared<AudioSettingsForm>());
+    return true;
+}();
+
+} // namespace
+} // namespace orvale
