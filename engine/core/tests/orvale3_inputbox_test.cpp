@@ -1,0 +1,112 @@
+#include "engine/core/frmGoodInputBox.h"
+#include "engine/core/modGoodInputBox.h"
+#include "testsupport/TestRoot.h"
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <gtest/gtest.h>
+
+using namespace orvale;
+using orvale::testing::Ui;
+
+namespace {
+
+void type(QWidget* box, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
+    }
+}
+
+void backspace(QWidget* box) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(box, &press);
+}
+
+TEST(GoodInputBox, AnswersThroughTheUiServiceWithoutADisplay) {
+    QString result = "old";
+    Ui().QueueText(QStringLiteral("Studio 1"));
+    EXPECT_FALSE(GoodInputBox("  Name?  ", "  Title ", "Default", 32, result));
+    EXPECT_EQ(result, "Studio 1");
+    ASSERT_EQ(Ui().Shown().size(), 1u);
+    EXPECT_EQ(Ui().Shown()[0].prompt, "Name?");
+    EXPECT_EQ(Ui().Shown()[0].title, "Title");
+    EXPECT_EQ(Ui().Shown()[0].defaultText, "Default");
+
+    Ui().QueueText(std::nullopt);
+    EXPECT_TRUE(GoodInputBox("Name?", "T", "Default", 0, result));
+    EXPECT_TRUE(result.isEmpty());
+
+    Ui().QueueText(QString(40, 'x'));
+    EXPECT_FALSE(GoodInputBox("Name?", "T", "", 20, result));
+    EXPECT_EQ(result.size(), 20);
+    Ui().QueueText(QString());
+    EXPECT_FALSE(GoodInputBox("Name?", "T", "", 0, result));
+    EXPECT_TRUE(result.isEmpty());
+}
+
+TEST(frmGoodInputBox, TypingStopsAtTheLimit) {
+    frmGoodInputBox form;
+    form.SetTextLength(20);
+    form.show();
+    type(form.Text1, QString(25, 'a'));
+    EXPECT_EQ(form.Text1->text().size(), 20);
+
+    frmGoodInputBox unlimited;
+    unlimited.SetTextLength(0);
+    unlimited.show();
+    type(unlimited.Text1, QString(300, 'b'));
+    EXPECT_EQ(unlimited.Text1->text().size(), 300);
+}
+
+TEST(frmGoodInputBox, ALongerDefaultIsShownWholeAndCanOnlyShrink) {
+    frmGoodInputBox form;
+    form.Text1->setText(QString(40, 'd'));
+    form.SetTextLength(32);
+    form.show();
+    EXPECT_EQ(form.Text1->text().size(), 40);
+    form.Text1->end(false);
+    type(form.Text1, "e");
+    EXPECT_EQ(form.Text1->text().size(), 40);
+    backspace(form.Text1);
+    EXPECT_EQ(form.Text1->text().size(), 39);
+}
+
+TEST(frmGoodInputBox, PasswordCharacterAndAnswers) {
+    frmGoodInputBox form;
+    form.SetPasswordChar("*#");
+    EXPECT_EQ(form.PasswordChar(), QChar('*'));
+    EXPECT_EQ(form.Text1->echoMode(), QLineEdit::Password);
+    form.Text1->setText("secret");
+    form.cmdOk_Click();
+    EXPECT_FALSE(form.Cancelled());
+    EXPECT_EQ(form.Answer(), "secret");
+
+    frmGoodInputBox cancelled;
+    cancelled.Text1->setText("typed");
+    cancelled.cmdCancel_Click();
+    EXPECT_TRUE(cancelled.Cancelled());
+    EXPECT_TRUE(cancelled.Answer().isEmpty());
+
+    frmGoodInputBox closed;   // the close box counts as Cancel
+    closed.show();
+    closed.Text1->setText("typed");
+    QCloseEvent close;
+    QApplication::sendEvent(&closed, &close);
+    EXPECT_TRUE(closed.Cancelled());
+    EXPECT_FALSE(closed.isVisible());
+
+    frmGoodInputBox multi;
+    multi.ReturnMultiList = true;
+    for (const char* entry : {"a", "b", "c", "d"}) {
+        auto* item = new QListWidgetItem(entry, multi.listMulti);
+        item->setCheckState(QString(entry) == "b" ? Qt::Unchecked : Qt::Checked);
+    }
+    multi.cmdOk_Click();
+    EXPECT_EQ(multi.Answer(), "1,3,4");
+}
+
+} // namespace
