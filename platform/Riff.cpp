@@ -248,6 +248,19 @@ int32_t RiffFile::CreateChunk(ChunkInfo& ck, Find kind) {
     return NoError;
 }
 
+bool RiffFile::ChunksReachEnd(int64_t from) {
+    if (fd_ < 0 || from < 0) return false;
+    int64_t pos = from;
+    while (pos + 8 <= length_) {
+        unsigned char header[8];
+        if (readAt(pos, header, 8) != 8) return false;
+        const uint32_t size = readLe32(header + 4);
+        if (pos + 8 + int64_t(size) > length_) return false;
+        pos += 8 + int64_t(size) + (size & 1);
+    }
+    return pos == length_ || pos == length_ + 1;
+}
+
 bool RiffFile::Truncate(int64_t length) {
     if (fd_ < 0 || !writable_ || length < 0) return false;
     cache_.clear();

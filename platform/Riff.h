@@ -92,6 +92,12 @@ public:
     // with `ck.fccType` when asked) and marks it dirty.
     int32_t CreateChunk(ChunkInfo& ck, Find kind = Find::Chunk);
 
+    // True when the chunks from `from` follow one another up to the end of
+    // the file (the last one may lack its pad byte), so that a chunk appended
+    // there is found by a walk; false when a size runs past the end or bytes
+    // that are no chunk are left over.
+    bool ChunksReachEnd(int64_t from);
+
     // Cuts the file to `length` bytes (used to take back a failed append).
     bool Truncate(int64_t length);
     bool Flush();

@@ -324,3 +324,23 @@ TEST(WavChunks, LibsndfileReadsWhatWeWriteAndTheReverse) {
     EXPECT_TRUE(coding.startsWith(QStringLiteral("A=PCM\r\n")));
     EXPECT_FLOAT_EQ(GetWaveFileLength(theirs), 0.01f);
 }
+
+TEST(WavChunks, WritesThatCouldNotBeFoundAgainAreRefused) {
+    const QByteArray cases[] = {
+        // a chunk size that runs past the end would hide an appended chunk
+        riff({chunk("fmt ", fmtRecord(1, 1, 8000, 16)), chunk("data", QByteArray(8, 0), 0x10000)}),
+        // stray bytes after the last chunk
+        riff({chunk("fmt ", fmtRecord(1, 1, 8000, 16))}) + "xyz",
+    };
+    for (const QByteArray& wave : cases) {
+        const QString file = writeWave("hidden.wav", wave);
+        EXPECT_FALSE(WriteCartChunk(file, sampleCart(), QString()));
+        EXPECT_FALSE(WriteBextChunk(file, ZeroBextChunk()));
+        EXPECT_EQ(readBack(file), wave);
+    }
+    // An existing chunk of 0 bytes has no room for the record.
+    const QByteArray empty = riff({chunk("bext", {}), chunk("data", QByteArray(4, 0))});
+    const QString file = writeWave("emptybext.wav", empty);
+    EXPECT_FALSE(WriteBextChunk(file, ZeroBextChunk()));
+    EXPECT_EQ(readBack(file), empty);
+}

@@ -139,6 +139,8 @@ bool writeMetadataChunk(const QString& fileName, const ChunkContent& content) {
     ChunkInfo ck;
     ck.ckid = content.id;
     if (file.Descend(ck, &wave.riff, Find::Chunk) == NoError) {
+        // A chunk with no room for data cannot take the record.
+        if (ck.available <= 0) return false;
         const QByteArray bytes = inPlaceBytes(content, ck.available);
         restoreBytes.resize(bytes.size());
         if (file.Read(restoreBytes.data(), bytes.size()) != bytes.size()) return false;
@@ -146,8 +148,11 @@ bool writeMetadataChunk(const QString& fileName, const ChunkContent& content) {
         file.Seek(ck.dwDataOffset);
         if (file.Write(bytes.constData(), bytes.size()) < 0) return rollBack();
         file.Ascend(ck);
-    } else if (!appendChunk(file, content)) {
-        return rollBack();
+    } else {
+        // A chunk appended behind a lying size or stray bytes could never be
+        // found again: refuse and leave the file alone.
+        if (!file.ChunksReachEnd(wave.riff.dwDataOffset + 4)) return false;
+        if (!appendChunk(file, content)) return rollBack();
     }
 
     // The RIFF size covers the whole file.
