@@ -8,7 +8,10 @@
 #include "testsupport/TestRoot.h"
 #include <QFile>
 #include <QtEndian>
+#include <QElapsedTimer>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -174,6 +177,39 @@ TEST_F(ComputerList, RegistrationFailures) {
     root.Settings()->SetDataLocation(kData);
     ASSERT_EQ(::chmod(QFile::encodeName(orvale::testing::NativePath(kList)).constData(), 0444), 0);
     if (::geteuid() != 0) EXPECT_FALSE(root.RegisterComputerID(true));
+}
+
+TEST_F(ComputerList, RegistrationWaitsForAnotherWorkstationsLock) {
+    ASSERT_TRUE(WriteFile(kList, record("A", "PC-A")));
+    const QByteArray native = QFile::encodeName(orvale::testing::NativePath(kList));
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Another workstation: holds the whole list locked for a moment.
+        const int fd = ::open(native.constData(), O_RDWR);
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        if (fd < 0 || ::fcntl(fd, F_SETLKW, &whole) != 0) ::_exit(1);
+        const char byte = 1;
+        if (::write(ready[1], &byte, 1) != 1) ::_exit(1);
+        ::usleep(400 * 1000);
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    QElapsedTimer waited;
+    waited.start();
+    ASSERT_TRUE(root.RegisterComputerID(true));
+    EXPECT_GE(waited.elapsed(), 250);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(root.Settings()->ComputerID, 2);
 }
 
 TEST_F(ComputerList, NumberOfComputersAndTheirInfo) {
