@@ -374,6 +374,16 @@ bool Connection::ensureMetadataTables() {
     return true;
 }
 
+void Connection::dropStaleMetadata() {
+    invalidateSchema();
+    sqlite3_exec(db_,
+                 "DELETE FROM MSysDaoColumns WHERE TableName NOT IN "
+                 "(SELECT name FROM sqlite_master WHERE type = 'table');"
+                 "DELETE FROM MSysDaoIndexes WHERE PhysicalName NOT IN "
+                 "(SELECT name FROM sqlite_master WHERE type = 'index')",
+                 nullptr, nullptr, nullptr);
+}
+
 Statement Connection::prepare(const QString& sql) {
     const std::string key = sql.toStdString();
     auto it = statements_.find(key);

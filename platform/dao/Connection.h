@@ -115,6 +115,8 @@ public:
     bool nextCounterValue(const TableMeta& table, int64_t& value);
 
     bool ensureMetadataTables();
+    // Removes the definitions of tables and indexes that no longer exist.
+    void dropStaleMetadata();
 
 private:
     Connection() = default;

@@ -16,6 +16,9 @@ namespace orvale::platform::dao::detail {
 struct DatabaseState {
     std::shared_ptr<Connection> connection;
     bool open = true;
+    bool readOnly = false;   // opened read-only (the shared connection may not be)
+
+    bool writable() const { return !readOnly && connection && !connection->readOnly(); }
 };
 
 // Jet SQL forms the system writes, in SQLite's dialect: "DELETE * FROM",
@@ -84,6 +87,7 @@ protected:
     bool checkBuffer() const;
 
     Connection& connection() const { return *state_->connection; }
+    bool writable() const { return state_->writable(); }
     std::shared_ptr<DatabaseState> state_;
 };
 

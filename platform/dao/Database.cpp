@@ -3,6 +3,7 @@
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/TableDef.h"
+#include <QRegularExpression>
 
 namespace orvale::platform::dao {
 
@@ -17,7 +18,7 @@ QString Database::Version() const { return QStringLiteral("4.0"); }
 
 bool Database::IsOpen() const { return state_ && state_->open; }
 
-bool Database::Updatable() const { return IsOpen() && !state_->connection->readOnly(); }
+bool Database::Updatable() const { return IsOpen() && state_->writable(); }
 
 void Database::Close() {
     if (!state_)
@@ -82,6 +83,8 @@ bool Database::Execute(const QString& sql, const QVariantList& parameters, int o
         return Fail(jet::CharactersAfterEnd);
     if (sqlite3_column_count(stmt) > 0)
         return Fail(jet::CannotExecuteSelect);
+    if (!state_->writable() && !sqlite3_stmt_readonly(stmt))
+        return Fail(jet::ReadOnly);
     const int count = sqlite3_bind_parameter_count(stmt);
     if (count > parameters.size())
         return Fail(jet::TooFewParameters, QString::number(count));
@@ -92,6 +95,10 @@ bool Database::Execute(const QString& sql, const QVariantList& parameters, int o
     if (rc != SQLITE_DONE)
         return detail::FailSqlite(db.handle(), sqlite3_extended_errcode(db.handle()));
     recordsAffected_ = sqlite3_changes(db.handle());
+    // a dropped table or index takes its DAO definitions with it
+    static const QRegularExpression drop(QStringLiteral("^\\s*DROP\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (drop.match(sql).hasMatch())
+        db.dropStaleMetadata();
     (void)options;   // every statement is all-or-nothing, as with dbFailOnError
     return true;
 }

@@ -61,7 +61,7 @@ public:
     bool load(const QString& sql, const QVariantList& parameters);
 
     int type() const override { return snapshot_ ? dbOpenSnapshot : dbOpenDynaset; }
-    bool updatable() const override { return !snapshot_ && base_ != nullptr && !connection().readOnly(); }
+    bool updatable() const override { return !snapshot_ && base_ != nullptr && writable(); }
     int32_t recordCount() override {
         int32_t count = 0;
         for (const Entry& entry : entries_)

@@ -26,7 +26,7 @@ public:
     }
 
     int type() const override { return dbOpenTable; }
-    bool updatable() const override { return !connection().readOnly(); }
+    bool updatable() const override { return writable(); }
 
     int32_t recordCount() override {
         Statement stmt = connection().prepare(QStringLiteral("SELECT count(*) FROM %1").arg(from_));

@@ -142,7 +142,7 @@ bool TableDef::AppendField(const Field& field) {
     if (!state_->open)
         return Fail(jet::ObjectInvalid);
     Connection& db = *state_->connection;
-    if (db.readOnly())
+    if (!state_->writable())
         return Fail(jet::ReadOnly);
     return inSavepoint(db, [&] {
         return db.ensureMetadataTables() &&
@@ -172,7 +172,7 @@ bool TableDef::AppendIndex(const Index& index) {
     if (!state_->open)
         return Fail(jet::ObjectInvalid);
     Connection& db = *state_->connection;
-    if (db.readOnly())
+    if (!state_->writable())
         return Fail(jet::ReadOnly);
     return inSavepoint(db, [&] {
         if (!db.ensureMetadataTables())
@@ -227,7 +227,7 @@ bool TableDef::createTable() {
     if (!state_->open)
         return Fail(jet::ObjectInvalid);
     Connection& db = *state_->connection;
-    if (db.readOnly())
+    if (!state_->writable())
         return Fail(jet::ReadOnly);
     if (db.table(name_))
         return Fail(jet::TableExists, name_);

@@ -102,6 +102,7 @@ std::shared_ptr<Database> Workspace::OpenDatabase(const QString& name, bool excl
             return nullptr;
     auto state = std::make_shared<detail::DatabaseState>();
     state->connection = connection;
+    state->readOnly = readOnly;
     return std::shared_ptr<Database>(new Database(state, name));
 }
 

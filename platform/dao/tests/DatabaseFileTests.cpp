@@ -30,6 +30,22 @@ TEST(DatabaseFile, OpenFailsWithTheEngineNumbers) {
     EXPECT_EQ(Err().Number, jet::InvalidPath);
 }
 
+TEST(DatabaseFile, AReadOnlyOpeningCannotWriteBesideAWritingOne) {
+    auto writer = CreateItemsDatabase();
+    auto reader = Workspace::Default().OpenDatabase(TestDatabasePath(), false, true);
+    ASSERT_TRUE(writer && reader);
+    auto rs = reader->OpenRecordset(QStringLiteral("Items"));
+    EXPECT_FALSE(rs->Updatable());
+    EXPECT_FALSE(rs->AddNew());
+    EXPECT_EQ(Err().Number, jet::ReadOnly);
+    EXPECT_FALSE(reader->Execute(QStringLiteral("DELETE FROM [Items]")));
+    EXPECT_EQ(Err().Number, jet::ReadOnly);
+    auto table = reader->TableDefs(QStringLiteral("Items"));
+    EXPECT_FALSE(table->AppendField(table->CreateField(QStringLiteral("More"), dbLong)));
+    EXPECT_EQ(Err().Number, jet::ReadOnly);
+    EXPECT_TRUE(writer->OpenRecordset(QStringLiteral("Items"))->Updatable());
+}
+
 TEST(DatabaseFile, TableDefinitionsAreCompletedNeverChanged) {
     auto db = CreateItemsDatabase();
     ASSERT_TRUE(db);
