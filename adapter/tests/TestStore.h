@@ -1,0 +1,47 @@
+// A Cartbank under the test's machine root: every location in one folder,
+// the profile "Profile1" in the registry, the store-wide settings file, and an
+// adapter initialised on it.  Records are put into and read out of the list
+// files byte for byte, past the adapter.
+#pragma once
+#include "adapter/CartStore.h"
+#include "adapter/InfoRecord.h"
+#include "adapter/cOrvalev2.h"
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+namespace orvale::testing {
+
+struct TestStoreOptions {
+    int32_t NumberCarts = 9999;
+    QString Version = QStringLiteral("2.6");
+    bool Initialise = true;
+    QString ExtraSettings;   // more lines of section Cartbank
+};
+
+class TestStore {
+public:
+    static constexpr const char* Folder = "d:\\Carts";
+
+    explicit TestStore(const TestStoreOptions& options = {});
+
+    cOrvalev2& Adapter() { return *adapter_; }
+    std::shared_ptr<cOrvalev2> Shared() { return adapter_; }
+    CartStore& Store() { return adapter_->Store(); }
+
+    QString ListFile(int16_t location) const;
+    void PutRecord(int32_t n, const InfoWorkRecord& w);
+    QByteArray RawRecord(int32_t n) const;
+
+    // A used cart with a title and a length.
+    static InfoWorkRecord Cart(const QString& title, float length = 10.0f);
+
+private:
+    std::shared_ptr<cOrvalev2> adapter_;
+};
+
+// Registry and settings file of profile "Profile1" with every location in `folder`.
+void WriteProfile(const QString& folder, int32_t numberCarts, const QString& version,
+                  const QString& extraSettings = {});
+
+} // namespace orvale::testing
