@@ -187,7 +187,7 @@ void frmAudioLocations::cmdSettings_Click() {
         warn(QStringLiteral("You must enter a valid location for Carts 1 to 1000 before you can adjust the Cartbank's Settings"));
         return;
     }
-    if (!helpers::Files().FolderExists(txtCartLocations[0]->text())) {
+    if (!helpers::Files().FolderExists(first)) {   // the folder OK would store
         warn(QStringLiteral("The location entered for Carts 1 to 1000 must be created before you can adjust the Cartbank's Settings"));
         return;
     }

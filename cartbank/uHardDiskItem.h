@@ -142,6 +142,11 @@ public:
     // The cart drag text of a cart reference.
     static QString DragText(const QString& reference);
 
+    // The texts the control shows for a cart: the extro time of the time
+    // panel, and the skinny layout's description line.
+    static QString ExtroText(float extro, bool skinny);
+    static QString SkinnyDescription(const cHardDiskItem& item);
+
     // The text cut after its last character that fits the width in the font.
     static QString FitTextToWidth(const QString& text, int32_t limit, const QFont& font);
 

@@ -210,19 +210,31 @@ void uHardDiskItem::drawDisplay(QPainter& painter) const {
                            frmGraphicsHolder::ImageList12x12(QLatin1String(ending)));
 }
 
+QString uHardDiskItem::ExtroText(float extro, bool skinny) {
+    if (skinny)
+        return helpers::DateTime().FormatSeconds(extro, helpers::fsShortPadded);
+    const double seconds = helpers::General().MaximumOf(0, platform::vb::RoundHalfEven(extro));
+    return helpers::DateTime().FormatSeconds(seconds, helpers::fsShortTenths);
+}
+
+QString uHardDiskItem::SkinnyDescription(const cHardDiskItem& item) {
+    QString text = item.description(1);
+    for (int16_t k = 2; k <= 4; ++k) {
+        if (!item.description(k).isEmpty())
+            text += QStringLiteral(", ") + item.description(k);
+    }
+    return text;
+}
+
 void uHardDiskItem::drawSkinnyTexts(QPainter& painter) const {
     const int m = textMargin_;
-    QString text = item_->description(1);
-    for (int16_t k = 2; k <= 4; ++k) {
-        if (!item_->description(k).isEmpty())
-            text += QStringLiteral(", ") + item_->description(k);
-    }
+    const QString text = SkinnyDescription(*item_);
     drawTextAt(painter, kSkinnyTextLeft, caption_.y() - 1,
                FitTextToWidth(text, caption_.width() - kSkinnyTextLeft, painter.font()));
 
     painter.setPen(OleColourToQColor(timeColor_));
     painter.setFont(timeFont_);
-    const QString timeText = helpers::DateTime().FormatSeconds(item_->Extro(), helpers::fsShortPadded);
+    const QString timeText = ExtroText(item_->Extro(), true);
     const double right = time_.x() + time_.width() - textWidth(painter, timeText) - m;
     const int x = roundHalfEven(displayEnding_ ? right - 10 : right);
     drawTextAt(painter, x, time_.y() - 1, timeText);
@@ -243,8 +255,7 @@ void uHardDiskItem::drawNormalTexts(QPainter& painter) const {
 
     painter.setPen(OleColourToQColor(timeColor_));
     painter.setFont(timeFont_);
-    const double extro = helpers::General().MaximumOf(0, platform::vb::RoundHalfEven(item_->Extro()));
-    const QString timeText = helpers::DateTime().FormatSeconds(extro, helpers::fsShortTenths);
+    const QString timeText = ExtroText(item_->Extro(), false);
     const int x = roundHalfEven(caption_.x() + caption_.width() - textWidth(painter, timeText) - m - 10);
     drawTextAt(painter, x, time_.y() - 2, timeText);
 
