@@ -38,7 +38,7 @@ int32_t readLockingMode(Database* database) {
     const Error before = Err();
     helpers::General().WriteTrace(QStringLiteral("Creating ADO Connection"));
     helpers::General().WriteTrace(QStringLiteral("Opening database (ADO)"));
-    std::shared_ptr<Database> probe = Workspace::Default().OpenDatabase(database->Name());
+    std::shared_ptr<Database> probe = Workspace::Default().OpenDatabase(database->Name(), false, true);
     if (!probe || !probe->IsOpen()) {
         helpers::General().WriteTrace(QStringLiteral("Failed - ") + Err().Description);
         Err() = before;
