@@ -7,8 +7,12 @@ namespace orvale {
 
 bool CanEditCart(const components::DirectoryObject* directory, const QString& HDReference, bool Prompt) {
     if (HDReference.isEmpty() || !directory) return false;
-    const auto user = directory->CurrentUser();
-    return UserCanEditCart(user.get(), HDReference, Prompt);
+    try {
+        const auto user = directory->CurrentUser();
+        return UserCanEditCart(user.get(), HDReference, Prompt);
+    } catch (...) {
+        return false;   // a directory that fails grants nothing
+    }
 }
 
 bool UserCanEditCart(const components::DirectoryUser* user, const QString& HDReference, bool Prompt) {

@@ -53,7 +53,9 @@ QStringList GetCommandFileNames(const QString& folder) {
     return names;
 }
 
-tyCommandInfo ReadCommandFile(const QString& path) {
+namespace {
+
+tyCommandInfo readCommandFile(const QString& path) {
     tyCommandInfo info;
     if (helpers::Files().FileLength(path) < 0) return info;
     QFile file(platform::paths::ToNative(path));
@@ -75,6 +77,16 @@ tyCommandInfo ReadCommandFile(const QString& path) {
         info.Information.remove(QLatin1Char('\n'));
     }
     return info;
+}
+
+} // namespace
+
+tyCommandInfo ReadCommandFile(const QString& path) {
+    try {
+        return readCommandFile(path);
+    } catch (...) {
+        return tyCommandInfo{};   // an error while reading gives the empty record
+    }
 }
 
 bool WriteCommandFile(const QString& folder, const tyCommandInfo& info) {
