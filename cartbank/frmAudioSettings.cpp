@@ -449,7 +449,7 @@ bool frmAudioSettings::checksPass() {
             exclaim(QStringLiteral("You must enter the filename of an Audio Editor"));
             return false;
         }
-        if (!(helpers::Files().FileLength(txtAudioEditor->text()) > 0)) {
+        if (!(helpers::Files().FileLength(editor) > 0)) {   // the path OK would store
             exclaim(QStringLiteral("The Audio Editor you have specified cannot be found"));
             return false;
         }

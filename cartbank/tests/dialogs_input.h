@@ -48,4 +48,15 @@ inline void move(QWidget* widget, const QPoint& at, Qt::MouseButtons buttons) {
     mouse(widget, QEvent::MouseMove, at, Qt::NoButton, buttons);
 }
 
+// The widget receives and loses the keyboard focus (whether or not its
+// window is the active one).
+inline void focus(QWidget* widget) {
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(widget, &in);
+}
+inline void leave(QWidget* widget) {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(widget, &out);
+}
+
 } // namespace orvale::testinput
