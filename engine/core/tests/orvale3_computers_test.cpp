@@ -1,6 +1,8 @@
 #include "engine/core/ComputerList.h"
 #include "engine/core/cOrvale3.h"
 #include "engine/core/cOrvale3Settings.h"
+#include "engine/core/frmChooseComputer.h"
+#include <QComboBox>
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
@@ -305,6 +307,22 @@ TEST_F(ComputerList, TheChooserListsTheComputers) {
     EXPECT_FALSE(root.ChooseComputer(id, name));
     EXPECT_EQ(id, 0);
     EXPECT_EQ(name, "kept");
+}
+
+} // namespace
+
+namespace {
+
+TEST(frmChooseComputer, ListsTheEntriesWithTheirNumbers) {
+    frmChooseComputer dialog;
+    EXPECT_EQ(dialog.windowTitle(), "Choose Computer");
+    dialog.SetComputers({{0, "<On-Air Computer>"}, {1, "Studio 1"}, {2, "Studio 2"}}, 2);
+    ASSERT_EQ(dialog.comboComputer->count(), 3);
+    EXPECT_EQ(dialog.comboComputer->currentText(), "Studio 2");
+    EXPECT_EQ(dialog.comboComputer->itemData(1).toInt(), 1);
+    EXPECT_FALSE(dialog.comboComputer->isEditable());
+    dialog.SetComputers({{1, "Studio 1"}}, 5);   // out of range: the first entry
+    EXPECT_EQ(dialog.comboComputer->currentIndex(), 0);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/stationdb/cHardDiskItems.h"
 #include <gtest/gtest.h>
 #include <map>
+#include <stdexcept>
 
 using namespace orvale;
 
@@ -114,6 +115,18 @@ TEST(AutoHookList, TheRootObjectHandsEverythingOn) {
     const auto list = root.CreateAutoHookList(&items, &store, 3, "P", "S", "Q", laisNext, 0);
     ASSERT_TRUE(list);
     EXPECT_EQ(list->Serialisation(), build(items, 3, laisNext));
+}
+
+TEST(AutoHookList, AStoreThatFailsGivesNoList) {
+    struct FailingStore : iPlaySysAudio {
+        std::shared_ptr<cHardDiskItem> GetHDItem(const QString&, enHDInfoLevel&) override {
+            throw std::runtime_error("store offline");
+        }
+    };
+    cOrvale3 root;
+    const auto items = candidates(3);
+    FailingStore store;
+    EXPECT_EQ(root.CreateAutoHookList(&items, &store, 3, "P", "", "", laisNext, 0), nullptr);
 }
 
 TEST(AutoHookList, SortIndexesSortsFromEntryOne) {
