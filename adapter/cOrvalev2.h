@@ -119,7 +119,9 @@ private:
     QString scanFrom(const QString& StartHDRef, bool wantUsed);
 
     // Unused by every caller; kept with the class's other private names.
-    static QStringList EmptyList() { return QStringList{QString()}; }
+    static QStringList EmptyList1() { return QStringList{QString()}; }
+    static QStringList EmptyList2() { return QStringList{QString()}; }
+    static QStringList EmptyList3() { return QStringList{QString()}; }
     static QString SystemDisplayName() { return QStringLiteral("Orvale v2"); }
     static QString SystemIdentifier() { return QStringLiteral("Orvalev2"); }
 

@@ -5,6 +5,7 @@
 #include "platform/FileSystem.h"
 #include "testsupport/TestRoot.h"
 
+#include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <cstring>
@@ -91,6 +92,18 @@ TEST(CartStore, ShortListFilesKeepTheirBytesAndLongerOnesAreLeftAlone) {
         EXPECT_EQ(bytes.left(kept), original.left(kept));
         if (c.zeroTo > 0) EXPECT_EQ(bytes.mid(c.zeroFrom, c.zeroTo - c.zeroFrom), QByteArray(c.zeroTo - c.zeroFrom, '\0'));
     }
+}
+
+TEST(CartStore, ListFilesMadeOnWindowsOpenWhateverTheirCase) {
+    const InfoRecord cart = PackInfoRecord(TestStore::Cart(QStringLiteral("Old store")));
+    QByteArray list(300000, ' ');
+    std::memcpy(list.data() + 41 * 300, &cart, 300);
+    ASSERT_TRUE(WriteFile(QStringLiteral("d:\\Carts\\CARTS1.LST"), list));
+    CartStore store(configuration(1000));
+    InfoWorkRecord w;
+    ASSERT_EQ(store.ReadInfoRecord(w, 42), 0);
+    EXPECT_EQ(w.Line1.trimmed(), QStringLiteral("Old store"));
+    EXPECT_EQ(QDir(NativePath(QStringLiteral("d:\\Carts"))).entryList(QDir::Files), QStringList{"CARTS1.LST"});
 }
 
 TEST(CartStore, LocationsWithoutAFolderOpenNothing) {
