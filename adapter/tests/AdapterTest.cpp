@@ -145,7 +145,7 @@ TEST(Adapter, InitialiseConvertsTheOldJumpListsOnce) {
     WriteFile(QStringLiteral("d:\\Carts\\Jumps.lst"), jumps);
     WriteFile(QStringLiteral("c:\\Windows\\orvale.ini"),
               "[CartBank]\r\nNumberCartJumpButtons=2\r\n1JumpCartNumber=5\r\n1JumpDescription=  Top of hour  \r\n");
-    TestStore store({.Initialise = true});
+    TestStore store;
 
     const QByteArray shared = ReadFile(QStringLiteral("d:\\Carts\\SharedJumps.jm3"));
     ASSERT_EQ(shared.size(), 3 * 512);

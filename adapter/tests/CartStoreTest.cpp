@@ -49,7 +49,9 @@ TEST(CartStore, NumbersMapToLocationsRecordsAndFileBases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);
         EXPECT_EQ(CartStore::CartLocationIndex(c.n), c.location);
-        if (c.n != 0) EXPECT_EQ(CartStore::RecordInLocation(c.n), c.record);
+        if (c.n != 0) {
+            EXPECT_EQ(CartStore::RecordInLocation(c.n), c.record);
+        }
         EXPECT_EQ(store.CartFileBase(c.n), QString::fromLatin1(c.base));
     }
     EXPECT_EQ(store.LocationShare(11), 15000);
@@ -90,7 +92,9 @@ TEST(CartStore, ShortListFilesKeepTheirBytesAndLongerOnesAreLeftAlone) {
         EXPECT_EQ(bytes.size(), c.finalLength);
         const int kept = c.length == 450 ? 300 : std::min<int>(c.length, int(c.finalLength));
         EXPECT_EQ(bytes.left(kept), original.left(kept));
-        if (c.zeroTo > 0) EXPECT_EQ(bytes.mid(c.zeroFrom, c.zeroTo - c.zeroFrom), QByteArray(c.zeroTo - c.zeroFrom, '\0'));
+        if (c.zeroTo > 0) {
+            EXPECT_EQ(bytes.mid(c.zeroFrom, c.zeroTo - c.zeroFrom), QByteArray(c.zeroTo - c.zeroFrom, '\0'));
+        }
     }
 }
 

@@ -10,8 +10,7 @@
 
 namespace orvale::testing {
 
-void WriteProfile(const QString& folder, int32_t numberCarts, const QString& version,
-                  const QString& extraSettings) {
+void WriteProfile(const QString& folder, int32_t numberCarts, const QString& version) {
     auto& registry = platform::RegistryStore::Machine();
     const QString key = QStringLiteral("SOFTWARE\\Halvern\\Cartbank\\Profiles\\Profile1");
     for (int i = 1; i <= 11; ++i)
@@ -19,16 +18,17 @@ void WriteProfile(const QString& folder, int32_t numberCarts, const QString& ver
     platform::fs::MakeFolder(folder);
     QString ini = QStringLiteral("[Cartbank]\r\nNoCarts=%1\r\n").arg(numberCarts);
     if (!version.isEmpty()) ini += QStringLiteral("Version=") + version + QStringLiteral("\r\n");
-    ini += extraSettings;
     WriteFile(folder + QStringLiteral("\\Cartbnk.ini"), ini.toLatin1());
 }
 
 TestStore::TestStore(const TestStoreOptions& options) : adapter_(std::make_shared<cOrvalev2>()) {
-    WriteProfile(QString::fromLatin1(Folder), options.NumberCarts, options.Version, options.ExtraSettings);
+    WriteProfile(QString::fromLatin1(Folder), options.NumberCarts, options.Version);
     auto settings = std::make_shared<cAudioSettings>();
     settings->ProfileName = QStringLiteral("Profile1");
     adapter_->SetAudioSettings(settings);
-    if (options.Initialise) EXPECT_TRUE(adapter_->Initialise());
+    if (options.Initialise) {
+        EXPECT_TRUE(adapter_->Initialise());
+    }
 }
 
 QString TestStore::ListFile(int16_t location) const {

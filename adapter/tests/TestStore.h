@@ -16,7 +16,6 @@ struct TestStoreOptions {
     int32_t NumberCarts = 9999;
     QString Version = QStringLiteral("2.6");
     bool Initialise = true;
-    QString ExtraSettings;   // more lines of section Cartbank
 };
 
 class TestStore {
@@ -41,7 +40,6 @@ private:
 };
 
 // Registry and settings file of profile "Profile1" with every location in `folder`.
-void WriteProfile(const QString& folder, int32_t numberCarts, const QString& version,
-                  const QString& extraSettings = {});
+void WriteProfile(const QString& folder, int32_t numberCarts, const QString& version);
 
 } // namespace orvale::testing
