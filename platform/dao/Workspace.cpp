@@ -29,22 +29,28 @@ public:
             sqlite3_close_v2(db_);
     }
 
-    bool acquire(const QString& nativePath) {
+    bool acquire(const QString& nativePath, const QString& shownName) {
         if (Connection::Find(nativePath))
             return Fail(jet::AlreadyOpen);
         const QByteArray encoded = QFile::encodeName(nativePath);
         if (sqlite3_open_v2(encoded.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            return detail::FailSqlite(db_, sqlite3_errcode(db_), nativePath);
+            return detail::FailSqlite(db_, sqlite3_errcode(db_), shownName);
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, 2000);
         detail::RegisterJetCollation(db_);
-        if (!run("PRAGMA locking_mode=EXCLUSIVE"))
+        // a lock held elsewhere means the file is open elsewhere; any other
+        // failure (a damaged file, say) is reported as itself
+        auto step = [this, &shownName](const char* sql) {
+            if (run(sql))
+                return true;
+            if (Err().Number == jet::Locked)
+                return Fail(jet::AlreadyOpen);
+            if (Err().Number == jet::UnrecognisedFormat)
+                return Fail(jet::UnrecognisedFormat, shownName);
             return false;
-        if (!run("PRAGMA journal_mode=DELETE"))
-            return Fail(jet::AlreadyOpen);
-        if (!run("BEGIN EXCLUSIVE") || !run("COMMIT"))
-            return Fail(jet::AlreadyOpen);
-        return true;
+        };
+        return step("PRAGMA locking_mode=EXCLUSIVE") && step("PRAGMA journal_mode=DELETE") &&
+               step("BEGIN EXCLUSIVE") && step("COMMIT");
     }
 
     bool run(const char* sql) {
@@ -133,7 +139,7 @@ bool Workspace::CompactDatabase(const QString& source, const QString& destinatio
     if (QFileInfo::exists(to))
         return Fail(jet::DatabaseExists);
     ExclusiveHold hold;
-    if (!hold.acquire(from))
+    if (!hold.acquire(from, source))
         return false;
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(hold.handle(), "VACUUM INTO ?1", -1, &stmt, nullptr) != SQLITE_OK)
@@ -202,7 +208,7 @@ bool ReplaceDatabaseFile(const QString& file, const QString& replacement, const 
     if (QFileInfo::exists(kept))
         return Fail(jet::DatabaseExists);
     ExclusiveHold hold;
-    if (!hold.acquire(target))
+    if (!hold.acquire(target, file))
         return false;
     // a write since the copy was made would be lost by the swap
     if (modifiedNs(target) > modifiedNs(fresh))
