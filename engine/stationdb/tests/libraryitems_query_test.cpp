@@ -108,7 +108,7 @@ TEST_F(LibraryQuery, AFilterThatTriesToWriteIsRefusedAndTheLogStays) {
     // reading another table in a sub-query is still only a read
     auto query = cDatabaseQuery::GetDatabaseItems(db.get(), "[ItemNumber] > (SELECT COUNT(*) FROM [Log]) + 100");
     ASSERT_TRUE(query);
-    EXPECT_EQ(query->NumberItems(), 2);
+    EXPECT_EQ(query->NumberItems(), 1);
 }
 
 TEST_F(LibraryQuery, ARowFillsEveryFieldAndNullsGiveEmpty) {

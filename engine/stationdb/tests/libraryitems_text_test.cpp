@@ -37,7 +37,7 @@ cDatabaseItem FilledItem(const QString& text) {
     item.Publisher = text + "P";
     item.Promoter = text + "O";
     item.Length = 187.25f;
-    item.IntroStart = 1.0f / 3.0f;
+    item.IntroStart = 0.3333333f;
     item.IntroEnd = -0.5f;
     item.Extro = 1e7f;
     item.Sweeper = 32767;
@@ -86,7 +86,9 @@ TEST(LibraryItemText, NewItemWritesTheTwentyEightPairsInOrder) {
 }
 
 TEST(LibraryItemText, NumbersAreWrittenPlain) {
-    const QStringList pairs = Pairs(FilledItem("x").Serialisation());
+    cDatabaseItem item = FilledItem("x");
+    item.IntroStart = 1.0f / 3.0f;      // seven significant digits
+    const QStringList pairs = Pairs(item.Serialisation());
     for (const char* pair : {"Reference=2147483647", "ItemNumber=-2147483648", "ItemType=3", "MediaTrackNumber=-32768",
                              "Year=2003", "EndingType=8", "Length=187.25", "IntroStart=0.3333333", "IntroEnd=-0.5",
                              "Extro=1E+07", "Sweeper=32767", "HDReference=\"00042\""})
