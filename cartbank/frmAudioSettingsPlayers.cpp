@@ -80,6 +80,7 @@ QWidget* frmAudioSettings::buildPlayersTab() {
     grdPlayers->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdPlayers->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grdPlayers->setMinimumHeight(200);
+    grdPlayers->setWordWrap(false);
     cboPlayer = new QComboBox(page);
     cboPlayer->hide();
     lblPlayerDisplayAlignmentDesc = new QLabel(QStringLiteral("Player Display Alignment:"), fraPlayers);
@@ -115,15 +116,19 @@ QWidget* frmAudioSettings::buildPlayersTab() {
     });
     txtNumberCartPlayers->installEventFilter(this);
     grdPlayers->viewport()->installEventFilter(this);
+    grdPlayers->installEventFilter(this);
     cboPlayer->installEventFilter(this);
     return page;
 }
 
 void frmAudioSettings::layOutGrid() {
-    const int width = grdPlayers->viewport()->width() > 0 ? grdPlayers->width() : 400;
+    const int width = grdPlayers->width();
     const int caption = static_cast<int>(std::lround(width / 3.0));
     grdPlayers->setColumnWidth(kCaptionColumn, caption);
-    grdPlayers->setColumnWidth(kValueColumn, std::max(0, width - kGridMarginPixels - caption));
+    // The value column also stays inside the viewport (the grid's frame and
+    // scroll bar take more than the margin here), so nothing scrolls sideways.
+    const int value = std::min(width - kGridMarginPixels, grdPlayers->viewport()->width()) - caption;
+    grdPlayers->setColumnWidth(kValueColumn, std::max(0, value));
     grdPlayers->setColumnWidth(kKeyColumn, 0);
     grdPlayers->setColumnHidden(kKeyColumn, true);
     if (grdPlayers->rowCount() < 1)
@@ -257,6 +262,11 @@ void frmAudioSettings::fillGrid() {
 }
 
 bool frmAudioSettings::playersEventFilter(QObject* watched, QEvent* event) {
+    if (watched == grdPlayers && event->type() == QEvent::Resize) {
+        hideChooser();
+        layOutGrid();   // the columns follow the grid's width
+        return false;
+    }
     if (watched == grdPlayers->viewport() && event->type() == QEvent::MouseButtonRelease) {
         gridMouseUp(static_cast<QMouseEvent*>(event)->position().toPoint());
     } else if (watched == cboPlayer) {
