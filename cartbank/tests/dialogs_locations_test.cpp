@@ -1,6 +1,7 @@
 // The cart location dialog driven through its controls: filling from the
 // object, the single-location switch, OK, Cancel and the close box, the
 // folder browser and the store-wide settings button.
+#include "cartbank/cAudioSettings.h"
 #include "cartbank/cCartbank.h"
 #include "cartbank/frmAudioLocations.h"
 #include "testsupport/TestRoot.h"
@@ -186,6 +187,24 @@ TEST_F(LocationDialog, SettingsButtonRefusesMissingFoldersAndOpensTheTypedStore)
     EXPECT_EQ(recorder->numberCarts, 1234);
     EXPECT_EQ(cartbank.AudioLocation(1), "c:\\old");   // the edited object is not touched
     SetDefaultCartbankDialogs(previous);
+}
+
+} // namespace
+} // namespace orvale
+
+namespace orvale {
+namespace {
+
+// Without a display nobody can answer the library's forms: they count as
+// cancelled instead of waiting for ever.
+TEST(DefaultForms, WithoutADisplayCountAsCancelled) {
+    cCartbank cartbank;
+    cartbank.SetAudioLocation(1, "c:\\kept");
+    EXPECT_FALSE(cartbank.DisplayAudioLocations());
+    EXPECT_EQ(cartbank.AudioLocation(1), "c:\\kept");
+    EXPECT_TRUE(cartbank.DisplaySettings());
+    cAudioSettings settings;
+    EXPECT_FALSE(settings.DisplaySettings());
 }
 
 } // namespace
