@@ -1,0 +1,155 @@
+#include "adapter/CartStore.h"
+#include "cartbank/cCartbank.h"
+#include "components/helpers/GeneralHelper.h"
+#include "engine/core/cOrvale3.h"
+#include "engine/core/cOrvale3Settings.h"
+#include "platform/FileSystem.h"
+#include "testsupport/TestRoot.h"
+#include "tools/cartbatch/CBCatalog.h"
+#include "tools/common/frame/ToolFrame.h"
+#include "tools/common/frame/frmSplash.h"
+#include "tools/common/program/ToolProgram.h"
+#include <QStringList>
+#include <gtest/gtest.h>
+
+using namespace orvale;
+
+namespace {
+
+const QString kProfile = QStringLiteral("Profile1");
+const QString kList = QStringLiteral("c:\\lists\\carts.csv");
+
+// A station of 2000 cart places whose store holds the given carts.
+class BankCatalog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        helpers::General().SetProcessDebugLevel(0);
+        Tool() = tyToolState{};
+        SetToolApplication(BankCatalogApplication());
+        UseFileBasedCartStore();
+
+        cOrvale3Settings settings;
+        settings.SetDataLocation("d:\\Orvale\\Data");
+        ASSERT_TRUE(platform::fs::MakeFolder("d:\\Orvale\\Data"));
+        settings.SaveProfile(kProfile);
+        cartbank_ = std::make_shared<cCartbank>();
+        for (int16_t i = 1; i <= 11; ++i) {
+            const QString folder = QStringLiteral("d:\\Cartbank\\Carts%1").arg(i - 1);
+            ASSERT_TRUE(platform::fs::MakeFolder(folder));
+            cartbank_->SetAudioLocation(i, folder);
+        }
+        cartbank_->NumberCarts = 2000;
+        cartbank_->SaveProfile(kProfile);
+        ASSERT_TRUE(cartbank_->SaveCartbankSettings(cartbank_->AudioLocation(1)));
+        ASSERT_TRUE(platform::fs::MakeFolder("c:\\lists"));
+        // This workstation is in the station's computer list already.
+        cOrvale3 root;
+        root.Settings()->LoadProfile(kProfile);
+        ASSERT_TRUE(root.RegisterComputerID(true));
+        root.Settings()->SaveProfile(kProfile);
+        orvale::testing::Ui().Clear();
+    }
+    void TearDown() override {
+        TerminateTool();
+        Tool() = tyToolState{};
+    }
+
+    void AddCart(int32_t n, const QString& title, const QString& artist, float length, int16_t endType = 0) {
+        CartStore store(cartbank_);
+        ASSERT_FALSE(store.OpenLocations(0, true));
+        InfoWorkRecord w = MakeEmptyWorkRecord();
+        w.Line1 = FixedLengthText(title, InfoWorkRecord::kLineLength);
+        w.Line2 = FixedLengthText(artist, InfoWorkRecord::kLineLength);
+        w.TotalLength = length;
+        w.AudioEnd = length;
+        w.AudioLength = length;
+        w.IntroEnd = length > 10 ? 7.5f : 0;
+        w.EndType = endType;
+        w.LoopStart = -1;
+        w.LoopEnd = -1;
+        ASSERT_EQ(store.WriteInfoRecord(w, n, false), 0);
+    }
+
+    int Run(const QStringList& args) {
+        SetToolCommandLine(args);
+        return CBCatalogMain();
+    }
+
+    QStringList ListLines() {
+        QStringList lines = QString::fromLatin1(orvale::testing::ReadFile(kList)).split("\r\n");
+        if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+        return lines;
+    }
+
+    std::shared_ptr<cCartbank> cartbank_;
+};
+
+const QString kColumns = QStringLiteral(
+    "CartNo,ItemTitle,ArtistName1,Description1,IntroStart,IntroEnd,Extro,TotalLength,AudioStart,AudioEnd,"
+    "AudioLength,HookStart,HookEnd,LoopStart,LoopEnd,Ending");
+
+TEST_F(BankCatalog, ListsTheCartsOfTheRange) {
+    AddCart(1001, "Morning Jingle", "Studio Voices", 12.25f, 2);
+    AddCart(1002, "Empty length", "", 0.0f);
+    AddCart(1005, "Out of range", "", 3.0f);
+    ASSERT_EQ(Run({"/START=1001", "/END=1003", "/FILE=" + kList, "/SILENT"}), 0);
+    const QStringList lines = ListLines();
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_TRUE(lines[0].startsWith("#Software: Orvale Bank Catalog Tool v3.0.24"));
+    EXPECT_EQ(lines[1], "#Version: 3.01");
+    EXPECT_EQ(lines[2], "#Separator: ,");
+    EXPECT_TRUE(lines[3].startsWith("#Date: "));
+    EXPECT_EQ(lines[4], kColumns);
+    EXPECT_EQ(lines[5], "1001,\"Morning Jingle\",\"Studio Voices\",\"\",0,7.5,0,12.25,0,12.25,12.25,0,0,-1,-1,\"Fades\"");
+    EXPECT_TRUE(lines[6].startsWith("1002,\"Empty length\",")) << lines[6].toStdString();
+    EXPECT_TRUE(orvale::testing::Ui().Prompts().isEmpty());   // silent: no completion message
+}
+
+TEST_F(BankCatalog, SeparatorAndCompletionMessage) {
+    AddCart(7, "A;B \"quoted\"", "", 1.5f);
+    ASSERT_EQ(Run({"/START=1", "/END=10", "/FILE=" + kList, "/SEPARATOR=;"}), 0);
+    const QStringList lines = ListLines();
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[2], "#Separator: ;");
+    EXPECT_EQ(lines[4], QString(kColumns).replace(',', ';'));
+    EXPECT_TRUE(lines[5].startsWith("7;\"A;B \"quoted\"\";")) << lines[5].toStdString();
+    EXPECT_EQ(orvale::testing::Ui().Prompts(), QStringList{"Your Cartbank List has been sent to " + kList});
+}
+
+TEST_F(BankCatalog, EmptyRangeGivesTheHeaderOnly) {
+    ASSERT_EQ(Run({"/START=100", "/END=200", "/FILE=" + kList, "/SEPARATOR=\" \""}), 0);
+    const QStringList lines = ListLines();
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[2], "#Separator: ,");
+}
+
+TEST_F(BankCatalog, UsageAndRangeMessages) {
+    const QString usage = QStringLiteral(
+        "usage: /START=<Start Cart No> /END=<End Cart No> /SEPARATOR=<Field Separation Char> /File=<filename> "
+        "[/SILENT]");
+    struct Case { QStringList args; QString message; };
+    const Case cases[] = {
+        {{"/START=1", "/END=10"}, usage},
+        {{"/START=1", "/FILE=" + kList}, usage},
+        {{"/START=1", "/END=2001", "/FILE=" + kList}, usage},      // beyond the store's last cart
+        {{"/START=x", "/END=10", "/FILE=" + kList, "/SILENT"}, usage},
+        {{"/START=20", "/END=10", "/FILE=" + kList}, "The Start cart must be before the End cart"},
+    };
+    for (const Case& c : cases) {
+        orvale::testing::Ui().Clear();
+        Tool() = tyToolState{};
+        EXPECT_NE(Run(c.args), 0);
+        EXPECT_EQ(orvale::testing::Ui().Prompts(), QStringList{c.message}) << c.args.join(' ').toStdString();
+        TerminateTool();
+    }
+    EXPECT_FALSE(platform::fs::FileExists(kList));
+}
+
+TEST_F(BankCatalog, UnwritableListIsReportedNotAnnounced) {
+    ASSERT_TRUE(platform::fs::MakeFolder("c:\\lists\\carts.csv\\inside"));   // the file name is a folder
+    EXPECT_NE(Run({"/START=1", "/END=10", "/FILE=" + kList}), 0);
+    ASSERT_EQ(orvale::testing::Ui().Prompts().size(), 1);
+    EXPECT_TRUE(orvale::testing::Ui().Prompts()[0].startsWith("Unable to Create the CSV File.\r\n"));
+}
+
+} // namespace
