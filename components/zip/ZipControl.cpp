@@ -1,0 +1,326 @@
+// The controls on libzip.  Reading opens the archive read-only, checks every
+// entry (ZipEntryNames.h and the bounds) and only then touches the
+// destination; writing lets libzip build the archive beside the old one and
+// rename it into place.
+#include "components/zip/ZipControl.h"
+
+#include "components/zip/ZipEntryNames.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+
+#include <QFile>
+#include <QSet>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+#include <zip.h>
+
+namespace orvale::components {
+namespace {
+
+QByteArray nativeName(const QString& path) { return QFile::encodeName(platform::paths::ToNative(path)); }
+
+struct Archive {
+    zip_t* za = nullptr;
+    ~Archive() {
+        if (za) zip_discard(za);
+    }
+};
+
+struct Entry {
+    QString name;
+    zip_uint64_t index = 0;
+    zip_uint64_t size = 0;
+};
+
+int32_t openError(int error) {
+    switch (error) {
+    case ZIP_ER_NOENT: return zipcode::NoSuchZipFile;
+    case ZIP_ER_MEMORY: return zipcode::OutOfMemory;
+    case ZIP_ER_OPEN:
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK: return zipcode::CannotRead;
+    default: return zipcode::Corrupt;
+    }
+}
+
+// True when the entry is a plain file by the attributes its maker stored.
+bool isPlainFile(zip_t* za, zip_uint64_t index) {
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(za, index, 0, &opsys, &attributes) != 0) return false;
+    if (opsys == ZIP_OPSYS_UNIX) {
+        const mode_t type = mode_t(attributes >> 16) & S_IFMT;
+        return type == 0 || type == S_IFREG;
+    }
+    // MS-DOS attributes: 0x10 is a folder.
+    if (opsys == ZIP_OPSYS_DOS) return (attributes & 0x10) == 0;
+    return true;
+}
+
+// Every entry of the archive, checked; an unsafe one refuses the archive.
+int32_t readEntries(zip_t* za, std::vector<Entry>& entries) {
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    if (count < 0) return zipcode::Corrupt;
+    if (count > kMaxZipEntries) return zipcode::Corrupt;
+    QSet<QString> seen;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS, &st) != 0) return zipcode::Corrupt;
+        if (!(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE)) return zipcode::Corrupt;
+        const QString name = QString::fromUtf8(st.name);
+        if (!zipnames::IsSafeEntryName(name)) return zipcode::Corrupt;
+        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+            return zipcode::Corrupt;
+        if (st.size > zip_uint64_t(kMaxZipEntrySize)) return zipcode::Corrupt;
+        if (!isPlainFile(za, zip_uint64_t(i))) return zipcode::Corrupt;
+        const QString key = name.toCaseFolded();
+        if (seen.contains(key)) return zipcode::Corrupt;
+        seen.insert(key);
+        entries.push_back({name, zip_uint64_t(i), st.size});
+    }
+    return zipcode::Ok;
+}
+
+int32_t openChecked(const QString& zipFile, Archive& archive, std::vector<Entry>& entries) {
+    if (zipFile.isEmpty()) return zipcode::NoSuchZipFile;
+    const QByteArray path = nativeName(zipFile);
+    struct stat sb;
+    if (::stat(path.constData(), &sb) != 0) return zipcode::NoSuchZipFile;
+    if (!S_ISREG(sb.st_mode)) return zipcode::CannotRead;
+    int error = 0;
+    archive.za = zip_open(path.constData(), ZIP_RDONLY, &error);
+    if (!archive.za) return openError(error);
+    return readEntries(archive.za, entries);
+}
+
+// Writes one entry to `target` through a new temporary file in the same
+// folder; 0 or an error code.  `budget` is what the extraction may still write.
+int32_t extractEntry(zip_t* za, const Entry& entry, const QString& folder, const QString& target, bool overwrite,
+                     int64_t& budget) {
+    if (!overwrite && platform::fs::FileExists(target)) return zipcode::CannotWrite;
+    const QString temporary = platform::fs::CreateUniqueFile(folder, QStringLiteral("~unz"));
+    if (temporary.isEmpty()) return zipcode::TempFileError;
+    const QByteArray tempPath = nativeName(temporary);
+    const auto fail = [&](int32_t code) {
+        ::unlink(tempPath.constData());
+        return code;
+    };
+    const int fd = ::open(tempPath.constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return fail(zipcode::TempFileError);
+
+    zip_file_t* zf = zip_fopen_index(za, entry.index, 0);
+    if (!zf) {
+        ::close(fd);
+        return fail(zipcode::Corrupt);
+    }
+    std::vector<char> buffer(1 << 16);
+    int64_t written = 0;
+    int32_t result = zipcode::Ok;
+    for (;;) {
+        const zip_int64_t n = zip_fread(zf, buffer.data(), buffer.size());
+        if (n < 0) {
+            result = zipcode::Corrupt;
+            break;
+        }
+        if (n == 0) break;
+        written += n;
+        // More data than the entry states, or than the extraction may write.
+        if (written > int64_t(entry.size) || written > budget) {
+            result = zipcode::Corrupt;
+            break;
+        }
+        const char* p = buffer.data();
+        zip_int64_t left = n;
+        while (left > 0) {
+            const ssize_t w = ::write(fd, p, size_t(left));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                result = zipcode::CannotWrite;
+                break;
+            }
+            p += w;
+            left -= w;
+        }
+        if (result != zipcode::Ok) break;
+    }
+    if (zip_fclose(zf) != 0 && result == zipcode::Ok) result = zipcode::Corrupt;
+    if (result == zipcode::Ok && written != int64_t(entry.size)) result = zipcode::Corrupt;
+    if (::fsync(fd) != 0 && result == zipcode::Ok) result = zipcode::CannotWrite;
+    if (::close(fd) != 0 && result == zipcode::Ok) result = zipcode::CannotWrite;
+    if (result != zipcode::Ok) return fail(result);
+    if (!platform::fs::RenameFile(temporary, target)) return fail(zipcode::CannotWrite);
+    budget -= written;
+    return zipcode::Ok;
+}
+
+} // namespace
+
+void ZipControl::Reset() {
+    ZIPFile.clear();
+    ItemList.clear();
+    QuietFlag = false;
+    NoDirectoryNamesFlag = false;
+    OverwriteFlag = false;
+    RecurseFlag = false;
+    CompressionFactor = 5;
+    AddOption = 0;
+    PathOption = 0;
+    ErrorCode = 0;
+}
+
+void ZipControl::Run(int32_t action) {
+    if (action != ActionAdd) {
+        ErrorCode = zipcode::LogicError;
+        return;
+    }
+    if (ZIPFile.trimmed().isEmpty()) {
+        ErrorCode = zipcode::CannotWrite;
+        return;
+    }
+    // The files to pack, one per entry name (the first item of a name wins).
+    struct Item {
+        QByteArray path;
+        QString name;
+    };
+    std::vector<Item> items;
+    QSet<QString> names;
+    for (const QString& listed : zipnames::SplitItemList(ItemList)) {
+        const QByteArray path = nativeName(listed);
+        struct stat sb;
+        if (::stat(path.constData(), &sb) != 0 || !S_ISREG(sb.st_mode)) continue;
+        const QString name = platform::fs::FileNamePart(listed);
+        if (!zipnames::IsSafeEntryName(name)) continue;
+        const QString key = name.toCaseFolded();
+        if (names.contains(key)) continue;
+        names.insert(key);
+        items.push_back({path, name});
+    }
+    if (items.empty()) {
+        ErrorCode = zipcode::NothingToZip;
+        return;
+    }
+
+    Archive archive;
+    int error = 0;
+    archive.za = zip_open(nativeName(ZIPFile).constData(), ZIP_CREATE, &error);
+    if (!archive.za) {
+        ErrorCode = error == ZIP_ER_NOZIP || error == ZIP_ER_INCONS ? zipcode::Corrupt : zipcode::CannotWrite;
+        return;
+    }
+    const int32_t factor = CompressionFactor < 0 ? 0 : (CompressionFactor > 9 ? 9 : CompressionFactor);
+    for (const Item& item : items) {
+        zip_source_t* source = zip_source_file(archive.za, item.path.constData(), 0, -1);
+        if (!source) {
+            ErrorCode = zipcode::CannotRead;
+            return;
+        }
+        // A listed name replaces an entry of the same name in any case.
+        zip_int64_t index = zip_name_locate(archive.za, item.name.toUtf8().constData(), ZIP_FL_NOCASE);
+        if (index >= 0) {
+            if (zip_file_replace(archive.za, zip_uint64_t(index), source, 0) != 0) {
+                zip_source_free(source);
+                ErrorCode = zipcode::CannotWrite;
+                return;
+            }
+        } else {
+            index = zip_file_add(archive.za, item.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+            if (index < 0) {
+                zip_source_free(source);
+                ErrorCode = zipcode::CannotWrite;
+                return;
+            }
+        }
+        if (factor == 0) zip_set_file_compression(archive.za, zip_uint64_t(index), ZIP_CM_STORE, 0);
+        else zip_set_file_compression(archive.za, zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(factor));
+    }
+    if (zip_close(archive.za) != 0) {
+        ErrorCode = zipcode::CannotWrite;
+        return;   // the Archive discards it
+    }
+    archive.za = nullptr;
+    ErrorCode = zipcode::Ok;
+}
+
+void UnzipControl::Reset() {
+    ZIPFile.clear();
+    Filespec.clear();
+    Destination.clear();
+    QuietFlag = false;
+    OverwriteFlag = false;
+    NoDirectoryNamesFlag = false;
+    RecurseFlag = false;
+    TestFlag = false;
+    ErrorCode = 0;
+    ReturnCount = 0;
+    ReturnString.clear();
+    nextIndex_ = 0;
+}
+
+void UnzipControl::Run(int32_t action) {
+    Archive archive;
+    std::vector<Entry> entries;
+    ReturnString.clear();
+    const int32_t opened = openChecked(ZIPFile, archive, entries);
+    if (opened != zipcode::Ok) {
+        ErrorCode = opened;
+        ReturnCount = 0;
+        return;
+    }
+    const zipnames::FileSpec spec = zipnames::ParseFileSpec(Filespec);
+    std::vector<const Entry*> matching;
+    for (const Entry& e : entries)
+        if (spec.Matches(e.name)) matching.push_back(&e);
+
+    switch (action) {
+    case ActionCount:
+        ReturnCount = int32_t(matching.size());
+        nextIndex_ = 0;
+        ErrorCode = zipcode::Ok;
+        return;
+    case ActionNext:
+        if (nextIndex_ < int32_t(matching.size())) ReturnString = matching[size_t(nextIndex_++)]->name;
+        ErrorCode = zipcode::Ok;
+        return;
+    case ActionExtract: break;
+    default:
+        ErrorCode = zipcode::LogicError;
+        return;
+    }
+
+    ReturnCount = 0;
+    if (!platform::fs::FolderExists(Destination)) {
+        ErrorCode = zipcode::CannotWrite;
+        return;
+    }
+    // Every name must be free before anything is written.
+    if (!OverwriteFlag) {
+        for (const Entry* e : matching)
+            if (platform::fs::FileExists(platform::paths::Join(Destination, e->name))) {
+                ErrorCode = zipcode::CannotWrite;
+                return;
+            }
+    }
+    int64_t budget = kMaxZipExtractTotal;
+    QStringList written;
+    for (const Entry* e : matching) {
+        const QString target = platform::paths::Join(Destination, e->name);
+        const int32_t result = extractEntry(archive.za, *e, Destination, target, OverwriteFlag, budget);
+        if (result != zipcode::Ok) {
+            // A failed extraction leaves nothing of itself behind.
+            for (const QString& done : written) platform::fs::RemoveFile(done);
+            ErrorCode = result;
+            ReturnCount = 0;
+            return;
+        }
+        written.append(target);
+    }
+    ReturnCount = int32_t(written.size());
+    ErrorCode = zipcode::Ok;
+}
+
+} // namespace orvale::components

@@ -1,0 +1,155 @@
+#include "components/zip/ZipControl.h"
+#include "components/zip/ZipEntryNames.h"
+#include "platform/FileSystem.h"
+#include "testsupport/TestRoot.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+namespace orvale::testing {
+namespace {
+
+using components::UnzipControl;
+using components::ZipControl;
+
+// An archive written straight through libzip, so that it can hold what our
+// packing control never writes.
+struct RawEntry {
+    const char* name;
+    QByteArray data;
+    bool link = false;
+};
+void writeRawArchive(const QString& path, const std::vector<RawEntry>& entries) {
+    platform::fs::MakeFolder(platform::fs::FolderPart(path));
+    int error = 0;
+    zip_t* za = zip_open(QFile::encodeName(NativePath(path)).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_TRUE(za);
+    for (const RawEntry& e : entries) {
+        // The entries' data lives in `entries` until zip_close reads it.
+        zip_source_t* src = zip_source_buffer(za, e.data.constData(), zip_uint64_t(e.data.size()), 0);
+        const zip_int64_t index = zip_file_add(za, e.name, src, 0);
+        ASSERT_GE(index, 0) << e.name;
+        if (e.link)
+            zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
+                                             zip_uint32_t(S_IFLNK | 0777) << 16);
+    }
+    ASSERT_EQ(zip_close(za), 0);
+}
+
+QStringList folderFiles(const QString& folder) {
+    return QDir(NativePath(folder)).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+TEST(ZipNames, BareNamesOnly) {
+    for (const char* good : {"OVL00012.WAV", "OVL00012-2.JPG", "song name.wav", "a..b"})
+        EXPECT_TRUE(components::zipnames::IsSafeEntryName(QString::fromUtf8(good))) << good;
+    for (const char* bad : {"", ".", "..", "../x", "a/b", "/etc/passwd", "a\\b", "..\\x", "C:x", "c:\\x",
+                            "x.wav:stream", "*.WAV", "a?", "name.", "name ", "tab\tname", "a|b"})
+        EXPECT_FALSE(components::zipnames::IsSafeEntryName(QString::fromUtf8(bad))) << bad;
+
+    EXPECT_EQ(components::zipnames::SplitItemList(QStringLiteral(" \"d:\\a b\\x.wav\" \"y\" z  w ")),
+              (QStringList{"d:\\a b\\x.wav", "y", "z", "w"}));
+    const auto exact = components::zipnames::ParseFileSpec(QStringLiteral("\"OVL*.WAV\""));
+    EXPECT_TRUE(exact.Exact);
+    EXPECT_TRUE(exact.Matches(QStringLiteral("ovl*.wav")));
+    EXPECT_FALSE(exact.Matches(QStringLiteral("OVL00001.WAV")));
+    const auto wild = components::zipnames::ParseFileSpec(QStringLiteral("OVL*.WAV OVL*.LST"));
+    EXPECT_TRUE(wild.Matches(QStringLiteral("ovl00001.lst")));
+    EXPECT_FALSE(wild.Matches(QStringLiteral("OVL00001.RTF")));
+}
+
+TEST(ZipControls, PackCountStepAndExtract) {
+    WriteFile(QStringLiteral("d:\\src\\OVL00012.WAV"), QByteArray(5000, 'w'));
+    WriteFile(QStringLiteral("d:\\src\\OVL00012.RTF"), "notes");
+    WriteFile(QStringLiteral("d:\\other\\OVL00012.RTF"), "second of the name");
+    ZipControl zip;
+    zip.Reset();
+    EXPECT_EQ(zip.CompressionFactor, 5);
+    zip.ZIPFile = QStringLiteral("d:\\out\\cart.zip");
+    platform::fs::MakeFolder(QStringLiteral("d:\\out"));
+    zip.ItemList = QStringLiteral(" \"d:\\src\\OVL00012.RTF\" \"d:\\other\\OVL00012.RTF\" \"d:\\missing.x\" "
+                                  "\"d:\\src\\OVL00012.WAV\"");
+    zip.Run(ZipControl::ActionAdd);
+    ASSERT_EQ(zip.ErrorCode, 0);
+
+    UnzipControl unzip;
+    unzip.Reset();
+    unzip.ZIPFile = zip.ZIPFile;
+    unzip.Filespec = QStringLiteral("OVL*.WAV OVL*.RTF");
+    unzip.Run(UnzipControl::ActionCount);
+    ASSERT_EQ(unzip.ErrorCode, 0);
+    EXPECT_EQ(unzip.ReturnCount, 2);   // the second RTF of the same name was not added
+    unzip.Run(UnzipControl::ActionNext);
+    EXPECT_EQ(unzip.ReturnString, QStringLiteral("OVL00012.RTF"));
+    unzip.Run(UnzipControl::ActionNext);
+    EXPECT_EQ(unzip.ReturnString, QStringLiteral("OVL00012.WAV"));
+    unzip.Run(UnzipControl::ActionNext);
+    EXPECT_EQ(unzip.ReturnString, QString());
+
+    platform::fs::MakeFolder(QStringLiteral("d:\\x"));
+    unzip.Destination = QStringLiteral("d:\\x");
+    unzip.Filespec = QStringLiteral("\"ovl00012.rtf\"");
+    unzip.Run(UnzipControl::ActionExtract);
+    ASSERT_EQ(unzip.ErrorCode, 0);
+    EXPECT_EQ(folderFiles(QStringLiteral("d:\\x")), QStringList{"OVL00012.RTF"});
+    EXPECT_EQ(ReadFile(QStringLiteral("d:\\x\\OVL00012.RTF")), QByteArray("notes"));
+    // An existing file is not overwritten unless asked.
+    unzip.Run(UnzipControl::ActionExtract);
+    EXPECT_NE(unzip.ErrorCode, 0);
+
+    // Packing into the archive again replaces the entry of that name.
+    WriteFile(QStringLiteral("d:\\src\\OVL00012.RTF"), "new notes");
+    zip.ItemList = QStringLiteral("\"d:\\src\\OVL00012.RTF\"");
+    zip.Run(ZipControl::ActionAdd);
+    ASSERT_EQ(zip.ErrorCode, 0);
+    unzip.Filespec = QStringLiteral("*.*");
+    unzip.Run(UnzipControl::ActionCount);
+    EXPECT_EQ(unzip.ReturnCount, 2);
+
+    zip.ItemList = QStringLiteral("\"d:\\nothing\"");
+    zip.Run(ZipControl::ActionAdd);
+    EXPECT_EQ(zip.ErrorCode, components::zipcode::NothingToZip);
+}
+
+TEST(ZipControls, HostileArchivesAreRefusedWithNothingWritten) {
+    const std::vector<std::vector<RawEntry>> archives = {
+        {{"OVL00012.WAV", "a"}, {"../OVL00012.RTF", "escape"}},
+        {{"OVL00012.WAV", "a"}, {"/tmp/OVL00012.RTF", "absolute"}},
+        {{"OVL00012.WAV", "a"}, {"..\\OVL00012.RTF", "backslash"}},
+        {{"OVL00012.WAV", "a"}, {"C:OVL00012.RTF", "drive"}},
+        {{"OVL00012.WAV", "a"}, {"sub/OVL00012.RTF", "folder"}},
+        {{"OVL00012.WAV", "a"}, {"ovl00012.wav", "duplicate"}},
+        {{"OVL00012.WAV", "a"}, {"OVL00012.RTF", "/etc/passwd", true}},
+    };
+    platform::fs::MakeFolder(QStringLiteral("d:\\x"));
+    int k = 0;
+    for (const auto& entries : archives) {
+        const QString path = QStringLiteral("d:\\in\\bad%1.zip").arg(k++);
+        writeRawArchive(path, entries);
+        UnzipControl unzip;
+        unzip.ZIPFile = path;
+        unzip.Filespec = QStringLiteral("*.*");
+        unzip.Destination = QStringLiteral("d:\\x");
+        unzip.Run(UnzipControl::ActionCount);
+        EXPECT_NE(unzip.ErrorCode, 0) << entries[1].name;
+        unzip.Run(UnzipControl::ActionExtract);
+        EXPECT_NE(unzip.ErrorCode, 0) << entries[1].name;
+        EXPECT_TRUE(folderFiles(QStringLiteral("d:\\x")).isEmpty()) << entries[1].name;
+        EXPECT_TRUE(folderFiles(QStringLiteral("d:\\")).isEmpty()) << entries[1].name;
+    }
+
+    UnzipControl unzip;
+    unzip.ZIPFile = QStringLiteral("d:\\in\\missing.zip");
+    unzip.Run(UnzipControl::ActionCount);
+    EXPECT_EQ(unzip.ErrorCode, components::zipcode::NoSuchZipFile);
+    WriteFile(QStringLiteral("d:\\in\\notzip.zip"), "this is not an archive");
+    unzip.ZIPFile = QStringLiteral("d:\\in\\notzip.zip");
+    unzip.Run(UnzipControl::ActionCount);
+    EXPECT_EQ(unzip.ErrorCode, components::zipcode::Corrupt);
+}
+
+} // namespace
+} // namespace orvale::testing
