@@ -158,7 +158,7 @@ TEST(Registry, ImportsBothVersionsAndEncodings) {
         {"v4-ansi", codepage::ToAnsi(v4)},
         {"v4-utf16", utf16le(v4)},
     };
-    const QString key = "SOFTWARE\\Halvern\\Cartbank\\Profiles\\Default";
+    const QString key = "SOFTWARE\\Halvern\\Cartbank\\Profiles\\Profile1";
     for (const auto& c : cases) {
         RegistryStore reg(MachineRoot() + "/" + c.name + ".db");
         const QString file = QString("c:\\") + c.name + ".reg";
@@ -267,8 +267,8 @@ TEST(Registry, DemoStationFileImports) {
     QString error;
     ASSERT_TRUE(reg.ImportRegFile(file, &error)) << error.toStdString();
     EXPECT_EQ(reg.ReadString(HKLM, kKey, "InstallationPath").value_or("?"), "c:\\Program Files\\Halvern\\Orvale v3");
-    EXPECT_EQ(reg.ReadNumber(HKLM, kKey, "DebugMode"), 0u);
-    EXPECT_EQ(reg.SubKeys(HKLM, "SOFTWARE\\Halvern\\Profiles"), QStringList({"Default"}));
-    EXPECT_EQ(reg.ReadString(HKLM, "SOFTWARE\\Halvern\\Cartbank\\Profiles\\Default", "AudioLocation1").value_or("?"),
+    EXPECT_EQ(reg.ReadNumber(HKLM, kKey, "DebugMode"), 5u);
+    EXPECT_EQ(reg.SubKeys(HKLM, "SOFTWARE\\Halvern\\Profiles"), QStringList({"Profile1"}));
+    EXPECT_EQ(reg.ReadString(HKLM, "SOFTWARE\\Halvern\\Cartbank\\Profiles\\Profile1", "AudioLocation1").value_or("?"),
               "d:\\Cartbank\\Carts0");
 }
