@@ -158,7 +158,7 @@ TEST(Registry, ImportsBothVersionsAndEncodings) {
         {"v4-ansi", codepage::ToAnsi(v4)},
         {"v4-utf16", utf16le(v4)},
     };
-    const QString key = "SOFTWARE\\Halvern\\Cartbank\\Profiles\\Profile1";
+    const QString key = "SOFTWARE\\Halvern\\Cartbank\\Profiles\\Default";
     for (const auto& c : cases) {
         RegistryStore reg(MachineRoot() + "/" + c.name + ".db");
         const QString file = QString("c:\\") + c.name + ".reg";
