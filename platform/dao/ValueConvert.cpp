@@ -201,12 +201,24 @@ QVariant FromStorage(const Field& field, const QVariant& stored) {
     switch (field.Type) {
     case dbBoolean:
         return QVariant(number != 0.0);
-    case dbByte:
-        return QVariant::fromValue<uint8_t>(uint8_t(int64_t(number)));
-    case dbInteger:
-        return QVariant::fromValue<int16_t>(int16_t(int64_t(number)));
-    case dbLong:
-        return QVariant::fromValue<int32_t>(int32_t(int64_t(number)));
+    // Whole-number columns round half to even, as Jet does; a value another
+    // program stored that does not fit the column comes back as it is, for
+    // the caller's own conversion to refuse.
+    case dbByte: {
+        const std::optional<int32_t> v = vb::CLng(number);
+        if (!v || *v < 0 || *v > 255) return QVariant(number);
+        return QVariant::fromValue<uint8_t>(uint8_t(*v));
+    }
+    case dbInteger: {
+        const std::optional<int16_t> v = vb::CInt(number);
+        if (!v) return QVariant(number);
+        return QVariant::fromValue<int16_t>(*v);
+    }
+    case dbLong: {
+        const std::optional<int32_t> v = vb::CLng(number);
+        if (!v) return QVariant(number);
+        return QVariant::fromValue<int32_t>(*v);
+    }
     case dbSingle:
         return QVariant(float(number));
     default:

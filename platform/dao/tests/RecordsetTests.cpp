@@ -221,6 +221,21 @@ TEST_F(RecordsetTest, NullEmptyTextAndFloatRounding) {
     EXPECT_EQ(rs->Value(QStringLiteral("Key")).toDouble(), 12.5);
 }
 
+TEST_F(RecordsetTest, WholeNumbersRoundAndOversizedValuesDoNotWrap) {
+    fill();
+    // Values another program left in a whole-number column.
+    ASSERT_TRUE(db->Execute(QStringLiteral("UPDATE [Items] SET [Code] = 2.5 WHERE [Name] = 'a'")));
+    ASSERT_TRUE(db->Execute(QStringLiteral("UPDATE [Items] SET [Code] = 1e30 WHERE [Name] = 'b'")));
+    auto byName = db->OpenRecordset(QStringLiteral("SELECT * FROM [Items] ORDER BY [Name]"), dbOpenSnapshot);
+    ASSERT_TRUE(byName);
+    ASSERT_TRUE(byName->MoveFirst());
+    EXPECT_EQ(byName->Value(QStringLiteral("Code")).toInt(), 2);   // half to even
+    ASSERT_TRUE(byName->MoveNext());
+    const QVariant oversized = byName->Value(QStringLiteral("Code"));
+    EXPECT_EQ(oversized.typeId(), QMetaType::Double);
+    EXPECT_EQ(oversized.toDouble(), 1e30);
+}
+
 TEST_F(RecordsetTest, TextKeysIgnoreCase) {
     auto table = db->CreateTableDef(QStringLiteral("Keys"));
     Field item = table->CreateField(QStringLiteral("Item"), dbText);
