@@ -167,6 +167,44 @@ TEST(LogItem, IndexBoundsAndTypeNames) {
     EXPECT_EQ(cLogItem::ItemTypeName(litSplitAdvert, lidFull), "Spl. Advert");
 }
 
+TEST(LogItem, TypeNameTable) {
+    struct Row { int type; const char* shortName; const char* compact; const char* full; };
+    const Row rows[] = {
+        {0, "", "----", ""}, {1, "Time", "AbsoluteTime", "Ab. Time"}, {2, "Cart", "Cart", "Cart"},
+        {3, "Link", "Link", "Random Link"}, {4, "Ad", "Advert", "Ad. Break"}, {5, "Hdwr", "Hardware", "Hardware"},
+        {6, "RUL", "ShowRules", "Show Rules"}, {7, "Song", "Song", "Song"}, {8, "Text", "Text", "Text Message"},
+        {9, "VC", "VoiceLink", "Voice Link"}, {11, "Cmd", "Command", "Command"},
+        {12, "S.Ct", "SplitCart", "Spl. Cart"}, {13, "S.Gr", "SplitCartGroup", "Spl. Group"},
+        {14, "S.Ad", "SplitAdvert", "Spl. Advert"}, {21, "Hook", "AutoHook", "Auto-Hook"},
+        {97, "HEnd", "HourEnd", "Hour End"}, {98, "H-St", "HourStart", "Hour Start"},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(cLogItem::ItemTypeName(r.type, lidShort), r.shortName) << r.type;
+        EXPECT_EQ(cLogItem::ItemTypeName(r.type, lidCompact), r.compact) << r.type;
+        EXPECT_EQ(cLogItem::ItemTypeName(r.type, lidFull), r.full) << r.type;
+    }
+}
+
+TEST(LogItem, NumberTexts) {
+    cLogItem item;
+    item.ItemDate = 46374.123456789012;     // 15 significant digits
+    item.ReferenceTime = 1.0f / 3.0f;        // 7 significant digits
+    item.EstimatedStartTime = 3600.0f;       // whole: no point
+    item.PreCueOverride = 1e-5f;             // very small: exponent form
+    item.ItemFlags = -32768;
+    const QStringList pairs = Pairs(item.Serialisation(false));
+    EXPECT_TRUE(pairs.contains("ItemDate=46374.123456789")) << pairs.join(' ').toStdString();
+    EXPECT_TRUE(pairs.contains("ReferenceTime=0.3333333"));
+    EXPECT_TRUE(pairs.contains("EstimatedStartTime=3600"));
+    EXPECT_TRUE(pairs.contains("PreCueOverride=1E-05"));
+    EXPECT_TRUE(pairs.contains("ItemFlags=-32768"));
+    cLogItem copy;
+    ASSERT_TRUE(copy.SetItemSerialisation(item.Serialisation(false)));
+    EXPECT_EQ(copy.ReferenceTime, 0.3333333f);   // the text keeps 7 digits
+    EXPECT_EQ(copy.PreCueOverride, item.PreCueOverride);
+    EXPECT_DOUBLE_EQ(copy.ItemDate, 46374.123456789);
+}
+
 TEST(LogItems, ListOperations) {
     cHardDiskItems carts;
     EXPECT_EQ(carts.Count(), 0);
