@@ -17,6 +17,7 @@
 #include "platform/VbText.h"
 #include "tools/common/frame/frmSplash.h"
 #include <QApplication>
+#include <QGuiApplication>
 
 namespace orvale {
 namespace {
@@ -53,8 +54,13 @@ void Icon(int16_t index, const QString& key, const QString& caption) {
     if (Splash()) Splash()->SetIconInfo(index, key, caption);
 }
 
-// The splash needs widgets: with no QApplication (a console run) it stays away.
-bool CanShowSplash() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+// The splash needs widgets and a display: a console run, or one on the
+// offscreen platform, shows none.
+bool CanShowSplash() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
 
 // An argument that starts with the switch name, in any case, as a whole
 // argument or followed by "=".
