@@ -11,6 +11,12 @@
 //   cOrvalev2_Navigation.cpp  cart numbers and navigation
 //   cOrvalev2_Support.cpp     support files, backups, jump-file conversion
 //   cOrvalev2_Commands.cpp    command files (iPlaySysGeneral)
+//   cOrvalev2_Save.cpp        saving carts, link files, the copyright section
+//   cOrvalev2_CartChunk.cpp   the cart chunk of the store's audio files
+//   cOrvalev2_PlayLog.cpp     the play-log store (iPlaySysPlayLog)
+//   cOrvalev2_Copy.cpp        copying, moving and deleting carts, event entries
+//   cOrvalev2_Import.cpp      importing audio into a cart
+//   cOrvalev2_Transport.cpp   cart transport files
 #pragma once
 #include "adapter/CartStore.h"
 #include "adapter/ExtraInfoFile.h"
@@ -29,6 +35,7 @@ class cAudioSettings;
 class cCartbank;
 class cHardDiskItem;
 class cOrvale3;
+class cPlayLog;
 
 // The adapter's install folder: the registry value "InstallationPath" under
 // HKLM "Software\Halvern\Orvale v3", trimmed, else the folder of the adapter
@@ -83,6 +90,33 @@ public:
     QString GetHDPictureFileName(const QString& HDRef, int16_t PictureIndex) override;
     QString GetHDItemNotes(const QString& HDRef) override;
 
+    // --- iPlaySysAudio: saving, copying, moving, deleting, importing ---
+    int32_t SaveHDItem(const QString& HDRef, cHardDiskItem& cHDItem, enHDInfoLevel InfoLevel, bool WriteHistory,
+                       bool WriteCartChunk) override;
+    bool SetHDLinkFileName(const QString& HDRef, const QString& LinkFileName) override;
+    bool UpdateHDItemCartChunk(const QString& HDRef) override;
+    bool CopyHDItem(const QString& SourceHDRef, const QString& DestHDRef, bool SilentMode, int32_t ParentHWND) override;
+    bool MoveHDItem(const QString& SourceHDRef, const QString& DestHDRef, bool SilentMode, int32_t ParentHWND) override;
+    bool DeleteHDItem(const QString& HDRef, bool WriteHistory, bool SilentMode) override;
+    bool ImportAudioFile(int32_t hwnd, const QString& HDRef, const QString& Filename, bool LinkToFile,
+                         bool DeleteOriginal, bool* ReturnInformationRead = nullptr,
+                         const QString& InformationFileName = {}, bool WriteHistory = true) override;
+    bool ImportTransportFile(int32_t hwnd, const QString& HDRef, const QString& Filename,
+                             components::UnzipControl* duzip = nullptr, const QString& ImportItem = {},
+                             bool SilentMode = false, QString* ReturnError = nullptr,
+                             bool WriteHistory = true) override;
+    bool ExportHDTransportFile(int32_t hwnd, const QString& HDRef, const QString& DestFileName,
+                               components::ZipControl* dzip = nullptr, const QString& ExtraFiles = {},
+                               bool SilentMode = false, QString* ReturnError = nullptr,
+                               bool WriteHistory = true) override;
+
+    // --- iPlaySysPlayLog ---
+    bool AddPlayLog(std::shared_ptr<cPlayLog> PlayLog) override;
+    int32_t GetPlayLogs(const tySerialDate& sdStart, const tySerialDate& sdEnd,
+                        std::vector<std::shared_ptr<cPlayLog>>& PlayLogs) override;
+    // The one member of the class's default interface: AddPlayLog.
+    bool iPlaySysPlayLog_AddPlayLog(std::shared_ptr<cPlayLog> PlayLog) { return AddPlayLog(std::move(PlayLog)); }
+
     // --- iPlaySysAudio: cart numbers and navigation ---
     bool IsHDReferenceValid(const QString& HDRef) override;
     bool IsHDReferenceInRange(const QString& HDRef, const QString& RangeStart, const QString& RangeEnd) override;
@@ -112,6 +146,19 @@ public:
 private:
     // Copyright texts of cart n for the cart chunk; false for number 0.
     bool ReadExtraInfoFile(int32_t n, CopyrightInfo& C);
+    // Writes the [Copyright] section of cart n's ".INF" (removes it when empty).
+    bool WriteExtraInfoFile(int32_t n, const CopyrightInfo& C);
+    // Rewrites the cart chunk of cart n's audio file from its record.
+    bool WriteCartChunkToCart(int32_t n);
+    bool wireCartChunkWriter();
+    int32_t CopyCart(int32_t s, int32_t d, bool silent, int32_t ownerWindow);
+    int32_t MoveCart(int32_t s, int32_t d, bool silent, int32_t ownerWindow);
+    int32_t DeleteCart(int32_t n, bool silent, bool writeHistory);
+    bool WriteCartStoreEvent(int32_t eventCode, const QString& title, const QString& message, int32_t result);
+    bool canEditCart(int32_t n, bool silent);
+    bool useProgressCopy() const;
+    bool ImportAudioIntoCart(int32_t hwnd, const QString& audioFile, int32_t n, bool linkToFile, bool deleteSource,
+                             bool* ReturnInformationRead, QString& InformationFileName, bool writeHistory);
     void ReadFullInfo(cHardDiskItem& cart, const QString& base, int32_t n, const InfoWorkRecord& record);
     void ConvertJumpsList(const QString& oldListPath, const QString& newJumpFilePath);
     void ConvertIniJumps(const QString& iniFileName, const QString& newJumpFilePath);
@@ -129,6 +176,8 @@ private:
     std::shared_ptr<cAudioSettings> audioSettings_;
     std::shared_ptr<cOrvale3> orvale3_;
     std::unique_ptr<CartStore> store_;
+    // Set once the store is made: record writes that ask for it rewrite the chunk.
+    bool cartChunkWired_ = wireCartChunkWriter();
     int32_t reference_ = 0;
     QString settings_;
     QString advancedSettings_ = QString::fromLatin1(DefaultAdvancedSettings);

@@ -1,0 +1,68 @@
+// The cart chunk of the store's audio files: rewritten from the cart's
+// information record, keeping the audio file's last-write time.
+#include "adapter/cOrvalev2.h"
+
+#include "adapter/CartReference.h"
+#include "adapter/StoreCartChunk.h"
+#include "cartbank/cCartbank.h"
+#include "cartbank/wav/WaveFile.h"
+#include "components/helpers/FileHelper.h"
+#include "platform/UiService.h"
+
+namespace orvale {
+
+bool cOrvalev2::wireCartChunkWriter() {
+    store_->SetCartChunkWriter([this](int32_t n) { return WriteCartChunkToCart(n) ? 0 : -1; });
+    return true;
+}
+
+bool cOrvalev2::WriteCartChunkToCart(int32_t n) {
+    try {
+        if (n == 0) return false;
+        InfoWorkRecord w;
+        if (store_->ReadInfoRecord(w, n) != 0) return false;
+        const QString audio = store_->CartAudioFileName(n, false);
+        if (audio.isEmpty() || helpers::Files().FileLength(audio) <= 0) return true;
+
+        CopyrightInfo copyright;
+        const bool withCopyright = cartbank_ && cartbank_->StoreCopyrightInformationInCartChunk != 0;
+        if (withCopyright && !ReadExtraInfoFile(n, copyright)) return false;
+
+        tyWaveFormat format{};
+        int32_t dataSize = 0;
+        if (MultimediaAPI::ReadWaveFormat(audio, format, dataSize) != 0) return false;
+        const auto record = BuildStoreCartChunk(w, n, int32_t(format.nSamplesPerSec), withCopyright ? &copyright : nullptr);
+        if (!record) return false;
+
+        helpers::FileTimes times;
+        const bool haveTimes = helpers::Files().GetFileTimes(audio, times);
+        if (!WriteStoreCartChunk(audio, *record, QString())) return false;
+        // The chunk is not a change of the audio: the file keeps its time.
+        if (haveTimes) helpers::Files().SetLastWriteTime(audio, times.LastWriteTime);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool cOrvalev2::UpdateHDItemCartChunk(const QString& HDRef) {
+    try {
+        if (!IsHDReferenceValid(HDRef)) return false;
+        const int32_t n = ReferenceNumber(HDRef);
+        const QString audio = store_->CartAudioFileName(n, false);
+        if (helpers::Files().FileLength(audio) <= 0) return true;
+        if (MultimediaAPI::wavfile::IsReadOnly(audio)) {
+            platform::Ui().MsgBox(QStringLiteral("The Cart Chunk Information will not be updated in Cart ") + HDRef +
+                                      QStringLiteral(" because the audio file is read only!"),
+                                  platform::mb::Exclamation | platform::mb::OKOnly, QString::fromLatin1(MessageCaption));
+            return true;
+        }
+        // A chunk that could not be written is reported as such, so that a
+        // run of updates can stop.
+        return WriteCartChunkToCart(n);
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace orvale

@@ -1,0 +1,234 @@
+// Saving carts: the information record, the extra-information file, the
+// notes files and the link file.  Every file is written whole to a temporary
+// file and renamed over the old one, so a failed write leaves the old file.
+#include "adapter/cOrvalev2.h"
+
+#include "adapter/CartReference.h"
+#include "adapter/FileErrors.h"
+#include "cartbank/cHardDiskItem.h"
+#include "components/helpers/FileHelper.h"
+#include "components/helpers/GeneralHelper.h"
+#include "engine/core/general/DebugLog.h"
+#include "engine/core/general/ProblemReport.h"
+#include "engine/core/general/TextTrim.h"
+#include "platform/CodePage.h"
+#include "platform/FileSystem.h"
+#include "platform/IniFile.h"
+#include "platform/VbText.h"
+
+namespace orvale {
+namespace {
+
+const QString kCopyright = QStringLiteral("Copyright");
+const QString kInternet = QStringLiteral("Internet");
+
+// The loop word of a cart: bit 15 a loop, bit 9 endless, bits 0-9 the count,
+// bit 14 play to the end.
+int16_t buildLoopWord(const cHardDiskItem& cart) {
+    if (!(cart.LoopEnd > 0)) return 0;
+    uint16_t word = kLoopDefined;
+    if (cart.LoopNumberLoops < 1) word |= kLoopEndless;
+    else word |= uint16_t(std::min<int32_t>(cart.LoopNumberLoops, 1023)) & kLoopCountMask;
+    if (cart.LoopPlayToEnd) word |= kLoopPlayToEnd;
+    return int16_t(word);
+}
+
+void copyCartIntoRecord(const cHardDiskItem& cart, InfoWorkRecord& w) {
+    w.Line1 = FixedLengthText(cart.ItemTitle, InfoWorkRecord::kLineLength);
+    w.Line2 = FixedLengthText(cart.ArtistName(1), InfoWorkRecord::kLineLength);
+    w.Line3 = FixedLengthText(cart.description(1), InfoWorkRecord::kLineLength);
+    w.TotalLength = cart.TotalLength;
+    w.AudioStart = cart.AudioStart();
+    w.AudioEnd = cart.AudioEnd;
+    w.AudioLength = cart.AudioLength();
+    w.IntroStart = cart.IntroStart();
+    w.IntroEnd = cart.IntroEnd();
+    w.Extro = cart.Extro();
+    w.HookStart = cart.HookStart;
+    w.HookEnd = cart.HookEnd;
+    w.LoopStart = cart.LoopStart;
+    w.LoopEnd = cart.LoopEnd;
+    w.LoopWord = buildLoopWord(cart);
+    w.BackColour = cart.BackColour;
+    w.TextColour = cart.TextColour;
+    w.EndType = int16_t(cart.EndType);
+    for (int16_t k = 1; k <= 5; ++k) {
+        w.LastPlay[k - 1] = cart.LastPlay(k);
+        w.LastPlayLocation[k - 1] = cart.LastPlayLocation(k);
+    }
+    w.IntroStartHW = cart.IntroStartHW;
+    w.IntroEndHW = cart.IntroEndHW;
+    w.ExtroHW = cart.ExtroHW;
+    w.HookStartHW = cart.HookStartHW;
+    w.HookEndHW = cart.HookEndHW;
+}
+
+// A duration as the file keeps it: the Single's general text, a point as the
+// decimal separator whatever the locale.
+QString durationText(float value) { return platform::vb::CStrSingle(value); }
+
+void setCopyrightKeys(platform::ini::IniDocument& ini, const CopyrightInfo& c) {
+    ini.SetValue(kCopyright, QStringLiteral("ProductTitle"), TrimBlanks(c.ProductTitle));
+    ini.SetValue(kCopyright, QStringLiteral("MusicTitle"), TrimBlanks(c.MusicTitle));
+    ini.SetValue(kCopyright, QStringLiteral("RecordLabel"), TrimBlanks(c.RecordLabel));
+    ini.SetValue(kCopyright, QStringLiteral("RecordNumber"), TrimBlanks(c.RecordNumber));
+    ini.SetValue(kCopyright, QStringLiteral("Composer"), TrimBlanks(c.Composer));
+    ini.SetValue(kCopyright, QStringLiteral("Performer"), TrimBlanks(c.Performer));
+    ini.SetValue(kCopyright, QStringLiteral("Publisher"), TrimBlanks(c.Publisher));
+    ini.SetValue(kCopyright, QStringLiteral("CopyrightCode"), TrimBlanks(c.CopyrightCode));
+    ini.SetValue(kCopyright, QStringLiteral("TotalDuration"), durationText(c.TotalDuration));
+    ini.SetValue(kCopyright, QStringLiteral("MusicDuration"), durationText(c.MusicDuration));
+}
+
+// The INI file as it is, or a new one; nullopt for a file that exists but
+// cannot be read (it is then left alone).
+std::optional<platform::ini::IniDocument> loadIni(const QString& file) {
+    if (!platform::fs::FileExists(file)) return platform::ini::IniDocument();
+    return platform::ini::IniDocument::Load(file);
+}
+
+// Replaces a notes file with the text, or removes it when the text is blank.
+// False only when new notes could not be written.
+bool replaceNotes(const QString& file, const QString& text) {
+    if (TrimBlanks(text).isEmpty()) {
+        if (helpers::Files().FileLength(file) > 0) platform::fs::RemoveFile(file);
+        return true;
+    }
+    return platform::fs::WriteAllAtomic(file, platform::codepage::ToAnsi(text));
+}
+
+} // namespace
+
+int32_t cOrvalev2::SaveHDItem(const QString& HDRef, cHardDiskItem& cHDItem, enHDInfoLevel InfoLevel,
+                              bool WriteHistory, bool WriteCartChunk) {
+    try {
+        WriteDebugLog(QStringLiteral("SaveHDItem - Orvale2 - ") + HDRef, 10, dmIndent);
+        const int32_t n = ReferenceNumber(HDRef);
+        if (n > store_->NumberCarts() || n < 1) {
+            WriteDebugLog(QStringLiteral("Invalid Cart Number ") + QString::number(n), 10, dmOutdent);
+            return -1;
+        }
+        // Another workstation's read-modify-write of this record waits.
+        const auto lock = store_->LockInfoRecord(n);
+        InfoWorkRecord w;
+        if (store_->ReadInfoRecord(w, n) != 0) {
+            WriteDebugLog(QStringLiteral("Failed to read cart"), 10, dmOutdent);
+            return -1;
+        }
+        const bool fillsEmptyCart = w.TotalLength < 0 && cHDItem.TotalLength >= 0;
+
+        cHDItem.Reference = QString::number(n);
+        cHDItem.AudioFileName = store_->CartAudioFileName(n, false);
+        copyCartIntoRecord(cHDItem, w);
+
+        const QString base = store_->CartFileBase(n);
+        const int32_t level = int32_t(InfoLevel);
+        int32_t result = 0;
+        if ((level & 65) == 65) {
+            const QString infoFile = base + QStringLiteral(".INF");
+            if (auto ini = loadIni(infoFile)) {
+                CopyrightInfo c;
+                c.ProductTitle = cHDItem.CopyrightProductTitle;
+                c.MusicTitle = cHDItem.CopyrightMusicTitle;
+                c.RecordLabel = cHDItem.CopyrightRecordLabel;
+                c.RecordNumber = cHDItem.CopyrightRecordNumber;
+                c.Composer = cHDItem.CopyrightComposer;
+                c.Performer = cHDItem.CopyrightPerformer;
+                c.Publisher = cHDItem.CopyrightPublisher;
+                c.CopyrightCode = cHDItem.CopyrightCode;
+                c.TotalDuration = cHDItem.CopyrightTotalDuration;
+                c.MusicDuration = cHDItem.CopyrightMusicDuration;
+                setCopyrightKeys(*ini, c);
+                ini->SetValue(kInternet, QStringLiteral("WebNotes"),
+                              helpers::General().EncodeText(TrimBlanks(cHDItem.WebNotes)));
+                ini->SetValue(kInternet, QStringLiteral("ArtistWebLink"), cHDItem.ArtistURL);
+                // Encoded like the web notes: the reader decodes both, and a
+                // plain value stored earlier decodes to itself.
+                ini->SetValue(kInternet, QStringLiteral("OnlineStoreRef"),
+                              helpers::General().EncodeText(cHDItem.OnlineStoreReference));
+                if (!ini->Save(infoFile)) WriteDebugLog(QStringLiteral("Could not write ") + infoFile, 10);
+            }
+            if (!cHDItem.WebNotes.isEmpty()) w.ExtraContentFlags |= kExtraWebNotes;
+        }
+        if ((level & 255) == 255) {
+            // The new notes replace the old ones before anything is removed.
+            const bool hasNotes = !TrimBlanks(cHDItem.NotesRTF).isEmpty();
+            if (!replaceNotes(base + QStringLiteral(".RTF"), cHDItem.NotesRTF)) result = kErrPathFileAccess;
+            else if (helpers::Files().FileLength(base + QStringLiteral(".TXT")) > 0)
+                platform::fs::RemoveFile(base + QStringLiteral(".TXT"));
+            if (hasNotes) w.ExtraContentFlags |= kExtraNotes;
+            const bool hasDab = !TrimBlanks(cHDItem.DABNotes).isEmpty();
+            if (result == 0 && !replaceNotes(base + QStringLiteral(".DAB"), cHDItem.DABNotes))
+                result = kErrPathFileAccess;
+            if (hasDab) w.ExtraContentFlags |= kExtraDABNotes;
+            cHDItem.FullInfo = true;
+        }
+
+        // A notes file that could not be written keeps the record as it was.
+        if (result == 0) result = store_->WriteInfoRecord(w, n, WriteCartChunk);
+
+        if (WriteHistory) {
+            if (result != 0) {
+                WriteCartStoreEvent(3, QStringLiteral("Save Cart"),
+                                    HDRef + QStringLiteral(" - Fail code: ") + QString::number(result), 0);
+            } else {
+                if (fillsEmptyCart) WriteCartStoreEvent(1, QStringLiteral("New Cart"), HDRef, 1);
+                WriteCartStoreEvent(3, QStringLiteral("Save Cart"), HDRef, 1);
+            }
+        }
+        WriteDebugLog(QStringLiteral("Finished OK"), 10, dmOutdent);
+        return result;
+    } catch (...) {
+        WriteDebugLog(QStringLiteral("SaveHDItem failed"), 10, dmOutdent);
+        return -1;
+    }
+}
+
+bool cOrvalev2::SetHDLinkFileName(const QString& HDRef, const QString& LinkFileName) {
+    try {
+        // Nothing is written for a reference that names no cart.
+        if (!IsHDReferenceValid(HDRef)) return false;
+        const int32_t n = ReferenceNumber(HDRef);
+        const QString linkFile = store_->CartFileBase(n) + QStringLiteral(".FLK");
+        if (!LinkFileName.isEmpty()) {
+            QString path = LinkFileName;
+            path.remove(QLatin1Char('"'));
+            // One line: a line break would make the rest another line.
+            path.remove(QLatin1Char('\r'));
+            path.remove(QLatin1Char('\n'));
+            if (!platform::fs::WriteAllAtomic(linkFile, platform::codepage::ToAnsi(path + QStringLiteral("\r\n")))) {
+                ReportError(QStringLiteral("deleting the link information for this cart"), kErrPathFileAccess, false);
+                return false;
+            }
+            return true;
+        }
+        if (helpers::Files().FileLength(linkFile) < 0) return true;
+        if (!platform::fs::RemoveFile(linkFile)) {
+            ReportError(QStringLiteral("deleting the link information for cart ") + HDRef, kErrPathFileAccess, false);
+            return false;
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool cOrvalev2::WriteExtraInfoFile(int32_t n, const CopyrightInfo& C) {
+    const QString infoFile = store_->CartFileBase(n) + QStringLiteral(".INF");
+    if (infoFile.size() <= 4) return false;
+    const bool empty = C.ProductTitle.isEmpty() && C.MusicTitle.isEmpty() && C.RecordLabel.isEmpty() &&
+                       C.RecordNumber.isEmpty() && C.Composer.isEmpty() && C.Performer.isEmpty() &&
+                       C.Publisher.isEmpty() && C.CopyrightCode.isEmpty() && C.TotalDuration == 0 &&
+                       C.MusicDuration == 0;
+    auto ini = loadIni(infoFile);
+    if (!ini) return false;
+    if (empty) {
+        if (!platform::fs::FileExists(infoFile)) return true;
+        ini->RemoveSection(kCopyright);
+    } else {
+        setCopyrightKeys(*ini, C);
+    }
+    return ini->Save(infoFile);
+}
+
+} // namespace orvale
