@@ -1,0 +1,257 @@
+// Importing an audio file into a cart: the cart's record is rebuilt from the
+// file's cart chunk or broadcast-extension chunk, and the audio (or a link
+// to it) takes the place of the cart's files in one change, so the cart's
+// old content stays until the new audio is in place.
+#include "adapter/cOrvalev2.h"
+
+#include "adapter/CartReference.h"
+#include "adapter/CartTransfer.h"
+#include "adapter/StoreCartChunk.h"
+#include "cartbank/cCartbank.h"
+#include "cartbank/cHardDiskItem.h"
+#include "components/helpers/FileHelper.h"
+#include "engine/core/cOrvale3.h"
+#include "engine/core/controlsfn/CartEditRights.h"
+#include "engine/core/general/ParameterText.h"
+#include "engine/core/general/ProblemReport.h"
+#include "engine/core/general/TextTrim.h"
+#include "platform/CodePage.h"
+#include "platform/FileSystem.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+#include "platform/VbText.h"
+
+#include <QFile>
+#include <sys/stat.h>
+
+namespace orvale {
+namespace {
+
+using MultimediaAPI::FieldText;
+
+QString trimmedField(const char* field, int width) { return TrimBlanks(FieldText(field, width)); }
+template <std::size_t N>
+QString trimmedField(const char (&field)[N]) { return trimmedField(field, int(N)); }
+
+QString line(const QString& text) { return FixedLengthText(TrimBlanks(text).left(50), InfoWorkRecord::kLineLength); }
+
+int16_t endingFrom(const QString& value) {
+    const QString v = value.toUpper();
+    if (v == QLatin1String("ENDS")) return cheEnd;
+    if (v == QLatin1String("FADES")) return cheFades;
+    if (v == QLatin1String("SLOWFADE")) return cheSlowFade;
+    if (v == QLatin1String("SUSTAIN")) return cheSustain;
+    return cheNonSpecific;
+}
+
+std::optional<int32_t> colourFrom(const QString& userDef, const char* name) {
+    QString value = GetParameter(userDef, QString::fromLatin1(name), QStringLiteral("="), false, QStringLiteral(" "));
+    if (value.isEmpty()) return std::nullopt;
+    if (!value.endsWith(QLatin1Char('&'))) value += QLatin1Char('&');
+    const double number = platform::vb::Val(value);
+    return int32_t(int64_t(number));
+}
+
+// What the cart chunk gives the record, and the texts kept for later steps.
+struct ChunkTexts {
+    QString Title, Artist, Url, Tag;
+};
+
+void applyCartChunk(const CartChunkRecord& c, const QString& tag, const QString& infoFile, InfoWorkRecord& w,
+                    ChunkTexts& texts) {
+    texts.Title = trimmedField(c.Title);
+    texts.Artist = trimmedField(c.Artist);
+    texts.Url = trimmedField(c.URL);
+    texts.Tag = tag;
+    w.Line1 = line(texts.Title);
+    w.Line2 = line(texts.Artist);
+    const QString client = trimmedField(c.ClientID);
+    w.Line3 = line(client.isEmpty() ? trimmedField(c.Classification) : client);
+
+    const QString userDef = FieldText(c.UserDef);
+    if (const auto back = colourFrom(userDef, "BackColor")) w.BackColour = *back;
+    if (const auto fore = colourFrom(userDef, "ForeColor")) w.TextColour = *fore;
+    w.EndType = endingFrom(GetParameter(userDef, QStringLiteral("EndingType"), QStringLiteral("="), false,
+                                        QStringLiteral(" ")));
+
+    tyWaveFormat format{};
+    int32_t dataSize = 0;
+    if (MultimediaAPI::ReadWaveFormat(infoFile, format, dataSize) == 0 && format.nSamplesPerSec > 0) {
+        const bool ours = trimmedField(c.ProducerAppID).contains(QLatin1String("Halvern"), Qt::CaseInsensitive);
+        for (const auto& timer : c.PostTimer) {
+            if (timer.Value == -1) continue;
+            const float seconds = float(double(timer.Value) / double(format.nSamplesPerSec));
+            const QString code = platform::codepage::FromAnsi(timer.Usage, 4);
+            const QString head = code.left(3).toUpper();
+            const QChar fourth = code.size() > 3 ? code.at(3).toLower() : QChar();
+            if (head == QLatin1String("SEG") || head == QLatin1String("SEC") || head == QLatin1String("OUT")) {
+                w.Extro = seconds;
+            } else if (head == QLatin1String("INT")) {
+                if (fourth == QLatin1Char('s') || fourth == QLatin1Char('1')) w.IntroStart = seconds;
+                else w.IntroEnd = seconds;
+            } else if (head == QLatin1String("MRK") && ours) {
+                if (fourth == QLatin1Char('1')) w.HookStart = seconds;
+                else if (fourth == QLatin1Char('2')) w.HookEnd = seconds;
+                else if (fourth == QLatin1Char('3')) w.LoopStart = seconds;
+                else if (fourth == QLatin1Char('4')) w.LoopEnd = seconds;
+            }
+        }
+    }
+    if (w.LoopEnd > 0) w.LoopWord = int16_t(0x800A);
+}
+
+QString applyBext(const MultimediaAPI::tyBextChunk& b, InfoWorkRecord& w) {
+    const QString description = FieldText(b.Description);
+    w.Line1 = line(description.left(50));
+    w.Line2 = line(description.mid(50, 50));
+    w.Line3 = line(trimmedField(b.Originator));
+    QString notes = TrimBlanks(description);
+    if (!trimmedField(b.Originator).isEmpty()) notes += QLatin1Char('\r') + trimmedField(b.Originator);
+    if (!trimmedField(b.OriginatorReference).isEmpty()) notes += QLatin1Char('\r') + trimmedField(b.OriginatorReference);
+    notes += QStringLiteral("\rCreated on ") + trimmedField(b.OriginationDate) + QStringLiteral(", at ") +
+             trimmedField(b.OriginationTime);
+    return notes;
+}
+
+void clearReadOnly(const QString& path) {
+    const QByteArray native = QFile::encodeName(platform::paths::ToNative(path));
+    struct stat sb;
+    if (::stat(native.constData(), &sb) == 0 && !(sb.st_mode & S_IWUSR)) ::chmod(native.constData(), sb.st_mode | S_IWUSR);
+}
+
+} // namespace
+
+bool cOrvalev2::ImportAudioFile(int32_t hwnd, const QString& HDRef, const QString& Filename, bool LinkToFile,
+                                bool DeleteOriginal, bool* ReturnInformationRead, const QString& InformationFileName,
+                                bool WriteHistory) {
+    try {
+        if (!orvale3_ || !CanEditCart(orvale3_->HVDirectory().get(), HDRef, true)) {
+            if (WriteHistory)
+                WriteCartStoreEvent(7, QStringLiteral("Import Audio"),
+                                    HDRef + QStringLiteral(" - user not allowed to write to destination"), 0);
+            return false;
+        }
+        QString info = InformationFileName;
+        return ImportAudioIntoCart(hwnd, Filename, ReferenceNumber(HDRef), LinkToFile, DeleteOriginal,
+                                   ReturnInformationRead, info, WriteHistory);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool cOrvalev2::ImportAudioIntoCart(int32_t /*hwnd*/, const QString& audioFile, int32_t n, bool linkToFile,
+                                    bool deleteSource, bool* ReturnInformationRead, QString& InformationFileName,
+                                    bool writeHistory) {
+    if (InformationFileName.isEmpty()) InformationFileName = audioFile;
+    const QString title = QStringLiteral("Import Audio");
+    const QString what = QLatin1Char('\'') + InformationFileName + QStringLiteral("' into Cart ") + QString::number(n);
+    const auto fail = [&](const char* reason) {
+        if (writeHistory) WriteCartStoreEvent(7, title, what + QString::fromLatin1(reason), 0);
+        return false;
+    };
+    if (!(helpers::Files().FileLength(audioFile) > 0)) return fail(" - file not found");
+    if (n < 1 || n > store_->NumberCarts()) {
+        if (writeHistory)
+            WriteCartStoreEvent(7, title, QLatin1Char('\'') + InformationFileName + QStringLiteral("' - no cart number"), 0);
+        return false;
+    }
+    const bool sameFile = audioFile.compare(store_->CartAudioFileName(n, false), Qt::CaseInsensitive) == 0;
+
+    InfoWorkRecord w = store_->EmptyWorkRecord();
+    const float length = MultimediaAPI::GetWaveFileLength(audioFile);
+    w.TotalLength = w.AudioLength = w.AudioEnd = w.Extro = length;
+    w.AudioStart = w.IntroStart = w.IntroEnd = 0;
+
+    bool fromChunk = false, taken = false;
+    ChunkTexts texts;
+    QString notes;
+    CartChunkRecord chunk;
+    QString tag;
+    if (ReadStoreCartChunk(InformationFileName, chunk, tag)) {
+        if (!TrimBlanks(FieldText(chunk.Version)).isEmpty()) {
+            applyCartChunk(chunk, tag, InformationFileName, w, texts);
+            notes = texts.Tag;
+            fromChunk = taken = true;
+        }
+    } else {
+        MultimediaAPI::tyBextChunk bext;
+        QString history;
+        if (MultimediaAPI::ReadBextChunk(InformationFileName, bext, history)) {
+            notes = applyBext(bext, w);
+            taken = true;
+        }
+    }
+    if (taken && ReturnInformationRead) *ReturnInformationRead = true;
+    if (!taken) {
+        w.Line1 = line(platform::fs::FileBaseName(InformationFileName));
+        w.Line2 = line(QStringLiteral("(Imported)"));
+        w.Line3 = line(QString());
+    }
+
+    if (sameFile) {
+        const auto lock = store_->LockInfoRecord(n);
+        if (store_->WriteInfoRecord(w, n, true) != 0) return fail(" - couldn't save cart information");
+    } else {
+        // The new audio (or its link) and the record replace the cart's files
+        // as one change: a failure leaves the cart as it was.
+        const QString folder = platform::fs::FolderPart(store_->CartFileBase(n));
+        ReservedBase linkBase(folder);
+        TransferPlan plan;
+        plan.CopyCaption = QStringLiteral("Importing Audio");
+        plan.UseProgress = useProgressCopy();
+        if (linkToFile) {
+            if (!linkBase.IsValid()) return fail(" - couldn't save cart information");
+            QString path = audioFile;
+            path.remove(QLatin1Char('"'));
+            const QString linkFile = linkBase.Path(QStringLiteral(".FLK"));
+            if (!platform::fs::WriteAllAtomic(linkFile, platform::codepage::ToAnsi(path + QStringLiteral("\r\n"))))
+                return fail(" - couldn't save cart information");
+            plan.Placements.push_back({n, {{linkFile, QStringLiteral(".FLK")}}, false});
+        } else {
+            plan.Placements.push_back({n, {{audioFile, QStringLiteral(".WAV")}}, true});
+        }
+        plan.Clear.push_back({n, true});
+        plan.Records.push_back({n, w, true});
+        const TransferResult done = RunTransfer(*store_, plan);
+        if (linkToFile) platform::fs::RemoveFile(linkBase.Path(QStringLiteral(".FLK")));
+        if (!done.Ok()) {
+            return fail(done.Step == TransferStep::Record ? " - couldn't save cart information" : " - file not found");
+        }
+        if (!linkToFile) {
+            clearReadOnly(store_->CartFileBase(n) + QStringLiteral(".WAV"));
+            if (deleteSource && !platform::fs::RemoveFile(audioFile))
+                ReportError(QStringLiteral("deleting the original audio file"), 75, false);
+        }
+    }
+
+    const QString infoFile = store_->CartFileBase(n) + QStringLiteral(".INF");
+    const bool copyrightApplies = fromChunk && cartbank_ && cartbank_->StoreCopyrightInformationInCartChunk != 0;
+    if (copyrightApplies) {
+        CopyrightInfo c;
+        c.ProductTitle = c.MusicTitle = texts.Title;
+        c.Composer = c.Performer = texts.Artist;
+        if (!WriteExtraInfoFile(n, c)) return fail(" - couldn't save copyright information");
+    }
+    if (!texts.Url.isEmpty())
+        platform::ini::WritePrivateProfileString(QStringLiteral("Internet"), QStringLiteral("ArtistWebLink"), texts.Url,
+                                                 infoFile);
+    else if (copyrightApplies)
+        platform::ini::WritePrivateProfileString(QStringLiteral("Internet"), QStringLiteral("ArtistWebLink"),
+                                                 std::nullopt, infoFile);
+
+    if (!notes.isEmpty()) {
+        bool found = false;
+        const QString notesFile = store_->CartNotesFileName(n, found);
+        if (!platform::fs::WriteAllAtomic(notesFile, platform::codepage::ToAnsi(notes + QStringLiteral("\r\n")))) {
+            if (writeHistory) WriteCartStoreEvent(7, title, what + QStringLiteral(" - couldn't save cart notes"), 0);
+            ReportError(QStringLiteral("importing the notes"), 75, false);
+            return false;
+        }
+    }
+    enHDInfoLevel full = hiilFull;
+    GetHDItem(QString::number(n), full);
+    if (writeHistory) WriteCartStoreEvent(7, title, what, 1);
+    return true;
+}
+
+} // namespace orvale
