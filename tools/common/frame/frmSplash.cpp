@@ -17,8 +17,8 @@ constexpr int kFormHeight = 5310;
 // The stage icons: a disc per stage, dim while the stage is still to do and
 // lit once it is done (the keys ending "on").
 QHash<QString, QPixmap> MakeIconList() {
-    struct Spec { const char* key; QColor colour; const char* letter; };
-    const Spec specs[] = {
+    struct IconLook { const char* key; QColor colour; const char* letter; };
+    const IconLook looks[] = {
         {"local", QColor(90, 90, 90), "L"},       {"localon", QColor(40, 170, 80), "L"},
         {"playout", QColor(90, 90, 90), "A"},     {"playouton", QColor(40, 120, 210), "A"},
         {"security", QColor(90, 90, 90), "S"},    {"securityon", QColor(210, 150, 30), "S"},
@@ -28,7 +28,7 @@ QHash<QString, QPixmap> MakeIconList() {
     };
     QHash<QString, QPixmap> list;
     const int size = frmSplash::Twips(kIconSize);
-    for (const Spec& s : specs) {
+    for (const IconLook& s : looks) {
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter p(&pixmap);
