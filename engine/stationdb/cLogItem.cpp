@@ -100,6 +100,11 @@ public:
         if (std::fabs(number) > FLT_MAX) overflow_ = true;
         else member = static_cast<float>(number);
     }
+    void Double(const QString& key, double& member) {
+        const double number = Number(key);
+        if (!std::isfinite(number)) overflow_ = true;
+        else member = number;
+    }
     bool Overflowed() const { return overflow_; }
 
 private:
@@ -286,7 +291,7 @@ bool cLogItem::SetItemSerialisation(const QString& sNewValue) {
     r.Integer(QStringLiteral("ActualEndType"), ActualEndType);
     r.Integer(QStringLiteral("ItemEndingType"), ItemEndingType);
     r.Single(QStringLiteral("PreCueOverride"), PreCueOverride);
-    ItemDate = r.Number(QStringLiteral("ItemDate"));
+    r.Double(QStringLiteral("ItemDate"), ItemDate);
     r.Single(QStringLiteral("EstimatedStartTime"), EstimatedStartTime);
     r.Single(QStringLiteral("ReferenceTime"), ReferenceTime);
     for (int16_t i = 1; i <= 2; ++i) {

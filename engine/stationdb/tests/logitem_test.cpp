@@ -148,6 +148,13 @@ TEST(LogItem, OverflowKeepsTheOldValue) {
     EXPECT_EQ(item.HardwareEndNumber(1), 7);
     EXPECT_EQ(item.ItemFlags, 3);
     EXPECT_EQ(item.ItemStatus, 2);   // half to even
+
+    // a date beyond the range of a Double keeps the old date
+    item.ItemDate = 36526.5;
+    EXPECT_FALSE(item.SetItemSerialisation("ItemDate=1E400"));
+    EXPECT_EQ(item.ItemDate, 36526.5);
+    EXPECT_TRUE(item.SetItemSerialisation("ItemDate=1E300"));
+    EXPECT_EQ(item.ItemDate, 1e300);
 }
 
 TEST(LogItem, IndexBoundsAndTypeNames) {
