@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace orvale {
 namespace {
@@ -48,7 +49,10 @@ int32_t CartStore::RecordInLocation(int32_t n) {
     return n - (i - 1) * kCartsPerLocation;
 }
 
-int32_t CartStore::NumberCarts() const { return cartbank_ ? cartbank_->NumberCarts : 0; }
+int32_t CartStore::NumberCarts() const {
+    if (!cartbank_) return 0;
+    return std::clamp<int32_t>(cartbank_->NumberCarts, 0, kMaxNumberCarts);
+}
 
 int16_t CartStore::LastLocation() const { return CartLocationIndex(NumberCarts()); }
 

@@ -38,6 +38,9 @@ class HVORVALEV2_EXPORT CartStore {
 public:
     static constexpr int16_t kLocations = 11;
     static constexpr int32_t kCartsPerLocation = 1000;
+    // Cart files are named "OVL" and five digits, so no store holds more
+    // carts than this; a larger configured number is damaged and is clamped.
+    static constexpr int32_t kMaxNumberCarts = 99999;
 
     // The configuration is the adapter's own and lives as long as it does.
     explicit CartStore(std::shared_ptr<cCartbank> cartbank);
@@ -54,6 +57,7 @@ public:
     // share of records: 1000, the last one what remains.
     int16_t LastLocation() const;
     int32_t LocationShare(int16_t i) const;
+    // The configured highest cart number, clamped to 0 .. kMaxNumberCarts.
     int32_t NumberCarts() const;
 
     // --- file names ---

@@ -5,6 +5,7 @@
 #include "adapter/FileErrors.h"
 #include "cartbank/cCartbank.h"
 #include "components/helpers/FileHelper.h"
+#include "engine/core/general/DebugLog.h"
 #include "engine/core/general/ProblemReport.h"
 #include "engine/core/general/TextTrim.h"
 #include "platform/FileSystem.h"
@@ -52,6 +53,10 @@ void CartStore::openListFile(int16_t i) {
 
 bool CartStore::OpenLocations(int16_t Index, bool Silent) {
     if (Index < 0 || Index > kLocations) return true;
+    if (cartbank_ && cartbank_->NumberCarts != NumberCarts())
+        WriteDebugLog(QStringLiteral("The Cartbank's number of carts ") + QString::number(cartbank_->NumberCarts) +
+                          QStringLiteral(" cannot be a real store: using ") + QString::number(NumberCarts()),
+                      5);
     const int16_t last = std::min<int16_t>(LastLocation(), kLocations);
     const int16_t from = Index == 0 ? 1 : Index;
     const int16_t to = Index == 0 ? last : Index;

@@ -71,6 +71,27 @@ TEST(CartStore, NewListFilesArePaddedToTheirShare) {
     EXPECT_EQ(bytes.mid(998 * 300, 300), empty);
 }
 
+TEST(CartStore, ADamagedNumberOfCartsIsClampedToWhatAStoreCanHold) {
+    // A value no store can have must not pad location 11 to an enormous file.
+    struct Case {
+        int32_t configured, used;
+        int64_t lastListLength;   // -1: no location 11
+    } cases[] = {
+        {2000000000, 99999, 89999 * 300},
+        {99999, 99999, 89999 * 300},
+        {-7, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.configured);
+        platform::fs::RemoveFile(listFile(11));
+        CartStore store(configuration(c.configured));
+        EXPECT_EQ(store.NumberCarts(), c.used);
+        store.OpenLocations(0, true);
+        EXPECT_EQ(platform::fs::FileLength(listFile(11)), c.lastListLength);
+        EXPECT_EQ(store.CartFileBase(100000), QString());
+    }
+}
+
 TEST(CartStore, ShortListFilesKeepTheirBytesAndLongerOnesAreLeftAlone) {
     // Records present = length / 300; padding starts at that + 1, rounded half to even.
     struct Case {
