@@ -36,6 +36,7 @@ class cCartbank;
 class cHardDiskItem;
 class cOrvale3;
 class cPlayLog;
+struct TransferResult;
 
 // The adapter's install folder: the registry value "InstallationPath" under
 // HKLM "Software\Halvern\Orvale v3", trimmed, else the folder of the adapter
@@ -144,6 +145,9 @@ public:
     const CartStore& Store() const { return *store_; }
 
 private:
+    // Lets the adapter's tests reach the private writers directly.
+    friend struct cOrvalev2TestAccess;
+
     // Copyright texts of cart n for the cart chunk; false for number 0.
     bool ReadExtraInfoFile(int32_t n, CopyrightInfo& C);
     // Writes the [Copyright] section of cart n's ".INF" (removes it when empty).
@@ -154,6 +158,8 @@ private:
     int32_t CopyCart(int32_t s, int32_t d, bool silent, int32_t ownerWindow);
     int32_t MoveCart(int32_t s, int32_t d, bool silent, int32_t ownerWindow);
     int32_t DeleteCart(int32_t n, bool silent, bool writeHistory);
+    // The reports and "Delete Cart" entry of emptying cart n by `done`; its error.
+    int32_t reportDeletion(int32_t n, bool silent, bool writeHistory, const TransferResult& done);
     bool WriteCartStoreEvent(int32_t eventCode, const QString& title, const QString& message, int32_t result);
     bool canEditCart(int32_t n, bool silent);
     bool useProgressCopy() const;

@@ -130,7 +130,12 @@ int32_t cOrvalev2::DeleteCart(int32_t n, bool silent, bool writeHistory) {
     TransferPlan plan;
     plan.Clear.push_back({n, true});
     plan.Records.push_back({n, store_->EmptyWorkRecord(), false});
-    const TransferResult done = RunTransfer(*store_, plan);
+    return reportDeletion(n, silent, writeHistory, RunTransfer(*store_, plan));
+}
+
+int32_t cOrvalev2::reportDeletion(int32_t n, bool silent, bool writeHistory, const TransferResult& done) {
+    const QString title = QStringLiteral("Delete Cart");
+    const QString what = QString::number(n);
     if (!done.Ok()) {
         const bool audio = done.FileName.compare(platform::fs::FileNamePart(store_->CartFileBase(n)) +
                                                      QStringLiteral(".WAV"),

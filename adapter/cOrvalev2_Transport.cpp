@@ -251,7 +251,13 @@ bool cOrvalev2::ImportTransportFile(int32_t /*hwnd*/, const QString& HDRef, cons
         plan.Placements.push_back(placement);
         plan.Clear.push_back({n, true});
         plan.Records.push_back({n, archived, false});
-        if (!RunTransfer(*store_, plan).Ok()) return false;
+        // The destination is emptied here, as a delete with history empties it.
+        const TransferResult done = RunTransfer(*store_, plan);
+        if (!done.Ok()) {
+            if (done.Step == TransferStep::Clear) reportDeletion(n, SilentMode, true, done);
+            return false;
+        }
+        reportDeletion(n, SilentMode, true, done);
 
         QString info;
         const bool imported = ImportAudioIntoCart(0, store_->CartAudioFileName(n, false), n, false, false, nullptr,
