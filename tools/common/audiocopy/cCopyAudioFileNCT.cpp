@@ -66,6 +66,17 @@ bool sameFile(const QString& a, const QString& b) {
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+// The mode the finished destination gets: that of the file it replaces, or
+// that of any new file (the temporary it is written to is private to us).
+mode_t destinationMode(const QString& nativeTarget) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(nativeTarget).constData(), &st) == 0 && S_ISREG(st.st_mode))
+        return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 bool hasEncoder(int32_t type) {
     return type == components::aftWave || type == components::aftMPEGLayer3 ||
            type == components::aftOggVorbis || type == components::aftMPEGLayer2;
@@ -331,6 +342,7 @@ bool cCopyAudioFileNCT::closeDestination(bool keep, bool copyTagsFromSource, con
             if (tags.Read(tagSource)) tags.Write(destTempPath_);
             tags.CloseFile();
         }
+        ::chmod(QFile::encodeName(destTempPath_).constData(), destinationMode(destNativePath_));
         ok = std::rename(QFile::encodeName(destTempPath_).constData(),
                          QFile::encodeName(destNativePath_).constData()) == 0;
     }

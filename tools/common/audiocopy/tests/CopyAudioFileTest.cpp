@@ -4,6 +4,7 @@
 #include "tools/common/audiocopy/cCopyAudioFileNCT.h"
 #include <QDir>
 #include <QFileInfo>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
@@ -463,6 +464,27 @@ TEST(CopyAudioFile, AnExistingDestinationSurvivesFailure) {
     // A successful copy replaces it.
     ASSERT_EQ(copy.CopyAudioFile(src, win("keep.wav"), f, start, end, false), 0);
     EXPECT_EQ(readBack("keep.wav").frames(), 3 * 44100);
+}
+
+TEST(CopyAudioFile, DestinationGetsTheModeOfANewFileOrKeepsTheOldOne) {
+    const QString src = writeFixture("tone.wav", tone(44100, 1, 0.5, 1000, 0.5));
+    const mode_t mask = ::umask(022);
+    auto modeOf = [](const QString& name) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(native(name)).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(0);
+    };
+    cCopyAudioFileNCT copy;
+    FormatPtr f = wavFormat(44100, 1);
+    float start = -1, end = -1;
+    ASSERT_EQ(copy.CopyAudioFile(src, win("new.wav"), f, start, end, false), 0);
+    EXPECT_EQ(modeOf("new.wav"), mode_t(0644));   // as any new file, not a private temporary
+    ASSERT_EQ(::chmod(QFile::encodeName(native("new.wav")).constData(), 0664), 0);
+    ASSERT_EQ(copy.CreateDestinationFile(win("new.wav"), f), 0);
+    start = -1, end = -1;
+    ASSERT_EQ(copy.AddFile(src, start, end), 0);
+    copy.FinishDestAudioFile();
+    EXPECT_EQ(modeOf("new.wav"), mode_t(0664));   // a replaced file keeps its mode
+    ::umask(mask);
 }
 
 TEST(CopyAudioFile, EndingWithAnOpenDestinationDeletesTheUnfinishedFile) {
