@@ -349,9 +349,10 @@ void cHardDiskItem::readPostTimers(const tyCartChunk& cart, bool kestrel) {
     const bool halvern = halvernProducer(cart);
     for (const tyPostTimer& timer : cart.PostTimer) {
         if (timer.Value == -1) continue;
-        const QString usage = FieldText(timer.Usage);
-        const QString code = usage.left(3).toUpper();
-        const QChar qualifier = usage.at(3);
+        // Usage codes are ASCII: taken byte by byte, so that a double-byte code
+        // page cannot fold four bytes into fewer characters.
+        const QString code = QString::fromLatin1(timer.Usage, 3).toUpper();
+        const QChar qualifier = QLatin1Char(timer.Usage[3]);
         const float at = float(double(timer.Value) / rate);
         if (code == u"INT") {
             if (qualifier == u's' || qualifier == u'S' || qualifier == u'1') SetIntroEx(1, at);

@@ -3,9 +3,11 @@
 #include "cartbank/cHardDiskItem.h"
 #include "cartbank/tests/wav_fixtures.h"
 #include "cartbank/wav/MultimediaAPI.h"
+#include "platform/CodePage.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
+#include <cstring>
 #include <sys/stat.h>
 
 using namespace orvale;
@@ -269,4 +271,24 @@ TEST(WavRecord, SavingReportsAChunkThatCouldNotBeWritten) {
     EXPECT_TRUE(r.SaveToWAVFile(file, llfAutoDetect));   // nothing asked, nothing failed
     EXPECT_EQ(readBack(file), wave);
     EXPECT_TRUE(orvale::testing::Ui().Shown().empty());
+}
+
+TEST(WavRecord, TimerUsageBytesAreReadWhateverTheCodePage) {
+    // Under a double-byte code page four usage bytes may decode to fewer
+    // than four characters; the codes are plain ASCII bytes all the same.
+    struct CodePageScope {
+        int saved = platform::codepage::CurrentCodePage();
+        ~CodePageScope() { platform::codepage::SetCurrentCodePage(saved); }
+    } scope;
+    platform::codepage::SetCurrentCodePage(932);
+    tyCartChunk cart = blankCart();
+    const char kanji[4] = {char(0x93), char(0xFA), char(0x96), char(0x7B)};
+    std::memcpy(cart.PostTimer[0].Usage, kanji, 4);
+    cart.PostTimer[0].Value = 44100;
+    std::memcpy(cart.PostTimer[1].Usage, "OUT1", 4);
+    cart.PostTimer[1].Value = 88200;
+    cHardDiskItem r;
+    ASSERT_TRUE(r.LoadFromWAVFile(cartFile(QStringLiteral("dbcs.wav"), cart, {}), llfCartChunk));
+    EXPECT_FLOAT_EQ(r.Outro(), 2.0f);
+    EXPECT_FLOAT_EQ(r.IntroStart(), 0.0f);
 }
