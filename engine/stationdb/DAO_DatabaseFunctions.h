@@ -43,6 +43,14 @@ HVORVALE3_EXPORT bool CompactRepairDatabase(const QString& FileName, platform::U
 // Sets the Description row's title, cut to the field's width.
 HVORVALE3_EXPORT bool WriteDatabaseDescription(const QString& FileName, const QString& NewTitle);
 
+// The locking mode of an open database file, learnt through a second
+// connection of its own: 1 record-level locking, -1 when there is no file or
+// it cannot be opened.  Every write of the data-access layer locks no more
+// than the rows it changes and it has no page-level mode, so an open file is
+// in record-level locking.  The steps go to the progress trace; nothing
+// reaches the user and no error is left pending.
+HVORVALE3_EXPORT int32_t ReadLockingMode(platform::dao::Database* database);
+
 // The text form of dates in the Description table (ISO 8601), and reading
 // one back: false when the text is not a date.
 HVORVALE3_EXPORT QString DescriptionDateText(const QDateTime& when);

@@ -1,6 +1,7 @@
 // Creating, checking, reading, compacting and retitling database files.
 // Every function opens the file itself and never keeps it open.  The connect
 // text is passed on to the engine and never shown or logged.
+#include "components/helpers/GeneralHelper.h"
 #include "engine/core/general/TextFiles.h"
 #include "engine/stationdb/DAO_DatabaseFunctions.h"
 #include "engine/stationdb/DaoReport.h"
@@ -97,6 +98,24 @@ QString backupNameFor(const QString& fileName) {
 }
 
 } // namespace
+
+int32_t ReadLockingMode(Database* database) {
+    if (!database || database->Name().isEmpty())
+        return -1;
+    const Error before = Err();
+    helpers::General().WriteTrace(QStringLiteral("Creating ADO Connection"));
+    helpers::General().WriteTrace(QStringLiteral("Opening database (ADO)"));
+    std::shared_ptr<Database> probe = Workspace::Default().OpenDatabase(database->Name(), false, true);
+    int32_t mode = 1;
+    if (!probe || !probe->IsOpen()) {
+        helpers::General().WriteTrace(QStringLiteral("Failed - ") + Err().Description);
+        mode = -1;
+    } else {
+        probe->Close();
+    }
+    Err() = before;
+    return mode;
+}
 
 QString DescriptionDateText(const QDateTime& when) { return when.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")); }
 

@@ -8,6 +8,7 @@
 #include "engine/core/cOrvale3.h"
 #include "engine/core/general/DebugLog.h"
 #include "engine/core/iPlaySysAudio.h"
+#include "engine/stationdb/DAO_DatabaseFunctions.h"
 #include "engine/stationdb/LastSentRecords.h"
 #include "engine/stationdb/cDatabaseQuery.h"
 #include "engine/stationdb/cOnAirControl.h"
@@ -94,25 +95,11 @@ void cStationDatabase::UpdateAdvertsLastSent(const QString& SentBy, double SentD
 
 bool cStationDatabase::UpdateCache(double, int32_t, bool) { return false; }
 
-// The layer keeps no page-level mode: every write locks no more than the rows
-// it changes, so a file that a second connection can open is in record-level
-// locking.  The steps go to the progress trace; nothing reaches the user.
+// The mode of the open file; -1 with nothing open.
 int32_t cStationDatabase::DatabaseLockingMode() const {
-    if (databaseInfo_.Location.isEmpty() || !dbDatabase_)
+    if (databaseInfo_.Location.isEmpty())
         return -1;
-    const Error before = Err();
-    helpers::General().WriteTrace(QStringLiteral("Creating ADO Connection"));
-    helpers::General().WriteTrace(QStringLiteral("Opening database (ADO)"));
-    std::shared_ptr<Database> probe = Workspace::Default().OpenDatabase(dbDatabase_->Name(), false, true);
-    int32_t mode = 1;
-    if (!probe || !probe->IsOpen()) {
-        helpers::General().WriteTrace(QStringLiteral("Failed - ") + Err().Description);
-        mode = -1;
-    } else {
-        probe->Close();
-    }
-    Err() = before;
-    return mode;
+    return ReadLockingMode(dbDatabase_.get());
 }
 
 bool cStationDatabase::WriteDirectoryEvent(int32_t EventCode, const QString& Text, const QString& Detail,

@@ -1,6 +1,7 @@
 #include "engine/stationdb/cStationDatabaseSettings.h"
 #include "components/helpers/GeneralHelper.h"
 #include "engine/core/general/DebugLog.h"
+#include "engine/stationdb/DAO_DatabaseFunctions.h"
 #include "engine/stationdb/DaoReport.h"
 #include "engine/stationdb/StationSettingsDialog.h"
 #include "platform/dao/Dao.h"
@@ -25,28 +26,6 @@ std::unique_ptr<Recordset> openSettingsTable(Database& database) {
         return nullptr;
     }
     return settings;
-}
-
-// The locking mode of the open file, learnt through a second connection of
-// its own: -1 when there is no file or it cannot be opened.  Every write of
-// this data-access layer locks no more than the rows it changes, and it has
-// no page-level mode to report, so an open file is in record-level locking.
-// Nothing reaches the user; the steps go to the progress trace.
-int32_t readLockingMode(Database* database) {
-    if (!database || database->Name().isEmpty())
-        return -1;
-    const Error before = Err();
-    helpers::General().WriteTrace(QStringLiteral("Creating ADO Connection"));
-    helpers::General().WriteTrace(QStringLiteral("Opening database (ADO)"));
-    std::shared_ptr<Database> probe = Workspace::Default().OpenDatabase(database->Name(), false, true);
-    if (!probe || !probe->IsOpen()) {
-        helpers::General().WriteTrace(QStringLiteral("Failed - ") + Err().Description);
-        Err() = before;
-        return -1;
-    }
-    probe->Close();
-    Err() = before;
-    return 1;
 }
 
 } // namespace
@@ -86,7 +65,7 @@ bool cStationDatabaseSettings::ReadSettings(Database* dbStation, bool ShowWindow
         std::unique_ptr<Recordset> settings = openSettingsTable(*dbStation);
         if (!settings)
             return false;
-        lockingMode_ = readLockingMode(dbStation);
+        lockingMode_ = ReadLockingMode(dbStation);
         readRows(*settings);
         // First use: settings that were never confirmed are offered in the
         // dialog, and confirmed only when the user accepts them.
