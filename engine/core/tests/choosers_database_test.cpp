@@ -7,6 +7,7 @@
 #include "testsupport/TestRoot.h"
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -224,6 +225,59 @@ TEST_F(DatabaseChooser, CopyRetitlesSelectsAndTellsTheHandler) {
     EXPECT_EQ(handler.calls, QStringList({"copied 14 d:\\Logs\\Main.MDB d:\\Logs\\Spare.mdb"}));
     EXPECT_TRUE(form.cmdOK->isEnabled());
     EXPECT_FALSE(form.pnlStatus->isVisibleTo(&form));
+}
+
+TEST_F(DatabaseChooser, AFailedCopyIsReportedAndNothingIsRetitledOrAnnounced) {
+    // The source is open in another program, or has gone since the listing.
+    for (const bool openElsewhere : {true, false}) {
+        makeDatabase("Main.mdb", 14, "Radio One");
+        Handler handler;
+        frmChooseDatabase form;
+        open(form, &handler);
+        std::shared_ptr<platform::dao::Database> held;
+        if (openElsewhere) held = platform::dao::Workspace::Default().OpenDatabase(file("Main.mdb"));
+        else ASSERT_TRUE(platform::fs::RemoveFile(file("Main.mdb")));
+
+        Ui().QueueText(QString("Spare"));
+        Ui().QueueResult(mb::Yes);
+        form.mnuCopyDatabase->trigger();
+        ASSERT_FALSE(Ui().Shown().empty()) << openElsewhere;
+        EXPECT_TRUE(Ui().Shown().back().prompt.startsWith("There was a problem copying : Main")) << openElsewhere;
+        EXPECT_FALSE(platform::fs::FileExists(file("Spare.mdb"))) << openElsewhere;
+        EXPECT_TRUE(handler.calls.isEmpty()) << openElsewhere;
+        EXPECT_TRUE(form.cmdOK->isEnabled()) << openElsewhere;
+        EXPECT_TRUE(form.cmdCancel->isEnabled()) << openElsewhere;
+        EXPECT_FALSE(form.pnlStatus->isVisibleTo(&form)) << openElsewhere;
+        held.reset();
+        Ui().Clear();
+    }
+}
+
+TEST_F(DatabaseChooser, ThePanelItsPictureAndItsLabelsActAsOne) {
+    makeDatabase("A.mdb", 14, "A");
+    makeDatabase("B.mdb", 14, "B");
+    makeDatabase("C.mdb", 14, "C");
+    frmChooseDatabase form;
+    open(form);
+    form.show();
+    const auto mouse = [](QWidget* w, QEvent::Type type, Qt::MouseButton button = Qt::LeftButton) {
+        const QPointF at(2, 2);
+        QMouseEvent event(type, at, w->mapToGlobal(at), button,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button),
+                          Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    };
+    mouse(form.pnlDatabaseFileName(2), QEvent::MouseButtonPress);
+    EXPECT_EQ(form.SelectedPanel(), 2);
+    EXPECT_EQ(form.ChosenFileName(), "B.mdb");
+    mouse(form.picDatabaseIcon(3), QEvent::MouseButtonPress);
+    EXPECT_EQ(form.SelectedPanel(), 3);
+    EXPECT_EQ(form.pnlDatabase(2)->Value(), 0);
+    mouse(form.pnlLastUsed(1), QEvent::MouseButtonPress);
+    EXPECT_EQ(form.ChosenFileName(), "A.mdb");
+    mouse(form.picDatabaseIcon(1), QEvent::MouseButtonDblClick);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_FALSE(form.isVisible());
 }
 
 TEST_F(DatabaseChooser, ChangeTitleCutsToTheField) {
