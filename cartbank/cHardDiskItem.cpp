@@ -1,5 +1,6 @@
 // The cart record's indexed properties and its small derived values.
 #include "cartbank/cHardDiskItem.h"
+#include "engine/core/general/TextTrim.h"
 #include <QStringList>
 #include <limits>
 
@@ -56,8 +57,9 @@ void cHardDiskItem::SetOriginationSDate(const tySerialDate& value) {
 
 QString cHardDiskItem::FullDescription() const {
     QStringList parts;
+    // Only blanks are stripped: a tab or a line break is part of the text.
     const auto take = [&parts](const QString& text) {
-        const QString trimmed = text.trimmed();
+        const QString trimmed = TrimBlanks(text);
         if (!trimmed.isEmpty()) parts << trimmed;
     };
     take(ItemTitle);

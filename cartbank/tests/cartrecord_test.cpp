@@ -113,6 +113,8 @@ TEST(CartRecord, FullDescriptionTrimsAndDropsEmptyParts) {
     r.SetArtistName(3, QStringLiteral("C"));
     r.SetDescription(4, QStringLiteral(" D "));
     EXPECT_EQ(r.FullDescription(), QStringLiteral("Morning A C News D"));
+    r.SetDescription(4, QStringLiteral(" D\t"));   // blanks only are stripped
+    EXPECT_EQ(r.FullDescription(), QStringLiteral("Morning A C News D\t"));
 }
 
 TEST(CartRecord, SerialDatesPackBothMembers) {
