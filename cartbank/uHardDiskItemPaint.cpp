@@ -182,10 +182,15 @@ void uHardDiskItem::drawDisplay(QPainter& painter) const {
     if (item_ && displayItemBackColour_ && item_->TotalLength >= 0 && item_->BackColour != kButtonFace &&
         item_->BackColour != kLightGrey)
         fill = item_->BackColour;
-    painter.fillRect(QRect(caption_.x() - m, caption_.y() - m, caption_.width() + 2 * m, caption_.height() + 2 * m),
-                     OleColourToQColor(fill));
-    painter.fillRect(QRect(time_.x() - m, time_.y() - m, time_.width() + 2 * m, time_.height() + 2 * m),
-                     OleColourToQColor(timeBackColor_));
+    // Each box runs from (left - m, top - m) to (left + width + m, top +
+    // height + m) with both corners filled, so that it meets the inner bevel
+    // on all four sides: the text area ends one pixel further from the
+    // bevel's right and bottom lines than from its left and top ones.
+    const auto box = [m](const QRect& panel) {
+        return QRect(panel.x() - m, panel.y() - m, panel.width() + 2 * m + 1, panel.height() + 2 * m + 1);
+    };
+    painter.fillRect(box(caption_), OleColourToQColor(fill));
+    painter.fillRect(box(time_), OleColourToQColor(timeBackColor_));
     if (!item_)
         return;
     painter.setFont(mainFont_);

@@ -206,6 +206,10 @@ TEST_F(CartDisplay, CaptionFillFollowsTheCartWhereAllowed) {
         control.SetHardDiskItem(item);
         const QRect caption = control.CaptionPanel();
         EXPECT_EQ(pixelAt(control, caption.x() - 1, caption.bottom()), c.fill);
+        // The fill reaches the inner bevel's right and bottom lines too.
+        const QPoint inner(caption.x() + caption.width() + 2, caption.y() + caption.height() + 2);
+        EXPECT_EQ(pixelAt(control, inner.x(), inner.y()), c.fill);
+        EXPECT_EQ(pixelAt(control, inner.x() + 1, inner.y() - 5), qRgb(0, 0, 0));
     }
     control.SetHardDiskItem(nullptr);
     const QRect time = control.TimePanel();
