@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -28,6 +29,8 @@ constexpr int kMaxCarts = 99999;
 const QString kLinkKey = QStringLiteral("LINK");
 const QString kIndividualFilesKey = QStringLiteral("INDFILES");
 const QString kCopyrightKey = QStringLiteral("COPYRIGHTCARTCHUNK");
+// The longest caption of the advanced options.
+constexpr char kLinkCaption[] = "Allow Users to 'link' Carts to other files not stored in the Cartbank";
 
 // Characters 3 to 5 of a picture entry: the extension's three letters.
 QString pictureExtension(const QString& entry) { return entry.mid(2, 3).toUpper(); }
@@ -142,7 +145,12 @@ frmGlobalCartbankSettings::frmGlobalCartbankSettings(QWidget* parent) : QDialog(
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tbsSettings);
     layout->addLayout(buttons);
-    resize(480, 360);
+    // Wide enough for the longest advanced option: its caption, the group's
+    // indentation, its check box and the frames of the list and the tabs.
+    const int optionWidth = uAdvancedSettings->fontMetrics().horizontalAdvance(QLatin1String(kLinkCaption)) +
+                            uAdvancedSettings->indentation() + 2 * style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                            80;
+    resize(std::max(480, optionWidth), 360);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmGlobalCartbankSettings::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmGlobalCartbankSettings::cmdCancel_Click);
@@ -180,9 +188,7 @@ void frmGlobalCartbankSettings::SetCartbank(cCartbank* cartbank) {
 
     uAdvancedSettings->ClearSettings();
     QTreeWidgetItem* group = uAdvancedSettings->AddGroup(QStringLiteral("AUDIO"), QStringLiteral("Audio Files:"));
-    uAdvancedSettings->AddSetting(group, kLinkKey,
-                                  QStringLiteral("Allow Users to 'link' Carts to other files not stored in the Cartbank"),
-                                  cartbank->AllowAudioFileLinking != 0);
+    uAdvancedSettings->AddSetting(group, kLinkKey, QLatin1String(kLinkCaption), cartbank->AllowAudioFileLinking != 0);
     uAdvancedSettings->AddSetting(group, kIndividualFilesKey,
                                   QStringLiteral("Store a copy of each Cart's information in an individual file."),
                                   cartbank->UseIndividualCartListFiles != 0);

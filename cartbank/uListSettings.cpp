@@ -11,6 +11,11 @@ constexpr int kIsSettingRole = Qt::UserRole + 1;
 uListSettings::uListSettings(QWidget* parent) : QTreeWidget(parent) {
     setColumnCount(1);
     header()->hide();
+    // Captions are never cut short: the column is as wide as its longest
+    // caption, and the list scrolls sideways when it is narrower.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    setTextElideMode(Qt::ElideNone);
     setRootIsDecorated(true);
     setSelectionMode(QAbstractItemView::NoSelection);
     setFocusPolicy(Qt::StrongFocus);

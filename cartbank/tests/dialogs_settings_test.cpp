@@ -5,7 +5,9 @@
 #include "cartbank/frmGlobalCartbankSettings.h"
 #include "cartbank/uListSettings.h"
 #include "testsupport/TestRoot.h"
+#include <QApplication>
 #include <QCheckBox>
+#include <QScrollBar>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -88,6 +90,15 @@ TEST_F(SettingsDialog, FillsFromTheStoreAndWritesTheSettingsFile) {
     EXPECT_EQ(reread.PictureFileExtension, "BMP");
     EXPECT_EQ(reread.CDRipNormalisePercent, 80);
     EXPECT_EQ(reread.StoreCopyrightInformationInCartChunk, -1);
+}
+
+TEST_F(SettingsDialog, AdvancedOptionsShowTheirWholeCaptions) {
+    open();
+    form.tbsSettings->setCurrentIndex(2);
+    QApplication::processEvents();
+    // Nothing of the longest caption is cut or scrolled out of sight.
+    EXPECT_EQ(form.uAdvancedSettings->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(form.uAdvancedSettings->textElideMode(), Qt::ElideNone);
 }
 
 TEST_F(SettingsDialog, InvalidNumberOfCartsStaysOpenAndIsClampedAtOk) {
