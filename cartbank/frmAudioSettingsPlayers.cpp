@@ -76,6 +76,10 @@ QWidget* frmAudioSettings::buildPlayersTab() {
     grdPlayers->setColumnCount(3);
     grdPlayers->horizontalHeader()->hide();
     grdPlayers->verticalHeader()->hide();
+    // Rows one text line high, so that four players and the five other rows
+    // are all in sight at once.
+    grdPlayers->verticalHeader()->setMinimumSectionSize(0);
+    grdPlayers->verticalHeader()->setDefaultSectionSize(grdPlayers->fontMetrics().height() + 6);
     grdPlayers->setSelectionMode(QAbstractItemView::SingleSelection);
     grdPlayers->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdPlayers->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

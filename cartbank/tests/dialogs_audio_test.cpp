@@ -11,6 +11,7 @@
 #include "components/devices/FakeWaveDevices.h"
 #include "platform/Registry.h"
 #include "testsupport/TestRoot.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -292,6 +293,10 @@ TEST_F(AudioDialog, GridRowsCarryTheirKeysAndNames) {
         EXPECT_EQ(cellText(r.row), r.value);
     }
     EXPECT_EQ(form.grdPlayers->columnWidth(2), 0);
+    // Four players and the five other rows are all in sight.
+    QApplication::processEvents();
+    EXPECT_LE(form.grdPlayers->visualRect(form.grdPlayers->model()->index(9, 1)).bottom(),
+              form.grdPlayers->viewport()->height());
 }
 
 TEST_F(AudioDialog, ChooserEditsAPlayerDeviceUnderManualAllocation) {
