@@ -94,9 +94,22 @@ void frmGoodInputBox::text1Edited(const QString& text) {
     // Typing may not take the text past the limit; shortening a longer
     // default text is always allowed.
     if (maxLength_ > 0 && text.size() > maxLength_ && text.size() > lastText_.size()) {
-        const int cursor = Text1->cursorPosition() - int(text.size() - lastText_.size());
-        Text1->setText(lastText_);
-        Text1->setCursorPosition(std::max(0, cursor));
+        // What the edit inserted lies between the parts it kept of the old
+        // text; it is cut to the room the limit leaves, as an edit box with a
+        // length limit cuts a paste (a text already at or over the limit
+        // takes nothing more).
+        qsizetype kept = 0;
+        while (kept < lastText_.size() && kept < text.size() && text[kept] == lastText_[kept]) ++kept;
+        qsizetype tail = 0;
+        while (tail < lastText_.size() - kept && tail < text.size() - kept &&
+               text[text.size() - 1 - tail] == lastText_[lastText_.size() - 1 - tail])
+            ++tail;
+        const qsizetype room = std::max<qsizetype>(0, maxLength_ - (kept + tail));
+        const QString inserted = text.mid(kept, text.size() - kept - tail).left(room);
+        const QString limited = text.left(kept) + inserted + text.right(tail);
+        Text1->setText(limited);
+        Text1->setCursorPosition(int(kept + inserted.size()));
+        lastText_ = limited;
         return;
     }
     lastText_ = text;

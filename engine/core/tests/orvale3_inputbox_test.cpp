@@ -55,6 +55,29 @@ TEST(frmGoodInputBox, TypingStopsAtTheLimit) {
     type(form.Text1, QString(25, 'a'));
     EXPECT_EQ(form.Text1->text().size(), 20);
 
+    // A paste (one edit of several characters) is cut to the room left.
+    struct Paste {
+        const char* before;
+        int selectFrom, selectLength;
+        const char* pasted;
+        const char* after;
+    };
+    const Paste pastes[] = {
+        {"", 0, 0, "0123456789abcdefghijKLMNO", "0123456789abcdefghij"},
+        {"0123456789", 10, 0, "abcdefghijKLMNO", "0123456789abcdefghij"},
+        {"0123456789abcdefghij", 2, 1, "XYZ", "01X3456789abcdefghij"},
+        {"0123456789abcdefghi", 0, 0, "XYZ", "X0123456789abcdefghi"},
+    };
+    for (const Paste& p : pastes) {
+        form.Text1->setText(p.before);
+        form.SetTextLength(20);
+        form.Text1->setSelection(p.selectFrom, p.selectLength);
+        if (p.selectLength == 0) form.Text1->setCursorPosition(p.selectFrom);
+        QKeyEvent paste(QEvent::KeyPress, 0, Qt::NoModifier, QString(p.pasted));
+        QApplication::sendEvent(form.Text1, &paste);
+        EXPECT_EQ(form.Text1->text(), p.after) << p.before << " + " << p.pasted;
+    }
+
     frmGoodInputBox unlimited;
     unlimited.SetTextLength(0);
     unlimited.show();
