@@ -458,6 +458,23 @@ TEST_F(Writing, TransportRoundTripAndHostileArchives) {
     EXPECT_EQ(ReadFile(kFolder + QStringLiteral("\\OVL00040.RTF")), QByteArray("Travelling notes"));
     for (const QString& f : files()) EXPECT_TRUE(f.startsWith(QLatin1String("OVL"))) << f.toStdString();
 
+    // An import that fails at any file step leaves the occupied destination whole.
+    makeCart(13, QStringLiteral("Kept"));
+    for (int failAt = 1;; ++failAt) {
+        const Snapshot kept = snapshot();
+        SetCartFileOperations(std::make_shared<FailingOps>(failAt));
+        const bool done = a.ImportTransportFile(0, QStringLiteral("13"), QStringLiteral("e:\\Out\\cart.zip"), nullptr, {},
+                                                true, &error);
+        SetCartFileOperations(nullptr);
+        if (done) {
+            EXPECT_GT(failAt, 3);   // staging, clearing and placing each failed once
+            break;
+        }
+        EXPECT_EQ(snapshot(), kept) << "failing at step " << failAt;
+        ASSERT_LT(failAt, 50);
+    }
+    EXPECT_EQ(title(13), QStringLiteral("Travelling"));
+
     // A zip-slip archive: refused, the destination and the folder untouched.
     const Snapshot before = snapshot();
     {
