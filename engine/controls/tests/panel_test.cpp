@@ -1,6 +1,7 @@
 #include "cartbank/PropertyBag.h"
 #include "engine/controls/uPanel3.h"
 #include <QApplication>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -201,6 +202,37 @@ TEST(Panel, PropertiesStoreOnlyWhatDiffersFromTheDefault) {
     EXPECT_FALSE(loaded.DisplayPressedBevel());
     EXPECT_TRUE(loaded.DisplayUnPressedBevel());
     EXPECT_EQ(loaded.Font().family(), "Arial");
+}
+
+TEST(Panel, DropsArriveInTheHostsUnits) {
+    // A host working in twips gets twip coordinates, one in pixels pixels.
+    for (const bool twips : {true, false}) {
+        QWidget host;
+        if (twips) host.setProperty("ScaleUnits", "Twip");
+        struct DropTarget : uPanel3 {
+            using uPanel3::uPanel3;
+            using uPanel3::dropEvent;
+        };
+        auto* panel = new DropTarget(&host);
+        panel->move(7, 9);
+        float x = -1, y = -1;
+        int32_t seenEffect = -1;
+        QObject::connect(panel, &uPanel3::OLEDragDrop,
+                         [&](const QMimeData*, int32_t& effect, int16_t, int16_t, float X, float Y) {
+                             x = X;
+                             y = Y;
+                             seenEffect = effect;
+                             effect = 1;   // the host's answer reaches the drag source
+                         });
+        QMimeData data;
+        data.setText("cart");
+        QDropEvent drop(QPointF(10, 4), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        panel->dropEvent(&drop);
+        EXPECT_FLOAT_EQ(x, twips ? 150.0f : 10.0f);
+        EXPECT_FLOAT_EQ(y, twips ? 60.0f : 4.0f);
+        EXPECT_NE(seenEffect, -1);
+        EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+    }
 }
 
 } // namespace
