@@ -76,7 +76,7 @@ frmAudioSettings::frmAudioSettings(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tbsView);
     layout->addLayout(buttons);
-    resize(600, 470);
+    setFixedSize(600, 470);   // a fixed border: the user does not resize it
 
     // Opening.
     Cancelled = false;

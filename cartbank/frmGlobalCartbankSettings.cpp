@@ -150,7 +150,7 @@ frmGlobalCartbankSettings::frmGlobalCartbankSettings(QWidget* parent) : QDialog(
     const int optionWidth = uAdvancedSettings->fontMetrics().horizontalAdvance(QLatin1String(kLinkCaption)) +
                             uAdvancedSettings->indentation() + 2 * style()->pixelMetric(QStyle::PM_IndicatorWidth) +
                             80;
-    resize(std::max(480, optionWidth), 360);
+    setFixedSize(std::max(480, optionWidth), 360);   // a fixed border: the user does not resize it
 
     connect(cmdOK, &QPushButton::clicked, this, &frmGlobalCartbankSettings::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmGlobalCartbankSettings::cmdCancel_Click);

@@ -97,6 +97,7 @@ TEST_F(AudioDialog, OkWritesTheMembersAndSavesTheProfile) {
     EXPECT_EQ(form.cmdSetNoPlayers->text(), "Change");
     EXPECT_FALSE(form.cmdVelvoTweak->isEnabled());
     EXPECT_TRUE(form.lblAudioFormat->text().startsWith(' '));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());   // a fixed border
 
     form.txtGeneralVolume->setText("90");
     form.optSweeper->setChecked(true);

@@ -99,6 +99,7 @@ TEST_F(SettingsDialog, AdvancedOptionsShowTheirWholeCaptions) {
     // Nothing of the longest caption is cut or scrolled out of sight.
     EXPECT_EQ(form.uAdvancedSettings->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(form.uAdvancedSettings->textElideMode(), Qt::ElideNone);
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());   // a fixed border
 }
 
 TEST_F(SettingsDialog, InvalidNumberOfCartsStaysOpenAndIsClampedAtOk) {
