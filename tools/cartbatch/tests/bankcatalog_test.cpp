@@ -54,7 +54,8 @@ protected:
         Tool() = tyToolState{};
     }
 
-    void AddCart(int32_t n, const QString& title, const QString& artist, float length, int16_t endType = 0) {
+    void AddCart(int32_t n, const QString& title, const QString& artist, float length, int16_t endType = 0,
+                 float loopStart = -1, float loopEnd = -1) {
         CartStore store(cartbank_);
         ASSERT_FALSE(store.OpenLocations(0, true));
         InfoWorkRecord w = MakeEmptyWorkRecord();
@@ -65,8 +66,9 @@ protected:
         w.AudioLength = length;
         w.IntroEnd = length > 10 ? 7.5f : 0;
         w.EndType = endType;
-        w.LoopStart = -1;
-        w.LoopEnd = -1;
+        w.LoopStart = loopStart;
+        w.LoopEnd = loopEnd;
+        if (loopStart >= 0) w.LoopWord = int16_t(0x8000 | 2);
         ASSERT_EQ(store.WriteInfoRecord(w, n, false), 0);
     }
 
@@ -103,6 +105,21 @@ TEST_F(BankCatalog, ListsTheCartsOfTheRange) {
     EXPECT_EQ(lines[5], "1001,\"Morning Jingle\",\"Studio Voices\",\"\",0,7.5,0,12.25,0,12.25,12.25,0,0,-1,-1,\"Fades\"");
     EXPECT_TRUE(lines[6].startsWith("1002,\"Empty length\",")) << lines[6].toStdString();
     EXPECT_TRUE(orvale::testing::Ui().Prompts().isEmpty());   // silent: no completion message
+}
+
+TEST_F(BankCatalog, EveryEndingAndALoop) {
+    AddCart(11, "None", "", 5, 0);
+    AddCart(12, "Ends", "", 5, 1);
+    AddCart(13, "Fades", "", 5, 2);
+    AddCart(14, "Sustain", "", 5, 4);
+    AddCart(15, "Slow", "", 5, 8);
+    AddCart(16, "Looped", "", 20, 1, 2.5f, 17.75f);
+    ASSERT_EQ(Run({"/START=11", "/END=16", "/FILE=" + kList, "/SILENT"}), 0);
+    const QStringList lines = ListLines();
+    ASSERT_EQ(lines.size(), 11);
+    const char* endings[] = {"\"\"", "\"Ends\"", "\"Fades\"", "\"Sustain\"", "\"Slow fade\""};
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(lines[5 + i].endsWith(endings[i])) << lines[5 + i].toStdString();
+    EXPECT_TRUE(lines[10].endsWith(",2.5,17.75,\"Ends\"")) << lines[10].toStdString();
 }
 
 TEST_F(BankCatalog, SeparatorAndCompletionMessage) {
