@@ -70,12 +70,22 @@ bool AudioFileObject::Seek(int64_t frame, int32_t) {
     return true;
 }
 
+// A long read goes in steps, so that memory is taken for the audio the file
+// really gives and not for what a damaged header claims it holds.
 int64_t AudioFileObject::ReadSamples(int64_t frames, std::vector<int16_t>& samples) {
+    constexpr int64_t kStepFrames = int64_t(1) << 20;
     samples.clear();
     if (!source_ || frames <= 0) return 0;
-    samples.resize(std::size_t(frames) * std::size_t(source_->channels));
-    const int64_t got = source_->read(samples.data(), frames);
-    samples.resize(std::size_t(got) * std::size_t(source_->channels));
+    const std::size_t channels = std::size_t(source_->channels);
+    int64_t total = 0;
+    while (total < frames) {
+        const int64_t want = std::min(frames - total, kStepFrames);
+        samples.resize(std::size_t(total + want) * channels);
+        const int64_t got = source_->read(samples.data() + std::size_t(total) * channels, want);
+        total += std::max<int64_t>(got, 0);
+        if (got < want) break;
+    }
+    samples.resize(std::size_t(total) * channels);
     return int64_t(samples.size());
 }
 

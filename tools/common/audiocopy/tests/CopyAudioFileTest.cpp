@@ -441,6 +441,27 @@ TEST(CopyAudioFile, BadSourcesFailWithoutADestination) {
               QStringList());
 }
 
+// A header that claims far more audio than the file holds (a FLAC stream
+// whose total length says 2^36 - 1 frames): reading the part kept back, which
+// is read as one block, must take memory for what is there, not for the claim.
+TEST(CopyAudioFile, ALengthClaimedByADamagedHeaderIsNotTakenOnTrust) {
+    ASSERT_TRUE(writeSignal(native("claim.flac"), constant(8000, 1, 1.0, 4000), SF_FORMAT_FLAC | SF_FORMAT_PCM_16));
+    QByteArray bytes = orvale::testing::ReadFile(native("claim.flac"));
+    ASSERT_TRUE(bytes.startsWith("fLaC"));
+    // STREAMINFO: the 36-bit total sample count fills the low bits of bytes 21 to 25.
+    bytes[21] = char(uchar(bytes[21]) | 0x0F);
+    for (int i = 22; i < 26; ++i) bytes[i] = char(0xFF);
+    ASSERT_TRUE(orvale::testing::WriteFile(native("claim.flac"), bytes));
+
+    cCopyAudioFileNCT copy;
+    FormatPtr f = wavFormat(8000, 1);
+    ASSERT_EQ(copy.CreateDestinationFile(win("claim.wav"), f), 0);
+    float start = -1, end = -1;
+    EXPECT_EQ(copy.AddFile(win("claim.flac"), start, end, 1e9f), 0);
+    copy.FinishDestAudioFile();
+    EXPECT_EQ(readBack("claim.wav").frames(), 8000);
+}
+
 TEST(CopyAudioFile, AnExistingDestinationSurvivesFailure) {
     const QString src = writeFixture("tone.wav", tone(44100, 1, 3.0, 1000, 0.5));
     ASSERT_TRUE(orvale::testing::WriteFile(native("keep.wav"), "old contents"));
