@@ -338,6 +338,23 @@ TEST(WavChunks, WritesThatCouldNotBeFoundAgainAreRefused) {
         EXPECT_FALSE(WriteBextChunk(file, ZeroBextChunk()));
         EXPECT_EQ(readBack(file), wave);
     }
+    // A RIFF size that stops short of a cart chunk already in the file: that
+    // chunk is rewritten in place, not hidden behind a second one.
+    {
+        const QByteArray head = riff({chunk("fmt ", fmtRecord(1, 1, 8000, 16)), chunk("data", QByteArray(8, 0))});
+        tyCartChunk old = sampleCart();
+        SetFieldText(old.Title, QStringLiteral("Old title"));
+        const QByteArray wave = head + chunk("cart", QByteArray(reinterpret_cast<const char*>(&old), 2048));
+        const QString file = writeWave("short.wav", wave);
+        ASSERT_TRUE(WriteCartChunk(file, sampleCart(), QString()));
+        const QByteArray after = readBack(file);
+        EXPECT_EQ(after.size(), wave.size());
+        EXPECT_EQ(readLe32(after, 4), uint32_t(after.size() - 8));
+        tyCartChunk back;
+        QString tag;
+        ASSERT_TRUE(ReadCartChunk(file, back, tag));
+        EXPECT_EQ(FieldText(back.Title).trimmed(), QStringLiteral("Morning Show"));
+    }
     // An existing chunk of 0 bytes has no room for the record.
     const QByteArray empty = riff({chunk("bext", {}), chunk("data", QByteArray(4, 0))});
     const QString file = writeWave("emptybext.wav", empty);

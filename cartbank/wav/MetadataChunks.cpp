@@ -136,9 +136,16 @@ bool writeMetadataChunk(const QString& fileName, const ChunkContent& content) {
         return false;
     };
 
+    // The search runs on to the end of the file even when the RIFF size stops
+    // short of it: a chunk already there behind a short RIFF size is the one
+    // to rewrite (the RIFF size is then set to cover it), not one to hide
+    // behind a second chunk that readers would never reach.
+    ChunkInfo chain = wave.riff;
+    chain.cksize = uint32_t(std::clamp<int64_t>(file.Length() - wave.riff.dwDataOffset, int64_t(wave.riff.cksize),
+                                                int64_t(UINT32_MAX)));
     ChunkInfo ck;
     ck.ckid = content.id;
-    if (file.Descend(ck, &wave.riff, Find::Chunk) == NoError) {
+    if (file.Descend(ck, &chain, Find::Chunk) == NoError) {
         // A chunk with no room for data cannot take the record.
         if (ck.available <= 0) return false;
         const QByteArray bytes = inPlaceBytes(content, ck.available);
