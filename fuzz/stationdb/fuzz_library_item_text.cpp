@@ -2,6 +2,7 @@
 // then checks that whatever was read writes and reads back to the same item:
 // texts and whole numbers exactly, Singles to the 7 digits they are written with.
 #include "engine/stationdb/cDatabaseItem.h"
+#include "fuzz/stationdb/PairText.h"
 
 #include <QByteArray>
 #include <QString>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 using orvale::cDatabaseItem;
 
@@ -30,10 +32,13 @@ bool Same(const cDatabaseItem& a, const cDatabaseItem& b) {
            Close(a.IntroEnd, b.IntroEnd) && Close(a.Extro, b.Extro) && a.Sweeper == b.Sweeper;
 }
 
-} // namespace
+const std::vector<const char*> kKeys = {
+    "Reference", "ItemNumber", "ItemType", "Media", "MediaItemNumber", "MediaTrackNumber", "ItemTitle", "Artists",
+    "Description", "HDReference", "CategoryString", "TypeString", "Gender", "Notes", "WebNotes", "DABNotes", "Year",
+    "EndingType", "RecordingNumber", "RecordLabel", "Composer", "Publisher", "Promoter", "Length", "IntroStart",
+    "IntroEnd", "Extro", "Sweeper"};
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+void ReadAndCheck(const QString& text) {
     cDatabaseItem item;
     item.ItemTitle = QStringLiteral("before");
     item.Year = 1990;
@@ -43,5 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cDatabaseItem copy;
     if (!copy.SetSerialisation(item.Serialisation())) __builtin_trap();
     if (!Same(copy, item)) __builtin_trap();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    ReadAndCheck(QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)));
+    ReadAndCheck(orvale::fuzzing::PairsFromBytes(data, size, kKeys));
     return 0;
 }
