@@ -35,4 +35,10 @@ struct HVORVALEV2_EXPORT ExtraInfo {
     void ApplyTo(cHardDiskItem& cart) const;
 };
 
+// Writes the [Copyright] section of an extra-information file, keeping the
+// rest of the file; an all-empty CopyrightInfo removes the section (and
+// writes nothing when there is no file).  False for a file name that is only
+// the extension, or when the file could not be written.
+HVORVALEV2_EXPORT bool WriteCopyrightSection(const QString& infoFile, const CopyrightInfo& C);
+
 } // namespace orvale

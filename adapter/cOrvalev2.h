@@ -145,9 +145,6 @@ public:
     const CartStore& Store() const { return *store_; }
 
 private:
-    // Lets the adapter's tests reach the private writers directly.
-    friend struct cOrvalev2TestAccess;
-
     // Copyright texts of cart n for the cart chunk; false for number 0.
     bool ReadExtraInfoFile(int32_t n, CopyrightInfo& C);
     // Writes the [Copyright] section of cart n's ".INF" (removes it when empty).

@@ -213,8 +213,7 @@ bool cOrvalev2::SetHDLinkFileName(const QString& HDRef, const QString& LinkFileN
     }
 }
 
-bool cOrvalev2::WriteExtraInfoFile(int32_t n, const CopyrightInfo& C) {
-    const QString infoFile = store_->CartFileBase(n) + QStringLiteral(".INF");
+bool WriteCopyrightSection(const QString& infoFile, const CopyrightInfo& C) {
     if (infoFile.size() <= 4) return false;
     const bool empty = C.ProductTitle.isEmpty() && C.MusicTitle.isEmpty() && C.RecordLabel.isEmpty() &&
                        C.RecordNumber.isEmpty() && C.Composer.isEmpty() && C.Performer.isEmpty() &&
@@ -229,6 +228,10 @@ bool cOrvalev2::WriteExtraInfoFile(int32_t n, const CopyrightInfo& C) {
         setCopyrightKeys(*ini, C);
     }
     return ini->Save(infoFile);
+}
+
+bool cOrvalev2::WriteExtraInfoFile(int32_t n, const CopyrightInfo& C) {
+    return WriteCopyrightSection(store_->CartFileBase(n) + QStringLiteral(".INF"), C);
 }
 
 } // namespace orvale

@@ -19,13 +19,6 @@
 
 namespace orvale {
 
-// The adapter's private writers, for the tests.
-struct cOrvalev2TestAccess {
-    static bool WriteExtraInfoFile(cOrvalev2& a, int32_t n, const CopyrightInfo& c) {
-        return a.WriteExtraInfoFile(n, c);
-    }
-};
-
 namespace testing {
 namespace {
 
@@ -219,7 +212,7 @@ TEST_F(Importing, TheCopyrightWriterWritesOrRemovesOnlyItsSection) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_TRUE(cOrvalev2TestAccess::WriteExtraInfoFile(a, 12, c.info));
+        EXPECT_TRUE(WriteCopyrightSection(inf, c.info));
         const QByteArray bytes = ReadFile(inf);
         EXPECT_EQ(bytes.contains("[Copyright]"), c.section) << bytes.toStdString();
         if (c.line) {
@@ -230,9 +223,9 @@ TEST_F(Importing, TheCopyrightWriterWritesOrRemovesOnlyItsSection) {
     }
     // Without the file, an empty section writes nothing; number 0 has no file.
     platform::fs::RemoveFile(inf);
-    EXPECT_TRUE(cOrvalev2TestAccess::WriteExtraInfoFile(a, 12, CopyrightInfo()));
+    EXPECT_TRUE(WriteCopyrightSection(inf, CopyrightInfo()));
     EXPECT_FALSE(platform::fs::FileExists(inf));
-    EXPECT_FALSE(cOrvalev2TestAccess::WriteExtraInfoFile(a, 0, cases[0].info));
+    EXPECT_FALSE(WriteCopyrightSection(a.Store().CartFileBase(0) + ".INF", cases[0].info));
 }
 
 TEST(ZipErrors, EachCodeHasItsTextAndOthersKeepTheCallersText) {
