@@ -3,6 +3,7 @@
 // Nothing may crash, read out of bounds or leak.
 #include "cartbank/cHardDiskItem.h"
 #include "cartbank/wav/MultimediaAPI.h"
+#include "platform/CodePage.h"
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -37,5 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cHardDiskItem record;
     record.LoadFromWAVFile(path, llfAutoDetect);
     record.LoadFromWAVFile(path, llfKestrelRadio | llfCopyrightFromTitle);
+    // A double-byte code page decodes fixed-width fields into fewer characters
+    // than bytes: the readers must not count on one character per byte.
+    const int codePage = platform::codepage::CurrentCodePage();
+    platform::codepage::SetCurrentCodePage(932);
+    cHardDiskItem dbcs;
+    dbcs.LoadFromWAVFile(path, llfAutoDetect);
+    dbcs.LoadFromWAVFile(path, llfKestrelRadio);
+    platform::codepage::SetCurrentCodePage(codePage);
     return 0;
 }
