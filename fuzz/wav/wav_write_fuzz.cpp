@@ -25,6 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         tyCartChunk back;
         QString backTag;
         if (!ReadCartChunk(path, back, backTag)) std::abort();
+        // What is read back is what was written, cut only where an existing
+        // chunk was too short to hold it.
+        if (!QStringLiteral("Fuzz title").startsWith(FieldText(back.Title).trimmed())) std::abort();
     }
     tyBextChunk bext = ZeroBextChunk();
     SetFieldText(bext.Description, QStringLiteral("Fuzz"));
@@ -32,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         tyBextChunk back;
         QString history;
         if (!ReadBextChunk(path, back, history)) std::abort();
+        if (!QStringLiteral("Fuzz").startsWith(FieldText(back.Description).trimmed())) std::abort();
     }
     return 0;
 }
