@@ -66,7 +66,7 @@ Qt::DropActions actionsOf(int32_t effects) {
 }
 
 QString timeCaption(const char* name, float seconds) {
-    return QLatin1String(name) + QLatin1Char(' ') + helpers::DateTime().FormatSeconds(seconds, helpers::fsShort);
+    return QLatin1String(name) + QLatin1Char(' ') + helpers::DateTime().FormatSeconds(seconds, helpers::fsShortTenths);
 }
 
 } // namespace

@@ -219,7 +219,7 @@ QString uHardDiskItem::ExtroText(float extro, bool skinny) {
     if (skinny)
         return helpers::DateTime().FormatSeconds(extro, helpers::fsShortPadded);
     const double seconds = helpers::General().MaximumOf(0, platform::vb::RoundHalfEven(extro));
-    return helpers::DateTime().FormatSeconds(seconds, helpers::fsShortTenths);
+    return helpers::DateTime().FormatSeconds(seconds, helpers::fsShort);
 }
 
 QString uHardDiskItem::SkinnyDescription(const cHardDiskItem& item) {

@@ -11,8 +11,8 @@ namespace orvale::helpers {
 // Styles of the seconds formatter.
 inline constexpr int32_t fsDuration = 1;        // "h:mm:ss.t"  (1:02:05.4)
 inline constexpr int32_t fsTimeOfDay = 2;       // "hh:mm:ss"   (the seconds after midnight)
-inline constexpr int32_t fsShort = 201;         // "m:ss"       (3:25)
-inline constexpr int32_t fsShortTenths = 202;   // "m:ss.t"     (3:25.4)
+inline constexpr int32_t fsShortTenths = 201;   // "m:ss.t"     (3:25.4)
+inline constexpr int32_t fsShort = 202;         // "m:ss"       (3:25)
 inline constexpr int32_t fsShortPadded = 222;   // "mm:ss"      (03:25)
 
 class DateTimeHelper {
