@@ -271,10 +271,10 @@ void UnzipControl::Run(int32_t action) {
         ReturnCount = 0;
         return;
     }
-    const zipnames::FileSpec spec = zipnames::ParseFileSpec(Filespec);
+    const zipnames::FilePatterns patterns = zipnames::ParseFilePatterns(Filespec);
     std::vector<const Entry*> matching;
     for (const Entry& e : entries)
-        if (spec.Matches(e.name)) matching.push_back(&e);
+        if (patterns.Matches(e.name)) matching.push_back(&e);
 
     switch (action) {
     case ActionCount:

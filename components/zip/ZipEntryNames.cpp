@@ -43,7 +43,7 @@ QStringList SplitItemList(const QString& itemList) {
     return items;
 }
 
-bool FileSpec::Matches(const QString& name) const {
+bool FilePatterns::Matches(const QString& name) const {
     for (const QString& pattern : Patterns) {
         if (Exact) {
             if (name.compare(pattern, Qt::CaseInsensitive) == 0) return true;
@@ -54,9 +54,9 @@ bool FileSpec::Matches(const QString& name) const {
     return false;
 }
 
-FileSpec ParseFileSpec(const QString& spec) {
-    FileSpec result;
-    const QString trimmed = spec.trimmed();
+FilePatterns ParseFilePatterns(const QString& text) {
+    FilePatterns result;
+    const QString trimmed = text.trimmed();
     if (trimmed.size() >= 2 && trimmed.startsWith(QLatin1Char('"')) && trimmed.endsWith(QLatin1Char('"')) &&
         trimmed.count(QLatin1Char('"')) == 2) {
         result.Exact = true;

@@ -17,13 +17,13 @@ bool IsSafeEntryName(const QString& name);
 // hold blanks.  Empty items are dropped.
 QStringList SplitItemList(const QString& itemList);
 
-// The patterns of a file specification: one name in double quotes is taken
+// The patterns of a file selection: one name in double quotes is taken
 // exactly; otherwise blank-separated DOS wildcard patterns.
-struct FileSpec {
+struct FilePatterns {
     QStringList Patterns;
     bool Exact = false;
     bool Matches(const QString& name) const;
 };
-FileSpec ParseFileSpec(const QString& spec);
+FilePatterns ParseFilePatterns(const QString& text);
 
 } // namespace orvale::components::zipnames

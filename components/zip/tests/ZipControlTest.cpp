@@ -52,11 +52,11 @@ TEST(ZipNames, BareNamesOnly) {
 
     EXPECT_EQ(components::zipnames::SplitItemList(QStringLiteral(" \"d:\\a b\\x.wav\" \"y\" z  w ")),
               (QStringList{"d:\\a b\\x.wav", "y", "z", "w"}));
-    const auto exact = components::zipnames::ParseFileSpec(QStringLiteral("\"OVL*.WAV\""));
+    const auto exact = components::zipnames::ParseFilePatterns(QStringLiteral("\"OVL*.WAV\""));
     EXPECT_TRUE(exact.Exact);
     EXPECT_TRUE(exact.Matches(QStringLiteral("ovl*.wav")));
     EXPECT_FALSE(exact.Matches(QStringLiteral("OVL00001.WAV")));
-    const auto wild = components::zipnames::ParseFileSpec(QStringLiteral("OVL*.WAV OVL*.LST"));
+    const auto wild = components::zipnames::ParseFilePatterns(QStringLiteral("OVL*.WAV OVL*.LST"));
     EXPECT_TRUE(wild.Matches(QStringLiteral("ovl00001.lst")));
     EXPECT_FALSE(wild.Matches(QStringLiteral("OVL00001.RTF")));
 }
