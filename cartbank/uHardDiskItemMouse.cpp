@@ -2,6 +2,7 @@
 // information and timing pop-up menus, the mouse events it hands on, and
 // drag and drop of the cart drag text.
 #include "cartbank/cHardDiskItem.h"
+#include "platform/VbMouse.h"
 #include "cartbank/frmGraphicsHolder.h"
 #include "cartbank/uHardDiskItem.h"
 #include "components/helpers/DateTimeHelper.h"
@@ -19,28 +20,6 @@ namespace {
 constexpr int kDragThreshold = 5;
 constexpr int32_t kEffectCopy = 1;
 constexpr int32_t kEffectMove = 2;
-
-int16_t buttonCode(Qt::MouseButtons buttons) {
-    int16_t code = 0;
-    if (buttons & Qt::LeftButton)
-        code |= 1;
-    if (buttons & Qt::RightButton)
-        code |= 2;
-    if (buttons & Qt::MiddleButton)
-        code |= 4;
-    return code;
-}
-
-int16_t shiftCode(Qt::KeyboardModifiers modifiers) {
-    int16_t code = 0;
-    if (modifiers & Qt::ShiftModifier)
-        code |= 1;
-    if (modifiers & Qt::ControlModifier)
-        code |= 2;
-    if (modifiers & Qt::AltModifier)
-        code |= 4;
-    return code;
-}
 
 float twips(double pixels) { return static_cast<float>(pixels * uHardDiskItem::kTwipsPerPixel); }
 
@@ -99,7 +78,7 @@ void uHardDiskItemImage::mousePressEvent(QMouseEvent* event) {
         return;
     }
     event->accept();
-    emit Pressed(buttonCode(event->button()), shiftCode(event->modifiers()), twips(event->position().x()),
+    emit Pressed(platform::vb::MouseButtonCode(event->button()), platform::vb::ShiftCode(event->modifiers()), twips(event->position().x()),
                  twips(event->position().y()));
 }
 
@@ -183,17 +162,17 @@ void uHardDiskItem::showTimesMenu() {
 // ------------------------------------------------------------ the control surface
 
 void uHardDiskItem::mousePressEvent(QMouseEvent* event) {
-    const int16_t button = buttonCode(event->button());
+    const int16_t button = platform::vb::MouseButtonCode(event->button());
     if (button == 1)
         pressPoint_ = event->position();
-    emit MouseDown(button, shiftCode(event->modifiers()), twips(event->position().x()), twips(event->position().y()));
+    emit MouseDown(button, platform::vb::ShiftCode(event->modifiers()), twips(event->position().x()), twips(event->position().y()));
 }
 
 void uHardDiskItem::mouseReleaseEvent(QMouseEvent* event) {
-    const int16_t button = buttonCode(event->button());
+    const int16_t button = platform::vb::MouseButtonCode(event->button());
     if (button == 1)
         pressPoint_ = QPointF(0, 0);
-    emit MouseUp(button, shiftCode(event->modifiers()), twips(event->position().x()), twips(event->position().y()));
+    emit MouseUp(button, platform::vb::ShiftCode(event->modifiers()), twips(event->position().x()), twips(event->position().y()));
     if (button == 1 && rect().contains(event->position().toPoint()))
         emit Click();
 }
@@ -204,7 +183,7 @@ void uHardDiskItem::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void uHardDiskItem::mouseMoveEvent(QMouseEvent* event) {
-    const int16_t button = buttonCode(event->buttons());
+    const int16_t button = platform::vb::MouseButtonCode(event->buttons());
     const QPointF at = event->position();
     if (button == 1 && pressPoint_.x() > 0) {
         if (helpers::General().WithinDragThreshold(static_cast<int32_t>(at.x()), static_cast<int32_t>(at.y()),
@@ -214,7 +193,7 @@ void uHardDiskItem::mouseMoveEvent(QMouseEvent* event) {
         if (item_ && item_->TotalLength >= 0)
             startDrag();
     }
-    emit MouseMove(button, shiftCode(event->modifiers()), twips(at.x()), twips(at.y()));
+    emit MouseMove(button, platform::vb::ShiftCode(event->modifiers()), twips(at.x()), twips(at.y()));
 }
 
 QString uHardDiskItem::DragText(const QString& reference) {
@@ -242,7 +221,7 @@ int32_t uHardDiskItem::dragOver(QDropEvent* event, int16_t state) {
     int32_t effect = effectOf(event->proposedAction());
     if (!effect)
         effect = effectsOf(event->possibleActions());
-    emit OLEDragOver(event->mimeData(), effect, buttonCode(event->buttons()), shiftCode(event->modifiers()),
+    emit OLEDragOver(event->mimeData(), effect, platform::vb::MouseButtonCode(event->buttons()), platform::vb::ShiftCode(event->modifiers()),
                      static_cast<float>(event->position().x()), static_cast<float>(event->position().y()), state);
     return effect;
 }
@@ -279,7 +258,7 @@ void uHardDiskItem::dragLeaveEvent(QDragLeaveEvent* event) {
 
 void uHardDiskItem::dropEvent(QDropEvent* event) {
     int32_t effect = effectOf(event->proposedAction());
-    emit OLEDragDrop(event->mimeData(), effect, buttonCode(event->buttons()), shiftCode(event->modifiers()),
+    emit OLEDragDrop(event->mimeData(), effect, platform::vb::MouseButtonCode(event->buttons()), platform::vb::ShiftCode(event->modifiers()),
                      static_cast<float>(event->position().x()), static_cast<float>(event->position().y()));
     if (effect & kEffectMove) {
         event->setDropAction(Qt::MoveAction);

@@ -1,6 +1,7 @@
 // The bevelled panel: properties, the option group, clicks and the value
 // rules.  The face is painted by DrawPanel (uPanel3Paint.cpp).
 #include "engine/controls/uPanel3.h"
+#include "platform/VbMouse.h"
 #include "cartbank/PropertyBag.h"
 #include "engine/core/LocalisationFN.h"
 #include <QCursor>
@@ -19,22 +20,6 @@ int16_t vbButton(Qt::MouseButton button) {
     case Qt::MiddleButton: return 4;
     default: return 0;
     }
-}
-
-int16_t vbButtons(Qt::MouseButtons buttons) {
-    int16_t result = 0;
-    if (buttons & Qt::LeftButton) result |= 1;
-    if (buttons & Qt::RightButton) result |= 2;
-    if (buttons & Qt::MiddleButton) result |= 4;
-    return result;
-}
-
-int16_t vbShift(Qt::KeyboardModifiers modifiers) {
-    int16_t result = 0;
-    if (modifiers & Qt::ShiftModifier) result |= 1;
-    if (modifiers & Qt::ControlModifier) result |= 2;
-    if (modifiers & Qt::AltModifier) result |= 4;
-    return result;
 }
 
 QColor rgbColour(int32_t colour) {
@@ -307,7 +292,7 @@ void uPanel3::mousePressEvent(QMouseEvent* event) {
         DrawPanel();
     }
     const QPointF at = event->position();
-    emit MouseDown(vbButton(event->button()), vbShift(event->modifiers()), float(at.x()), float(at.y()));
+    emit MouseDown(vbButton(event->button()), platform::vb::ShiftCode(event->modifiers()), float(at.x()), float(at.y()));
 }
 
 void uPanel3::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -327,7 +312,7 @@ void uPanel3::mouseReleaseEvent(QMouseEvent* event) {
         DrawPanel();
     }
     const QPointF at = event->position();
-    emit MouseUp(vbButton(event->button()), vbShift(event->modifiers()), float(at.x()), float(at.y()));
+    emit MouseUp(vbButton(event->button()), platform::vb::ShiftCode(event->modifiers()), float(at.x()), float(at.y()));
     const bool endsDoubleClick = secondRelease_;
     secondRelease_ = false;
     if (event->button() == Qt::LeftButton && !endsDoubleClick && rect().contains(at.toPoint())) handleClick();
@@ -336,7 +321,7 @@ void uPanel3::mouseReleaseEvent(QMouseEvent* event) {
 void uPanel3::mouseMoveEvent(QMouseEvent* event) {
     imgpic->setToolTip(toolTip());
     const QPointF at = event->position();
-    emit MouseMove(vbButtons(event->buttons()), vbShift(event->modifiers()), float(at.x()), float(at.y()));
+    emit MouseMove(platform::vb::MouseButtonCode(event->buttons()), platform::vb::ShiftCode(event->modifiers()), float(at.x()), float(at.y()));
 }
 
 } // namespace orvale

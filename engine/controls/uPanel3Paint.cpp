@@ -2,6 +2,7 @@
 // one block, so a repaint never shows a half-drawn state; and the drops it
 // passes on to its host.
 #include "engine/controls/PanelBevels.h"
+#include "platform/VbMouse.h"
 #include "engine/controls/uPanel3.h"
 #include "engine/core/SystemColour.h"
 #include <QDragEnterEvent>
@@ -154,22 +155,6 @@ Qt::DropAction actionOf(int32_t effect) {
     return Qt::IgnoreAction;
 }
 
-int16_t buttonsOf(Qt::MouseButtons buttons) {
-    int16_t result = 0;
-    if (buttons & Qt::LeftButton) result |= 1;
-    if (buttons & Qt::RightButton) result |= 2;
-    if (buttons & Qt::MiddleButton) result |= 4;
-    return result;
-}
-
-int16_t shiftOf(Qt::KeyboardModifiers modifiers) {
-    int16_t result = 0;
-    if (modifiers & Qt::ShiftModifier) result |= 1;
-    if (modifiers & Qt::ControlModifier) result |= 2;
-    if (modifiers & Qt::AltModifier) result |= 4;
-    return result;
-}
-
 // The drag-over states: entering, leaving, moving over.
 constexpr int16_t kDragEnter = 0, kDragLeave = 1, kDragOver = 2;
 
@@ -179,7 +164,7 @@ void uPanel3::dragEnterEvent(QDragEnterEvent* event) {
     int32_t effect = effectOf(event->proposedAction());
     const double scale = dragInTwips() ? 15.0 : 1.0;
     const QPointF at = event->position();
-    emit OLEDragOver(event->mimeData(), effect, buttonsOf(event->buttons()), shiftOf(event->modifiers()),
+    emit OLEDragOver(event->mimeData(), effect, platform::vb::MouseButtonCode(event->buttons()), platform::vb::ShiftCode(event->modifiers()),
                      float(at.x() * scale), float(at.y() * scale), kDragEnter);
     event->setDropAction(actionOf(effect));
     if (effect) event->accept();
@@ -190,7 +175,7 @@ void uPanel3::dragMoveEvent(QDragMoveEvent* event) {
     int32_t effect = effectOf(event->proposedAction());
     const double scale = dragInTwips() ? 15.0 : 1.0;
     const QPointF at = event->position();
-    emit OLEDragOver(event->mimeData(), effect, buttonsOf(event->buttons()), shiftOf(event->modifiers()),
+    emit OLEDragOver(event->mimeData(), effect, platform::vb::MouseButtonCode(event->buttons()), platform::vb::ShiftCode(event->modifiers()),
                      float(at.x() * scale), float(at.y() * scale), kDragOver);
     event->setDropAction(actionOf(effect));
     if (effect) event->accept();
@@ -206,7 +191,7 @@ void uPanel3::dropEvent(QDropEvent* event) {
     int32_t effect = effectOf(event->proposedAction());
     const double scale = dragInTwips() ? 15.0 : 1.0;
     const QPointF at = event->position();
-    emit OLEDragDrop(event->mimeData(), effect, buttonsOf(event->buttons()), shiftOf(event->modifiers()),
+    emit OLEDragDrop(event->mimeData(), effect, platform::vb::MouseButtonCode(event->buttons()), platform::vb::ShiftCode(event->modifiers()),
                      float(at.x() * scale), float(at.y() * scale));
     event->setDropAction(actionOf(effect));
     event->accept();
