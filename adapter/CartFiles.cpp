@@ -2,7 +2,7 @@
 
 #include "adapter/FileErrors.h"
 #include "components/helpers/FileHelper.h"
-#include "engine/core/general/DebugLog.h"
+#include "Common/General/DebugLog.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 

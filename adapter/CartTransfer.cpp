@@ -1,7 +1,7 @@
 #include "adapter/CartTransfer.h"
 
 #include "adapter/CartStore.h"
-#include "engine/core/general/DebugLog.h"
+#include "Common/General/DebugLog.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 

@@ -5,7 +5,7 @@
 #include "cartbank/wav/MultimediaAPI.h"
 #include "components/helpers/FileHelper.h"
 #include "components/helpers/RegistryHelper.h"
-#include "engine/core/general/TextTrim.h"
+#include "Common/General/TextTrim.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"

@@ -8,6 +8,7 @@
 #include "adapter/InfoRecord.h"
 #include "adapter/export.h"
 #include "cartbank/wav/MultimediaAPI.h"
+#include "orvale_version.h"
 #include <QString>
 #include <optional>
 
@@ -17,9 +18,9 @@ using CartChunkRecord = MultimediaAPI::tyCartChunk;
 
 // The adapter library's title and version, as the chunk names its producer.
 inline constexpr const char* kAdapterTitle = "Halvern Cartbank v2/v3 Interface";
-inline constexpr int kAdapterMajor = 3;
-inline constexpr int kAdapterMinor = 0;
-inline constexpr int kAdapterRevision = 0;
+inline constexpr int kAdapterMajor = kVersionMajor;
+inline constexpr int kAdapterMinor = kVersionMinor;
+inline constexpr int kAdapterRevision = kVersionRevision;
 
 // True when a chunk was read.  The record is cleared first (texts blank,
 // timers unused); fields past a short chunk keep the cleared values.

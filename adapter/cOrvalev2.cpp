@@ -6,7 +6,7 @@
 #include "components/helpers/GeneralHelper.h"
 #include "components/helpers/RegistryHelper.h"
 #include "engine/core/cOrvale3.h"
-#include "engine/core/general/TextTrim.h"
+#include "Common/General/TextTrim.h"
 
 #include <QFileInfo>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "engine/core/cOrvale3.h"
 #include "engine/core/cOrvale3Settings.h"
 #include "engine/core/controlsfn/CommandFiles.h"
-#include "engine/core/general/TextTrim.h"
+#include "Common/General/TextTrim.h"
 
 namespace orvale {
 

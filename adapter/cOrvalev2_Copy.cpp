@@ -9,7 +9,7 @@
 #include "components/directory/DirectoryObject.h"
 #include "engine/core/cOrvale3.h"
 #include "engine/core/controlsfn/CartEditRights.h"
-#include "engine/core/general/ProblemReport.h"
+#include "Common/General/ProblemReport.h"
 #include "platform/FileSystem.h"
 #include "platform/UiService.h"
 

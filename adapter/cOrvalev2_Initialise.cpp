@@ -7,7 +7,7 @@
 #include "cartbank/cCartbank.h"
 #include "components/helpers/FileHelper.h"
 #include "components/helpers/RegistryHelper.h"
-#include "engine/core/general/DebugLog.h"
+#include "Common/General/DebugLog.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/VbText.h"

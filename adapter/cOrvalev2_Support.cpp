@@ -5,8 +5,8 @@
 #include "adapter/JumpConversion.h"
 #include "cartbank/cCartbank.h"
 #include "components/helpers/FileHelper.h"
-#include "engine/core/general/DebugLog.h"
-#include "engine/core/general/TextTrim.h"
+#include "Common/General/DebugLog.h"
+#include "Common/General/TextTrim.h"
 #include "platform/VbText.h"
 
 namespace orvale {

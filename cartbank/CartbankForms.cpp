@@ -8,7 +8,7 @@
 #include "cartbank/frmAudioLocations.h"
 #include "cartbank/frmAudioSettings.h"
 #include "cartbank/frmGlobalCartbankSettings.h"
-#include "engine/core/general/DebugLog.h"
+#include "Common/General/DebugLog.h"
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>

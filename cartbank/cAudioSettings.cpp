@@ -5,7 +5,7 @@
 #include "components/helpers/FileHelper.h"
 #include "components/helpers/GeneralHelper.h"
 #include "components/helpers/RegistryHelper.h"
-#include "engine/core/general/DebugLog.h"
+#include "Common/General/DebugLog.h"
 #include "platform/FileSystem.h"
 #include "platform/VbText.h"
 #include <QStringList>

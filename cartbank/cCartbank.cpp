@@ -3,7 +3,7 @@
 #include "components/helpers/ModuleName.h"
 #include "components/helpers/RegistryHelper.h"
 #include "components/helpers/SystemInfoHelper.h"
-#include "engine/core/general/DebugLog.h"
+#include "Common/General/DebugLog.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "platform/UiService.h"

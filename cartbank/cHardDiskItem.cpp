@@ -1,6 +1,6 @@
 // The cart record's indexed properties and its small derived values.
 #include "cartbank/cHardDiskItem.h"
-#include "engine/core/general/TextTrim.h"
+#include "Common/General/TextTrim.h"
 #include <QStringList>
 #include <limits>
 

@@ -2,7 +2,7 @@
 // database's log entries carry a copy of their cart.
 #include "cartbank/cHardDiskItem.h"
 #include "components/helpers/GeneralHelper.h"
-#include "engine/core/general/ParameterText.h"
+#include "Common/General/ParameterText.h"
 #include "platform/VbText.h"
 
 #include <QLocale>

@@ -4,11 +4,12 @@
 // points from cue points.
 #include "cartbank/cHardDiskItem.h"
 #include "cartbank/wav/MultimediaAPI.h"
+#include "orvale_version.h"
 #include "components/helpers/DateTimeHelper.h"
 #include "components/helpers/GeneralHelper.h"
 #include "components/helpers/SystemInfoHelper.h"
-#include "engine/core/general/ParameterText.h"
-#include "engine/core/general/TextTrim.h"
+#include "Common/General/ParameterText.h"
+#include "Common/General/TextTrim.h"
 #include "platform/FileSystem.h"
 #include "platform/Riff.h"
 #include "platform/VbText.h"
@@ -27,7 +28,7 @@ using namespace MultimediaAPI;
 namespace {
 
 // The cart-store library's own version, written as the producer's version.
-constexpr int kLibraryMajor = 3, kLibraryMinor = 0, kLibraryRevision = 0;
+constexpr int kLibraryMajor = kVersionMajor, kLibraryMinor = kVersionMinor, kLibraryRevision = kVersionRevision;
 const QString kOwnProducer = QStringLiteral("Halvern CartChunk Interface");
 
 constexpr int32_t kOrvaleBits = llfOrvale;

@@ -2,7 +2,7 @@
 #include "cartbank/wav/AudioCompressionManager.h"
 #include "cartbank/wav/MultimediaAPI.h"
 #include "cartbank/wav/WaveFile.h"
-#include "engine/core/general/DebugLog.h"
+#include "Common/General/DebugLog.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "components/helpers/RegistryHelper.h"
 #include "components/helpers/SystemInfoHelper.h"
 #include "engine/core/cOrvale3Settings.h"
-#include "engine/core/general/TextTrim.h"
+#include "Common/General/TextTrim.h"
 #include "engine/core/modGoodInputBox.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"

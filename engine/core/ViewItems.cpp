@@ -1,7 +1,7 @@
 #include "engine/core/ViewItems.h"
 #include "components/helpers/FileHelper.h"
 #include "components/helpers/RegistryHelper.h"
-#include "engine/core/general/ProblemReport.h"
+#include "Common/General/ProblemReport.h"
 #include "platform/IniFile.h"
 
 namespace orvale {

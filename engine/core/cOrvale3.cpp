@@ -6,7 +6,7 @@
 #include "components/helpers/RegistryHelper.h"
 #include "engine/core/cOrvale3Settings.h"
 #include "engine/core/controlsfn/CartEditRights.h"
-#include "engine/core/general/TextTrim.h"
+#include "Common/General/TextTrim.h"
 #include "engine/playout/cHardDiskItemsList.h"
 #include "engine/stationdb/cHardDiskItems.h"
 #include "platform/Paths.h"

@@ -2,7 +2,7 @@
 #include "components/helpers/FileHelper.h"
 #include "components/helpers/RegistryHelper.h"
 #include "components/helpers/SystemInfoHelper.h"
-#include "engine/core/general/DebugLog.h"
+#include "Common/General/DebugLog.h"
 #include "engine/core/iEngineDialogs.h"
 #include "platform/VbText.h"
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "engine/controls/uPanel3.h"
 #include "engine/core/DatabaseFileInUse.h"
 #include "engine/core/frmChooseDatabase.h"
-#include "engine/core/general/ProblemReport.h"
+#include "Common/General/ProblemReport.h"
 #include "engine/core/modGoodInputBox.h"
 #include "engine/stationdb/DAO_DatabaseFunctions.h"
 #include "platform/FileSystem.h"

@@ -2,7 +2,7 @@
 #include "components/helpers/RegistryHelper.h"
 #include "engine/controls/uPanel3.h"
 #include "engine/core/ChooserIcons.h"
-#include "engine/core/general/TextTrim.h"
+#include "Common/General/TextTrim.h"
 #include "platform/Paths.h"
 #include "platform/UiService.h"
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "components/helpers/GeneralHelper.h"
 #include "engine/core/LocalisationFN.h"
 #include "engine/core/SystemColour.h"
-#include "engine/core/general/TextTrim.h"
+#include "Common/General/TextTrim.h"
 #include "platform/UiService.h"
 #include <QCloseEvent>
 #include <QGridLayout>

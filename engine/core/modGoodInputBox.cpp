@@ -1,6 +1,6 @@
 #include "engine/core/modGoodInputBox.h"
 #include "engine/core/frmGoodInputBox.h"
-#include "engine/core/general/TextTrim.h"
+#include "Common/General/TextTrim.h"
 #include "platform/UiService.h"
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,5 +1,5 @@
 #include "engine/stationdb/DaoReport.h"
-#include "engine/core/general/ProblemReport.h"
+#include "Common/General/ProblemReport.h"
 #include "platform/dao/DaoError.h"
 
 namespace orvale {

@@ -2,7 +2,7 @@
 // Every function opens the file itself and never keeps it open.  The connect
 // text is passed on to the engine and never shown or logged.
 #include "components/helpers/GeneralHelper.h"
-#include "engine/core/general/TextFiles.h"
+#include "Common/General/TextFiles.h"
 #include "engine/stationdb/DAO_DatabaseFunctions.h"
 #include "engine/stationdb/DaoReport.h"
 #include "engine/stationdb/StationTables.h"
@@ -46,7 +46,7 @@ int16_t createDatabaseFile(const QString& fileName) {
     return 0;
 }
 
-// Step 7 of ValidateDatabase: the one row, titled.
+// The description table's one row, titled (asked for when none is given).
 void addDescriptionRow(Recordset& rs, int32_t databaseType, bool silent, QString& description) {
     if (!silent && description.isEmpty()) {
         const std::optional<QString> answer =
@@ -63,7 +63,7 @@ void addDescriptionRow(Recordset& rs, int32_t databaseType, bool silent, QString
         rs.Update();
 }
 
-// Step 8 of ReadDatabaseInformation: the row's fields, each only when present.
+// The description row's fields, each copied only when the column is there.
 void copyDescriptionRow(const Recordset& rs, tyDatabaseInfo& info) {
     auto value = [&rs](const char* name, QVariant& out) {
         bool ok = false;

@@ -1,6 +1,6 @@
 // The import of the legacy Songs and Jingles tables into the library.
 #include "engine/stationdb/LegacyImport.h"
-#include "engine/core/general/DebugLog.h"
+#include "Common/General/DebugLog.h"
 #include "engine/stationdb/DaoReport.h"
 #include "engine/stationdb/cLogItem.h"
 #include "engine/stationdb/cStationDatabase.h"

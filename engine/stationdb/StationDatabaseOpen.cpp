@@ -9,8 +9,8 @@
 // settings.  Every outcome is written to the directory's event log.
 #include "components/helpers/GeneralHelper.h"
 #include "components/helpers/RegistryHelper.h"
-#include "engine/core/general/DebugLog.h"
-#include "engine/core/general/ProblemReport.h"
+#include "Common/General/DebugLog.h"
+#include "Common/General/ProblemReport.h"
 #include "engine/core/modGoodInputBox.h"
 #include "engine/stationdb/DAO_DatabaseFunctions.h"
 #include "engine/stationdb/DaoReport.h"
@@ -21,6 +21,7 @@
 #include "platform/UiService.h"
 #include "platform/VbText.h"
 #include "platform/dao/Dao.h"
+#include "orvale_version.h"
 #include <QDateTime>
 
 namespace orvale {
@@ -35,9 +36,9 @@ const QString kDescriptionTable = QStringLiteral("Description");
 // The engine library's title and version as the Description table's
 // LastAccessedSoftware shows them: the title, the minor number and the
 // revision, the major number left out.
-const QString kEngineTitle = QStringLiteral("Halvern Orvale Controls v3");
-constexpr int kEngineMinor = 0;
-constexpr int kEngineRevision = 0;
+const QString kEngineTitle = QStringLiteral("Halvern Orvale Controls v") + QString::number(kVersionMajor);
+constexpr int kEngineMinor = kVersionMinor;
+constexpr int kEngineRevision = kVersionRevision;
 
 void debugLine(const QString& text) { WriteDebugLog(text, 5, dmNone); }
 void trace(const QString& text) { helpers::General().WriteTrace(text); }
@@ -120,7 +121,7 @@ int32_t cStationDatabase::OpenStationDatabase(const QString& DBLocation, const Q
     }
 }
 
-// Steps 7 to 9 of the open: with record-level locking asked for, a second
+// With record-level locking asked for, a second
 // connection is held while the database itself is opened, as the file's
 // locking mode is set by its first opener.  A failure of that connection
 // only leaves a trace line.
@@ -169,7 +170,7 @@ void cStationDatabase::askForStationName() {
     description->Close();
 }
 
-// Steps 11 and 12: the Settings table must open on its index Main, and an
+// The Settings table must open on its index Main, and an
 // older file whose structure is now complete gets the current version.  The
 // record in memory keeps the version read from the file.  0, or the error
 // number (reported).
@@ -187,7 +188,7 @@ int32_t cStationDatabase::checkSettingsAndVersion(bool stampVersion) {
     settings->Close();
 
     if (databaseInfo_.Version < kStationDatabaseVersion && stampVersion) {
-        debugLine(QStringLiteral("Updating Database version number to ") + QStringLiteral("2.604"));
+        debugLine(QStringLiteral("Updating Database version number to ") + QString::number(kStationDatabaseVersion));
         std::unique_ptr<Recordset> description = dbDatabase_->OpenRecordset(kDescriptionTable, dbOpenTable);
         if (!description || !description->MoveFirst() || !description->Edit() ||
             !description->SetValue(QStringLiteral("Version"), kStationDatabaseVersion) || !description->Update())

@@ -3,7 +3,7 @@
 // getter for the value to store, made once per property.
 #pragma once
 #include "engine/stationdb/cStationDatabaseSettings.h"
-#include "engine/core/general/DebugLog.h"
+#include "Common/General/DebugLog.h"
 #include "engine/stationdb/StationSettingsValues.h"
 #include <QVariant>
 #include <functional>

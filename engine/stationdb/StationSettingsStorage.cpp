@@ -4,7 +4,7 @@
 // than written.  The table below holds every key once, in reading order,
 // with its place in the writing order.
 #include "engine/stationdb/cStationDatabaseSettings.h"
-#include "engine/core/general/DebugLog.h"
+#include "Common/General/DebugLog.h"
 #include "engine/stationdb/DAO_DatabaseFunctions.h"
 #include "engine/stationdb/StationSettingsBinding.h"
 #include "engine/stationdb/StationSettingsValues.h"

@@ -4,7 +4,7 @@
 // settings whose keys it holds, wherever they stand, and leaves the others.
 #include "engine/stationdb/cStationDatabaseSettings.h"
 #include "components/helpers/GeneralHelper.h"
-#include "engine/core/general/ParameterText.h"
+#include "Common/General/ParameterText.h"
 #include "engine/stationdb/StationSettingsBinding.h"
 #include "engine/stationdb/StationSettingsValues.h"
 #include "platform/VbText.h"

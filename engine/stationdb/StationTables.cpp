@@ -28,7 +28,7 @@ Field makeField(const TableDef& table, const TableColumn& definition, int32_t si
     return field;
 }
 
-// Step 2 of the validator: the table with its first column.
+// A missing table is created with its first column; the others follow.
 int32_t createTable(Database& database, const TableStructure& structure, bool silent) {
     const QString what = QStringLiteral("creating the ") + structure.Name + QStringLiteral(" Table");
     std::shared_ptr<TableDef> table = database.CreateTableDef(structure.Name);

@@ -1,6 +1,6 @@
 #include "engine/stationdb/cDatabaseItem.h"
 #include "components/helpers/GeneralHelper.h"
-#include "engine/core/general/ParameterText.h"
+#include "Common/General/ParameterText.h"
 #include "engine/stationdb/LibraryItemFields.h"
 #include "platform/VbText.h"
 

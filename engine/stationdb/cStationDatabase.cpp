@@ -6,7 +6,7 @@
 #include "components/directory/DirectoryObject.h"
 #include "components/helpers/GeneralHelper.h"
 #include "engine/core/cOrvale3.h"
-#include "engine/core/general/DebugLog.h"
+#include "Common/General/DebugLog.h"
 #include "engine/core/iPlaySysAudio.h"
 #include "engine/stationdb/DAO_DatabaseFunctions.h"
 #include "engine/stationdb/LastSentRecords.h"

@@ -1,6 +1,6 @@
 #include "engine/stationdb/cStationDatabaseSettings.h"
 #include "components/helpers/GeneralHelper.h"
-#include "engine/core/general/DebugLog.h"
+#include "Common/General/DebugLog.h"
 #include "engine/stationdb/DAO_DatabaseFunctions.h"
 #include "engine/stationdb/DaoReport.h"
 #include "engine/stationdb/StationSettingsDialog.h"

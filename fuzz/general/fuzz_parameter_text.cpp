@@ -4,7 +4,7 @@
 // and that an encoded value reads back whole from a text built around it.
 #include "components/helpers/DateTimeHelper.h"
 #include "components/helpers/GeneralHelper.h"
-#include "engine/core/general/ParameterText.h"
+#include "Common/General/ParameterText.h"
 
 #include <QByteArray>
 #include <QList>

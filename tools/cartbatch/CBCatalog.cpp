@@ -1,3 +1,4 @@
+#include "orvale_version.h"
 #include "tools/cartbatch/CBCatalog.h"
 #include "cartbank/cHardDiskItem.h"
 #include "engine/core/iPlaySysAudio.h"
@@ -60,9 +61,9 @@ tyApplicationInfo BankCatalogApplication() {
     app.ProductName = QStringLiteral("Orvale Bank Catalog Tool");
     app.CompanyName = QStringLiteral("Halvern");
     app.ExeName = QStringLiteral("BankCatalog3");
-    app.Major = 3;
-    app.Minor = 0;
-    app.Revision = 24;
+    app.Major = kVersionMajor;
+    app.Minor = kVersionMinor;
+    app.Revision = kVersionRevision;
     return app;
 }
 

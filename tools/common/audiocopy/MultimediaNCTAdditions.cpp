@@ -1,6 +1,6 @@
 #include "tools/common/audiocopy/MultimediaNCTAdditions.h"
 #include "components/audio/AudioTagObject.h"
-#include "engine/core/general/DebugLog.h"
+#include "Common/General/DebugLog.h"
 #include "platform/FileSystem.h"
 #include <cmath>
 #include <limits>

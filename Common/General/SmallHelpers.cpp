@@ -1,4 +1,4 @@
-#include "engine/core/general/SmallHelpers.h"
+#include "Common/General/SmallHelpers.h"
 #include "platform/CodePage.h"
 #include "platform/SystemInfo.h"
 

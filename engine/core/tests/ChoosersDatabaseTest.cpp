@@ -382,4 +382,4 @@ TEST_F(DatabaseChooser, DeleteAsksTwiceAndRefusesAnOpenDatabase) {
 
 } // namespace
 
-#include "choosers_database_test.moc"
+#include "ChoosersDatabaseTest.moc"

@@ -1,8 +1,8 @@
-#include "engine/core/general/DebugLog.h"
+#include "Common/General/DebugLog.h"
 #include "components/helpers/GeneralHelper.h"
 #include "components/helpers/ModuleName.h"
 #include "components/helpers/SystemInfoHelper.h"
-#include "engine/core/general/SmallHelpers.h"
+#include "Common/General/SmallHelpers.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
 #include <QFile>

@@ -93,7 +93,7 @@ TEST(WavRecord, PlainCartChunkWorkedExample) {
     }
     EXPECT_EQ(c.LevelReference, 0);
     EXPECT_EQ(FieldText(c.ProducerAppID).trimmed(), QStringLiteral("Halvern CartChunk Interface"));
-    EXPECT_EQ(r.ProducerAppVersion, QStringLiteral("v3.0.0"));
+    EXPECT_EQ(r.ProducerAppVersion, QStringLiteral("v3.0.24"));
     // Fields that are not mapped are zero bytes in the file.
     const QByteArray bytes = readBack(file);
     const qsizetype fixed = bytes.indexOf("cart") + 8;

@@ -1,6 +1,6 @@
 #include "components/helpers/GeneralHelper.h"
 #include "components/helpers/ModuleName.h"
-#include "engine/core/general/DebugLog.h"
+#include "Common/General/DebugLog.h"
 #include "testsupport/TestRoot.h"
 #include <QDir>
 #include <QFile>

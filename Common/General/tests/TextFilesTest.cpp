@@ -1,6 +1,6 @@
 #include "components/helpers/GeneralHelper.h"
-#include "engine/core/general/SmallHelpers.h"
-#include "engine/core/general/TextFiles.h"
+#include "Common/General/SmallHelpers.h"
+#include "Common/General/TextFiles.h"
 #include "platform/FileSystem.h"
 #include "platform/UiService.h"
 #include "testsupport/TestRoot.h"

@@ -2,7 +2,7 @@
 #include "cartbank/tests/wav_fixtures.h"
 #include "cartbank/wav/MultimediaAPI.h"
 #include "components/helpers/GeneralHelper.h"
-#include "engine/core/general/DebugLog.h"
+#include "Common/General/DebugLog.h"
 
 #include <gtest/gtest.h>
 #include <QDate>

@@ -1,4 +1,4 @@
-#include "engine/core/general/ParameterText.h"
+#include "Common/General/ParameterText.h"
 #include "components/helpers/GeneralHelper.h"
 
 namespace orvale {

@@ -1,6 +1,6 @@
-#include "engine/core/general/ProblemReport.h"
-#include "engine/core/general/DebugLog.h"
-#include "engine/core/general/TextTrim.h"
+#include "Common/General/ProblemReport.h"
+#include "Common/General/DebugLog.h"
+#include "Common/General/TextTrim.h"
 #include "platform/UiService.h"
 #include <utility>
 

@@ -1,5 +1,5 @@
 #include "components/helpers/GeneralHelper.h"
-#include "engine/core/general/ParameterText.h"
+#include "Common/General/ParameterText.h"
 #include <gtest/gtest.h>
 #include <random>
 

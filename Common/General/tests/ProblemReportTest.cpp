@@ -1,6 +1,6 @@
 #include "components/helpers/GeneralHelper.h"
-#include "engine/core/general/DebugLog.h"
-#include "engine/core/general/ProblemReport.h"
+#include "Common/General/DebugLog.h"
+#include "Common/General/ProblemReport.h"
 #include "testsupport/TestRoot.h"
 #include <gtest/gtest.h>
 
