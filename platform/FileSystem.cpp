@@ -14,6 +14,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -105,6 +106,61 @@ struct TempFile {
         return true;
     }
 };
+
+QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+QString octal(mode_t mode) { return QStringLiteral("%1").arg(uint(mode & 07777), 4, 8, QLatin1Char('0')); }
+
+// The mode and group a new private file gets in `folder`.
+struct PrivateMode {
+    mode_t mode = 0600;
+    std::optional<gid_t> group;   // the folder's group, when it is shared
+};
+
+PrivateMode privateModeIn(const QByteArray& folder) {
+    PrivateMode m;
+    struct stat st;
+    if (::stat(folder.constData(), &st) == 0 && (st.st_mode & S_IWGRP)) {
+        m.mode = 0660;
+        m.group = st.st_gid;
+    }
+    return m;
+}
+
+// Makes a missing private file (exclusively: a file made meanwhile by another
+// process is left to the caller's tightening).
+bool createPrivateFile(const QByteArray& file, QStringList* notices, bool* existed) {
+    const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        *existed = errno == EEXIST;
+        if (!*existed && notices) *notices << QStringLiteral("%1 could not be created: %2").arg(QFile::decodeName(file), systemReason(errno));
+        return false;
+    }
+    PrivateMode m = privateModeIn(nativeFolderOf(file));
+    struct stat st;
+    // A group the owner cannot give the file to leaves it owner-only.
+    if (m.group && ::fstat(fd, &st) == 0 && st.st_gid != *m.group && ::fchown(fd, uid_t(-1), *m.group) != 0)
+        m.mode = 0600;
+    ::fchmod(fd, m.mode);   // exactly, whatever the umask
+    ::close(fd);
+    return true;
+}
+
+// Takes every bit for others away from an existing file; true when none is left.
+bool tightenFile(const QByteArray& file, QStringList* notices) {
+    struct stat st;
+    if (::stat(file.constData(), &st) != 0 || !(st.st_mode & S_IRWXO)) return true;
+    const mode_t tight = st.st_mode & 07770;
+    const QString name = QFile::decodeName(file);
+    if (::chmod(file.constData(), tight) != 0) {
+        if (notices)
+            *notices << QStringLiteral("%1 is open to every user (mode %2) and could not be made private: %3")
+                            .arg(name, octal(st.st_mode), systemReason(errno));
+        return false;
+    }
+    if (notices) *notices << QStringLiteral("%1 was open to every user: mode %2 changed to %3").arg(name, octal(st.st_mode), octal(tight));
+    return true;
+}
 
 mode_t defaultMode() {
     const mode_t mask = ::umask(0);
@@ -222,6 +278,20 @@ bool WriteAllAtomic(const QString& path, const QByteArray& data) {
     TempFile temp(target);
     if (temp.fd < 0 || !writeFully(temp.fd, data.constData(), data.size())) return false;
     return temp.commit(exists ? (st.st_mode & 07777) : defaultMode());
+}
+
+bool PreparePrivateFile(const QString& path, QStringList* notices) {
+    if (path.isEmpty()) return false;
+    const QByteArray file = native(path);
+    bool existed = false;
+    if (!createPrivateFile(file, notices, &existed) && !existed) return false;
+    bool ok = tightenFile(file, notices);
+    for (const char* side : {"-wal", "-shm", "-journal"}) {
+        const QByteArray sideFile = file + side;
+        struct stat st;
+        if (::lstat(sideFile.constData(), &st) == 0 && S_ISREG(st.st_mode)) ok = tightenFile(sideFile, notices) && ok;
+    }
+    return ok;
 }
 
 double LastWriteTime(const QString& path) {

@@ -4,6 +4,7 @@
 #include "platform/export.h"
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -27,6 +28,17 @@ ORVALE_PLATFORM_EXPORT bool CopyFile(const QString& from, const QString& to);
 // same folder, flushed, renamed over the old one.
 ORVALE_PLATFORM_EXPORT std::optional<QByteArray> ReadAll(const QString& path);
 ORVALE_PLATFORM_EXPORT bool WriteAllAtomic(const QString& path, const QByteArray& data);
+
+// Files that hold secrets (the directory's password hashes and rights, the
+// registry store) are private: owner read/write only (0600), or owner and
+// group (0660, in the folder's group) when the folder they lie in is
+// group-writable, that is shared by a group of users; never any bit for
+// others.  PreparePrivateFile makes the file so when it is missing; an
+// existing one, and the SQLite side files beside it ("-wal", "-shm",
+// "-journal"), loses every bit for others.  False when the file is missing
+// and could not be made, or stays open to others; `notices` (when given)
+// receives one line for each file tightened and for each that could not be.
+ORVALE_PLATFORM_EXPORT bool PreparePrivateFile(const QString& path, QStringList* notices = nullptr);
 
 // Last-write time as a VB date (0 when missing), and setting it.
 ORVALE_PLATFORM_EXPORT double LastWriteTime(const QString& path);

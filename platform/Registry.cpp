@@ -585,7 +585,12 @@ void appendValue(QString& out, const RegValue& v) {
 RegistryStore::RegistryStore(const QString& databaseFile) : d(std::make_unique<Impl>()) {
     d->file = databaseFile;
     const bool inMemory = databaseFile == u":memory:";
-    if (!inMemory) QDir().mkpath(QFileInfo(databaseFile).absolutePath());
+    if (!inMemory) {
+        QDir().mkpath(QFileInfo(databaseFile).absolutePath());
+        // The store is private to its owner (or the machine root's group);
+        // SQLite gives its side files the mode of the store file.
+        fs::PreparePrivateFile(databaseFile);
+    }
     const QByteArray name = inMemory ? QByteArray(":memory:") : QFile::encodeName(databaseFile);
     if (sqlite3_open_v2(name.constData(), &d->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {

@@ -6,10 +6,13 @@
 #include "platform/SystemInfo.h"
 #include "platform/UiService.h"
 #include <QDateTime>
+#include <QLoggingCategory>
 #include <sodium.h>
 
 namespace orvale::components {
 namespace {
+
+Q_LOGGING_CATEGORY(lcDirectory, "orvale.directory", QtInfoMsg)
 
 const QString kDirectoryKey = QStringLiteral("Software\\Halvern\\Orvale v3\\Directory");
 const QString kProfilesKey = QStringLiteral("Software\\Halvern\\Orvale v3\\Profiles\\");
@@ -45,6 +48,21 @@ void SetError(QString* error, const QString& text) {
     if (error) *error = text;
 }
 
+// A user name is one line of visible text: no tab, line break or other
+// control character (they would break the listings and the event log).
+bool HasControlCharacter(const QString& name) {
+    for (const QChar c : name)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format) return true;
+    return false;
+}
+
+QString RightsText(const StoredUser& u) {
+    return QStringLiteral("overall %1, carts %2, settings %3")
+        .arg(u.overallCartRight)
+        .arg(CartPermissions(u.overallCartRight, u.cartRanges).CartsText(),
+             u.settingsRight ? QStringLiteral("yes") : QStringLiteral("no"));
+}
+
 // Parses "1-999, 5000" into inclusive ranges; nullopt when it does not read.
 std::optional<std::vector<std::pair<int64_t, int64_t>>> ParseRanges(const QString& text) {
     std::vector<std::pair<int64_t, int64_t>> ranges;
@@ -77,6 +95,11 @@ bool CartPermissions::CanEditCart(int32_t cartNumber) const {
         if (cartNumber >= low && cartNumber <= high) return true;
     }
     return false;
+}
+
+QString CartPermissions::CartsText() const {
+    if (overall_ < 0) return QStringLiteral("none");
+    return parsed_.empty() ? QStringLiteral("all") : ranges_;
 }
 
 bool CartPermissions::IsValidRangeText(const QString& ranges) { return ParseRanges(ranges).has_value(); }
@@ -129,12 +152,27 @@ int16_t DirectoryObject::OpenDefaultDirectory(bool) {
     return OpenDirectoryFile(file);
 }
 
+void DirectoryObject::Debug(const QString& text, int32_t level) const {
+    if (debugSink_) debugSink_(text, level);
+    else qCInfo(lcDirectory).noquote() << text;
+}
+
 int16_t DirectoryObject::OpenDirectoryFile(const QString& file) {
     CloseDirectory();
     const QString folder = platform::fs::FolderPart(file);
-    if (!folder.isEmpty() && !platform::fs::MakeFolder(folder)) return kFailed;
+    if (!folder.isEmpty() && !platform::fs::MakeFolder(folder)) {
+        openNotices_ << QStringLiteral("The folder %1 could not be made").arg(platform::paths::ToNative(folder));
+        return kFailed;
+    }
+    // The file holds every user's password hash and rights: private to its
+    // owner, or to the group that shares the station's data folder.
+    filePrivate_ = platform::fs::PreparePrivateFile(file, &openNotices_);
+    for (const QString& notice : openNotices_) Debug(notice, 1);
     auto store = std::make_shared<DirectoryStore>(platform::paths::ToNative(file));
-    if (!store->IsOpen()) return kFailed;
+    if (!store->IsOpen()) {
+        openNotices_ << store->LastError();
+        return kFailed;
+    }
     store_ = std::move(store);
     eventLog_ = std::make_unique<DirectoryEventLog>(store_);
     return kOk;
@@ -171,15 +209,28 @@ void DirectoryObject::Logout() {
 
 int32_t DirectoryObject::CloseDirectory() {
     Logout();
+    filePrivate_ = true;
+    openNotices_.clear();
     eventLog_.reset();
     store_.reset();
     return kOk;
+}
+
+void DirectoryObject::LogAdministration(int32_t eventCode, const QString& title, const QString& message) {
+    if (!store_) return;
+    DirectoryEventLog log(store_);
+    log.SetUser(currentUser_ ? currentUser_->Name() : platform::sysinfo::UserName());
+    if (log.AddEvent(kDirectoryApplication, eventCode, title, message, 1) == 0)
+        Debug(QStringLiteral("The event log entry \"%1\" could not be written").arg(title), 1);
 }
 
 bool DirectoryObject::AddUser(const QString& name, const QString& password, int32_t overallCartRight,
                               const QString& cartRanges, bool settingsRight, QString* error) {
     if (!store_) return SetError(error, QStringLiteral("The directory is not open")), false;
     if (name.trimmed().isEmpty()) return SetError(error, QStringLiteral("A user needs a name")), false;
+    if (HasControlCharacter(name))
+        return SetError(error, QStringLiteral("A user name cannot hold a tab, a line break or another control character")),
+               false;
     if (!CartPermissions::IsValidRangeText(cartRanges))
         return SetError(error, QStringLiteral("The cart ranges do not read: ") + cartRanges), false;
     if (store_->User(name.trimmed())) return SetError(error, QStringLiteral("The user already exists")), false;
@@ -194,32 +245,45 @@ bool DirectoryObject::AddUser(const QString& name, const QString& password, int3
     u.cartRanges = cartRanges.trimmed();
     u.settingsRight = settingsRight;
     if (!store_->InsertUser(u)) return SetError(error, QStringLiteral("The user could not be stored")), false;
+    LogAdministration(evUserAdded, QStringLiteral("User Added"),
+                      QStringLiteral("%1: %2%3").arg(u.name, RightsText(u),
+                                                     u.passwordHash.isEmpty() ? QString() : QStringLiteral(", password set")));
     return true;
 }
 
 bool DirectoryObject::SetPassword(const QString& name, const QString& password, QString* error) {
     auto user = store_ ? store_->User(name) : std::nullopt;
     if (!user) return SetError(error, QStringLiteral("No such user: ") + name), false;
+    if (password.isEmpty()) return SetError(error, QStringLiteral("An empty password is not accepted")), false;
     const auto hash = HashPassword(password);
     if (!hash) return SetError(error, QStringLiteral("The password could not be hashed")), false;
     user->passwordHash = *hash;
-    return store_->UpdateUser(*user) || (SetError(error, QStringLiteral("The user could not be stored")), false);
+    if (!store_->UpdateUser(*user)) return SetError(error, QStringLiteral("The user could not be stored")), false;
+    LogAdministration(evPasswordSet, QStringLiteral("Password Set"), user->name);
+    return true;
 }
 
-bool DirectoryObject::SetRights(const QString& name, int32_t overallCartRight, const QString& cartRanges,
-                                bool settingsRight, QString* error) {
+bool DirectoryObject::SetRights(const QString& name, const RightsChange& change, QString* error) {
     auto user = store_ ? store_->User(name) : std::nullopt;
     if (!user) return SetError(error, QStringLiteral("No such user: ") + name), false;
-    if (!CartPermissions::IsValidRangeText(cartRanges))
-        return SetError(error, QStringLiteral("The cart ranges do not read: ") + cartRanges), false;
-    user->overallCartRight = overallCartRight;
-    user->cartRanges = cartRanges.trimmed();
-    user->settingsRight = settingsRight;
-    return store_->UpdateUser(*user) || (SetError(error, QStringLiteral("The user could not be stored")), false);
+    if (change.cartRanges && !CartPermissions::IsValidRangeText(*change.cartRanges))
+        return SetError(error, QStringLiteral("The cart ranges do not read: ") + *change.cartRanges), false;
+    const QString before = RightsText(*user);
+    if (change.overallCartRight) user->overallCartRight = *change.overallCartRight;
+    if (change.cartRanges) user->cartRanges = change.cartRanges->trimmed();
+    if (change.settingsRight) user->settingsRight = *change.settingsRight;
+    if (!store_->UpdateUser(*user)) return SetError(error, QStringLiteral("The user could not be stored")), false;
+    LogAdministration(evRightsChanged, QStringLiteral("Rights Changed"),
+                      QStringLiteral("%1: %2 (was %3)").arg(user->name, RightsText(*user), before));
+    return true;
 }
 
 bool DirectoryObject::RemoveUser(const QString& name, QString* error) {
-    if (store_ && store_->DeleteUser(name)) return true;
+    const auto user = store_ ? store_->User(name) : std::nullopt;
+    if (user && store_->DeleteUser(name)) {
+        LogAdministration(evUserRemoved, QStringLiteral("User Removed"), user->name);
+        return true;
+    }
     SetError(error, QStringLiteral("No such user: ") + name);
     return false;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -25,6 +26,9 @@ public:
     bool CanEditCart(int32_t cartNumber) const;
     int32_t OverallCartRight() const { return overall_; }
     QString CartRanges() const { return ranges_; }
+    // The carts the user may edit as a person reads them: "none", "all" or
+    // the range list.
+    QString CartsText() const;
     // True when the range text reads ("", "5", "1-999, 5000-5999").
     static bool IsValidRangeText(const QString& ranges);
 
@@ -82,6 +86,10 @@ public:
     ~DirectoryObject();
 
     void SetDebugLevel(int32_t level) { debugLevel_ = level; }
+    // Where the directory's debug lines go (the owner's debug log); without
+    // one they go to the Qt logging category "orvale.directory".
+    using DebugSink = std::function<void(const QString& text, int32_t level)>;
+    void SetDebugSink(DebugSink sink) { debugSink_ = std::move(sink); }
     void SetProfile(const QString& profileName) { profile_ = profileName; }
     void SetStartupOption(int32_t option) { startupOption_ = option; }
     // Where the directory file lies: the value "DirectoryFile" under
@@ -94,6 +102,10 @@ public:
     // Opens a directory file directly (tests, the command-line tool).
     int16_t OpenDirectoryFile(const QString& file);
     bool IsOpen() const;
+    // False when the open file is readable by every user and could not be
+    // made private; OpenNotices() then says why.
+    bool IsFilePrivate() const { return filePrivate_; }
+    QStringList OpenNotices() const { return openNotices_; }
     // 0 when a user is logged in.  The automatic login takes the directory
     // user named like the operating-system account; otherwise the user is
     // asked for a name and password through the UI service.
@@ -103,13 +115,24 @@ public:
     std::shared_ptr<DirectoryUser> CurrentUser() const { return currentUser_; }
     DirectoryEventLog* EventLog() const { return eventLog_.get(); }
 
-    // Administration (the command-line tool).
+    // Administration (the command-line tool).  Each change is written to the
+    // event log (application code kDirectoryApplication) under the name of
+    // the logged-in user or else the operating-system account; a password
+    // never is.  User names with control characters are refused.
     bool AddUser(const QString& name, const QString& password, int32_t overallCartRight,
                  const QString& cartRanges, bool settingsRight, QString* error = nullptr);
     bool SetPassword(const QString& name, const QString& password, QString* error = nullptr);
-    bool SetRights(const QString& name, int32_t overallCartRight, const QString& cartRanges,
-                   bool settingsRight, QString* error = nullptr);
+    // Changes only the rights given; the others stay as they are.
+    struct RightsChange {
+        std::optional<int32_t> overallCartRight;
+        std::optional<QString> cartRanges;
+        std::optional<bool> settingsRight;
+    };
+    bool SetRights(const QString& name, const RightsChange& change, QString* error = nullptr);
     bool RemoveUser(const QString& name, QString* error = nullptr);
+    // The event-log application code and event codes of the administration.
+    static constexpr int32_t kDirectoryApplication = 1;
+    enum AdminEvent : int32_t { evUserAdded = 1, evUserRemoved = 2, evRightsChanged = 3, evPasswordSet = 4 };
     QStringList UserNames() const;
     std::shared_ptr<DirectoryUser> FindUser(const QString& name) const;
     // Checks a password; false for an unknown user or a wrong password.
@@ -120,7 +143,13 @@ public:
     bool SetUserSetting(const QString& key, const QString& value);
 
 private:
+    void Debug(const QString& text, int32_t level) const;
+    void LogAdministration(int32_t eventCode, const QString& title, const QString& message);
+
     int32_t debugLevel_ = 0;
+    DebugSink debugSink_;
+    bool filePrivate_ = true;
+    QStringList openNotices_;
     QString profile_;
     int32_t startupOption_ = 0;
     std::shared_ptr<DirectoryStore> store_;

@@ -46,7 +46,7 @@ StoredUser ReadUser(const Statement& s) {
 DirectoryStore::DirectoryStore(const QString& nativeFile) {
     if (sqlite3_open_v2(nativeFile.toUtf8().constData(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        lastError_ = QStringLiteral("The directory file %1 could not be opened").arg(nativeFile);
+        lastError_ = QStringLiteral("%1 (%2)").arg(nativeFile, QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : "out of memory"));
         sqlite3_close(db_);
         db_ = nullptr;
         return;
@@ -62,7 +62,7 @@ DirectoryStore::DirectoryStore(const QString& nativeFile) {
                          " title TEXT NOT NULL, message TEXT NOT NULL, result INTEGER NOT NULL,"
                          " computer TEXT NOT NULL, user TEXT NOT NULL)");
     if (!ok) {
-        lastError_ = QStringLiteral("The directory file %1 is damaged").arg(nativeFile);
+        lastError_ = QStringLiteral("%1 is damaged or not a directory file (%2)").arg(nativeFile, QString::fromUtf8(sqlite3_errmsg(db_)));
         sqlite3_close(db_);
         db_ = nullptr;
     }

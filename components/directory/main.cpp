@@ -1,52 +1,50 @@
-// orvale-directory: administers the station directory.
-//   orvale-directory [--file F | --profile P] users
-//   orvale-directory ... add-user NAME [--overall N] [--carts RANGES] [--settings]
-//   orvale-directory ... set-password NAME        (the password is read from standard input)
-//   orvale-directory ... set-rights NAME [--overall N] [--carts RANGES] [--settings]
-//   orvale-directory ... remove-user NAME
-//   orvale-directory ... events [COUNT]
+// orvale-directory: administers the station directory (users, their
+// passwords and rights, the event log).  The usage text below is the manual.
 #include "components/directory/DirectoryObject.h"
+#include "platform/Paths.h"
 #include <QCoreApplication>
 #include <QTextStream>
+#include <cerrno>
 #include <cstdio>
-#include <iostream>
-#include <string>
+#include <cstring>
+#include <termios.h>
+#include <unistd.h>
 
 using orvale::components::DirectoryObject;
 
 namespace {
 
+const char kUsage[] =
+    "usage: orvale-directory [/Profile=PROFILE | --profile PROFILE | --file FILE] [/DEBUG] COMMAND\n"
+    "\n"
+    "The directory file is FILE, or the \"DirectoryFile\" value under\n"
+    "HKEY_LOCAL_MACHINE\\Software\\Halvern\\Orvale v3\\Directory, or else\n"
+    "Directory.db in the profile's data location (\"Data\" under\n"
+    "HKEY_LOCAL_MACHINE\\Software\\Halvern\\Orvale v3\\Profiles\\PROFILE\\FileLocations).\n"
+    "\n"
+    "commands:\n"
+    "  users                          lists the users and their rights\n"
+    "  add-user NAME [RIGHTS]         adds a user (no password yet)\n"
+    "  set-rights NAME RIGHTS         changes only the rights given\n"
+    "  set-password NAME              asks twice on a terminal (not shown);\n"
+    "                                 otherwise reads one line of standard input\n"
+    "  check-password NAME            exit 0 when the password (read the same\n"
+    "                                 way) is right, 1 when it is not\n"
+    "  remove-user NAME\n"
+    "  events [COUNT]                 the newest COUNT (50) event-log entries\n"
+    "\n"
+    "rights:\n"
+    "  --overall N        overall cart right; below 0: no cart at all\n"
+    "  --carts RANGES     carts the user may edit, e.g. \"1-999,5000\"; \"\" for all\n"
+    "  --settings | --no-settings   may or may not change workstation settings\n"
+    "\n"
+    "/DEBUG prints the directory's debug lines on standard error.\n"
+    "Exit code 0 on success, 1 on failure (with the reason on standard error),\n"
+    "2 for a command line that does not read.\n";
+
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: orvale-directory [--file FILE | --profile PROFILE] COMMAND\n"
-                 "  users | add-user NAME [--overall N] [--carts RANGES] [--settings]\n"
-                 "  set-password NAME (password on standard input) |\n"
-                 "  set-rights NAME [--overall N] [--carts RANGES] [--settings] |\n"
-                 "  remove-user NAME | events [COUNT]\n");
+    std::fputs(kUsage, stderr);
     return 2;
-}
-
-struct Rights {
-    int overall = 0;
-    QString carts;
-    bool settings = false;
-};
-
-bool ReadRights(const QStringList& args, int from, Rights* rights) {
-    for (int i = from; i < args.size(); ++i) {
-        if (args[i] == "--overall" && i + 1 < args.size()) {
-            bool ok = false;
-            rights->overall = args[++i].toInt(&ok);
-            if (!ok) return false;
-        } else if (args[i] == "--carts" && i + 1 < args.size()) {
-            rights->carts = args[++i];
-        } else if (args[i] == "--settings") {
-            rights->settings = true;
-        } else {
-            return false;
-        }
-    }
-    return true;
 }
 
 int Fail(const QString& error) {
@@ -54,58 +52,180 @@ int Fail(const QString& error) {
     return 1;
 }
 
+bool ReadRights(const QStringList& args, int from, DirectoryObject::RightsChange* rights) {
+    for (int i = from; i < args.size(); ++i) {
+        if (args[i] == "--overall" && i + 1 < args.size()) {
+            bool ok = false;
+            rights->overallCartRight = args[++i].toInt(&ok);
+            if (!ok) return false;
+        } else if (args[i] == "--carts" && i + 1 < args.size()) {
+            rights->cartRanges = args[++i];
+        } else if (args[i] == "--settings") {
+            rights->settingsRight = true;
+        } else if (args[i] == "--no-settings") {
+            rights->settingsRight = false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// One line of standard input without its line end; nullopt at end of input.
+std::optional<QByteArray> ReadLine() {
+    QByteArray line;
+    for (;;) {
+        const int c = std::fgetc(stdin);
+        if (c == EOF) {
+            if (line.isEmpty()) return std::nullopt;
+            break;
+        }
+        if (c == '\n') break;
+        line.append(char(c));
+    }
+    if (line.endsWith('\r')) line.chop(1);
+    return line;
+}
+
+// Asks on a terminal with the echo off (the prompt goes to standard error).
+std::optional<QByteArray> AskHidden(const char* prompt) {
+    termios saved{};
+    if (::tcgetattr(STDIN_FILENO, &saved) != 0) return std::nullopt;
+    termios quiet = saved;
+    quiet.c_lflag &= ~tcflag_t(ECHO);
+    quiet.c_lflag |= ECHONL;
+    if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) != 0) return std::nullopt;
+    std::fputs(prompt, stderr);
+    std::fflush(stderr);
+    auto line = ReadLine();
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    return line;
+}
+
+// The password: asked (twice when it is being set) on a terminal, else one
+// line of standard input.
+std::optional<QString> ReadPassword(bool confirm, QString* error) {
+    std::optional<QByteArray> password;
+    if (::isatty(STDIN_FILENO)) {
+        password = AskHidden("Password: ");
+        if (password && confirm) {
+            const auto again = AskHidden("Password again: ");
+            if (!again || *again != *password) {
+                *error = QStringLiteral("the two passwords are not the same; nothing was changed");
+                return std::nullopt;
+            }
+        }
+    } else {
+        password = ReadLine();
+    }
+    if (!password || password->isEmpty()) {
+        *error = QStringLiteral("an empty password is not accepted");
+        return std::nullopt;
+    }
+    return QString::fromUtf8(*password);
+}
+
+// Why the directory did not open, naming the file.
+QString OpenFailure(const DirectoryObject& directory, const QString& file, const QString& profile) {
+    if (file.isEmpty()) {
+        if (profile.isEmpty())
+            return QStringLiteral("no directory file: name the profile with /Profile=NAME or the file with --file FILE");
+        return QStringLiteral("no directory file for the profile '%1': the registry has no data location"
+                              " (\"Data\" under HKEY_LOCAL_MACHINE\\Software\\Halvern\\Orvale v3\\Profiles\\%1"
+                              "\\FileLocations); import the workstation's .reg file with orvale-regedit")
+            .arg(profile);
+    }
+    QString reason = directory.OpenNotices().join(QStringLiteral("; "));
+    if (reason.isEmpty()) reason = QStringLiteral("unknown reason");
+    return QStringLiteral("the directory %1 could not be opened: %2").arg(orvale::platform::paths::ToNative(file), reason);
+}
+
+int ListUsers(const DirectoryObject& directory) {
+    QTextStream out(stdout);
+    for (const QString& name : directory.UserNames()) {
+        const auto user = directory.FindUser(name);
+        if (!user) continue;
+        out << name << "\toverall=" << user->Permissions().OverallCartRight()
+            << "\tcarts=" << user->Permissions().CartsText()
+            << "\tsettings=" << (user->SettingsRight() ? "yes" : "no") << "\n";
+    }
+    return 0;
+}
+
+int ListEvents(const DirectoryObject& directory, int count) {
+    QTextStream out(stdout);
+    for (const auto& e : directory.EventLog()->Events(count > 0 ? count : 50)) {
+        out << e.When << "\t" << e.ApplicationCode << "\t" << e.EventCode << "\t" << e.Title << "\t"
+            << e.Message << "\t" << (e.Result ? "ok" : "failed") << "\t" << e.Computer << "\t" << e.User << "\n";
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    DirectoryObject directory;
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     QString file;
-    while (args.size() >= 2 && (args[0] == "--file" || args[0] == "--profile")) {
-        if (args[0] == "--file") file = args[1];
-        else directory.SetProfile(args[1]);
-        args = args.mid(2);
+    QString profile;
+    bool debug = false;
+    while (!args.isEmpty()) {
+        const QString& a = args[0];
+        if ((a == "--file" || a == "--profile") && args.size() >= 2) {
+            (a == "--file" ? file : profile) = args[1];
+            args = args.mid(2);
+        } else if (a.startsWith(QStringLiteral("/Profile="), Qt::CaseInsensitive)) {
+            profile = a.mid(9);
+            args = args.mid(1);
+        } else if (a.compare(QStringLiteral("/DEBUG"), Qt::CaseInsensitive) == 0) {
+            debug = true;
+            args = args.mid(1);
+        } else {
+            break;
+        }
     }
     if (args.isEmpty()) return Usage();
-    const int16_t opened = file.isEmpty() ? directory.OpenDefaultDirectory(true) : directory.OpenDirectoryFile(file);
-    if (opened != 0) return Fail(QStringLiteral("the directory could not be opened (%1)").arg(directory.DirectoryFile()));
+
+    DirectoryObject directory;
+    directory.SetProfile(profile);
+    directory.SetDebugSink([debug](const QString& text, int32_t) {
+        if (debug) std::fprintf(stderr, "orvale-directory: %s\n", qPrintable(text));
+    });
+    if (file.isEmpty()) file = directory.DirectoryFile();
+    if (file.isEmpty() || directory.OpenDirectoryFile(file) != 0) return Fail(OpenFailure(directory, file, profile));
+    if (!directory.IsFilePrivate()) {
+        for (const QString& notice : directory.OpenNotices()) std::fprintf(stderr, "orvale-directory: warning: %s\n", qPrintable(notice));
+    }
 
     const QString command = args[0];
     QString error;
-    QTextStream out(stdout);
-    if (command == "users" && args.size() == 1) {
-        for (const QString& name : directory.UserNames()) {
-            const auto user = directory.FindUser(name);
-            out << name << "\toverall=" << user->Permissions().OverallCartRight() << "\tcarts="
-                << (user->Permissions().CartRanges().isEmpty() ? QStringLiteral("all") : user->Permissions().CartRanges())
-                << "\tsettings=" << (user->SettingsRight() ? "yes" : "no") << "\n";
-        }
-        return 0;
-    }
-    if ((command == "add-user" || command == "set-rights") && args.size() >= 2) {
-        Rights rights;
+    if (command == "users" && args.size() == 1) return ListUsers(directory);
+    if (command == "add-user" && args.size() >= 2) {
+        DirectoryObject::RightsChange rights;
         if (!ReadRights(args, 2, &rights)) return Usage();
-        const bool ok = command == "add-user"
-                            ? directory.AddUser(args[1], QString(), rights.overall, rights.carts, rights.settings, &error)
-                            : directory.SetRights(args[1], rights.overall, rights.carts, rights.settings, &error);
-        return ok ? 0 : Fail(error);
+        return directory.AddUser(args[1], QString(), rights.overallCartRight.value_or(0), rights.cartRanges.value_or(QString()),
+                                 rights.settingsRight.value_or(false), &error)
+                   ? 0
+                   : Fail(error);
     }
-    if (command == "set-password" && args.size() == 2) {
-        std::string line;
-        std::getline(std::cin, line);
-        if (line.empty()) return Fail(QStringLiteral("an empty password is not accepted"));
-        return directory.SetPassword(args[1], QString::fromStdString(line), &error) ? 0 : Fail(error);
+    if (command == "set-rights" && args.size() >= 3) {
+        DirectoryObject::RightsChange rights;
+        if (!ReadRights(args, 2, &rights)) return Usage();
+        return directory.SetRights(args[1], rights, &error) ? 0 : Fail(error);
     }
-    if (command == "remove-user" && args.size() == 2) {
-        return directory.RemoveUser(args[1], &error) ? 0 : Fail(error);
+    if ((command == "set-password" || command == "check-password") && args.size() == 2) {
+        const bool setting = command == "set-password";
+        if (!directory.FindUser(args[1])) return Fail(QStringLiteral("No such user: ") + args[1]);
+        const auto password = ReadPassword(setting, &error);
+        if (!password) return Fail(error);
+        if (setting) return directory.SetPassword(args[1], *password, &error) ? 0 : Fail(error);
+        return directory.CheckPassword(args[1], *password) ? 0 : Fail(QStringLiteral("the password is not right"));
     }
-    if (command == "events" && args.size() <= 2) {
-        const int count = args.size() == 2 ? args[1].toInt() : 50;
-        for (const auto& e : directory.EventLog()->Events(count > 0 ? count : 50)) {
-            out << e.When << "\t" << e.ApplicationCode << "\t" << e.EventCode << "\t" << e.Title << "\t"
-                << e.Message << "\t" << (e.Result ? "ok" : "failed") << "\t" << e.Computer << "\t" << e.User << "\n";
-        }
-        return 0;
-    }
+    if (command == "remove-user" && args.size() == 2) return directory.RemoveUser(args[1], &error) ? 0 : Fail(error);
+    if (command == "events" && args.size() <= 2) return ListEvents(directory, args.size() == 2 ? args[1].toInt() : 50);
     return Usage();
 }

@@ -58,7 +58,7 @@ TEST(Directory, LoginAutomaticAndAskedAndTheEventLog) {
     EXPECT_EQ(dir.CurrentUser()->Name(), "editor");
 
     EXPECT_NE(dir.EventLog()->AddEvent(2, 1, "Save Cart", "Cart 1001 saved", 1), 0);
-    const auto events = dir.EventLog()->Events(10);
+    const auto events = dir.EventLog()->Events(1);   // the newest, after the users' administration
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].Title, "Save Cart");
     EXPECT_EQ(events[0].User, "editor");

@@ -240,6 +240,7 @@ bool InitialiseTool(int32_t DirectoryMode, bool ShowSplash, const QString& Profi
         Log(QStringLiteral("Creating Halvern Directory Interface"));
         tool.ToolDirectory = std::make_shared<components::DirectoryObject>();
         tool.ToolDirectory->SetDebugLevel(general.ProcessDebugLevel());
+        tool.ToolDirectory->SetDebugSink([](const QString& text, int32_t level) { WriteDebugLog(text, level); });
         tool.ToolDirectory->SetProfile(name);
         tool.ToolDirectory->SetStartupOption(7);
         Action(QStringLiteral("Opening Halvern Directory"));
