@@ -72,7 +72,8 @@ protected:
     QStringList events() const {
         QStringList out;
         for (const auto& e : directory->EventLog()->Events(100))
-            out << QStringLiteral("%1 %2 %3: %4 [%5]").arg(e.ApplicationCode).arg(e.EventCode).arg(e.Title, e.Message).arg(e.Result);
+            if (e.ApplicationCode != components::DirectoryObject::kDirectoryApplication)   // the cart store's own
+                out << QStringLiteral("%1 %2 %3: %4 [%5]").arg(e.ApplicationCode).arg(e.EventCode).arg(e.Title, e.Message).arg(e.Result);
         return out;
     }
     QStringList files() const {
