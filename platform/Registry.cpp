@@ -17,13 +17,12 @@
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "platform/Sqlite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <mutex>
@@ -68,56 +67,7 @@ const char* const kSchema =
     "  id INTEGER PRIMARY KEY, key INTEGER NOT NULL, name TEXT NOT NULL, folded TEXT NOT NULL,"
     "  type INTEGER NOT NULL, data BLOB, UNIQUE(key, folded));";
 
-// One prepared statement, finalised when it goes out of scope.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) {
-        if (db) ok_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) == SQLITE_OK;
-    }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    bool ok() const { return ok_; }
-    Statement& bind(int i, int64_t v) {
-        if (ok_) ok_ = sqlite3_bind_int64(stmt_, i, v) == SQLITE_OK;
-        return *this;
-    }
-    Statement& bind(int i, const QString& v) {
-        const QByteArray utf8 = v.toUtf8();
-        if (ok_) ok_ = sqlite3_bind_text(stmt_, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-        return *this;
-    }
-    Statement& bindBlob(int i, const QByteArray& v) {
-        if (ok_) ok_ = sqlite3_bind_blob(stmt_, i, v.constData(), int(v.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-        return *this;
-    }
-    // True while a row is there; `ok()` tells an error from the end.
-    bool row() {
-        if (!ok_) return false;
-        const int rc = sqlite3_step(stmt_);
-        if (rc == SQLITE_ROW) return true;
-        if (rc != SQLITE_DONE) ok_ = false;
-        return false;
-    }
-    bool run() {
-        row();
-        return ok_;
-    }
-    int64_t integer(int col) const { return sqlite3_column_int64(stmt_, col); }
-    QString text(int col) const {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
-        return p ? QString::fromUtf8(p, sqlite3_column_bytes(stmt_, col)) : QString();
-    }
-    QByteArray blob(int col) const {
-        const void* p = sqlite3_column_blob(stmt_, col);
-        return p ? QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(stmt_, col)) : QByteArray();
-    }
-
-private:
-    sqlite3_stmt* stmt_ = nullptr;
-    bool ok_ = false;
-};
+using Statement = SqliteStatement;
 
 // One parsed line of a .reg file, applied only once the whole file parsed.
 struct RegOp {
@@ -131,18 +81,18 @@ struct RegOp {
 
 struct RegistryStore::Impl {
     QString file;
-    sqlite3* db = nullptr;
+    SqliteDatabase db;
     QString error;
     std::recursive_mutex mutex;
     int transactionDepth = 0;
 
     void fail(const QString& what) {
-        const QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+        const QString detail = db.errorMessage();
         error = QStringLiteral("Registry file '%1': %2").arg(file, what);
         if (!detail.isEmpty() && detail != u"not an error") error += QStringLiteral(" (") + detail + u')';
     }
 
-    bool exec(const char* sql) { return db && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    bool exec(const char* sql) { return db.exec(sql); }
 
     // A write transaction; nested ones join the outermost.
     bool begin() {
@@ -161,7 +111,7 @@ struct RegistryStore::Impl {
     }
 
     std::optional<int64_t> child(int64_t parent, const QString& name) {
-        Statement q(db, "SELECT id FROM reg_keys WHERE parent = ?1 AND folded = ?2");
+        Statement q(db.get(), "SELECT id FROM reg_keys WHERE parent = ?1 AND folded = ?2");
         q.bind(1, parent).bind(2, fold(name));
         if (q.row()) return q.integer(0);
         return std::nullopt;
@@ -169,9 +119,9 @@ struct RegistryStore::Impl {
 
     std::optional<int64_t> makeChild(int64_t parent, const QString& name) {
         if (auto id = child(parent, name)) return id;
-        Statement q(db, "INSERT INTO reg_keys(parent, name, folded) VALUES (?1, ?2, ?3)");
+        Statement q(db.get(), "INSERT INTO reg_keys(parent, name, folded) VALUES (?1, ?2, ?3)");
         if (!q.bind(1, parent).bind(2, name).bind(3, fold(name)).run()) return std::nullopt;
-        return sqlite3_last_insert_rowid(db);
+        return db.lastInsertRowid();
     }
 
     // The key's row, walking from the root; nullopt when any part is missing.
@@ -201,7 +151,7 @@ struct RegistryStore::Impl {
         auto id = child(0, RootName(root));
         for (const QString& part : splitKey(key)) {
             if (!id) break;
-            Statement q(db, "SELECT id, name FROM reg_keys WHERE parent = ?1 AND folded = ?2");
+            Statement q(db.get(), "SELECT id, name FROM reg_keys WHERE parent = ?1 AND folded = ?2");
             q.bind(1, *id).bind(2, fold(part));
             if (!q.row()) break;
             id = q.integer(0);
@@ -211,12 +161,12 @@ struct RegistryStore::Impl {
     }
 
     bool deleteKeyTree(int64_t id) {
-        Statement values(db,
+        Statement values(db.get(),
                          "WITH RECURSIVE sub(id) AS (SELECT ?1 UNION ALL"
                          " SELECT k.id FROM reg_keys k JOIN sub ON k.parent = sub.id)"
                          " DELETE FROM reg_values WHERE key IN (SELECT id FROM sub)");
         if (!values.bind(1, id).run()) return false;
-        Statement keys(db,
+        Statement keys(db.get(),
                        "WITH RECURSIVE sub(id) AS (SELECT ?1 UNION ALL"
                        " SELECT k.id FROM reg_keys k JOIN sub ON k.parent = sub.id)"
                        " DELETE FROM reg_keys WHERE id IN (SELECT id FROM sub)");
@@ -224,7 +174,7 @@ struct RegistryStore::Impl {
     }
 
     bool writeValue(int64_t key, const RegValue& value) {
-        Statement q(db,
+        Statement q(db.get(),
                     "INSERT INTO reg_values(key, name, folded, type, data) VALUES (?1, ?2, ?3, ?4, ?5)"
                     " ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data");
         q.bind(1, key).bind(2, value.name).bind(3, fold(value.name)).bind(4, int64_t(typeCode(value.type)));
@@ -238,7 +188,7 @@ struct RegistryStore::Impl {
     }
 
     bool removeValue(int64_t key, const QString& name) {
-        Statement q(db, "DELETE FROM reg_values WHERE key = ?1 AND folded = ?2");
+        Statement q(db.get(), "DELETE FROM reg_values WHERE key = ?1 AND folded = ?2");
         return q.bind(1, key).bind(2, fold(name)).run();
     }
 
@@ -259,7 +209,7 @@ struct RegistryStore::Impl {
 
     std::vector<RegValue> values(int64_t key) {
         std::vector<RegValue> out;
-        Statement q(db, "SELECT name, type, data FROM reg_values WHERE key = ?1 ORDER BY id");
+        Statement q(db.get(), "SELECT name, type, data FROM reg_values WHERE key = ?1 ORDER BY id");
         q.bind(1, key);
         while (q.row())
             if (auto v = readValue(q, 0)) out.push_back(std::move(*v));
@@ -268,7 +218,7 @@ struct RegistryStore::Impl {
 
     std::vector<std::pair<int64_t, QString>> children(int64_t key) {
         std::vector<std::pair<int64_t, QString>> out;
-        Statement q(db, "SELECT id, name FROM reg_keys WHERE parent = ?1");
+        Statement q(db.get(), "SELECT id, name FROM reg_keys WHERE parent = ?1");
         q.bind(1, key);
         while (q.row()) out.emplace_back(q.integer(0), q.text(1));
         std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
@@ -591,34 +541,26 @@ RegistryStore::RegistryStore(const QString& databaseFile) : d(std::make_unique<I
         // SQLite gives its side files the mode of the store file.
         fs::PreparePrivateFile(databaseFile);
     }
-    const QByteArray name = inMemory ? QByteArray(":memory:") : QFile::encodeName(databaseFile);
-    if (sqlite3_open_v2(name.constData(), &d->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                        nullptr) != SQLITE_OK) {
+    if (d->db.open(databaseFile, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX) != SQLITE_OK) {
         d->fail(QStringLiteral("cannot be opened"));
-        sqlite3_close(d->db);
-        d->db = nullptr;
         return;
     }
-    sqlite3_busy_timeout(d->db, 10000);
+    sqlite3_busy_timeout(d->db.get(), 10000);
     // WAL lets readers go on while another process writes; on a file system
     // that cannot do it the default journal stays, with the busy timeout.
-    if (!inMemory && !d->exec("PRAGMA journal_mode=WAL") &&
-        sqlite3_errcode(d->db) != SQLITE_BUSY && sqlite3_errcode(d->db) != SQLITE_LOCKED) {
+    if (!inMemory && !d->exec("PRAGMA journal_mode=WAL") && (d->db.errorCode() & 0xFF) != SQLITE_BUSY &&
+        (d->db.errorCode() & 0xFF) != SQLITE_LOCKED) {
         d->fail(QStringLiteral("is damaged or not a registry file"));
-        sqlite3_close(d->db);
-        d->db = nullptr;
+        d->db.close();
         return;
     }
     if (!d->exec(kSchema)) {
         d->fail(QStringLiteral("is damaged or not a registry file"));
-        sqlite3_close(d->db);
-        d->db = nullptr;
+        d->db.close();
     }
 }
 
-RegistryStore::~RegistryStore() {
-    if (d && d->db) sqlite3_close(d->db);
-}
+RegistryStore::~RegistryStore() = default;
 
 RegistryStore& RegistryStore::Machine() {
     static std::mutex mutex;
@@ -634,7 +576,7 @@ RegistryStore& RegistryStore::Machine() {
     return *store;
 }
 
-bool RegistryStore::IsOpen() const { return d->db != nullptr; }
+bool RegistryStore::IsOpen() const { return bool(d->db); }
 
 QString RegistryStore::LastError() const {
     std::lock_guard lock(d->mutex);
@@ -678,7 +620,7 @@ std::optional<RegValue> RegistryStore::Value(RegRoot root, const QString& key, c
     std::lock_guard lock(d->mutex);
     const auto id = d->findKey(root, key);
     if (!id) return std::nullopt;
-    Statement q(d->db, "SELECT name, type, data FROM reg_values WHERE key = ?1 AND folded = ?2");
+    Statement q(d->db.get(), "SELECT name, type, data FROM reg_values WHERE key = ?1 AND folded = ?2");
     q.bind(1, *id).bind(2, fold(name));
     if (!q.row()) return std::nullopt;
     return d->readValue(q, 0);

@@ -1,57 +1,29 @@
 #include "components/directory/DirectoryStore.h"
 #include "components/directory/DirectoryObject.h"
-#include <sqlite3.h>
 
 namespace orvale::components {
 namespace {
 
-// One prepared statement, finalized when it goes out of scope.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    bool ok() const { return stmt_ != nullptr; }
-    Statement& bind(int i, const QString& text) {
-        const QByteArray utf8 = text.toUtf8();
-        sqlite3_bind_text(stmt_, i, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement& bind(int i, int64_t value) {
-        sqlite3_bind_int64(stmt_, i, value);
-        return *this;
-    }
-    int step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
-    QString text(int col) const {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
-        return p ? QString::fromUtf8(p, sqlite3_column_bytes(stmt_, col)) : QString();
-    }
-    int64_t number(int col) const { return sqlite3_column_int64(stmt_, col); }
+using platform::SqliteStatement;
 
-private:
-    sqlite3_stmt* stmt_ = nullptr;
-};
-
-StoredUser ReadUser(const Statement& s) {
+StoredUser ReadUser(const SqliteStatement& s) {
     StoredUser u;
     u.name = s.text(0);
     u.passwordHash = s.text(1);
-    u.overallCartRight = static_cast<int32_t>(s.number(2));
+    u.overallCartRight = static_cast<int32_t>(s.integer(2));
     u.cartRanges = s.text(3);
-    u.settingsRight = s.number(4) != 0;
+    u.settingsRight = s.integer(4) != 0;
     return u;
 }
 
 } // namespace
 
 DirectoryStore::DirectoryStore(const QString& nativeFile) {
-    if (sqlite3_open_v2(nativeFile.toUtf8().constData(), &db_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        lastError_ = QStringLiteral("%1 (%2)").arg(nativeFile, QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : "out of memory"));
-        sqlite3_close(db_);
-        db_ = nullptr;
+    if (db_.open(nativeFile, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) != SQLITE_OK) {
+        lastError_ = QStringLiteral("%1 (%2)").arg(nativeFile, db_.errorMessage());
         return;
     }
-    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_busy_timeout(db_.get(), 5000);
     const bool ok = Exec("CREATE TABLE IF NOT EXISTS users (name TEXT NOT NULL COLLATE NOCASE PRIMARY KEY,"
                          " password TEXT NOT NULL DEFAULT '', overall_cart_right INTEGER NOT NULL DEFAULT 0,"
                          " cart_ranges TEXT NOT NULL DEFAULT '', settings_right INTEGER NOT NULL DEFAULT 0)") &&
@@ -62,21 +34,20 @@ DirectoryStore::DirectoryStore(const QString& nativeFile) {
                          " title TEXT NOT NULL, message TEXT NOT NULL, result INTEGER NOT NULL,"
                          " computer TEXT NOT NULL, user TEXT NOT NULL)");
     if (!ok) {
-        lastError_ = QStringLiteral("%1 is damaged or not a directory file (%2)").arg(nativeFile, QString::fromUtf8(sqlite3_errmsg(db_)));
-        sqlite3_close(db_);
-        db_ = nullptr;
+        lastError_ = QStringLiteral("%1 is damaged or not a directory file (%2)").arg(nativeFile, db_.errorMessage());
+        db_.close();
     }
 }
 
-DirectoryStore::~DirectoryStore() { sqlite3_close(db_); }
+DirectoryStore::~DirectoryStore() = default;
 
 bool DirectoryStore::Exec(const char* sql) {
-    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    return db_.exec(sql);
 }
 
 std::optional<StoredUser> DirectoryStore::User(const QString& name) const {
     if (!db_) return std::nullopt;
-    Statement s(db_, "SELECT name, password, overall_cart_right, cart_ranges, settings_right"
+    SqliteStatement s(db_.get(), "SELECT name, password, overall_cart_right, cart_ranges, settings_right"
                      " FROM users WHERE name = ?1");
     s.bind(1, name);
     if (s.step() != SQLITE_ROW) return std::nullopt;
@@ -86,14 +57,14 @@ std::optional<StoredUser> DirectoryStore::User(const QString& name) const {
 QStringList DirectoryStore::UserNames() const {
     QStringList names;
     if (!db_) return names;
-    Statement s(db_, "SELECT name FROM users ORDER BY name COLLATE NOCASE");
+    SqliteStatement s(db_.get(), "SELECT name FROM users ORDER BY name COLLATE NOCASE");
     while (s.step() == SQLITE_ROW) names.append(s.text(0));
     return names;
 }
 
 bool DirectoryStore::InsertUser(const StoredUser& u) {
     if (!db_) return false;
-    Statement s(db_, "INSERT INTO users (name, password, overall_cart_right, cart_ranges, settings_right)"
+    SqliteStatement s(db_.get(), "INSERT INTO users (name, password, overall_cart_right, cart_ranges, settings_right)"
                      " VALUES (?1, ?2, ?3, ?4, ?5)");
     s.bind(1, u.name).bind(2, u.passwordHash).bind(3, u.overallCartRight).bind(4, u.cartRanges)
         .bind(5, u.settingsRight ? 1 : 0);
@@ -102,23 +73,23 @@ bool DirectoryStore::InsertUser(const StoredUser& u) {
 
 bool DirectoryStore::UpdateUser(const StoredUser& u) {
     if (!db_) return false;
-    Statement s(db_, "UPDATE users SET password = ?2, overall_cart_right = ?3, cart_ranges = ?4,"
+    SqliteStatement s(db_.get(), "UPDATE users SET password = ?2, overall_cart_right = ?3, cart_ranges = ?4,"
                      " settings_right = ?5 WHERE name = ?1");
     s.bind(1, u.name).bind(2, u.passwordHash).bind(3, u.overallCartRight).bind(4, u.cartRanges)
         .bind(5, u.settingsRight ? 1 : 0);
-    return s.step() == SQLITE_DONE && sqlite3_changes(db_) == 1;
+    return s.step() == SQLITE_DONE && db_.changes() == 1;
 }
 
 bool DirectoryStore::DeleteUser(const QString& name) {
     if (!db_) return false;
-    Statement s(db_, "DELETE FROM users WHERE name = ?1");
+    SqliteStatement s(db_.get(), "DELETE FROM users WHERE name = ?1");
     s.bind(1, name);
-    return s.step() == SQLITE_DONE && sqlite3_changes(db_) == 1;
+    return s.step() == SQLITE_DONE && db_.changes() == 1;
 }
 
 std::optional<QString> DirectoryStore::Setting(const QString& user, const QString& key) const {
     if (!db_) return std::nullopt;
-    Statement s(db_, "SELECT value FROM user_settings WHERE user = ?1 AND key = ?2");
+    SqliteStatement s(db_.get(), "SELECT value FROM user_settings WHERE user = ?1 AND key = ?2");
     s.bind(1, user).bind(2, key);
     if (s.step() != SQLITE_ROW) return std::nullopt;
     return s.text(0);
@@ -126,7 +97,7 @@ std::optional<QString> DirectoryStore::Setting(const QString& user, const QStrin
 
 bool DirectoryStore::SetSetting(const QString& user, const QString& key, const QString& value) {
     if (!db_) return false;
-    Statement s(db_, "INSERT INTO user_settings (user, key, value) VALUES (?1, ?2, ?3)"
+    SqliteStatement s(db_.get(), "INSERT INTO user_settings (user, key, value) VALUES (?1, ?2, ?3)"
                      " ON CONFLICT (user, key) DO UPDATE SET value = excluded.value");
     s.bind(1, user).bind(2, key).bind(3, value);
     return s.step() == SQLITE_DONE;
@@ -134,7 +105,7 @@ bool DirectoryStore::SetSetting(const QString& user, const QString& key, const Q
 
 bool DirectoryStore::AddEvent(const DirectoryEvent& e) {
     if (!db_) return false;
-    Statement s(db_, "INSERT INTO events (at, application, code, title, message, result, computer, user)"
+    SqliteStatement s(db_.get(), "INSERT INTO events (at, application, code, title, message, result, computer, user)"
                      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
     s.bind(1, e.When).bind(2, e.ApplicationCode).bind(3, e.EventCode).bind(4, e.Title).bind(5, e.Message)
         .bind(6, e.Result).bind(7, e.Computer).bind(8, e.User);
@@ -144,18 +115,18 @@ bool DirectoryStore::AddEvent(const DirectoryEvent& e) {
 std::vector<DirectoryEvent> DirectoryStore::Events(int32_t count) const {
     std::vector<DirectoryEvent> events;
     if (!db_) return events;
-    Statement s(db_, "SELECT id, at, application, code, title, message, result, computer, user FROM"
+    SqliteStatement s(db_.get(), "SELECT id, at, application, code, title, message, result, computer, user FROM"
                      " (SELECT * FROM events ORDER BY id DESC LIMIT ?1) ORDER BY id");
     s.bind(1, count);
     while (s.step() == SQLITE_ROW) {
         DirectoryEvent e;
-        e.Id = s.number(0);
+        e.Id = s.integer(0);
         e.When = s.text(1);
-        e.ApplicationCode = static_cast<int32_t>(s.number(2));
-        e.EventCode = static_cast<int32_t>(s.number(3));
+        e.ApplicationCode = static_cast<int32_t>(s.integer(2));
+        e.EventCode = static_cast<int32_t>(s.integer(3));
         e.Title = s.text(4);
         e.Message = s.text(5);
-        e.Result = static_cast<int32_t>(s.number(6));
+        e.Result = static_cast<int32_t>(s.integer(6));
         e.Computer = s.text(7);
         e.User = s.text(8);
         events.push_back(e);

@@ -1,13 +1,12 @@
 // The directory's SQLite file: users, per-user settings and the event log.
 // Every statement binds its values as parameters.
 #pragma once
+#include "platform/Sqlite.h"
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <vector>
-
-struct sqlite3;
 
 namespace orvale::components {
 
@@ -29,7 +28,7 @@ public:
     DirectoryStore(const DirectoryStore&) = delete;
     DirectoryStore& operator=(const DirectoryStore&) = delete;
 
-    bool IsOpen() const { return db_ != nullptr; }
+    bool IsOpen() const { return bool(db_); }
     QString LastError() const { return lastError_; }
 
     std::optional<StoredUser> User(const QString& name) const;
@@ -46,7 +45,7 @@ public:
 
 private:
     bool Exec(const char* sql);
-    sqlite3* db_ = nullptr;
+    platform::SqliteDatabase db_;
     mutable QString lastError_;
 };
 

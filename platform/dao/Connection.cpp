@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QStringList>
+#include <algorithm>
 #include <map>
 #include <sys/vfs.h>
 
@@ -129,15 +130,19 @@ bool FailSqlite(sqlite3* db, int rc, const QString& name) {
 
 // ---- Statement ----
 
-Statement::Statement(Statement&& other) noexcept : owner_(other.owner_), stmt_(other.stmt_) {
+Statement::Statement(CachedStatement* entry) : entry_(entry), stmt_(entry->statement.get()) { entry_->lent = true; }
+
+Statement::Statement(Statement&& other) noexcept : entry_(other.entry_), stmt_(other.stmt_) {
+    other.entry_ = nullptr;
     other.stmt_ = nullptr;
 }
 
 Statement& Statement::operator=(Statement&& other) noexcept {
     if (this != &other) {
         reset();
-        owner_ = other.owner_;
+        entry_ = other.entry_;
         stmt_ = other.stmt_;
+        other.entry_ = nullptr;
         other.stmt_ = nullptr;
     }
     return *this;
@@ -146,11 +151,12 @@ Statement& Statement::operator=(Statement&& other) noexcept {
 Statement::~Statement() { reset(); }
 
 void Statement::reset() {
-    if (stmt_) {
-        sqlite3_reset(stmt_);
-        sqlite3_clear_bindings(stmt_);
-        stmt_ = nullptr;
+    if (entry_) {
+        entry_->statement.reset();
+        entry_->lent = false;
     }
+    entry_ = nullptr;
+    stmt_ = nullptr;
 }
 
 bool Statement::bind(int position, const QVariant& value) { return BindValue(stmt_, position, value); }
@@ -269,11 +275,8 @@ const IndexMeta* TableMeta::primaryIndex() const {
 // ---- Connection ----
 
 Connection::~Connection() {
-    for (auto& entry : statements_)
-        sqlite3_finalize(entry.second);
+    // statements first: the connection closes only once they are finalised
     statements_.clear();
-    if (db_)
-        sqlite3_close_v2(db_);
 }
 
 std::shared_ptr<Connection> Connection::Find(const QString& nativePath) {
@@ -326,26 +329,24 @@ std::shared_ptr<Connection> Connection::Open(const QString& nativePath, bool rea
     int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (create)
         flags |= SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE;
-    const QByteArray encoded = QFile::encodeName(nativePath);
-    int rc = sqlite3_open_v2(encoded.constData(), &connection->db_, flags, nullptr);
+    int rc = connection->db_.open(nativePath, flags);
     if (rc != SQLITE_OK) {
-        FailSqlite(connection->db_, rc, nativePath);
+        FailSqlite(nullptr, rc, nativePath);
         return nullptr;
     }
-    sqlite3_extended_result_codes(connection->db_, 1);
-    sqlite3_busy_timeout(connection->db_, kBusyTimeoutMs);
-    RegisterJetCollation(connection->db_);
+    sqlite3* db = connection->db_.get();
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    RegisterJetCollation(db);
 
     // Reading the schema shows whether the file is a database at all.
-    rc = sqlite3_exec(connection->db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        FailSqlite(connection->db_, sqlite3_extended_errcode(connection->db_), nativePath);
+    if (!connection->db_.exec("SELECT count(*) FROM sqlite_master")) {
+        FailSqlite(db, connection->db_.errorCode(), nativePath);
         return nullptr;
     }
     if (!readOnly) {
         if (onLocalDisk(nativePath)) {
-            sqlite3_exec(connection->db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-            sqlite3_exec(connection->db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+            connection->db_.exec("PRAGMA journal_mode=WAL");
+            connection->db_.exec("PRAGMA synchronous=NORMAL");
         }
         if (create && !connection->ensureMetadataTables())
             return nullptr;
@@ -376,53 +377,63 @@ bool Connection::ensureMetadataTables() {
 
 void Connection::dropStaleMetadata() {
     invalidateSchema();
-    sqlite3_exec(db_,
-                 "DELETE FROM MSysDaoColumns WHERE TableName NOT IN "
-                 "(SELECT name FROM sqlite_master WHERE type = 'table');"
-                 "DELETE FROM MSysDaoIndexes WHERE PhysicalName NOT IN "
-                 "(SELECT name FROM sqlite_master WHERE type = 'index')",
-                 nullptr, nullptr, nullptr);
+    db_.exec("DELETE FROM MSysDaoColumns WHERE TableName NOT IN "
+             "(SELECT name FROM sqlite_master WHERE type = 'table');"
+             "DELETE FROM MSysDaoIndexes WHERE PhysicalName NOT IN "
+             "(SELECT name FROM sqlite_master WHERE type = 'index')");
 }
 
-Statement Connection::prepare(const QString& sql) {
-    const std::string key = sql.toStdString();
-    auto it = statements_.find(key);
-    if (it != statements_.end() && !sqlite3_stmt_busy(it->second)) {
-        sqlite3_reset(it->second);
-        return Statement(this, it->second);
-    }
-    if (statements_.size() >= kStatementCacheLimit) {
-        for (auto entry = statements_.begin(); entry != statements_.end();) {
-            if (!sqlite3_stmt_busy(entry->second)) {
-                sqlite3_finalize(entry->second);
-                entry = statements_.erase(entry);
-            } else {
-                ++entry;
-            }
+Statement Connection::prepare(const QString& sql) { return prepare(sql.toStdString()); }
+
+Statement Connection::prepare(const std::string& sql) {
+    const auto [first, last] = statements_.equal_range(sql);
+    for (auto it = first; it != last; ++it) {
+        CachedStatement& entry = *it->second;
+        if (!entry.lent) {
+            entry.lastUse = ++useCounter_;
+            return Statement(&entry);
         }
     }
-    sqlite3_stmt* stmt = nullptr;
-    const int rc = sqlite3_prepare_v3(db_, key.c_str(), int(key.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
-    if (rc != SQLITE_OK) {
-        FailSqlite(db_, sqlite3_extended_errcode(db_));
+    if (statements_.size() >= kStatementCacheLimit)
+        evictIdleStatements();
+    auto entry = std::make_unique<CachedStatement>();
+    entry->statement = platform::SqliteStatement(db_.get(), sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT);
+    if (!entry->statement.ok()) {
+        FailSqlite(db_.get(), db_.errorCode());
         return Statement();
     }
-    if (it != statements_.end()) {
-        // The cached one is in use further up the call stack: keep both, the
-        // newer under a distinct key so that each is finalised once.
-        statements_.emplace(key + "\x01" + std::to_string(reinterpret_cast<uintptr_t>(stmt)), stmt);
-    } else {
-        statements_.emplace(key, stmt);
+    entry->lastUse = ++useCounter_;
+    CachedStatement* lent = entry.get();
+    statements_.emplace(sql, std::move(entry));
+    return Statement(lent);
+}
+
+// Finalises the older half of the statements nobody holds; a statement that
+// is lent out stays whatever its age.
+void Connection::evictIdleStatements() {
+    std::vector<uint64_t> ages;
+    for (const auto& entry : statements_)
+        if (!entry.second->lent)
+            ages.push_back(entry.second->lastUse);
+    if (ages.empty())
+        return;
+    auto middle = ages.begin() + ptrdiff_t(ages.size() / 2);
+    std::nth_element(ages.begin(), middle, ages.end());
+    const uint64_t newestEvicted = *middle;
+    for (auto it = statements_.begin(); it != statements_.end();) {
+        if (!it->second->lent && it->second->lastUse <= newestEvicted)
+            it = statements_.erase(it);
+        else
+            ++it;
     }
-    return Statement(this, stmt);
 }
 
 bool Connection::exec(const QString& sql) {
     char* message = nullptr;
-    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    const int rc = sqlite3_exec(db_.get(), sql.toUtf8().constData(), nullptr, nullptr, &message);
     sqlite3_free(message);
     if (rc != SQLITE_OK)
-        return FailSqlite(db_, sqlite3_extended_errcode(db_));
+        return FailSqlite(db_.get(), db_.errorCode());
     return true;
 }
 
@@ -591,7 +602,7 @@ bool Connection::rollback() {
     if (txLevel_ == 1) {
         ok = exec(QStringLiteral("ROLLBACK"));
         // a failed ROLLBACK still ends the transaction when SQLite has none left
-        if (!ok && sqlite3_get_autocommit(db_))
+        if (!ok && sqlite3_get_autocommit(db_.get()))
             ok = true;
     } else {
         ok = exec(QStringLiteral("ROLLBACK TO dao_%1; RELEASE dao_%1").arg(txLevel_));

@@ -4,12 +4,13 @@
 // of prepared statements and of the DAO schema kept beside the tables.
 // Nothing outside platform/dao includes this header.
 #pragma once
+#include "platform/Sqlite.h"
 #include "platform/dao/DaoTypes.h"
 #include <QHash>
 #include <QString>
 #include <QVariant>
 #include <memory>
-#include <sqlite3.h>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -53,12 +54,17 @@ void RegisterJetCollation(sqlite3* db);
 bool BindValue(sqlite3_stmt* stmt, int position, const QVariant& value);
 QVariant ColumnValue(sqlite3_stmt* stmt, int i);
 
-// A prepared statement taken from the connection's cache; reset and cleared
-// when it goes out of scope, so no statement stays active between calls.
-class Statement {
+struct CachedStatement;
+
+// A prepared statement lent by the connection's cache.  While it lives the
+// statement is its holder's alone: the cache neither lends it twice nor
+// finalises it.  It is reset and its bindings cleared when it goes out of
+// scope, so no statement stays active between calls.  (Exported for the
+// layer's own tests of the cache.)
+class ORVALE_PLATFORM_EXPORT Statement {
 public:
     Statement() = default;
-    Statement(Connection* owner, sqlite3_stmt* stmt) : owner_(owner), stmt_(stmt) {}
+    explicit Statement(CachedStatement* entry);
     Statement(Statement&& other) noexcept;
     Statement& operator=(Statement&& other) noexcept;
     Statement(const Statement&) = delete;
@@ -72,14 +78,22 @@ public:
     // SQLITE_ROW, SQLITE_DONE, or an error (Err() set).
     int step();
     QVariant column(int i) const;
+    // Gives the statement back to the cache.
     void reset();
 
 private:
-    Connection* owner_ = nullptr;
+    CachedStatement* entry_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-class Connection {
+// An entry of the statement cache.
+struct CachedStatement {
+    SqliteStatement statement;
+    bool lent = false;
+    uint64_t lastUse = 0;
+};
+
+class ORVALE_PLATFORM_EXPORT Connection {
 public:
     ~Connection();
 
@@ -91,11 +105,15 @@ public:
     // Every open connection (for the workspace's transactions).
     static std::vector<std::shared_ptr<Connection>> All();
 
-    sqlite3* handle() const { return db_; }
+    sqlite3* handle() const { return db_.get(); }
     const QString& path() const { return path_; }
     bool readOnly() const { return readOnly_; }
 
+    // A statement from the cache, prepared on first use.  A statement that
+    // is lent out is never lent again nor evicted: a second user of the same
+    // text gets a statement of its own.
     Statement prepare(const QString& sql);
+    Statement prepare(const std::string& sql);
     // Runs statements without results and without parameters (DDL, pragmas).
     bool exec(const QString& sql);
 
@@ -123,12 +141,15 @@ private:
     bool checkSchemaVersion();
     std::unique_ptr<TableMeta> loadTable(const QString& name);
 
-    sqlite3* db_ = nullptr;
+    void evictIdleStatements();
+
+    platform::SqliteDatabase db_;
     QString path_;
     bool readOnly_ = false;
     int txLevel_ = 0;
     int64_t schemaVersion_ = -1;
-    std::unordered_map<std::string, sqlite3_stmt*> statements_;
+    std::unordered_multimap<std::string, std::unique_ptr<CachedStatement>> statements_;
+    uint64_t useCounter_ = 0;
     QHash<QString, std::shared_ptr<TableMeta>> tables_;   // lower-case name
     bool metadataKnown_ = false;
     bool hasMetadata_ = false;

@@ -114,6 +114,7 @@ bool Cursor::beginEdit() {
     if (deleted)
         return Fail(jet::RecordDeleted);
     buffer = row;
+    original = row;
     changed.assign(fields.size(), false);
     editMode = dbEditInProgress;
     return true;
@@ -123,6 +124,7 @@ void Cursor::cancelEdit() {
     editMode = dbEditNone;
     buffer.clear();
     changed.clear();
+    original.clear();
 }
 
 bool Cursor::checkBuffer() const {
@@ -153,9 +155,117 @@ bool Cursor::update() {
     if (!checkBuffer())
         return false;
     const bool ok = editMode == dbEditAdd ? storeAdd() : storeEdit();
-    if (ok)
+    // after 3197 the edit is over too: the caller edits the row anew
+    if (ok || Err().Number == jet::DataChanged)
         cancelEdit();
     return ok;
+}
+
+bool Cursor::insertRow(const TableMeta& table, const std::vector<int>& tableColumns, int64_t& rowid) {
+    Connection& db = connection();
+    const int counterColumn = table.autoIncrColumn;
+    int counterField = -1;
+    std::vector<bool> assigned(table.columns.size(), false);
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const int column = tableColumns[i];
+        if (column < 0)
+            continue;
+        if (column == counterColumn)
+            counterField = int(i);
+        if (changed[i])
+            assigned[size_t(column)] = true;
+    }
+    const bool needsCounter = counterColumn >= 0 &&
+                              !(counterField >= 0 && changed[size_t(counterField)] && !IsNull(buffer[size_t(counterField)]));
+    if (needsCounter)
+        assigned[size_t(counterColumn)] = true;
+
+    const bool ownTransaction = needsCounter && db.transactionLevel() == 0 && sqlite3_get_autocommit(db.handle());
+    if (ownTransaction && !db.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return false;
+    auto fail = [&]() {
+        if (ownTransaction) {
+            const Error error = Err();
+            db.exec(QStringLiteral("ROLLBACK"));
+            Err() = error;
+        }
+        return false;
+    };
+    int64_t counter = 0;
+    if (needsCounter) {
+        if (!db.nextCounterValue(table, counter))
+            return fail();
+        if (counterField >= 0) {
+            buffer[size_t(counterField)] = qlonglong(counter);
+            changed[size_t(counterField)] = true;
+        }
+    }
+
+    auto cached = insertSql_.find(assigned);
+    if (cached == insertSql_.end()) {
+        QStringList columns, marks;
+        for (size_t c = 0; c < assigned.size(); ++c)
+            if (assigned[c]) {
+                columns << QuoteName(table.columns[c].Name);
+                marks << QStringLiteral("?%1").arg(c + 1);
+            }
+        const QString sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteName(table.name))
+                                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                    .arg(QuoteName(table.name), columns.join(QStringLiteral(", ")),
+                                                         marks.join(QStringLiteral(", ")));
+        cached = insertSql_.emplace(assigned, sql.toStdString()).first;
+    }
+    Statement stmt = db.prepare(cached->second);
+    if (!stmt)
+        return fail();
+    // parameter ?n is table column n-1
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (changed[i] && tableColumns[i] >= 0 && !BindValue(stmt.get(), tableColumns[i] + 1, buffer[i]))
+            return fail();
+    if (needsCounter && !BindValue(stmt.get(), counterColumn + 1, qlonglong(counter)))
+        return fail();
+    if (stmt.step() != SQLITE_DONE)
+        return fail();
+    rowid = sqlite3_last_insert_rowid(db.handle());
+    stmt.reset();
+    if (ownTransaction && !db.exec(QStringLiteral("COMMIT")))
+        return fail();
+    return true;
+}
+
+bool Cursor::updateRow(const TableMeta& table, const std::vector<int>& tableColumns, int64_t rowid) {
+    QStringList assignments, checks;
+    QVariantList binds, checkBinds;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (!changed[i] || tableColumns[i] < 0)
+            continue;
+        const QString column = QuoteName(table.columns[size_t(tableColumns[i])].Name);
+        assignments << column + QStringLiteral(" = ?");
+        binds << buffer[i];
+        // compared as stored: a change of case is a change
+        checks << column + QStringLiteral(" IS ? COLLATE BINARY");
+        checkBinds << (i < original.size() ? original[i] : QVariant());
+    }
+    if (assignments.isEmpty())
+        return true;
+    binds << qlonglong(rowid) << checkBinds;
+    const QString quotedTable = QuoteName(table.name);
+    Statement stmt = connection().prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ? AND %3")
+                                              .arg(quotedTable, assignments.join(QStringLiteral(", ")),
+                                                   checks.join(QStringLiteral(" AND "))));
+    if (!stmt || !stmt.bindAll(binds) || stmt.step() != SQLITE_DONE)
+        return false;
+    if (sqlite3_changes(connection().handle()) > 0)
+        return true;
+    Statement exists = connection().prepare(QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?1").arg(quotedTable));
+    if (!exists || !exists.bind(1, qlonglong(rowid)))
+        return false;
+    const int rc = exists.step();
+    if (rc == SQLITE_ROW)
+        return Fail(jet::DataChanged);
+    if (rc == SQLITE_DONE)
+        return Fail(jet::RecordDeleted);
+    return false;
 }
 
 bool Cursor::removeCurrent() {

@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QVariantList>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace orvale::platform::dao::detail {
@@ -69,6 +71,7 @@ public:
     int editMode = dbEditNone;
     std::vector<QVariant> buffer;
     std::vector<bool> changed;
+    std::vector<QVariant> original;   // the row's stored values when Edit began
     QByteArray lastModified;
     bool open = true;
 
@@ -86,9 +89,23 @@ protected:
     virtual int autoIncrColumn() const { return -1; }
     bool checkBuffer() const;
 
+    // The edit buffer written to `table`, whose column tableColumns[i] holds
+    // field i of the recordset (-1: none).
+    // A new row: a counter column that was not assigned gets its next value
+    // (into the buffer too, when the recordset shows the column).
+    bool insertRow(const TableMeta& table, const std::vector<int>& tableColumns, int64_t& rowid);
+    // An edited row, provided the changed columns still hold the values read
+    // at Edit: otherwise nothing is written and the call fails with 3197
+    // (someone changed the row since) or 3167 (someone deleted it).
+    bool updateRow(const TableMeta& table, const std::vector<int>& tableColumns, int64_t rowid);
+
     Connection& connection() const { return *state_->connection; }
     bool writable() const { return state_->writable(); }
     std::shared_ptr<DatabaseState> state_;
+
+private:
+    // INSERT texts by the set of table columns they assign.
+    std::unordered_map<std::vector<bool>, std::string> insertSql_;
 };
 
 std::unique_ptr<Cursor> OpenTableCursor(std::shared_ptr<DatabaseState> state, const TableMeta& table);

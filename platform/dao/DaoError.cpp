@@ -14,6 +14,7 @@ QString ErrorText(int32_t number, const QString& name) {
         {jet::InvalidArgument, QStringLiteral("Invalid argument.")},
         {jet::TableExists, QStringLiteral("Table '|' already exists.")},
         {jet::ObjectNotFound, QStringLiteral("The database engine could not find the object '|'. Make sure the object exists and that you spell its name and the path name correctly.")},
+        {jet::NoCurrentIndex, QStringLiteral("Operation invalid without a current index.")},
         {jet::UpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit.")},
         {jet::NoCurrentRecord, QStringLiteral("No current record.")},
         {jet::DuplicateKey, QStringLiteral("The changes you requested to the table were not successful because they would create duplicate values in the index, primary key, or relationship. Change the data in the field or fields that contain duplicate data, remove the index, or redefine the index to permit duplicate entries and try again.")},

@@ -16,6 +16,7 @@ namespace jet {
 inline constexpr int32_t InvalidArgument = 3001;
 inline constexpr int32_t TableExists = 3010;
 inline constexpr int32_t ObjectNotFound = 3011;
+inline constexpr int32_t NoCurrentIndex = 3019;
 inline constexpr int32_t UpdateWithoutEdit = 3020;
 inline constexpr int32_t NoCurrentRecord = 3021;
 inline constexpr int32_t DuplicateKey = 3022;

@@ -68,16 +68,12 @@ bool Database::Execute(const QString& sql, const QVariantList& parameters, int o
     detail::Connection& db = *state_->connection;
     const QByteArray text = detail::TranslateJetSql(sql).toUtf8();
     const char* tail = nullptr;
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &stmt, &tail);
-    if (rc != SQLITE_OK)
+    platform::SqliteStatement statement(db.handle(), text.constData(), int(text.size()), 0, &tail);
+    if (statement.code() != SQLITE_OK)
         return detail::FailSqlite(db.handle(), sqlite3_extended_errcode(db.handle()));
+    sqlite3_stmt* stmt = statement.get();
     if (!stmt)
         return Fail(jet::SqlSyntaxError);
-    struct Finalise {
-        sqlite3_stmt* s;
-        ~Finalise() { sqlite3_finalize(s); }
-    } finalise{stmt};
     const QString rest = QString::fromUtf8(tail).trimmed();
     if (!rest.isEmpty() && rest != QLatin1String(";"))
         return Fail(jet::CharactersAfterEnd);
@@ -91,8 +87,7 @@ bool Database::Execute(const QString& sql, const QVariantList& parameters, int o
     for (int i = 0; i < count; ++i)
         if (!detail::BindValue(stmt, i + 1, parameters[i]))
             return false;
-    rc = sqlite3_step(stmt);
-    if (rc != SQLITE_DONE)
+    if (sqlite3_step(stmt) != SQLITE_DONE)
         return detail::FailSqlite(db.handle(), sqlite3_extended_errcode(db.handle()));
     recordsAffected_ = sqlite3_changes(db.handle());
     // a dropped table or index takes its DAO definitions with it

@@ -26,33 +26,25 @@ int16_t typeOfStored(const QVariant& value) {
 }
 
 // A query must be exactly one statement, and one that only reads.
-bool prepareQuery(Connection& db, const QString& sql, sqlite3_stmt*& stmt) {
+bool prepareQuery(Connection& db, const QString& sql, platform::SqliteStatement& stmt) {
     const QByteArray text = sql.toUtf8();
     const char* tail = nullptr;
-    stmt = nullptr;
-    const int rc = sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &stmt, &tail);
-    if (rc != SQLITE_OK)
+    stmt = platform::SqliteStatement(db.handle(), text.constData(), int(text.size()), 0, &tail);
+    if (stmt.code() != SQLITE_OK)
         return FailSqlite(db.handle(), sqlite3_extended_errcode(db.handle()));
     if (!stmt)
         return Fail(jet::SqlSyntaxError);
     const QString rest = QString::fromUtf8(tail).trimmed();
     if (!rest.isEmpty() && rest != QLatin1String(";")) {
-        sqlite3_finalize(stmt);
-        stmt = nullptr;
+        stmt.finalize();
         return Fail(jet::CharactersAfterEnd);
     }
-    if (!sqlite3_stmt_readonly(stmt) || sqlite3_column_count(stmt) == 0) {
-        sqlite3_finalize(stmt);
-        stmt = nullptr;
+    if (!sqlite3_stmt_readonly(stmt.get()) || sqlite3_column_count(stmt.get()) == 0) {
+        stmt.finalize();
         return Fail(jet::InvalidOperation);
     }
     return true;
 }
-
-struct StatementGuard {
-    sqlite3_stmt* stmt = nullptr;
-    ~StatementGuard() { sqlite3_finalize(stmt); }
-};
 
 class QueryCursor final : public Cursor {
 public:
@@ -114,6 +106,14 @@ protected:
         const IndexMeta* primary = base_ ? base_->primaryIndex() : nullptr;
         return primary ? &primary->def : nullptr;
     }
+    int autoIncrColumn() const override {
+        if (!base_ || base_->autoIncrColumn < 0)
+            return -1;
+        for (size_t i = 0; i < baseColumns_.size(); ++i)
+            if (baseColumns_[i] == base_->autoIncrColumn)
+                return int(i);
+        return -1;
+    }
 
 private:
     struct Entry {
@@ -161,7 +161,7 @@ private:
             return true;
         }
         Statement stmt = connection().prepare(
-            QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(baseColumns_, QuoteName(base_->name)));
+            QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(baseSelectList_, QuoteName(base_->name)));
         if (!stmt || !stmt.bind(1, qlonglong(entry.rowid)))
             return false;
         const int rc = stmt.step();
@@ -185,7 +185,8 @@ private:
     std::shared_ptr<TableMeta> baseCopy_;
     const TableMeta* base_ = nullptr;
     std::vector<QString> baseColumnNames_;   // origin column of each field
-    QString baseColumns_;
+    std::vector<int> baseColumns_;           // its position in base_ (-1: none)
+    QString baseSelectList_;
 };
 
 bool QueryCursor::load(const QString& sql, const QVariantList& parameters) {
@@ -202,20 +203,17 @@ bool QueryCursor::load(const QString& sql, const QVariantList& parameters) {
             const QString keyedText = translated.left(match.capturedEnd()) + QStringLiteral("_rowid_ AS ") +
                                       QLatin1String(kRowidAlias) + QStringLiteral(", ") +
                                       translated.mid(match.capturedEnd());
-            sqlite3_stmt* probe = nullptr;
             const QByteArray utf8 = keyedText.toUtf8();
-            if (sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &probe, nullptr) == SQLITE_OK &&
-                probe) {
+            if (platform::SqliteStatement(db.handle(), utf8.constData(), int(utf8.size())).ok()) {
                 keyed = true;
                 text = keyedText;
             }
-            sqlite3_finalize(probe);
         }
     }
-    StatementGuard guard;
-    if (!prepareQuery(db, text, guard.stmt))
+    platform::SqliteStatement query;
+    if (!prepareQuery(db, text, query))
         return false;
-    sqlite3_stmt* stmt = guard.stmt;
+    sqlite3_stmt* stmt = query.get();
     const int parameterCount = sqlite3_bind_parameter_count(stmt);
     if (parameterCount > parameters.size())
         return Fail(jet::TooFewParameters, QString::number(parameterCount));
@@ -266,9 +264,11 @@ bool QueryCursor::load(const QString& sql, const QVariantList& parameters) {
             baseCopy_ = std::make_shared<TableMeta>(*meta);
             base_ = baseCopy_.get();
             QStringList columns;
-            for (const QString& origin : baseColumnNames_)
+            for (const QString& origin : baseColumnNames_) {
                 columns << QuoteName(origin);
-            baseColumns_ = columns.join(QStringLiteral(", "));
+                baseColumns_.push_back(base_->columnIndex(origin));
+            }
+            baseSelectList_ = columns.join(QStringLiteral(", "));
         }
     }
 
@@ -331,19 +331,41 @@ bool QueryCursor::find(int direction, const QString& criteria, const QVariantLis
     case 2: start = hasRow ? position_ - 1 : (eof ? int(entries_.size()) - 1 : -1); step = -1; break;
     default: start = int(entries_.size()) - 1; step = -1; break;
     }
-    const int keep = position_;
+    // Reading the candidate rows moves the current row; unless one matches,
+    // the row that was current before comes back as it was (a deleted one
+    // stays deleted), also when the search fails half-way.
+    const int keepPosition = position_;
     const bool keepRow = hasRow;
+    const bool keepDeleted = deleted;
     const std::vector<QVariant> keepValues = row;
+    auto restore = [&]() {
+        position_ = keepPosition;
+        hasRow = keepRow;
+        deleted = keepDeleted;
+        row = keepValues;
+    };
     for (int i = start; i >= 0 && i < int(entries_.size()); i += step) {
         Entry& entry = entries_[size_t(i)];
-        if (entry.deleted || !readRow(entry) || deleted)
+        if (entry.deleted)
             continue;
-        for (size_t c = 0; c < fields.size(); ++c)
-            if (columnParameters[c] > 0 && !stmt.bind(columnParameters[c], row[c]))
-                return false;
-        const int rc = stmt.step();
-        if (rc != SQLITE_ROW)
+        if (!readRow(entry)) {
+            const Error error = Err();
+            restore();
+            Err() = error;
             return false;
+        }
+        if (deleted)
+            continue;
+        bool bound = true;
+        for (size_t c = 0; bound && c < fields.size(); ++c)
+            bound = columnParameters[c] <= 0 || stmt.bind(columnParameters[c], row[c]);
+        const int rc = bound ? stmt.step() : SQLITE_ERROR;
+        if (rc != SQLITE_ROW) {
+            const Error error = Err();
+            restore();
+            Err() = error;
+            return false;
+        }
         const bool match = sqlite3_column_int(stmt.get(), 0) != 0;
         sqlite3_reset(stmt.get());
         if (match) {
@@ -358,57 +380,31 @@ bool QueryCursor::find(int direction, const QString& criteria, const QVariantLis
     }
     // nothing found: the current row stays
     noMatch = true;
-    position_ = keep;
-    hasRow = keepRow;
-    row = keepValues;
-    deleted = false;
+    restore();
     return true;
 }
 
 bool QueryCursor::storeAdd() {
-    QStringList columns, marks;
-    QVariantList binds;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (!changed[i])
-            continue;
-        columns << QuoteName(baseColumnNames_[i]);
-        marks << QStringLiteral("?");
-        binds << buffer[i];
-    }
-    const QString table = QuoteName(base_->name);
-    const QString sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    Statement stmt = connection().prepare(sql);
-    if (!stmt || !stmt.bindAll(binds) || stmt.step() != SQLITE_DONE)
-        return false;
     Entry entry;
-    entry.rowid = sqlite3_last_insert_rowid(connection().handle());
+    if (!insertRow(*base_, baseColumns_, entry.rowid))
+        return false;
     entries_.push_back(entry);
     lastModified = RowidBookmark(int64_t(entries_.size()) - 1);
     return true;
 }
 
 bool QueryCursor::storeEdit() {
-    QStringList assignments;
-    QVariantList binds;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (!changed[i])
-            continue;
-        assignments << QuoteName(baseColumnNames_[i]) + QStringLiteral(" = ?");
-        binds << buffer[i];
-    }
     lastModified = RowidBookmark(position_);
-    if (assignments.isEmpty())
-        return true;
-    binds << qlonglong(entries_[size_t(position_)].rowid);
-    Statement stmt = connection().prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                                              .arg(QuoteName(base_->name), assignments.join(QStringLiteral(", "))));
-    if (!stmt || !stmt.bindAll(binds) || stmt.step() != SQLITE_DONE)
+    const bool ok = updateRow(*base_, baseColumns_, entries_[size_t(position_)].rowid);
+    if (!ok && Err().Number != jet::DataChanged)
         return false;
-    if (sqlite3_changes(connection().handle()) == 0)
-        return Fail(jet::RecordDeleted);
-    return readRow(entries_[size_t(position_)]);
+    // after 3197 the row shows what the other writer stored
+    const Error error = Err();
+    if (!readRow(entries_[size_t(position_)]))
+        return false;
+    if (!ok)
+        Err() = error;
+    return ok;
 }
 
 bool QueryCursor::deleteCurrent() {

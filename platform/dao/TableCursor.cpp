@@ -23,6 +23,8 @@ public:
             columns << QuoteName(field.Name);
         selectList_ = columns.join(QStringLiteral(", "));
         from_ = QuoteName(table_.name);
+        for (int i = 0; i < int(fields.size()); ++i)
+            columns_.push_back(i);
     }
 
     int type() const override { return dbOpenTable; }
@@ -306,6 +308,7 @@ private:
     }
 
     TableMeta table_;
+    std::vector<int> columns_;   // field i is table column i
     const IndexMeta* index_ = nullptr;
     QString selectList_;
     QString from_;
@@ -315,7 +318,7 @@ private:
 
 bool TableCursor::seek(const QString& comparison, const QVariantList& keys) {
     if (!index_)
-        return Fail(jet::InvalidOperation);
+        return Fail(jet::NoCurrentIndex);
     if (keys.isEmpty() || size_t(keys.size()) > index_->columns.size())
         return Fail(jet::InvalidArgument);
     const QString op = comparison.trimmed();
@@ -373,71 +376,26 @@ bool TableCursor::seek(const QString& comparison, const QVariantList& keys) {
 }
 
 bool TableCursor::storeAdd() {
-    Connection& db = connection();
-    const bool ownTransaction = table_.autoIncrColumn >= 0 && db.transactionLevel() == 0 &&
-                                sqlite3_get_autocommit(db.handle());
-    if (ownTransaction && !db.exec(QStringLiteral("BEGIN IMMEDIATE")))
+    int64_t rowid = 0;
+    if (!insertRow(table_, columns_, rowid))
         return false;
-    auto fail = [&]() {
-        if (ownTransaction)
-            sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-        return false;
-    };
-    if (table_.autoIncrColumn >= 0 && IsNull(buffer[size_t(table_.autoIncrColumn)])) {
-        int64_t counter = 0;
-        if (!db.nextCounterValue(table_, counter))
-            return fail();
-        buffer[size_t(table_.autoIncrColumn)] = qlonglong(counter);
-        changed[size_t(table_.autoIncrColumn)] = true;
-    }
-    QStringList columns, marks;
-    QVariantList binds;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (!changed[i])
-            continue;
-        columns << QuoteName(fields[i].Name);
-        marks << QStringLiteral("?");
-        binds << buffer[i];
-    }
-    const QString sql = columns.isEmpty()
-                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(from_)
-                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(from_, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    Statement stmt = db.prepare(sql);
-    if (!stmt || !stmt.bindAll(binds))
-        return fail();
-    if (stmt.step() != SQLITE_DONE)
-        return fail();
-    const int64_t rowid = sqlite3_last_insert_rowid(db.handle());
-    if (ownTransaction && !db.exec(QStringLiteral("COMMIT")))
-        return fail();
     lastModified = RowidBookmark(rowid);
     return true;
 }
 
 bool TableCursor::storeEdit() {
-    QStringList assignments;
-    QVariantList binds;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (!changed[i])
-            continue;
-        assignments << QuoteName(fields[i].Name) + QStringLiteral(" = ?");
-        binds << buffer[i];
-    }
     lastModified = RowidBookmark(rowid_);
-    if (assignments.isEmpty())
-        return true;
-    binds << qlonglong(rowid_);
-    Statement stmt = connection().prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                                              .arg(from_, assignments.join(QStringLiteral(", "))));
-    if (!stmt || !stmt.bindAll(binds))
+    const bool ok = updateRow(table_, columns_, rowid_);
+    if (!ok && Err().Number != jet::DataChanged)
         return false;
-    if (stmt.step() != SQLITE_DONE)
+    // the edited row stays current, at its new place in the index; after
+    // 3197 it shows what the other writer stored
+    const Error error = Err();
+    if (!refreshCurrent())
         return false;
-    if (sqlite3_changes(connection().handle()) == 0)
-        return Fail(jet::RecordDeleted);
-    // the edited row stays current, at its new place in the index
-    return refreshCurrent();
+    if (!ok)
+        Err() = error;
+    return ok;
 }
 
 bool TableCursor::deleteCurrent() {

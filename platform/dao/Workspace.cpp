@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
-#include <sqlite3.h>
+#include "platform/Sqlite.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,20 +24,14 @@ QString nativeOf(const QString& name) { return paths::ToNative(name); }
 // connection gone; the exclusive lock then keeps newcomers out.
 class ExclusiveHold {
 public:
-    ~ExclusiveHold() {
-        if (db_)
-            sqlite3_close_v2(db_);
-    }
-
     bool acquire(const QString& nativePath, const QString& shownName) {
         if (Connection::Find(nativePath))
             return Fail(jet::AlreadyOpen);
-        const QByteArray encoded = QFile::encodeName(nativePath);
-        if (sqlite3_open_v2(encoded.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            return detail::FailSqlite(db_, sqlite3_errcode(db_), shownName);
-        sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, 2000);
-        detail::RegisterJetCollation(db_);
+        const int rc = db_.open(nativePath, SQLITE_OPEN_READWRITE);
+        if (rc != SQLITE_OK)
+            return detail::FailSqlite(nullptr, rc, shownName);
+        sqlite3_busy_timeout(db_.get(), 2000);
+        detail::RegisterJetCollation(db_.get());
         // a lock held elsewhere means the file is open elsewhere; any other
         // failure (a damaged file, say) is reported as itself
         auto step = [this, &shownName](const char* sql) {
@@ -54,22 +48,16 @@ public:
     }
 
     bool run(const char* sql) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK)
-            return detail::FailSqlite(db_, sqlite3_extended_errcode(db_));
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        }
-        sqlite3_finalize(stmt);
-        if (rc != SQLITE_DONE)
-            return detail::FailSqlite(db_, sqlite3_extended_errcode(db_));
+        platform::SqliteStatement stmt(db_.get(), sql);
+        if (!stmt.run())
+            return detail::FailSqlite(db_.get(), db_.errorCode());
         return true;
     }
 
-    sqlite3* handle() const { return db_; }
+    sqlite3* handle() const { return db_.get(); }
 
 private:
-    sqlite3* db_ = nullptr;
+    platform::SqliteDatabase db_;
 };
 
 int64_t modifiedNs(const QString& nativePath) {
@@ -141,14 +129,10 @@ bool Workspace::CompactDatabase(const QString& source, const QString& destinatio
     ExclusiveHold hold;
     if (!hold.acquire(from, source))
         return false;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(hold.handle(), "VACUUM INTO ?1", -1, &stmt, nullptr) != SQLITE_OK)
+    platform::SqliteStatement vacuum(hold.handle(), "VACUUM INTO ?1");
+    if (!vacuum.ok())
         return detail::FailSqlite(hold.handle(), sqlite3_extended_errcode(hold.handle()), source);
-    const QByteArray target = to.toUtf8();
-    sqlite3_bind_text(stmt, 1, target.constData(), int(target.size()), SQLITE_TRANSIENT);
-    const int rc = sqlite3_step(stmt);
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) {
+    if (!vacuum.bindText(1, to.toUtf8()).run()) {
         detail::FailSqlite(hold.handle(), sqlite3_extended_errcode(hold.handle()), source);
         QFile::remove(to);
         return false;

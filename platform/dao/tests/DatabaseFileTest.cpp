@@ -1,7 +1,7 @@
 #include "DaoFixture.h"
 #include "platform/Paths.h"
+#include "platform/Sqlite.h"
 #include <QFile>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,17 +111,28 @@ TEST(DatabaseFile, CounterFieldsNumberNewRows) {
     ASSERT_TRUE(rs->AddNew() && rs->SetValue(QStringLiteral("Title"), QStringLiteral("four")) && rs->Update());
     ASSERT_TRUE(rs->MoveFirst());
     EXPECT_EQ(rs->Value(QStringLiteral("Reference")).toInt(), 4);   // numbers are not reused
+
+    // a dynaset numbers its new rows too, whether or not it shows the counter
+    auto all = db->OpenRecordset(QStringLiteral("SELECT * FROM Library"), dbOpenDynaset);
+    ASSERT_TRUE(all && all->AddNew() && all->SetValue(QStringLiteral("Title"), QStringLiteral("five")) && all->Update());
+    ASSERT_TRUE(all->SetBookmark(all->LastModified()));
+    EXPECT_EQ(all->Value(QStringLiteral("Reference")).toInt(), 5);
+    auto titles = db->OpenRecordset(QStringLiteral("SELECT Title FROM Library"), dbOpenDynaset);
+    ASSERT_TRUE(titles && titles->AddNew() && titles->SetValue(QStringLiteral("Title"), QStringLiteral("six")) &&
+                titles->Update());
+    auto six = db->OpenRecordset(QStringLiteral("SELECT Reference FROM Library WHERE Title = 'six'"), dbOpenSnapshot);
+    ASSERT_TRUE(six && six->RecordCount() == 1);
+    EXPECT_EQ(six->Value(QStringLiteral("Reference")).toInt(), 6);
 }
 
 // A program that keeps the file open: a plain connection of its own, as
 // another workstation's would be.
 struct OtherProgram {
-    sqlite3* db = nullptr;
+    SqliteDatabase db;
     explicit OtherProgram(const QString& path) {
-        sqlite3_open_v2(QFile::encodeName(paths::ToNative(path)).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        db.open(paths::ToNative(path), SQLITE_OPEN_READWRITE);
+        db.exec("SELECT count(*) FROM sqlite_master");
     }
-    ~OtherProgram() { sqlite3_close(db); }
 };
 
 TEST(DatabaseFile, CompactingNeedsTheFileToItself) {
@@ -186,6 +197,45 @@ TEST(DatabaseFile, TwoProgramsWritingQueueAndKeepEveryRow) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(rs->RecordCount(), 100);
+}
+
+// Two programs edit one row; the one that updates last finds the column it
+// changed changed under it and stores nothing.  Pipes order the steps.
+TEST(DatabaseFile, TwoProgramsEditingOneRowDoNotLoseAnUpdate) {
+    {
+        auto db = CreateItemsDatabase();
+        auto rs = db->OpenRecordset(QStringLiteral("Items"));
+        ASSERT_TRUE(AddItem(*rs, 1, 1, QStringLiteral("first")));
+    }   // released: the child opens its own connection
+    int edited[2], updated[2];
+    ASSERT_EQ(pipe(edited), 0);
+    ASSERT_EQ(pipe(updated), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        char token = 0;
+        auto db = Workspace::Default().OpenDatabase(TestDatabasePath());
+        auto rs = db ? db->OpenRecordset(QStringLiteral("Items")) : nullptr;
+        const bool editing = rs && rs->Edit() && rs->SetValue(QStringLiteral("Name"), QStringLiteral("child"));
+        const bool told = write(edited[1], "e", 1) == 1;
+        const bool waited = read(updated[0], &token, 1) == 1;
+        const bool refused = editing && told && waited && !rs->Update() && Err().Number == jet::DataChanged;
+        _exit(refused ? 0 : 1);
+    }
+    char token = 0;
+    ASSERT_EQ(read(edited[0], &token, 1), 1);
+    auto db = Workspace::Default().OpenDatabase(TestDatabasePath());
+    ASSERT_TRUE(db);
+    auto rs = db->OpenRecordset(QStringLiteral("Items"));
+    ASSERT_TRUE(rs->Edit() && rs->SetValue(QStringLiteral("Name"), QStringLiteral("parent")) && rs->Update());
+    ASSERT_EQ(write(updated[1], "u", 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int fd : {edited[0], edited[1], updated[0], updated[1]})
+        close(fd);
+    ASSERT_TRUE(rs->MoveFirst());
+    EXPECT_EQ(NameOf(*rs), QStringLiteral("parent"));
 }
 
 } // namespace

@@ -61,6 +61,7 @@ TEST_F(RecordsetTest, SeekNeedsAnIndexAndAKnownOperator) {
     EXPECT_EQ(Err().Number, jet::InvalidArgument);
     ASSERT_TRUE(rs->SetIndex(QString()));
     EXPECT_FALSE(rs->Seek(QStringLiteral("="), 1.0));
+    EXPECT_EQ(Err().Number, jet::NoCurrentIndex);
     EXPECT_FALSE(rs->SetIndex(QStringLiteral("NoSuchIndex")));
     EXPECT_EQ(Err().Number, jet::NotInCollection);
 }
@@ -348,6 +349,94 @@ TEST_F(RecordsetTest, SnapshotsReadOnceAndDynasetsWriteThrough) {
     EXPECT_FALSE(db->OpenRecordset(QStringLiteral("DELETE FROM [Items]")));
     EXPECT_EQ(Err().Number, jet::InvalidOperation);
     EXPECT_EQ(rs->RecordCount(), 4);
+}
+
+// Two recordsets edit one row: Update stores only over the values that were
+// read at Edit; a writer who changed the same columns in between wins, one
+// who changed other columns keeps his change beside ours.
+TEST_F(RecordsetTest, UpdateChecksTheEditedColumnsStillHoldWhatEditRead) {
+    fill();   // Code 1: Key 20, Name "b"
+    struct Case {
+        const char* what;
+        int type;                 // of the recordset that edits first and updates last
+        const char* otherField;   // nullptr: the other one deletes the row
+        QVariant otherValue;
+        int32_t error;            // of our Update; 0: it works
+        const char* storedName;
+        double storedKey;
+    };
+    const Case cases[] = {
+        {"same column", dbOpenTable, "Name", QStringLiteral("theirs"), jet::DataChanged, "theirs", 20},
+        {"same column", dbOpenDynaset, "Name", QStringLiteral("theirs"), jet::DataChanged, "theirs", 20},
+        {"only the case", dbOpenDynaset, "Name", QStringLiteral("B"), jet::DataChanged, "B", 20},
+        {"same value again", dbOpenTable, "Name", QStringLiteral("b"), 0, "mine", 20},
+        {"another column", dbOpenTable, "Key", 99.0, 0, "mine", 99},
+        {"another column", dbOpenDynaset, "Key", 99.0, 0, "mine", 99},
+        {"deleted", dbOpenTable, nullptr, {}, jet::RecordDeleted, nullptr, 0},
+        {"deleted", dbOpenDynaset, nullptr, {}, jet::RecordDeleted, nullptr, 0},
+    };
+    const QString rowOne = QStringLiteral("SELECT * FROM Items WHERE Code = 1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + (c.type == dbOpenTable ? " (table)" : " (dynaset)"));
+        ASSERT_TRUE(db->Execute(QStringLiteral("DELETE FROM Items WHERE Code = 1")));
+        ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO Items (Code, Key, Name) VALUES (1, 20, 'b')")));
+        auto mine = c.type == dbOpenTable ? db->OpenRecordset(QStringLiteral("Items")) : db->OpenRecordset(rowOne, dbOpenDynaset);
+        ASSERT_TRUE(mine);
+        if (c.type == dbOpenTable)
+            ASSERT_TRUE(mine->SetIndex(QStringLiteral("Main")) && mine->Seek(QStringLiteral("="), 1));
+        ASSERT_TRUE(mine->Edit());
+        ASSERT_TRUE(mine->SetValue(QStringLiteral("Name"), QStringLiteral("mine")));
+
+        auto other = db->OpenRecordset(rowOne, dbOpenDynaset);
+        ASSERT_TRUE(other);
+        if (c.otherField)
+            ASSERT_TRUE(other->Edit() && other->SetValue(QString::fromLatin1(c.otherField), c.otherValue) && other->Update());
+        else
+            ASSERT_TRUE(other->Delete());
+
+        EXPECT_EQ(mine->Update(), c.error == 0);
+        if (c.error != 0)
+            EXPECT_EQ(Err().Number, c.error);
+        auto stored = db->OpenRecordset(rowOne, dbOpenSnapshot);
+        if (!c.storedName) {
+            EXPECT_EQ(stored->RecordCount(), 0);
+            continue;
+        }
+        EXPECT_EQ(NameOf(*stored), QString::fromLatin1(c.storedName));
+        EXPECT_EQ(stored->Value(QStringLiteral("Key")).toDouble(), c.storedKey);
+        // either way the edit is over and the row shows what is stored
+        EXPECT_EQ(mine->EditMode(), dbEditNone);
+        EXPECT_EQ(NameOf(*mine), QString::fromLatin1(c.storedName));
+    }
+}
+
+// A search that fails half-way or finds nothing leaves the current row as it
+// was: its own values, and deleted when it was deleted.
+TEST_F(RecordsetTest, FindLeavesTheCurrentRowAsItWasUnlessItMatches) {
+    fill();
+    auto dynaset = db->OpenRecordset(QStringLiteral("SELECT * FROM Items ORDER BY Code"), dbOpenDynaset);
+    ASSERT_TRUE(dynaset);
+    EXPECT_EQ(NameOf(*dynaset), QStringLiteral("b"));   // Code 1
+    // abs() of the smallest integer is an error, met at Code 3 after Code 2 was read
+    const QString failsAtThree = QStringLiteral("abs(Code - 3 - 9223372036854775807 - 1) = 0");
+    EXPECT_FALSE(dynaset->FindNext(failsAtThree));
+    EXPECT_EQ(NameOf(*dynaset), QStringLiteral("b"));
+    EXPECT_FALSE(dynaset->FindFirst(failsAtThree));
+    EXPECT_EQ(NameOf(*dynaset), QStringLiteral("b"));
+    ASSERT_TRUE(dynaset->MoveNext());
+    EXPECT_EQ(NameOf(*dynaset), QStringLiteral("a"));   // the position did not move either
+
+    ASSERT_TRUE(dynaset->Delete());
+    ASSERT_TRUE(dynaset->FindNext(QStringLiteral("Code = 99")));
+    EXPECT_TRUE(dynaset->NoMatch());
+    bool ok = true;
+    dynaset->Value(QStringLiteral("Name"), &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(Err().Number, jet::RecordDeleted);
+    EXPECT_FALSE(dynaset->Edit());
+    EXPECT_EQ(Err().Number, jet::RecordDeleted);
+    ASSERT_TRUE(dynaset->MoveNext());
+    EXPECT_EQ(NameOf(*dynaset), QStringLiteral("d"));
 }
 
 TEST_F(RecordsetTest, ClosingTheDatabaseClosesItsRecordsets) {
