@@ -4,17 +4,22 @@
 // engine root object, the cart-store interface and the audio settings, open a
 // file with it, use it and release it.
 //
-// This header holds the shell of the class: opening (file check, structure
-// check and upgrade, station name, settings), closing, the plain properties,
-// the library import and queries, the last-sent records, the on-air control
-// and the event-log writer that every member uses.  The log store and its
-// editing are further members of the same class, working on the same open
-// database.
+// The class is split over topic files: the shell (opening with the file
+// check, structure check and upgrade, station name and settings; closing; the
+// plain properties; the library import and queries; the last-sent records;
+// the on-air control; the event-log writer) and the log store in
+// cStationDatabase_Log*.cpp (references, rows, reading, inserting, type
+// rules, timing, hooks, whole hours, endings and locks), all working on the
+// same open database.
 #pragma once
+#include "components/common/hvcomct3.h"
 #include "engine/export.h"
+#include "engine/stationdb/cLogItem.h"
+#include "engine/stationdb/tyCalcStartTimes.h"
 #include "engine/stationdb/tyDatabaseInfo.h"
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 #include <memory>
 
@@ -23,6 +28,9 @@ namespace orvale {
 namespace platform::dao { class Database; class Recordset; }
 class cAudioSettings;
 class cDatabaseQuery;
+class cHardDiskItem;
+class cHardDiskItems;
+class cLogItems;
 class cOnAirControl;
 class cOrvale3;
 class cRAudioEngine;
@@ -108,12 +116,117 @@ public:
     int32_t DebugMode() const;
     void SetDebugMode(int32_t value);
 
-    // While true the Log recordset of the log readers stays open between
-    // calls; closing the database closes and clears it.
+    // While true the Log recordset of the log operations stays open between
+    // calls; closing the database closes and drops it (the flag stays).
+    // Setting it true with no database open changes nothing.
     bool PersistentLogObject() const { return persistentLogObject_; }
-    void SetPersistentLogObject(bool value) { persistentLogObject_ = value; }
+    void SetPersistentLogObject(bool value);
+
+    // ---- log references (cStationDatabase_LogReferences.cpp)
+    // A log reference is whole days since 31 December 1999 plus the part of
+    // the day.  Hour h of day d runs from its first reference
+    // (d - 36525) + h / 24 to its last, 3599.99 s later.
+
+    static double GetFirstReference(int32_t ItemDate, float ItemTime);
+    static double GetFirstReferenceSD(const tySerialDate& sdEvent);
+    static double GetLastReference(int32_t ItemDate, float ItemTime);
+    static double GetLastReferenceSD(const tySerialDate& sdEvent);
+    // The day and the start in seconds of the hour that holds the reference.
+    static tySerialDate GetHourStartSD(double Reference);
+    static double GetHourStartReference(double Reference);
+    static int32_t GetDateFromReference(double Reference);
+
+    // ---- reading, navigating and saving (cStationDatabase_LogRead.cpp)
+    // Entries come back as new records that belong to the caller; null when
+    // nothing is found or no database is open.  ReadHDItem also reads the
+    // entry's cart through PlayoutSysAudio.
+
+    bool IsLogEmpty();
+    std::shared_ptr<cLogItem> GetLogItem(double Reference, bool ReadHDItem);
+    // Reference 0: the first (last) entry of the log; otherwise the first at
+    // or after (the last at or before) it.
+    std::shared_ptr<cLogItem> GetFirstLogItem(double Reference = 0, bool ReadHDItem = false);
+    std::shared_ptr<cLogItem> GetNextLogItem(double Reference, bool ReadHDItem);
+    std::shared_ptr<cLogItem> GetPreviousLogItem(double Reference, bool ReadHDItem);
+    std::shared_ptr<cLogItem> GetLastLogItem(double Reference = 0, bool ReadHDItem = false);
+    // The entry at the first reference of the reference's hour, without its cart.
+    std::shared_ptr<cLogItem> GetHourStartLogItem(double Reference);
+    // Stores the row of the record's own reference; Reference only supplies
+    // a missing one.  Neither retimes nor marks the hour.
+    bool SaveLogItem(double Reference, cLogItem* clsLogItem);
+    // A record from its text form, with its carts; never null, stores nothing.
+    std::shared_ptr<cLogItem> CreateLogItem(const QString& Serialisation);
+
+    // ---- blank entries and insert positions (cStationDatabase_LogInsert.cpp)
+
+    // Adds a row with neutral values to the recordset, not yet stored.
+    bool CreateBlankItem(platform::dao::Recordset* rsLog, double Reference);
+    // The reference for a new entry just before the entry at Reference; 0
+    // when there is no place.
+    double GetInsertBeforeItemReference(double Reference);
+
+    // ---- type rules (cStationDatabase_LogTypes.cpp)
+
+    int32_t GetLogItemColour(int32_t ItemType) const;
+    static bool IsLogItemAudio(int32_t ItemType, bool IncludeSplitItems = false);
+    static bool IsLogItemSweepableAudio(int32_t ItemType);
+    bool CanBeDisplayedNow(const cLogItem* clsLogItem) const;
+    bool CanBeDisplayedNext(const cLogItem* clsLogItem) const;
+
+    // ---- start times (cStationDatabase_LogTiming.cpp)
+
+    // Times the hour that holds rStartIndex; the hour total or the total to
+    // the next timed event, as the record asks; 0 when it cannot start.
+    float UpdateHourStartTimes(tyCalcStartTimes& tCalculateStartTimes);
+
+    // ---- entries with hooks (cStationDatabase_LogHooks.cpp)
+
+    // The carts with a hook of the audio entries from Reference on; null
+    // when there are none.
+    std::unique_ptr<cHardDiskItems> GetItemsWithHooks(double Reference, bool bFromHourStart, bool bUntilNextAutoHook,
+                                                      bool bUntilNextHourStart);
+
+    // ---- whole hours (cStationDatabase_LogHours.cpp)
+
+    // Writes the hour the list makes (its first entry an hour start) at the
+    // start of sdHour's hour, then times it.  sdHour comes back cut to the
+    // hour; the entries come back with their references.
+    bool AddHour(tySerialDate& sdHour, cLogItems* LogItems);
+    // Puts the new entries in the place of the original one.
+    bool ReplaceLogItemWithLogItems(const cLogItem* OriginalLogItem, cLogItems* NewLogItems);
+
+    // ---- endings and locks (cStationDatabase_LogEnding.cpp)
+
+    bool SetItemEnding(double Reference, enLogItemEndTypes NewEnding);
+    bool SetItemLocked(double Reference, bool bLock, const QVariant& bLockedByRAE = QVariant());
+
+signals:
+    // A successful change of an entry's ending, before its hour is retimed.
+    void ItemEndingChanged(double ReferenceNo, orvale::enLogItemEndTypes NewEnding);
 
 private:
+    class LogRecordset;
+    struct HourTiming;
+    enum class LogSeek { Equal, HourStart, AtOrAfter, After, Before, AtOrBefore, First, Last };
+
+    bool LogDatabaseOpen() const;
+    static tySerialDate ReferenceToSD(double Reference);
+    static double NextHourReference(double Reference);
+    static double PreviousHourReference(double Reference);
+    std::shared_ptr<cLogItem> FindLogItem(LogSeek how, double Reference, bool ReadHDItem);
+    std::shared_ptr<cLogItem> ReadLogItemFromRecord(const platform::dao::Recordset& rs, bool ReadHDItem);
+    bool WriteLogItemToRecord(platform::dao::Recordset* rs, cLogItem* item);
+    bool MarkHourEdited(platform::dao::Recordset* rs, double Reference);
+    double RespaceHourForInsert(platform::dao::Recordset& rs, double hour, double after);
+    bool CanBeDisplayed(const cLogItem* clsLogItem, bool next) const;
+    float CalculateHourStartTimes(tyCalcStartTimes& request);
+    float EntryLength(std::shared_ptr<cLogItem>& entry, HourTiming& timing);
+    float AudioEntryLength(std::shared_ptr<cLogItem>& entry, HourTiming& timing);
+    float AutoHookLength(cLogItem& entry);
+    void StoreEntryTiming(cLogItem& entry, float length, HourTiming& timing);
+    float CalculateSegueTime(const cHardDiskItem* nextItem, const cHardDiskItem* sweeper) const;
+    tySerialDate GetLastScheduledTime(QString& Text);
+
     // One entry in the directory's event log (application code 4); false,
     // and nothing written, without an engine root or directory.
     bool WriteDirectoryEvent(int32_t EventCode, const QString& Text, const QString& Detail, int32_t Result);

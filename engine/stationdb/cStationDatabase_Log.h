@@ -1,0 +1,51 @@
+// Inside the log store: the recordset every log operation works on and the
+// small rules that many of them share.  Not part of the library's face.
+#pragma once
+#include "engine/stationdb/cStationDatabase.h"
+#include "platform/dao/Dao.h"
+#include <memory>
+
+namespace orvale {
+
+// Log references from different arithmetic routes to one moment differ in the
+// last bits; rows are told apart only when further apart than this (in days,
+// about 8.6 microseconds), and an insert keeps at least twice this from its
+// neighbours.
+inline constexpr double kReferenceTolerance = 1e-10;
+
+// The name of the log table and of its primary index on RIndex.
+inline const QString kLogTable = QStringLiteral("Log");
+inline const QString kLogIndex = QStringLiteral("Main");
+
+// The log recordset of one call: the persistent one while it is held and
+// PersistentLogObject is on, else a table recordset on Log opened for the
+// call and closed when the lease ends, on every path.  Its index is "Main".
+class cStationDatabase::LogRecordset {
+public:
+    explicit LogRecordset(cStationDatabase& owner);
+    LogRecordset(const LogRecordset&) = delete;
+    LogRecordset& operator=(const LogRecordset&) = delete;
+
+    // A recordset was obtained (opening the table did not fail).
+    bool Opened() const { return rs_ != nullptr; }
+    // Obtained and indexed on "Main": the lookups can start.
+    bool Ready() const { return ready_; }
+    bool Persistent() const { return rs_ != nullptr && !owned_; }
+    platform::dao::Recordset* get() const { return rs_; }
+    platform::dao::Recordset* operator->() const { return rs_; }
+    platform::dao::Recordset& operator*() const { return *rs_; }
+
+private:
+    std::unique_ptr<platform::dao::Recordset> owned_;
+    platform::dao::Recordset* rs_ = nullptr;
+    bool ready_ = false;
+};
+
+// The RIndex of the current row; 0 without one.
+double CurrentReference(const platform::dao::Recordset& rs);
+
+// Positions on the row whose reference lies within the tolerance of
+// `reference`; false (NoMatch) when there is none.
+bool SeekReference(platform::dao::Recordset& rs, double reference);
+
+} // namespace orvale

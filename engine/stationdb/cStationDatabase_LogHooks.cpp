@@ -1,0 +1,75 @@
+// The carts an automatic hook entry draws on: the carts with a hook section
+// of the audio entries that follow a reference, up to the end of its hour,
+// the next hour start or the next automatic hook entry.
+#include "Common/General/ProblemReport.h"
+#include "engine/core/iPlaySysAudio.h"
+#include "engine/stationdb/DaoReport.h"
+#include "engine/stationdb/cHardDiskItems.h"
+#include "engine/stationdb/cLogItem.h"
+#include "engine/stationdb/cStationDatabase.h"
+#include "engine/stationdb/cStationDatabase_Log.h"
+
+namespace orvale {
+
+using namespace platform::dao;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+constexpr double kNoBound = 9999999.99999;
+}
+
+// The hour bound is the start of the next hour (rows before it belong to the
+// hour), not the hour's last reference, so no row of the hour's final
+// hundredth of a second is left out.
+std::unique_ptr<cHardDiskItems> cStationDatabase::GetItemsWithHooks(double Reference, bool bFromHourStart,
+                                                                    bool bUntilNextAutoHook,
+                                                                    bool bUntilNextHourStart) {
+    try {
+        if (!LogDatabaseOpen())
+            return nullptr;
+        LogRecordset rs(*this);
+        if (!rs.Opened()) {
+            ReportDaoError(u"opening the Log to get a list of items with Hooks"_s, silentMode_);
+            return nullptr;
+        }
+        if (!rs.Ready())
+            return nullptr;
+        auto carts = std::make_unique<cHardDiskItems>();
+        const double hour = GetHourStartReference(Reference);
+        const double bound = bUntilNextHourStart ? NextHourReference(hour) - kReferenceTolerance : kNoBound;
+        const double start = bFromHourStart ? hour : Reference;
+        const bool atStart = bFromHourStart ? SeekReference(*rs, start) : rs->Seek(u"="_s, start) && !rs->NoMatch();
+        if (!atStart)
+            return nullptr;
+        if (bFromHourStart && !rs->MoveNext())
+            return nullptr;
+        for (bool more = !rs->EOF_(); more; more = rs->MoveNext() && !rs->EOF_()) {
+            const double reference = CurrentReference(*rs);
+            if (reference >= bound)
+                break;
+            const int32_t type = rs->Value(u"EntryType"_s).toInt();
+            if (type == litAutoHook) {
+                if (bUntilNextAutoHook && reference > start + kReferenceTolerance)
+                    break;
+                continue;
+            }
+            if (type == litHourStart)
+                break;
+            const QString hdReference = rs->Value(u"HDReference"_s).toString();
+            const int32_t status = rs->Value(u"EntryStatus"_s).toInt();
+            if (hdReference.isEmpty() || !IsLogItemAudio(type, false) || (status & rstDeleted) || !playoutSysAudio_)
+                continue;
+            enHDInfoLevel level = hiilBasic;
+            std::shared_ptr<cHardDiskItem> cart = playoutSysAudio_->GetHDItem(hdReference, level);
+            if (cart && cart->HookEnd > 0)
+                carts->Add(cart);
+        }
+        if (carts->Count() == 0)
+            return nullptr;
+        return carts;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+} // namespace orvale

@@ -1,0 +1,135 @@
+// Reading the log entry by entry, walking it in reference order, finding an
+// hour's start, storing one entry and making one from its text form.
+#include "engine/core/iPlaySysAudio.h"
+#include "engine/stationdb/cLogItem.h"
+#include "engine/stationdb/cStationDatabase.h"
+#include "engine/stationdb/cStationDatabase_Log.h"
+
+namespace orvale {
+
+using namespace platform::dao;
+using namespace Qt::Literals::StringLiterals;
+
+std::shared_ptr<cLogItem> cStationDatabase::FindLogItem(LogSeek how, double Reference, bool ReadHDItem) {
+    try {
+        if (!LogDatabaseOpen())
+            return nullptr;
+        LogRecordset rs(*this);
+        if (!rs.Ready())
+            return nullptr;
+        bool found = false;
+        switch (how) {
+        case LogSeek::Equal:
+            found = rs->Seek(u"="_s, Reference) && !rs->NoMatch();
+            break;
+        case LogSeek::HourStart:
+            found = SeekReference(*rs, Reference);
+            break;
+        case LogSeek::AtOrAfter:
+            found = rs->Seek(u">="_s, Reference) && !rs->NoMatch();
+            break;
+        case LogSeek::After:
+            found = rs->Seek(u">"_s, Reference) && !rs->NoMatch();
+            break;
+        case LogSeek::Before:
+            found = rs->Seek(u"<"_s, Reference) && !rs->NoMatch();
+            break;
+        case LogSeek::AtOrBefore:
+            found = rs->Seek(u"<="_s, Reference) && !rs->NoMatch();
+            break;
+        case LogSeek::First:
+            found = rs->MoveFirst();
+            break;
+        case LogSeek::Last:
+            found = rs->MoveLast();
+            break;
+        }
+        if (!found || rs->BOF() || rs->EOF_())
+            return nullptr;
+        return ReadLogItemFromRecord(*rs, ReadHDItem);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+bool cStationDatabase::IsLogEmpty() {
+    try {
+        if (!LogDatabaseOpen())
+            return false;
+        LogRecordset rs(*this);
+        if (!rs.Ready())
+            return false;
+        if (rs.Persistent())
+            rs->MoveFirst();   // a held recordset may stand anywhere
+        return rs->BOF() && rs->EOF_();
+    } catch (...) {
+        return false;
+    }
+}
+
+std::shared_ptr<cLogItem> cStationDatabase::GetLogItem(double Reference, bool ReadHDItem) {
+    return Reference > 0 ? FindLogItem(LogSeek::Equal, Reference, ReadHDItem) : nullptr;
+}
+
+std::shared_ptr<cLogItem> cStationDatabase::GetFirstLogItem(double Reference, bool ReadHDItem) {
+    return FindLogItem(Reference != 0 ? LogSeek::AtOrAfter : LogSeek::First, Reference, ReadHDItem);
+}
+
+std::shared_ptr<cLogItem> cStationDatabase::GetNextLogItem(double Reference, bool ReadHDItem) {
+    return Reference > 0 ? FindLogItem(LogSeek::After, Reference, ReadHDItem) : nullptr;
+}
+
+std::shared_ptr<cLogItem> cStationDatabase::GetPreviousLogItem(double Reference, bool ReadHDItem) {
+    return Reference > 0 ? FindLogItem(LogSeek::Before, Reference, ReadHDItem) : nullptr;
+}
+
+std::shared_ptr<cLogItem> cStationDatabase::GetLastLogItem(double Reference, bool ReadHDItem) {
+    return FindLogItem(Reference != 0 ? LogSeek::AtOrBefore : LogSeek::Last, Reference, ReadHDItem);
+}
+
+std::shared_ptr<cLogItem> cStationDatabase::GetHourStartLogItem(double Reference) {
+    return Reference > 0 ? FindLogItem(LogSeek::HourStart, GetHourStartReference(Reference), false) : nullptr;
+}
+
+// The row written is the one of the record's own reference; the argument
+// only supplies a missing one.
+bool cStationDatabase::SaveLogItem(double Reference, cLogItem* clsLogItem) {
+    try {
+        if (!clsLogItem || !LogDatabaseOpen())
+            return false;
+        if (Reference == 0)
+            Reference = clsLogItem->Reference;
+        if (!(Reference > 0))
+            return false;
+        if (clsLogItem->Reference == 0)
+            clsLogItem->Reference = Reference;
+        LogRecordset rs(*this);
+        if (!rs.Ready())
+            return false;
+        return WriteLogItemToRecord(rs.get(), clsLogItem);
+    } catch (...) {
+        return false;
+    }
+}
+
+std::shared_ptr<cLogItem> cStationDatabase::CreateLogItem(const QString& Serialisation) {
+    auto item = std::make_shared<cLogItem>();
+    try {
+        if (Serialisation.isEmpty())
+            return item;
+        item->SetItemSerialisation(Serialisation);
+        if (playoutSysAudio_) {
+            enHDInfoLevel level = hiilBasic;
+            if (!item->HDReference.isEmpty())
+                item->hdItem = playoutSysAudio_->GetHDItem(item->HDReference, level);
+            level = hiilBasic;
+            if (!item->VoiceHDReference.isEmpty())
+                item->VoiceHDItem = playoutSysAudio_->GetHDItem(item->VoiceHDReference, level);
+        }
+    } catch (...) {
+        // a cart store that fails leaves the record without its carts
+    }
+    return item;
+}
+
+} // namespace orvale

@@ -1,0 +1,47 @@
+// A cart store held in memory, for tests of code that reads carts through
+// iPlaySysAudio: carts are put in by number, every read hands out a fresh
+// copy that belongs to the caller, and the reads are counted.  Numbers from 1
+// to HighestCart are valid; a valid number without a cart reads as an empty
+// cart (negative TotalLength), as the file store gives it.
+#pragma once
+#include "cartbank/cHardDiskItem.h"
+#include "engine/core/iPlaySysAudio.h"
+#include <QString>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace orvale::testing {
+
+class MemoryCartStore : public iPlaySysAudio {
+public:
+    int32_t HighestCart = 99999;
+
+    // Puts a cart whose audio runs from 0 to audioLength with its segue point
+    // at extro, and returns the stored record for further points.
+    cHardDiskItem& Add(const QString& reference, float audioLength, float extro);
+    // Puts a copy of the record under its Reference.
+    void Put(const cHardDiskItem& cart);
+    bool Holds(const QString& reference) const { return carts_.count(reference) != 0; }
+
+    // The references read so far, in order, and the levels asked for.
+    const std::vector<QString>& Reads() const { return reads_; }
+    const std::vector<enHDInfoLevel>& Levels() const { return levels_; }
+    void ClearReads() { reads_.clear(); levels_.clear(); }
+
+    std::shared_ptr<cHardDiskItem> GetHDItem(const QString& HDRef, enHDInfoLevel& InfoLevel) override;
+    int32_t SaveHDItem(const QString& HDRef, cHardDiskItem& cHDItem, enHDInfoLevel InfoLevel, bool WriteHistory,
+                       bool WriteCartChunk) override;
+    bool IsHDReferenceValid(const QString& HDRef) override;
+    bool IsHDReferenceInRange(const QString& HDRef, const QString& RangeStart, const QString& RangeEnd) override;
+    bool DeleteHDItem(const QString& HDRef, bool WriteHistory, bool SilentMode) override;
+
+private:
+    static QString key(const QString& reference);
+
+    std::map<QString, cHardDiskItem> carts_;
+    std::vector<QString> reads_;
+    std::vector<enHDInfoLevel> levels_;
+};
+
+} // namespace orvale::testing
