@@ -37,11 +37,26 @@ struct Codec {
     QByteArray iconvName;                    // for double-byte code pages
     std::array<char16_t, 256> toUnicode{};   // single-byte code pages
     QHash<char16_t, unsigned char> fromUnicode;
+    // The byte of each character below U+0100 (-1: none), so that the common
+    // text is encoded by a table look-up instead of a hash look-up.
+    std::array<int16_t, 256> fromLowUnicode{};
 
     void buildReverse() {
         fromUnicode.clear();
         for (int b = 255; b >= 0; --b)   // the lowest byte wins for a shared character
             if (toUnicode[b] != kUndefined) fromUnicode.insert(toUnicode[b], uchar(b));
+        for (int u = 0; u < 256; ++u) {
+            const auto found = fromUnicode.constFind(char16_t(u));
+            fromLowUnicode[size_t(u)] = found == fromUnicode.constEnd() ? int16_t(-1) : int16_t(found.value());
+        }
+    }
+    char encode(char16_t u) const {
+        if (u < 256) {
+            const int16_t b = fromLowUnicode[u];
+            return b < 0 ? '?' : char(b);
+        }
+        const auto found = fromUnicode.constFind(u);
+        return found == fromUnicode.constEnd() ? '?' : char(found.value());
     }
 };
 
@@ -218,15 +233,23 @@ void SetCurrentCodePage(int codePage) {
 }
 
 QByteArray ToAnsi(const QString& text) {
-    const auto codec = currentCodec();
-    if (!codec->singleByte) return encodeMultiByte(*codec, text);
-    QByteArray out(text.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i].unicode();
-        const auto found = codec->fromUnicode.constFind(u);
-        out[i] = found == codec->fromUnicode.constEnd() ? '?' : char(found.value());
-    }
+    QByteArray out;
+    AppendAnsi(out, text);
     return out;
+}
+
+void AppendAnsi(QByteArray& out, QStringView text) {
+    if (text.isEmpty()) return;
+    const auto codec = currentCodec();
+    if (!codec->singleByte) {
+        out += encodeMultiByte(*codec, text.toString());
+        return;
+    }
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char* o = out.data() + start;
+    const QChar* in = text.data();
+    for (qsizetype i = 0; i < text.size(); ++i) o[i] = codec->encode(in[i].unicode());
 }
 
 QString FromAnsi(const char* data, qsizetype size) {

@@ -6,6 +6,7 @@
 #include "platform/export.h"
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 namespace orvale::platform::codepage {
 
@@ -14,6 +15,9 @@ ORVALE_PLATFORM_EXPORT int CurrentCodePage();
 ORVALE_PLATFORM_EXPORT void SetCurrentCodePage(int codePage);
 
 ORVALE_PLATFORM_EXPORT QByteArray ToAnsi(const QString& text);
+// ToAnsi of `text` added to the end of `out` (one look-up of the code page, no
+// intermediate array: the writers of large files encode piece by piece).
+ORVALE_PLATFORM_EXPORT void AppendAnsi(QByteArray& out, QStringView text);
 ORVALE_PLATFORM_EXPORT QString FromAnsi(const QByteArray& bytes);
 ORVALE_PLATFORM_EXPORT QString FromAnsi(const char* data, qsizetype size);
 

@@ -270,14 +270,63 @@ std::optional<QByteArray> ReadAll(const QString& path) {
 }
 
 bool WriteAllAtomic(const QString& path, const QByteArray& data) {
-    if (path.isEmpty()) return false;
-    const QByteArray target = native(path);
+    FileReplacer file;
+    return file.Open(path) && file.Write(data) && file.Commit();
+}
+
+// --- FileReplacer ------------------------------------------------------------------
+
+struct FileReplacer::Impl {
+    static constexpr qsizetype kBufferSize = 1 << 16;
+    std::unique_ptr<TempFile> temp;
+    mode_t mode = 0;
+    QByteArray buffer;
+    QString nativePath;
+    QString error;
+
+    void fail(const QString& reason) {
+        if (error.isEmpty()) error = reason;
+    }
+    void failWithErrno() { fail(QString::fromLocal8Bit(std::strerror(errno))); }
+    bool flush() {
+        if (!temp || !error.isEmpty()) return false;
+        if (!buffer.isEmpty() && !writeFully(temp->fd, buffer.constData(), buffer.size())) {
+            failWithErrno();
+            return false;
+        }
+        buffer.clear();
+        return true;
+    }
+};
+
+FileReplacer::FileReplacer() : d(std::make_unique<Impl>()) {}
+FileReplacer::~FileReplacer() = default;
+
+bool FileReplacer::Open(const QString& path) {
+    Discard();
+    d->error.clear();
+    d->nativePath = paths::ToNative(path);
+    if (path.isEmpty()) {
+        d->fail(QStringLiteral("No file name"));
+        return false;
+    }
+    const QByteArray target = QFile::encodeName(d->nativePath);
     struct stat st;
     const bool exists = statNative(target, &st);
-    if (exists && S_ISDIR(st.st_mode)) return false;
-    TempFile temp(target);
-    if (temp.fd < 0 || !writeFully(temp.fd, data.constData(), data.size())) return false;
-    return temp.commit(exists ? (st.st_mode & 07777) : defaultMode());
+    if (exists && !S_ISREG(st.st_mode)) {
+        d->fail(S_ISDIR(st.st_mode) ? QString::fromLocal8Bit(std::strerror(EISDIR))
+                                    : QStringLiteral("Not a regular file, so it is not replaced"));
+        return false;
+    }
+    auto temp = std::make_unique<TempFile>(target);
+    if (temp->fd < 0) {
+        d->failWithErrno();
+        return false;
+    }
+    d->temp = std::move(temp);
+    d->mode = exists ? (st.st_mode & 07777) : defaultMode();
+    d->buffer.reserve(Impl::kBufferSize);
+    return true;
 }
 
 bool PreparePrivateFile(const QString& path, QStringList* notices) {
@@ -293,6 +342,43 @@ bool PreparePrivateFile(const QString& path, QStringList* notices) {
     }
     return ok;
 }
+
+
+bool FileReplacer::IsOpen() const { return d->temp != nullptr; }
+
+bool FileReplacer::Write(const char* data, qsizetype size) {
+    if (!d->temp || !d->error.isEmpty()) return false;
+    if (d->buffer.size() + size > Impl::kBufferSize && !d->flush()) return false;
+    if (size >= Impl::kBufferSize) {
+        if (!writeFully(d->temp->fd, data, size)) {
+            d->failWithErrno();
+            return false;
+        }
+        return true;
+    }
+    d->buffer.append(data, size);
+    return true;
+}
+
+bool FileReplacer::Commit() {
+    if (!d->temp) return false;
+    bool ok = d->flush();
+    if (ok && !d->temp->commit(d->mode)) {
+        d->failWithErrno();
+        ok = false;
+    }
+    d->temp.reset();
+    d->buffer.clear();
+    return ok;
+}
+
+void FileReplacer::Discard() {
+    d->temp.reset();
+    d->buffer.clear();
+}
+
+QString FileReplacer::NativePath() const { return d->nativePath; }
+QString FileReplacer::ErrorText() const { return d->error; }
 
 double LastWriteTime(const QString& path) {
     if (path.isEmpty()) return 0;

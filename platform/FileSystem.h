@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace orvale::platform::fs {
@@ -27,6 +28,8 @@ ORVALE_PLATFORM_EXPORT bool CopyFile(const QString& from, const QString& to);
 // Whole-file read, and the safe whole-file rewrite: a temporary file in the
 // same folder, flushed, renamed over the old one.
 ORVALE_PLATFORM_EXPORT std::optional<QByteArray> ReadAll(const QString& path);
+// An existing target that is not a regular file (a folder, a device, a named
+// pipe) is never replaced.
 ORVALE_PLATFORM_EXPORT bool WriteAllAtomic(const QString& path, const QByteArray& data);
 
 // Files that hold secrets (the directory's password hashes and rights, the
@@ -39,6 +42,39 @@ ORVALE_PLATFORM_EXPORT bool WriteAllAtomic(const QString& path, const QByteArray
 // and could not be made, or stays open to others; `notices` (when given)
 // receives one line for each file tightened and for each that could not be.
 ORVALE_PLATFORM_EXPORT bool PreparePrivateFile(const QString& path, QStringList* notices = nullptr);
+
+// The same safe rewrite for a file written piece by piece: the bytes are
+// buffered and go to a temporary file beside the target (beside the file a
+// symbolic link points to, so the link stays); Commit flushes it to disk and
+// renames it over the target.  Until then, and when anything failed, the
+// target is left as it was; the destructor removes an uncommitted temporary.
+// ErrorText names the failure as the system gives it ("Permission denied").
+class ORVALE_PLATFORM_EXPORT FileReplacer {
+public:
+    FileReplacer();
+    ~FileReplacer();
+    FileReplacer(const FileReplacer&) = delete;
+    FileReplacer& operator=(const FileReplacer&) = delete;
+
+    // False when the target exists and is not a regular file, or the
+    // temporary file cannot be made.
+    bool Open(const QString& path);
+    bool IsOpen() const;
+    // False once any write has failed; later writes are not attempted.
+    bool Write(const char* data, qsizetype size);
+    bool Write(const QByteArray& bytes) { return Write(bytes.constData(), bytes.size()); }
+    // Every byte written, flushed and in place: true.  Closes the writer.
+    bool Commit();
+    // Drops what was written; the target stays as it was.
+    void Discard();
+    // The native path of the file that is (or would be) replaced.
+    QString NativePath() const;
+    QString ErrorText() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
 
 // Last-write time as a VB date (0 when missing), and setting it.
 ORVALE_PLATFORM_EXPORT double LastWriteTime(const QString& path);

@@ -114,21 +114,43 @@ void SetApplicationTitle(const QString& title) {
 // --- console ---------------------------------------------------------------------
 
 namespace {
-void writeToConsole(const QString& title, const QString& text) {
-    const QByteArray line = (title + QStringLiteral(": ") + text + QLatin1Char('\n')).toLocal8Bit();
-    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+// One message on stderr: "Title: text", the lines of a text broken at its
+// line feeds (a carriage return before them, or alone, shows nothing on a
+// terminal and is dropped), and for a question the answer taken after " -> ".
+void writeToConsole(const QString& title, const QString& text, const QString& answer = QString()) {
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QString line = title + QStringLiteral(": ") + shown;
+    if (!answer.isNull()) line += QStringLiteral(" -> ") + answer + QStringLiteral(" (default)");
+    const QByteArray bytes = (line + QLatin1Char('\n')).toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);
+}
+
+QString buttonName(int result) {
+    switch (result) {
+    case mb::OK: return QStringLiteral("OK");
+    case mb::Cancel: return QStringLiteral("Cancel");
+    case mb::Abort: return QStringLiteral("Abort");
+    case mb::Retry: return QStringLiteral("Retry");
+    case mb::Ignore: return QStringLiteral("Ignore");
+    case mb::Yes: return QStringLiteral("Yes");
+    default: return QStringLiteral("No");
+    }
 }
 } // namespace
 
 int ConsoleUi::MsgBox(const QString& prompt, int style, const QString& title) {
-    writeToConsole(titleOrDefault(title), prompt);
-    return mb::DefaultResult(style);
+    const int answer = mb::DefaultResult(style);
+    // A message with a single OK button asks nothing: no answer is shown.
+    const bool question = (style & 0x7) != mb::OKOnly;
+    writeToConsole(titleOrDefault(title), prompt, question ? buttonName(answer) : QString());
+    return answer;
 }
 
 std::optional<QString> ConsoleUi::InputBox(const QString& prompt, const QString& title,
                                            const QString& defaultText) {
-    writeToConsole(titleOrDefault(title), prompt);
+    writeToConsole(titleOrDefault(title), prompt, defaultText.isNull() ? QStringLiteral("") : defaultText);
     return defaultText;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -52,6 +53,47 @@ TEST(FileSystem, WriteAllAtomicReplacesWholeFileAndLeavesNoTemporaries) {
     EXPECT_FALSE(fs::ReadAll("c:\\w\\missing").has_value());
     EXPECT_FALSE(fs::ReadAll("c:\\w").has_value());
     EXPECT_EQ(fs::ReadAll("c:\\w\\F.ini").value_or("?"), "second");
+}
+
+// The piecewise rewrite: nothing changes until Commit, a link keeps pointing
+// at the rewritten file, and what is not a regular file is never replaced.
+TEST(FileSystem, FileReplacerReplacesOnlyRegularFilesAndOnlyOnCommit) {
+    const QString folder = MachineRoot() + "/drives/c/r";
+    ASSERT_TRUE(fs::MakeFolder("c:\\r"));
+    ASSERT_TRUE(WriteFile("c:\\r\\real.csv", "old"));
+    ASSERT_EQ(::symlink("real.csv", QFile::encodeName(folder + "/link.csv").constData()), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + "/pipe").constData(), 0600), 0);
+
+    {
+        fs::FileReplacer file;
+        ASSERT_TRUE(file.Open("c:\\r\\link.csv"));
+        ASSERT_TRUE(file.Write(QByteArray(100000, 'x')));   // more than the buffer holds
+        ASSERT_TRUE(file.Write("end"));
+        EXPECT_EQ(ReadFile("c:\\r\\real.csv"), "old");
+        ASSERT_TRUE(file.Commit());
+    }
+    EXPECT_EQ(ReadFile("c:\\r\\real.csv"), QByteArray(100000, 'x') + "end");
+    EXPECT_EQ(QFileInfo(folder + "/link.csv").symLinkTarget(), folder + "/real.csv");
+
+    {
+        fs::FileReplacer file;
+        ASSERT_TRUE(file.Open("c:\\r\\real.csv"));
+        ASSERT_TRUE(file.Write("dropped"));
+    }   // never committed
+    EXPECT_EQ(ReadFile("c:\\r\\real.csv").size(), 100003);
+
+    fs::FileReplacer refused;
+    EXPECT_FALSE(refused.Open("c:\\r\\pipe"));
+    EXPECT_EQ(refused.ErrorText(), "Not a regular file, so it is not replaced");
+    EXPECT_EQ(refused.NativePath(), folder + "/pipe");
+    EXPECT_FALSE(fs::WriteAllAtomic("c:\\r\\pipe", "x"));
+    struct stat st;
+    ASSERT_EQ(::lstat(QFile::encodeName(folder + "/pipe").constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_FALSE(refused.Open("c:\\no such folder\\x.csv"));
+    EXPECT_EQ(refused.ErrorText(), "No such file or directory");
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"link.csv", "pipe", "real.csv"}));
 }
 
 TEST(FileSystem, CopyIntoFolderOrOverFileKeepsTime) {

@@ -28,6 +28,24 @@ int Tell(const QString& text, int style) {
     return 1;
 }
 
+// A CSV failure: the message's own text, the writer's text, then the Linux
+// file and the system's reason, each part that has something to say on its
+// own line.
+int TellCsvFailure(const QString& text, const cCSVFile& csv, int32_t result) {
+    QStringList parts{text};
+    for (const QString& part : {csv.GetErrorSring(result), csv.SystemErrorText()})
+        if (!part.isEmpty()) parts << part;
+    return Tell(parts.join(QStringLiteral("\r\n")), platform::mb::Exclamation);
+}
+
+// Only an empty value or one of blanks alone falls back to ",": a tab, or any
+// other separator, is kept as given.
+QString SeparatorOf(const QString& value) {
+    for (const QChar c : value)
+        if (c != QLatin1Char(' ')) return value;
+    return QStringLiteral(",");
+}
+
 QString Quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
 
 // Numbers in the general text form of a 32-bit float, always with a point,
@@ -64,6 +82,15 @@ tyApplicationInfo BankCatalogApplication() {
     app.Major = kVersionMajor;
     app.Minor = kVersionMinor;
     app.Revision = kVersionRevision;
+    app.Usage = QStringLiteral("/START=<cart> /END=<cart> /FILE=<file> [/SEPARATOR=<text>] [/SILENT]");
+    app.Purpose = QStringLiteral("lists the carts of a range of cart numbers to a CSV file.");
+    app.UsageNotes = {
+        QStringLiteral("/START=<cart> /END=<cart>  the first and the last cart number of the range"),
+        QStringLiteral("/FILE=<file>              the CSV file to write; an existing regular file is replaced"),
+        QStringLiteral("                          once the new list is written whole"),
+        QStringLiteral("/SEPARATOR=<text>         the field separator (\",\" when empty or only blanks)"),
+        QStringLiteral("/SILENT                   no completion message"),
+    };
     return app;
 }
 
@@ -74,8 +101,7 @@ int CBCatalogMain() {
     const QString start = ToolSwitchValue(QStringLiteral("/START"));
     const QString end = ToolSwitchValue(QStringLiteral("/END"));
     const QString file = ToolSwitchValue(QStringLiteral("/FILE"));
-    QString separator = ToolSwitchValue(QStringLiteral("/SEPARATOR"));
-    if (separator.trimmed().isEmpty()) separator = QStringLiteral(",");
+    const QString separator = SeparatorOf(ToolSwitchValue(QStringLiteral("/SEPARATOR")));
     QCoreApplication::processEvents();
 
     if (!store.IsHDReferenceValid(start) || !store.IsHDReferenceValid(end) || file.isEmpty())
@@ -83,16 +109,15 @@ int CBCatalogMain() {
     if (!store.IsHDReferenceInRange(start, start, end))
         return Tell(QStringLiteral("The Start cart must be before the End cart"), platform::mb::Critical);
 
+    // The list goes to a temporary file beside the target and replaces it
+    // only once it is written whole; what exists there and is not a regular
+    // file (a device, a named pipe, a folder) is refused.
     cCSVFile csv;
     int32_t result = csv.CreateFile(file, true, QStringLiteral("3.01"), separator);
-    if (result != 0)
-        return Tell(QStringLiteral("Unable to Create the CSV File.\r\n") + csv.GetErrorSring(result),
-                    platform::mb::Exclamation);
+    if (result != 0) return TellCsvFailure(QStringLiteral("Unable to Create the CSV File."), csv, result);
     const tyApplicationInfo app = ToolApplication();
     result = csv.WriteHeader(&app);
-    if (result != 0)
-        return Tell(QStringLiteral("Unable write the CSV Header.\r\n") + csv.GetErrorSring(result),
-                    platform::mb::Exclamation);
+    if (result != 0) return TellCsvFailure(QStringLiteral("Unable write the CSV Header."), csv, result);
     result = csv.WriteRecord(kColumns);
 
     // Every record write is checked: a list that could not be written whole
@@ -105,10 +130,9 @@ int CBCatalogMain() {
         if (!cart || cart->TotalLength < 0) continue;
         result = csv.WriteRecord(CartRecord(reference, *cart));
     }
-    csv.CloseFile();
-    if (result != 0)
-        return Tell(QStringLiteral("Unable to write the CSV File.\r\n") + csv.GetErrorSring(result),
-                    platform::mb::Exclamation);
+    const int32_t closed = csv.CloseFileChecked();
+    if (result == 0) result = closed;
+    if (result != 0) return TellCsvFailure(QStringLiteral("Unable to write the CSV File."), csv, result);
 
     if (!Tool().ToolSilent)
         platform::Ui().MsgBox(QStringLiteral("Your Cartbank List has been sent to ") + file, platform::mb::Information,

@@ -2,6 +2,7 @@
 // version (the program's application object).
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace orvale {
@@ -14,6 +15,11 @@ struct tyApplicationInfo {
     int32_t Major = 0;
     int32_t Minor = 0;
     int32_t Revision = 0;
+    // What --help prints: the tool's own switches in one line, what the tool
+    // does, and one line per switch or rule worth knowing (may be empty).
+    QString Usage;
+    QString Purpose;
+    QStringList UsageNotes;
 };
 
 } // namespace orvale

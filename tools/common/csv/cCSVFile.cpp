@@ -89,13 +89,16 @@ int32_t cCSVFile::CreateFile(const QString& fileName, bool overwrite, const QStr
     if (fileName.isEmpty()) return kInvalidParameter;
     if (fileMode_ != kModeNone) return kAlreadyOpen;
     Reset();
-    if (platform::fs::FileExists(fileName)) {
-        if (!overwrite) return kExists;
-        if (!platform::fs::RemoveFile(fileName)) return kCannotDelete;
+    systemError_.clear();
+    const bool exists = platform::fs::FileExists(fileName);
+    if (exists && !overwrite) return kExists;
+    // An existing file is replaced only once the new one is written whole.
+    auto out = std::make_unique<platform::fs::FileReplacer>();
+    if (!out->Open(fileName)) {
+        NoteSystemError(out->NativePath(), out->ErrorText());
+        return exists ? kCannotDelete : kCannotOpen;
     }
-    auto file = std::make_unique<QFile>(platform::paths::ToNative(fileName));
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) return kCannotOpen;
-    file_ = std::move(file);
+    out_ = std::move(out);
     separator_ = separator;
     formatVersion_ = formatVersion;
     filename_ = fileName;
@@ -108,8 +111,12 @@ int32_t cCSVFile::OpenFile(const QString& fileName) {
     if (fileName.isEmpty()) return kInvalidParameter;
     if (!platform::fs::FileExists(fileName)) return kMissing;
     Reset();
+    systemError_.clear();
     auto file = std::make_unique<QFile>(platform::paths::ToNative(fileName));
-    if (!file->open(QIODevice::ReadOnly)) return kCannotOpen;
+    if (!file->open(QIODevice::ReadOnly)) {
+        NoteSystemError(file->fileName(), file->errorString());
+        return kCannotOpen;
+    }
     file_ = std::move(file);
 
     bool fieldsFromHeader = false;
@@ -141,12 +148,23 @@ int32_t cCSVFile::OpenFile(const QString& fileName) {
     return kNoError;
 }
 
-void cCSVFile::CloseFile() {
+void cCSVFile::CloseFile() { CloseFileChecked(); }
+
+int32_t cCSVFile::CloseFileChecked() {
+    int32_t result = kNoError;
+    if (out_) {
+        if (!out_->Commit()) {
+            NoteSystemError(out_->NativePath(), out_->ErrorText());
+            result = kWriteError;
+        }
+        out_.reset();
+    }
     if (file_) {
         file_->close();
         file_.reset();
     }
     Reset();
+    return result;
 }
 
 int32_t cCSVFile::WriteHeader(const tyApplicationInfo* application) {
@@ -193,10 +211,17 @@ int32_t cCSVFile::WriteRecord(const std::optional<QVariantList>& values) {
 }
 
 int32_t cCSVFile::WriteRecord(const QStringList& values) {
-    QVariantList list;
-    list.reserve(values.size());
-    for (const QString& v : values) list.append(v);
-    return WriteRecord(std::optional<QVariantList>(list));
+    if (fileMode_ != kModeWrite) return kWrongMode;
+    if (values.isEmpty()) return kInvalidParameter;
+    // Encoded straight into one reused line buffer: no text is built for the
+    // whole line and nothing is converted twice.
+    line_.clear();
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0) platform::codepage::AppendAnsi(line_, separator_);
+        platform::codepage::AppendAnsi(line_, values.at(i));
+    }
+    line_.append("\r\n", 2);
+    return WriteBytes(line_) ? kNoError : kWriteError;
 }
 
 int32_t cCSVFile::ReadRecord(QStringList& record) {
@@ -261,10 +286,21 @@ QString cCSVFile::NextLine() {
 }
 
 bool cCSVFile::WriteLine(const QString& text) {
-    if (!file_) return false;
-    QByteArray bytes = platform::codepage::ToAnsi(text);
-    bytes.append("\r\n", 2);
-    return file_->write(bytes) == bytes.size() && file_->flush();
+    line_.clear();
+    platform::codepage::AppendAnsi(line_, text);
+    line_.append("\r\n", 2);
+    return WriteBytes(line_);
+}
+
+bool cCSVFile::WriteBytes(const QByteArray& bytes) {
+    if (!out_) return false;
+    if (out_->Write(bytes)) return true;
+    NoteSystemError(out_->NativePath(), out_->ErrorText());
+    return false;
+}
+
+void cCSVFile::NoteSystemError(const QString& nativePath, const QString& reason) {
+    systemError_ = nativePath + QStringLiteral(": ") + reason;
 }
 
 } // namespace orvale

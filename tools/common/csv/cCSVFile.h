@@ -3,7 +3,14 @@
 // record per line, values joined by the separator without quoting.  One object
 // handles one file at a time, for reading or for writing; operations return a
 // result code (0 success) that GetErrorSring turns into the user's text.
+//
+// A file being written is never written in place: the records are buffered
+// into a temporary file beside it, which replaces the old file (a regular
+// file only: through a symbolic link, the file it points to) when the file is
+// closed and everything was written.  A failed run leaves the old file as it
+// was.
 #pragma once
+#include "platform/FileSystem.h"
 #include "tools/common/ApplicationInfo.h"
 #include <QFile>
 #include <QString>
@@ -39,6 +46,9 @@ public:
                        const QString& separator);
     int32_t OpenFile(const QString& fileName);
     void CloseFile();
+    // CloseFile that says whether a file being written was written whole and
+    // put in place (0), or not (103, and the old file stays).
+    int32_t CloseFileChecked();
     // nullptr stands for "no application object".
     int32_t WriteHeader(const tyApplicationInfo* application);
     // nullopt stands for "not an array".
@@ -52,6 +62,9 @@ public:
     int32_t ReadRecord(QStringList& record);
     QString ReadRecordAsString();
     QString GetErrorSring(int32_t code) const;
+    // The file and the system's reason of the last failure
+    // ("/srv/lists/carts.csv: Permission denied"); empty when there was none.
+    QString SystemErrorText() const { return systemError_; }
 
 private:
     void Reset();
@@ -59,8 +72,13 @@ private:
     bool AtEnd() const;
     QString NextLine();                       // CR dropped, LF ends the line
     bool WriteLine(const QString& text);      // text + CR LF in the code page
+    bool WriteBytes(const QByteArray& bytes);
+    void NoteSystemError(const QString& nativePath, const QString& reason);
 
-    std::unique_ptr<QFile> file_;
+    std::unique_ptr<QFile> file_;                       // reading
+    std::unique_ptr<platform::fs::FileReplacer> out_;  // writing
+    QByteArray line_;                                   // the record being encoded
+    QString systemError_;
     QString filename_;
     int32_t fileMode_ = 0;
     QString separator_ = QStringLiteral(",");

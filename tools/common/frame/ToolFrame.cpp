@@ -15,6 +15,7 @@
 #include "engine/core/iPlaySysPlayLog.h"
 #include "platform/UiService.h"
 #include "platform/VbText.h"
+#include "tools/common/frame/StartupAdvice.h"
 #include "tools/common/frame/frmSplash.h"
 #include <QApplication>
 #include <QGuiApplication>
@@ -45,6 +46,14 @@ PlaySystemFactory& Factory() {
 void Log(const QString& text, int32_t mode = dmNone) { WriteDebugLog(text, 5, mode); }
 void Open(const QString& text) { Log(text, dmIndent); }
 void Close(const QString& text) { Log(text, dmOutdent); }
+
+// Start-up ends because the workstation is not set up: the debug log's line,
+// and the user is told what is missing and what to do.
+bool EndForSetup(const QString& logText, const QString& advice) {
+    Close(logText);
+    platform::Ui().MsgBox(advice, platform::mb::Exclamation | platform::mb::OKOnly, Application().Title);
+    return false;
+}
 
 frmSplash* Splash() { return Tool().Splash.get(); }
 void Action(const QString& text) {
@@ -212,14 +221,10 @@ bool InitialiseTool(int32_t DirectoryMode, bool ShowSplash, const QString& Profi
     case cstFailed:
         Action(QStringLiteral("Displaying Orvale Settings"));
         Log(QStringLiteral("Failed - Displaying Settings"));
-        if (!tool.ToolEngine->DisplaySettings()) {
-            Close(QStringLiteral("Cancelled so finished"));
-            return false;
-        }
-        if (settings->DataLocation().isEmpty()) {
-            Close(QStringLiteral("No Data location so finished"));
-            return false;
-        }
+        if (!tool.ToolEngine->DisplaySettings())
+            return EndForSetup(QStringLiteral("Cancelled so finished"), WorkstationSetupAdvice(name, *settings));
+        if (settings->DataLocation().isEmpty())
+            return EndForSetup(QStringLiteral("No Data location so finished"), WorkstationSetupAdvice(name, *settings));
         Log(QStringLiteral("Saving Profile"));
         settings->SaveProfile(name);
         break;
@@ -283,14 +288,10 @@ bool InitialiseTool(int32_t DirectoryMode, bool ShowSplash, const QString& Profi
         case cstFailed:
             Action(QStringLiteral("Displaying Cartbank Locations"));
             Log(QStringLiteral("Failed - Displaying Settings"));
-            if (!cartbank.DisplayAudioLocations()) {
-                Close(QStringLiteral("Cancelled so finished"));
-                return false;
-            }
-            if (cartbank.AudioLocation(1).isEmpty()) {
-                Close(QStringLiteral("No primary Audio location so finished"));
-                return false;
-            }
+            if (!cartbank.DisplayAudioLocations())
+                return EndForSetup(QStringLiteral("Cancelled so finished"), CartbankSetupAdvice(name));
+            if (cartbank.AudioLocation(1).isEmpty())
+                return EndForSetup(QStringLiteral("No primary Audio location so finished"), CartbankSetupAdvice(name));
             Log(QStringLiteral("Saving Profile"));
             cartbank.SaveProfile(name);
             break;
@@ -327,8 +328,10 @@ bool InitialiseTool(int32_t DirectoryMode, bool ShowSplash, const QString& Profi
         initialised = tool.ToolPlaySysAudio->Initialise();
     }
     if (!initialised) {
-        Close(QStringLiteral("Couldn't Initialise Playout System Audio interface so Finished"));
-        return false;
+        cCartbank cartbank;
+        cartbank.LoadProfile(name);
+        return EndForSetup(QStringLiteral("Couldn't Initialise Playout System Audio interface so Finished"),
+                           CartStoreAdvice(name, cartbank));
     }
     Action(QStringLiteral("Creating Playout Interface (Logging)"));
     Log(QStringLiteral("Creating Playout Interface (Logging)"));

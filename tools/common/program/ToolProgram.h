@@ -1,9 +1,12 @@
-// The main() of every tool: picks the Qt platform (offscreen when there is no
-// display, so a tool runs from a terminal or a scheduler), creates the
-// application, records the program's description and command line, makes the
-// file-based cart store the tools' playout system, and runs the tool.
+// The main() of every tool: answers --help without starting anything, gives
+// Qt a private runtime folder when the session has none, picks the Qt
+// platform (offscreen when there is no display, so a tool runs from a
+// terminal or a scheduler), creates the application, records the program's
+// description and command line, makes the file-based cart store the tools'
+// playout system, and runs the tool.
 #pragma once
 #include "tools/common/ApplicationInfo.h"
+#include <QStringList>
 #include <functional>
 
 namespace orvale {
@@ -13,5 +16,17 @@ int RunToolProgram(int argc, char** argv, const tyApplicationInfo& application, 
 
 // Makes the tool frame create the file-based cart store at start-up.
 void UseFileBasedCartStore();
+
+// True when the arguments ask for the usage ("--help", "-h" or "/?").
+bool AsksForHelp(const QStringList& arguments);
+// The usage text --help prints: the tool's own switches, then those of every
+// tool, the range of cart numbers and where the machine root is.
+QString ToolUsageText(const tyApplicationInfo& application);
+
+// Sets XDG_RUNTIME_DIR to a folder of this user's alone (mode 0700, under
+// TMPDIR or /tmp) when it is not set, so that Qt neither complains nor shares
+// a folder with other users.  Leaves the variable unset when no such folder
+// can be had.
+void EnsurePrivateRuntimeFolder();
 
 } // namespace orvale

@@ -1,0 +1,76 @@
+#include "tools/common/frame/StartupAdvice.h"
+#include "cartbank/cCartbank.h"
+#include "engine/core/cOrvale3Settings.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+
+namespace orvale {
+namespace {
+
+using platform::RegRoot;
+
+QString RegistryFile() { return platform::paths::MachineRoot() + QStringLiteral("/registry.db"); }
+
+QString ImportHint() {
+    return QStringLiteral("Set this workstation up by importing the station's settings: orvale-regedit import "
+                          "<file>.reg (see scripts/demo-data/station.reg for one).");
+}
+
+// "'d:\Orvale\Data' (/home/x/.local/share/orvale/drives/d/Orvale/Data)"
+QString WithNativePath(const QString& windowsPath) {
+    return QLatin1Char('\'') + windowsPath + QStringLiteral("' (") + platform::paths::ToNative(windowsPath) +
+           QLatin1Char(')');
+}
+
+// The profile does not exist at all: most often a mistyped /Profile=.
+QString MissingProfile(const QString& profile) {
+    const QStringList known =
+        platform::RegistryStore::Machine().SubKeys(RegRoot::LocalMachine, cOrvale3Settings::ProfilesKey());
+    QString text = QStringLiteral("The workstation profile '") + profile +
+                   QStringLiteral("' is not set up on this machine: the registry ") + RegistryFile() +
+                   QStringLiteral(" has no key HKEY_LOCAL_MACHINE\\") + cOrvale3Settings::ProfileKey(profile) +
+                   QStringLiteral(".\n\n");
+    if (known.isEmpty()) return text + ImportHint();
+    return text + QStringLiteral("Name one of the profiles set up here with /Profile=<name>: ") +
+           known.join(QStringLiteral(", ")) + QStringLiteral(".\nOr ") + ImportHint().at(0).toLower() +
+           ImportHint().mid(1);
+}
+
+} // namespace
+
+QString WorkstationSetupAdvice(const QString& profile, const cOrvale3Settings& settings) {
+    if (!platform::RegistryStore::Machine().KeyExists(RegRoot::LocalMachine, cOrvale3Settings::ProfileKey(profile)))
+        return MissingProfile(profile);
+    const QString data = settings.DataLocation();
+    const QString key = QStringLiteral("HKEY_LOCAL_MACHINE\\") + cOrvale3Settings::ProfileKey(profile) +
+                        QStringLiteral("\\FileLocations");
+    if (data.trimmed().isEmpty())
+        return QStringLiteral("The workstation profile '") + profile +
+               QStringLiteral("' has no Data Location (the value \"Data\" of ") + key + QStringLiteral(").\n\n") +
+               ImportHint();
+    if (!platform::fs::FolderExists(data))
+        return QStringLiteral("The Data Location ") + WithNativePath(data) +
+               QStringLiteral(" of the workstation profile '") + profile +
+               QStringLiteral("' cannot be found or made.\n\nMake the folder, or correct the value \"Data\" of ") +
+               key + QStringLiteral(" with orvale-regedit.");
+    return QStringLiteral("This computer could not be entered in the computer list of the Data Location ") +
+           WithNativePath(data) + QStringLiteral(".\n\nCheck that the folder can be written.");
+}
+
+QString CartbankSetupAdvice(const QString& profile) {
+    return QStringLiteral("The Cartbank of the profile '") + profile +
+           QStringLiteral("' has no audio locations (the values \"AudioLocation1\" to \"AudioLocation11\" of "
+                          "HKEY_LOCAL_MACHINE\\") +
+           cCartbank::ProfileKey(profile) + QStringLiteral(").\n\n") + ImportHint();
+}
+
+QString CartStoreAdvice(const QString& profile, const cCartbank& cartbank) {
+    return QStringLiteral("The Cartbank of the profile '") + profile +
+           QStringLiteral("' could not be opened: the list files of its audio locations, from ") +
+           WithNativePath(cartbank.AudioLocation(1)) +
+           QStringLiteral(" on, must exist or be creatable.\n\nMake the folders, or run orvale-demo-station for a "
+                          "demo Cartbank.");
+}
+
+} // namespace orvale
