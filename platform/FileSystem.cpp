@@ -329,21 +329,6 @@ bool FileReplacer::Open(const QString& path) {
     return true;
 }
 
-bool PreparePrivateFile(const QString& path, QStringList* notices) {
-    if (path.isEmpty()) return false;
-    const QByteArray file = native(path);
-    bool existed = false;
-    if (!createPrivateFile(file, notices, &existed) && !existed) return false;
-    bool ok = tightenFile(file, notices);
-    for (const char* side : {"-wal", "-shm", "-journal"}) {
-        const QByteArray sideFile = file + side;
-        struct stat st;
-        if (::lstat(sideFile.constData(), &st) == 0 && S_ISREG(st.st_mode)) ok = tightenFile(sideFile, notices) && ok;
-    }
-    return ok;
-}
-
-
 bool FileReplacer::IsOpen() const { return d->temp != nullptr; }
 
 bool FileReplacer::Write(const char* data, qsizetype size) {
@@ -379,6 +364,20 @@ void FileReplacer::Discard() {
 
 QString FileReplacer::NativePath() const { return d->nativePath; }
 QString FileReplacer::ErrorText() const { return d->error; }
+
+bool PreparePrivateFile(const QString& path, QStringList* notices) {
+    if (path.isEmpty()) return false;
+    const QByteArray file = native(path);
+    bool existed = false;
+    if (!createPrivateFile(file, notices, &existed) && !existed) return false;
+    bool ok = tightenFile(file, notices);
+    for (const char* side : {"-wal", "-shm", "-journal"}) {
+        const QByteArray sideFile = file + side;
+        struct stat st;
+        if (::lstat(sideFile.constData(), &st) == 0 && S_ISREG(st.st_mode)) ok = tightenFile(sideFile, notices) && ok;
+    }
+    return ok;
+}
 
 double LastWriteTime(const QString& path) {
     if (path.isEmpty()) return 0;

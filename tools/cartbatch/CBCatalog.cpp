@@ -86,10 +86,10 @@ tyApplicationInfo BankCatalogApplication() {
     app.Purpose = QStringLiteral("lists the carts of a range of cart numbers to a CSV file.");
     app.UsageNotes = {
         QStringLiteral("/START=<cart> /END=<cart>  the first and the last cart number of the range"),
-        QStringLiteral("/FILE=<file>              the CSV file to write; an existing regular file is replaced"),
-        QStringLiteral("                          once the new list is written whole"),
-        QStringLiteral("/SEPARATOR=<text>         the field separator (\",\" when empty or only blanks)"),
-        QStringLiteral("/SILENT                   no completion message"),
+        QStringLiteral("/FILE=<file>               the CSV file to write; an existing regular file is replaced"),
+        QStringLiteral("                           once the new list is written whole"),
+        QStringLiteral("/SEPARATOR=<text>          the field separator (\",\" when empty or only blanks)"),
+        QStringLiteral("/SILENT                    no completion message"),
     };
     return app;
 }

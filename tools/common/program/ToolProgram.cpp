@@ -46,11 +46,11 @@ QString ToolUsageText(const tyApplicationInfo& application) {
     text += '\n';
     for (const QString& note : application.UsageNotes) text += QStringLiteral("  ") + note + '\n';
     text += QStringLiteral(
-        "  /Profile=<name>          the workstation profile to use (without it: \"Profile1\", or the\n"
-        "                           profile chooser when the workstation keeps several profiles)\n"
-        "  /DEBUG[=MAX|NORMAL|OFF]  writes the debug log c:\\<program>.<yyyymmdd>.log (MAX when no\n"
-        "                           level is given; without the switch the registry's DebugMode)\n"
-        "  --help, -h               this text; nothing is started\n"
+        "  /Profile=<name>            the workstation profile to use (without it: \"Profile1\", or the\n"
+        "                             profile chooser when the workstation keeps several profiles)\n"
+        "  /DEBUG[=MAX|NORMAL|OFF]    writes the debug log c:\\<program>.<yyyymmdd>.log (MAX when no\n"
+        "                             level is given; without the switch the registry's DebugMode)\n"
+        "  --help, -h                 this text; nothing is started\n"
         "\n"
         "Cart numbers are whole numbers from 1 to the Cartbank's number of carts (\"NoCarts\" in its\n"
         "Cartbnk.ini: 9999 unless set, at most 99999).  Switch names match in any case; values keep\n"

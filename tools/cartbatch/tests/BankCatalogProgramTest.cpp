@@ -1,0 +1,111 @@
+// BankCatalog3 run as a user runs it, through its command line, on the test's
+// machine root.
+#include "testsupport/RunProgram.h"
+#include "tools/cartbatch/tests/CatalogStation.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace orvale;
+using orvale::testing::kList;
+using orvale::testing::MachineRoot;
+using orvale::testing::NativePath;
+using orvale::testing::ProgramRun;
+using orvale::testing::ReadFile;
+
+namespace {
+
+ProgramRun Catalog(const QStringList& args) { return orvale::testing::RunProgram(QStringLiteral("BankCatalog3"), args); }
+
+// Runs with XDG_RUNTIME_DIR unset, as from a scheduler or a bare ssh session.
+ProgramRun CatalogWithoutSession(const QStringList& args) {
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    const ProgramRun run = Catalog(args);
+    if (!saved.isEmpty()) qputenv("XDG_RUNTIME_DIR", saved);
+    return run;
+}
+
+class BankCatalogProgram : public orvale::testing::CatalogStation {};
+
+TEST(BankCatalogHelp, PrintsUsageAndStartsNothing) {
+    for (const char* flag : {"--help", "-h"}) {
+        const ProgramRun run = Catalog({flag});
+        EXPECT_EQ(run.exitCode, 0) << flag;
+        EXPECT_TRUE(run.out.startsWith("Usage: BankCatalog3 /START=<cart> /END=<cart> /FILE=<file>")) << run.out.data();
+        for (const char* word : {"/Profile=<name>", "/DEBUG[=MAX|NORMAL|OFF]", "/SEPARATOR=<text>", "1 to the",
+                                 "at most 99999"})
+            EXPECT_TRUE(run.out.contains(word)) << word;
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.data();
+    }
+    EXPECT_EQ(QDir(MachineRoot()).entryList(QDir::Files), QStringList());   // no registry made
+}
+
+TEST_F(BankCatalogProgram, ListsWithATabSeparatorAndWithoutSessionWarnings) {
+    AddCart(7, "Jingle", "Voices", 2.5f, 1);
+    const ProgramRun run = CatalogWithoutSession({"/START=1", "/END=10", "/FILE=" + kList, "/SEPARATOR=\t", "/SILENT"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.data();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.data();   // nothing about XDG_RUNTIME_DIR either
+    const QList<QByteArray> lines = ReadFile(kList).split('\n');
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines[2], "#Separator: \t\r");
+    EXPECT_EQ(lines[5], "7\t\"Jingle\"\t\"Voices\"\t\"\"\t0\t0\t0\t2.5\t0\t2.5\t2.5\t0\t0\t-1\t-1\t\"Ends\"\r");
+}
+
+// The list replaces a regular file (through a link, the file it points to)
+// only once written; a device or a named pipe is refused and left alone.
+TEST_F(BankCatalogProgram, ReplacesOnlyRegularFiles) {
+    AddCart(7, "Jingle", "Voices", 2.5f, 1);
+    const QString lists = NativePath("c:\\lists");
+    ASSERT_TRUE(orvale::testing::WriteFile(lists + "/real.csv", "old list"));
+    ASSERT_EQ(::symlink("real.csv", QFile::encodeName(lists + "/link.csv").constData()), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(lists + "/pipe.csv").constData(), 0600), 0);
+
+    const ProgramRun linked = Catalog({"/START=1", "/END=10", "/FILE=" + lists + "/link.csv", "/SILENT"});
+    ASSERT_EQ(linked.exitCode, 0) << linked.err.data();
+    EXPECT_TRUE(QFileInfo(lists + "/link.csv").isSymLink());
+    EXPECT_TRUE(ReadFile(lists + "/real.csv").startsWith("#Software: "));
+
+    const ProgramRun piped = Catalog({"/START=1", "/END=10", "/FILE=" + lists + "/pipe.csv", "/SILENT"});
+    EXPECT_EQ(piped.exitCode, 1);
+    EXPECT_TRUE(piped.err.contains("Unable to Create the CSV File.\nThe file you are overwriting could not be deleted.\n" +
+                                   QFile::encodeName(lists) + "/pipe.csv: Not a regular file, so it is not replaced"))
+        << piped.err.data();
+    struct stat st;
+    ASSERT_EQ(::lstat(QFile::encodeName(lists + "/pipe.csv").constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(QDir(lists).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"link.csv", "pipe.csv", "real.csv"}));   // no temporary left behind
+}
+
+TEST_F(BankCatalogProgram, FailureNamesTheLinuxPathAndTheReason) {
+    const ProgramRun run = Catalog({"/START=1", "/END=10", "/FILE=c:\\missing\\carts.csv"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("Unable to Create the CSV File.\n" +
+                                 QFile::encodeName(NativePath("c:\\missing\\carts.csv")) +
+                                 ": No such file or directory\n"))
+        << run.err.data();
+    EXPECT_FALSE(run.err.contains('\r'));
+}
+
+// A machine that was never set up, and a mistyped profile, say what is
+// missing and what to do, after the questions the console answered.
+TEST(BankCatalogSetup, MissingSetupIsExplained) {
+    const ProgramRun bare = Catalog({"/START=1", "/END=10", "/FILE=c:\\carts.csv"});
+    EXPECT_EQ(bare.exitCode, 1);
+    EXPECT_TRUE(bare.err.contains("search for existing Orvale System Files? -> Yes (default)\n")) << bare.err.data();
+    EXPECT_TRUE(bare.err.contains("The workstation profile 'Profile1' is not set up on this machine")) << bare.err.data();
+    EXPECT_TRUE(bare.err.contains("orvale-regedit import")) << bare.err.data();
+
+    platform::RegistryStore::Machine().WriteString(platform::RegRoot::LocalMachine,
+                                                   cOrvale3Settings::ProfileKey("Studio") + "\\FileLocations",
+                                                   "Data", "d:\\Data");
+    const ProgramRun typo = Catalog({"/START=1", "/END=10", "/FILE=c:\\carts.csv", "/Profile=Stduio"});
+    EXPECT_EQ(typo.exitCode, 1);
+    EXPECT_TRUE(typo.err.contains("'Stduio' is not set up")) << typo.err.data();
+    EXPECT_TRUE(typo.err.contains("with /Profile=<name>: Studio.")) << typo.err.data();
+}
+
+} // namespace
