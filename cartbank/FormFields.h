@@ -1,7 +1,9 @@
 // Small field rules the library's forms share: the leading number of a text
-// box, the key filter on typed keys and select-all when a box gets the focus.
+// box, the key filter on typed keys and select-all when a box gets the focus,
+// and the tab control of a fixed-size dialog.
 #pragma once
 #include <QString>
+#include <QTabWidget>
 #include <cstdint>
 
 class QKeyEvent;
@@ -21,5 +23,15 @@ int32_t ClampedWholeNumber(const QString& text, double low, double high);
 // in the given mode.  True when the key was dropped or replaced (the event is
 // then consumed); false when it goes on as typed.
 bool FilterTypedKey(QWidget* box, QKeyEvent* event, int32_t mode);
+
+// The tab control of a fixed-size dialog: as large as its largest page,
+// whichever page is in front.  Qt asks only the pages that hold word-wrapped
+// text for their height at a given width, so a dialog sized around a plain
+// tab control would shrink on those pages and cut the others.
+class FixedTabWidget : public QTabWidget {
+public:
+    using QTabWidget::QTabWidget;
+    bool hasHeightForWidth() const override { return false; }
+};
 
 } // namespace orvale::forms

@@ -88,7 +88,8 @@ frmAudioFormat::frmAudioFormat(int32_t TypesOffered, int32_t Choices, QWidget* p
     lblDescription = new QLabel(this);
     lblDescription->setFrameShape(QFrame::StyledPanel);
 
-    auto* form = new QFormLayout;
+    fields_ = new QFormLayout;
+    QFormLayout* form = fields_;
     form->addRow(QStringLiteral("Type:"), comboType);
     form->addRow(QStringLiteral("Sample rate:"), comboSampleRate);
     form->addRow(QStringLiteral("Channels:"), comboChannels);
@@ -139,11 +140,18 @@ AudioFormatObject frmAudioFormat::Format() const {
 
 void frmAudioFormat::updateFields() {
     const bool wave = comboType->currentData().toInt() == aftWave;
-    comboSampleRate->setEnabled(choices_ & afcSampleRate);
-    comboChannels->setEnabled(choices_ & afcChannels);
-    comboSampleSize->setEnabled(wave && (choices_ & afcSampleSize));
-    comboBitRate->setEnabled(!wave && (choices_ & afcBitRate));
+    setFieldEnabled(comboSampleRate, choices_ & afcSampleRate);
+    setFieldEnabled(comboChannels, choices_ & afcChannels);
+    setFieldEnabled(comboSampleSize, wave && (choices_ & afcSampleSize));
+    setFieldEnabled(comboBitRate, !wave && (choices_ & afcBitRate));
     lblDescription->setText(AudioFormatDescription(Format()));
+}
+
+// A field and the label of its row grey together.
+void frmAudioFormat::setFieldEnabled(QComboBox* field, bool enabled) {
+    field->setEnabled(enabled);
+    if (QWidget* label = fields_->labelForField(field))
+        label->setEnabled(enabled);
 }
 
 bool ChooseAudioFormat(QWidget* owner, AudioFormatObject& format, int32_t TypesOffered, int32_t Choices) {

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QFormLayout;
 class QLabel;
 
 namespace orvale {
@@ -44,7 +45,9 @@ public:
 
 private:
     void updateFields();
+    void setFieldEnabled(QComboBox* field, bool enabled);
     int32_t choices_;
+    QFormLayout* fields_ = nullptr;
     components::AudioFormatObject format_;
 };
 

@@ -38,8 +38,8 @@ frmAudioLocations::frmAudioLocations(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowIcon(CartbankIcon(QStringLiteral("folder")));
 
+    // Made in reading order, which is the order the Tab key visits them.
     auto* grid = new QGridLayout;
-    chkUseOneCartLocation = new QCheckBox(QStringLiteral("Store all carts in the same location"), this);
     int gridRow = 0;
     for (int i = 0; i < kRows; ++i) {
         Label2[i] = new QLabel(QLatin1String(kRowCaptions[i]), this);
@@ -54,8 +54,10 @@ frmAudioLocations::frmAudioLocations(QWidget* parent) : QDialog(parent) {
         grid->addWidget(txtCartLocations[i], gridRow, 1);
         grid->addWidget(cmdChangeCartLocation[i], gridRow, 2);
         ++gridRow;
-        if (i == 0)
+        if (i == 0) {
+            chkUseOneCartLocation = new QCheckBox(QStringLiteral("Store all carts in the same location"), this);
             grid->addWidget(chkUseOneCartLocation, gridRow++, 1);
+        }
         connect(txtCartLocations[i], &QLineEdit::textChanged, this, [this] { rowTextChanged(); });
         connect(cmdChangeCartLocation[i], &QToolButton::clicked, this, [this, i] { cmdChangeCartLocation_Click(i + 1); });
     }

@@ -58,7 +58,7 @@ frmAudioSettings::frmAudioSettings(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowIcon(CartbankIcon(QStringLiteral("audio")));
 
-    tbsView = new QTabWidget(this);
+    tbsView = new forms::FixedTabWidget(this);
     tbsView->addTab(buildPlayersTab(), QStringLiteral("Cart Players"));
     tbsView->addTab(buildPlaybackTab(), QStringLiteral("Playback Settings"));
     tbsView->addTab(buildRecordEditTab(), QStringLiteral("Rec/Edit Settings"));
@@ -76,7 +76,9 @@ frmAudioSettings::frmAudioSettings(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tbsView);
     layout->addLayout(buttons);
-    setFixedSize(600, 470);   // a fixed border: the user does not resize it
+    // A fixed border that the user does not resize, as large as the largest
+    // tab's content needs.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // Opening.
     Cancelled = false;
@@ -95,8 +97,7 @@ QWidget* frmAudioSettings::buildPlaybackTab() {
     auto* page = new QWidget;
     fraPlaybackVol = new QGroupBox(QStringLiteral("Playback Volumes:"), page);
 
-    fraNormaVolumes = new QGroupBox(fraPlaybackVol);
-    fraNormaVolumes->setFlat(true);
+    fraNormaVolumes = new QFrame(fraPlaybackVol);
     lblGeneralVOl = new QLabel(QStringLiteral("Play normal carts at:"), fraNormaVolumes);
     txtGeneralVolume = percentageBox(fraNormaVolumes);
     lblGeneralVolDesc = new QLabel(QStringLiteral("% of maximum volume"), fraNormaVolumes);
@@ -119,9 +120,9 @@ QWidget* frmAudioSettings::buildPlaybackTab() {
     normal->addWidget(txtSweeperVol, 3, 1);
     normal->addWidget(lblSweepVolumePerc, 3, 2);
     normal->setColumnStretch(3, 1);
+    normal->setContentsMargins(0, 0, 0, 0);
 
-    fraRelayCartVolumes = new QGroupBox(fraPlaybackVol);
-    fraRelayCartVolumes->setFlat(true);
+    fraRelayCartVolumes = new QFrame(fraPlaybackVol);
     lblCartVolume = new QLabel(QStringLiteral("Percentage of maximimum Volume to play General Carts at:"), fraRelayCartVolumes);
     txtCartVolume = percentageBox(fraRelayCartVolumes);
     lblAdvertVolume = new QLabel(QStringLiteral("Percentage of maximimum Volume to play Adverts at:"), fraRelayCartVolumes);
@@ -136,6 +137,7 @@ QWidget* frmAudioSettings::buildPlaybackTab() {
     relay->addWidget(lblCartGroupVolume, 2, 0);
     relay->addWidget(txtCartGroupVolume, 2, 1);
     relay->setColumnStretch(2, 1);
+    relay->setContentsMargins(0, 0, 0, 0);
 
     lblFadePercentDesc[0] = new QLabel(QStringLiteral("When segueing carts, fire the next when the current has faded to"), fraPlaybackVol);
     txtFadePercent = percentageBox(fraPlaybackVol);

@@ -77,7 +77,7 @@ public:
 
     // Tab 1 "Playback Settings"
     QGroupBox* fraPlaybackVol = nullptr;
-    QGroupBox* fraNormaVolumes = nullptr;
+    QFrame* fraNormaVolumes = nullptr;       // borderless
     QLabel* lblGeneralVOl = nullptr;
     QLineEdit* txtGeneralVolume = nullptr;
     QLabel* lblGeneralVolDesc = nullptr;
@@ -88,7 +88,7 @@ public:
     QRadioButton* optSweeper = nullptr;
     QLineEdit* txtSweeperVol = nullptr;
     QLabel* lblSweepVolumePerc = nullptr;
-    QGroupBox* fraRelayCartVolumes = nullptr;
+    QFrame* fraRelayCartVolumes = nullptr;   // borderless
     QLabel* lblCartVolume = nullptr;
     QLineEdit* txtCartVolume = nullptr;
     QLabel* lblAdvertVolume = nullptr;

@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -53,7 +52,7 @@ frmGlobalCartbankSettings::frmGlobalCartbankSettings(QWidget* parent) : QDialog(
     back.setColor(QPalette::Window, OleColourToQColor(0x00FFC0C0));
     setPalette(back);
 
-    tbsSettings = new QTabWidget(this);
+    tbsSettings = new forms::FixedTabWidget(this);
 
     // Tab 0 "General"
     auto* general = new QWidget;
@@ -145,12 +144,9 @@ frmGlobalCartbankSettings::frmGlobalCartbankSettings(QWidget* parent) : QDialog(
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tbsSettings);
     layout->addLayout(buttons);
-    // Wide enough for the longest advanced option: its caption, the group's
-    // indentation, its check box and the frames of the list and the tabs.
-    const int optionWidth = uAdvancedSettings->fontMetrics().horizontalAdvance(QLatin1String(kLinkCaption)) +
-                            uAdvancedSettings->indentation() + 2 * style()->pixelMetric(QStyle::PM_IndicatorWidth) +
-                            80;
-    setFixedSize(std::max(480, optionWidth), 360);   // a fixed border: the user does not resize it
+    // A fixed border that the user does not resize, as large as the largest
+    // tab's content needs (the advanced list asks for its longest caption).
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmGlobalCartbankSettings::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmGlobalCartbankSettings::cmdCancel_Click);

@@ -5,6 +5,7 @@
 // and hands drops onto it to its host.
 #pragma once
 #include "cartbank/export.h"
+#include "platform/Fonts.h"
 #include <QFont>
 #include <QPointF>
 #include <QRect>
@@ -230,8 +231,8 @@ private:
     QRect time_;
     QPointF pressPoint_;
     std::shared_ptr<cHardDiskItem> item_;
-    QFont mainFont_;
-    QFont timeFont_;
+    QFont mainFont_ = platform::NewFontObject();
+    QFont timeFont_ = platform::NewFontObject();
     int32_t timeColor_ = 0;
     int32_t timeBackColor_ = 0;
     bool canEdit_ = false;

@@ -1,11 +1,24 @@
 // The check-list settings control on a tree of check items.
 #include "cartbank/uListSettings.h"
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 
 namespace orvale {
 namespace {
 constexpr int kKeyRole = Qt::UserRole;
 constexpr int kIsSettingRole = Qt::UserRole + 1;
+constexpr int kRowGap = 4;   // pixels between two rows' check boxes
+
+// Rows a little taller than their text, so that neighbouring check boxes
+// stand apart.
+class SpacedRows : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(0, kRowGap);
+    }
+};
 } // namespace
 
 uListSettings::uListSettings(QWidget* parent) : QTreeWidget(parent) {
@@ -16,7 +29,10 @@ uListSettings::uListSettings(QWidget* parent) : QTreeWidget(parent) {
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     setTextElideMode(Qt::ElideNone);
-    setRootIsDecorated(true);
+    // Groups are always open: no arrows to fold them away.
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setItemDelegate(new SpacedRows(this));
     setSelectionMode(QAbstractItemView::NoSelection);
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
@@ -30,6 +46,7 @@ void uListSettings::ClearSettings() {
     filling_ = true;
     clear();
     filling_ = false;
+    updateGeometry();
 }
 
 QTreeWidgetItem* uListSettings::AddGroup(const QString& Key, const QString& Caption) {
@@ -43,6 +60,7 @@ QTreeWidgetItem* uListSettings::AddGroup(const QString& Key, const QString& Capt
     group->setFont(0, bold);
     group->setExpanded(true);
     filling_ = false;
+    updateGeometry();
     return group;
 }
 
@@ -58,7 +76,14 @@ QTreeWidgetItem* uListSettings::AddSetting(QTreeWidgetItem* Group, const QString
     if (Group)
         Group->setExpanded(true);
     filling_ = false;
+    updateGeometry();
     return item;
+}
+
+QSize uListSettings::sizeHint() const {
+    const QSize hint = QTreeWidget::sizeHint();
+    const int content = sizeHintForColumn(0) + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    return {std::max(hint.width(), content), hint.height()};
 }
 
 bool uListSettings::SettingValue(const QString& Key) const {

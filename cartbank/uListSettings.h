@@ -27,6 +27,10 @@ public:
     // The caption of a group or setting; empty when there is none.
     QString Caption(const QString& Key) const;
 
+    // Wide enough for the longest caption at its indentation, so that a
+    // dialog laid out around the list shows every caption whole.
+    QSize sizeHint() const override;
+
 signals:
     // The user ticked or cleared a setting.
     void SettingChanged(const QString& Key, bool Value);

@@ -164,6 +164,25 @@ TEST_F(CartDisplay, SkinnyTimePanelMovesLeftForEachShownImage) {
     EXPECT_EQ(control.imgDelete->x(), W - 4 - 18);
 }
 
+TEST_F(CartDisplay, SkinnyTextsStayClearOfTheBevel) {
+    control.SetSkinnyMode(true);
+    control.resize(300, 10);
+    auto item = cart();
+    item->SetDescription(1, "Jingle gypsy quay");   // descenders
+    control.SetHardDiskItem(item);
+    const QImage image = control.grab().toImage();
+    const QRect text = control.CaptionPanel();
+    // The caption box reaches the text margin (2) beyond the text area; its
+    // last row, beside the bevel, keeps the fill.
+    const int lastRow = text.bottom() + 2 + 1;
+    int lowestInk = -1;
+    for (int y = text.top() - 2; y <= lastRow; ++y)
+        for (int x = 44; x <= text.right(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 0, 0)) lowestInk = std::max(lowestInk, y);
+    EXPECT_GT(lowestInk, text.top());   // the text was drawn
+    EXPECT_LT(lowestInk, lastRow);
+}
+
 TEST_F(CartDisplay, NormalLayoutPlacesTheImagesInAColumn) {
     const int W = control.width();
     EXPECT_EQ(control.imgInfo->pos(), QPoint(W - 21, 7));

@@ -52,12 +52,27 @@ QFont arial(double points, bool bold) {
     return font;
 }
 
+// The locale's long time form without its time-zone part: a general date
+// is a local date and time and names no zone.
+QString longTimeFormat(const QLocale& locale) {
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    QString kept;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (quoted || c != QLatin1Char('t'))
+            kept += c;
+    }
+    return kept.simplified();
+}
+
 // "General Date": the short date, followed by the long time unless midnight.
 QString generalDate(double vbDate) {
     const QDateTime when = platform::vb::FromVbDate(vbDate);
-    const QLocale locale = QLocale::system();
+    const QLocale locale;
     QString text = locale.toString(when.date(), QLocale::ShortFormat);
-    if (when.time() != QTime(0, 0)) text += QLatin1Char(' ') + locale.toString(when.time(), QLocale::LongFormat);
+    if (when.time() != QTime(0, 0)) text += QLatin1Char(' ') + locale.toString(when.time(), longTimeFormat(locale));
     return text;
 }
 
@@ -140,6 +155,9 @@ frmChooseDatabase::frmChooseDatabase(QWidget* owner)
     cmdNew->setToolTip(QStringLiteral("New Database"));
     cmdNew->resize(px(kNewButtonSize), px(kNewButtonSize));
     cmdNew->hide();
+    // The Tab key reads the bottom row from the left: New, then OK and Cancel.
+    setTabOrder(cmdNew, cmdOK);
+    setTabOrder(cmdOK, cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, &frmChooseDatabase::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmChooseDatabase::cmdCancel_Click);
     connect(cmdNew, &QPushButton::clicked, this, &frmChooseDatabase::cmdNew_Click);

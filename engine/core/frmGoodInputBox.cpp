@@ -64,6 +64,7 @@ frmGoodInputBox::frmGoodInputBox(QWidget* owner)
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setGeometry(px(120), px(1620), px(1155), px(375));
     connect(cmdCancel, &QPushButton::clicked, this, &frmGoodInputBox::cmdCancel_Click);
+    setTabOrder(cmdCancel, cmdOk);   // Cancel stands left of OK
 }
 
 void frmGoodInputBox::SetTextLength(int32_t maxLength) {

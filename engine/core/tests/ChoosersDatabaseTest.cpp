@@ -4,12 +4,14 @@
 #include "platform/FileSystem.h"
 #include "platform/UiService.h"
 #include "platform/dao/Dao.h"
+#include "testsupport/FormChecks.h"
 #include "testsupport/TestRoot.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace orvale;
@@ -100,7 +102,19 @@ TEST_F(DatabaseChooser, OnlyDatabasesOfTheTypeAreListed) {
     EXPECT_FALSE(types.cmdOK->isEnabled());
 }
 
+TEST_F(DatabaseChooser, TabKeyReadsTheWindowLikeAPage) {
+    for (int i = 1; i <= 4; ++i)
+        makeDatabase(QString("Log%1.mdb").arg(i), 14, QString("Log %1").arg(i));
+    frmChooseDatabase form;
+    open(form);
+    EXPECT_EQ(orvale::testing::TabOrderFaults(form).join("; ").toStdString(), "");
+    EXPECT_EQ(orvale::testing::ClippedTexts(form).join("; ").toStdString(), "");
+}
+
 TEST_F(DatabaseChooser, GridImagesAndArrowKeys) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
     for (int i = 1; i <= 7; ++i)
         makeDatabase(QString("Log%1.mdb").arg(i), 14, QString("Log %1").arg(i), i == 2 ? 2.604f : 2.6f,
                      i == 3 ? DescriptionDateText(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9))) : QString());
@@ -115,6 +129,7 @@ TEST_F(DatabaseChooser, GridImagesAndArrowKeys) {
     EXPECT_EQ(form.picDatabaseIcon(1)->pixmap().cacheKey(), form.imgListIcons["rotaline2"].cacheKey());
     EXPECT_TRUE(form.pnlLastUsed(3)->isVisibleTo(&form));
     EXPECT_FALSE(form.pnlLastUsed(3)->Caption().isEmpty());
+    EXPECT_EQ(form.pnlLastUsed(3)->Caption(), "06/05/2024 07:08:09");   // a general date names no zone
 
     struct Step {
         int from;

@@ -1,6 +1,7 @@
 #include "engine/controls/uPanel3.h"
 #include "engine/core/frmProfiles.h"
 #include "platform/Registry.h"
+#include "testsupport/FormChecks.h"
 #include "testsupport/TestRoot.h"
 #include <QApplication>
 #include <QKeyEvent>
@@ -39,6 +40,15 @@ TEST(ProfileChooser, FewerThanTwoProfilesAreNotShown) {
     RegistryStore::Machine().DeleteKey(RegRoot::LocalMachine, kProfiles);
     addProfile("Breakfast", "Breakfast show");
     EXPECT_EQ(chooser.ChooseProfile(kDataKey), "Profile1");   // whatever the one profile is called
+}
+
+TEST(ProfileChooser, TabKeyReadsTheWindowLikeAPage) {
+    for (const char* name : {"Newsroom", "Production", "Studio1", "Studio2"})
+        addProfile(name, name);
+    frmProfiles form;
+    ASSERT_EQ(form.BuildProfileList(kDataKey), 4);
+    EXPECT_EQ(orvale::testing::TabOrderFaults(form).join("; ").toStdString(), "");
+    EXPECT_EQ(orvale::testing::ClippedTexts(form).join("; ").toStdString(), "");
 }
 
 TEST(ProfileChooser, PanelsCaptionsAndIcons) {
