@@ -1,13 +1,23 @@
-// orvale-demo-station: fills a demo station under the machine root
-// (ORVALE_ROOT) whose workstation registry has been imported: the Cartbank's
-// folders and settings file, and a handful of real carts made from generated
-// audio (tones and a sweep), each with its WAV file and information record.
+// orvale-demo-station: the demo's helper.  It fills a demo station under the
+// machine root (ORVALE_ROOT) whose workstation registry has been imported:
+// the Cartbank's folders and settings file, a handful of real carts made from
+// generated audio (tones and a sweep), each with its WAV file and information
+// record, and the station's data folder with this computer in its computer
+// list, so that no tool stops to ask for the computer's name.
+//
+// A root that already holds a station (a Cartbank settings file or list file
+// in the first audio location) is left alone unless --force is given: the
+// default root is the real station's.
 #include "adapter/CartStore.h"
 #include "cartbank/cCartbank.h"
+#include "engine/core/cOrvale3.h"
+#include "engine/core/cOrvale3Settings.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "platform/Registry.h"
 #include <QCoreApplication>
 #include <QFile>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -75,13 +85,72 @@ int Fail(const QString& what) {
     return 1;
 }
 
+const char kUsage[] =
+    "Usage: orvale-demo-station [--force]\n"
+    "The demo's helper (scripts/demo runs it): fills the demo station under the machine root\n"
+    "$ORVALE_ROOT (default ~/.local/share/orvale), whose registry has been imported from\n"
+    "scripts/demo-data/station.reg, with the Cartbank of profile \"Profile1\" (its folders, Cartbnk.ini\n"
+    "and six generated carts from 1001 to 2001) and the station's data folder, with this computer\n"
+    "registered in its computer list.\n"
+    "\n"
+    "  --force     also over a root that already holds a station: its Cartbnk.ini and the demo's carts\n"
+    "              are overwritten\n"
+    "  --help, -h  this text\n";
+
+// The first audio location already holds a Cartbank: settings or list files.
+// Read from the registry alone: loading the Cartbank's settings would already
+// upgrade its Cartbnk.ini.
+QString FirstAudioLocation() {
+    return platform::RegistryStore::Machine()
+        .ReadString(platform::RegRoot::LocalMachine, cCartbank::ProfileKey(kProfile), QStringLiteral("AudioLocation1"))
+        .value_or(QString());
+}
+
+QString ExistingStation(const QString& first) {
+    for (const QString& name : {QStringLiteral("Cartbnk.ini"), QStringLiteral("Carts1.lst")}) {
+        const QString file = first + QLatin1Char('\\') + name;
+        if (platform::fs::FileExists(file)) return platform::paths::ToNative(file);
+    }
+    return {};
+}
+
+// The station's data folder, with this computer in its computer list.
+bool RegisterThisComputer() {
+    cOrvale3 root;
+    root.Settings()->LoadProfile(kProfile);
+    const QString data = root.Settings()->DataLocation();
+    if (data.isEmpty() || !platform::fs::MakeFolder(data)) return false;
+    return root.RegisterComputerID(true) && root.Settings()->SaveProfile(kProfile);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    bool force = false;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (a != "--force") {
+            std::fprintf(stderr, "orvale-demo-station: unknown argument '%s'\n%s", argv[i], kUsage);
+            return 2;
+        }
+        force = true;
+    }
     QCoreApplication app(argc, argv);
+    const QString first = FirstAudioLocation();
+    if (first.trimmed().isEmpty())
+        return Fail("the demo profile has no Cartbank locations: import scripts/demo-data/station.reg first "
+                    "(orvale-regedit import scripts/demo-data/station.reg)");
+    const QString existing = ExistingStation(first);
+    if (!existing.isEmpty() && !force)
+        return Fail("the machine root " + platform::paths::MachineRoot() + " already holds a station (" + existing +
+                    "), so it is left alone.\nPoint ORVALE_ROOT at an empty folder, or give --force to overwrite "
+                    "its Cartbnk.ini and carts 1001 to 2001.");
     auto cartbank = std::make_shared<cCartbank>();
     cartbank->LoadProfile(kProfile);
-    if (cartbank->AudioLocation(1).isEmpty()) return Fail("the demo profile has no Cartbank locations");
     for (int16_t i = 1; i <= 11; ++i) {
         if (!platform::fs::MakeFolder(cartbank->AudioLocation(i)))
             return Fail("cannot make " + cartbank->AudioLocation(i));
@@ -109,5 +178,7 @@ int main(int argc, char** argv) {
         if (store.WriteInfoRecord(w, c.number, false) != 0) return Fail("cannot write the record of a cart");
         std::printf("cart %d: %s (%.1f s)\n", c.number, c.title, c.seconds);
     }
+    if (!RegisterThisComputer()) return Fail("cannot register this computer in the station's data folder");
+    std::printf("this computer is in the station's computer list\n");
     return 0;
 }
