@@ -59,4 +59,15 @@ public:
     virtual std::optional<WaveDeviceCaps> InCaps(int index) = 0;
 };
 
+// The table of a program that uses no sound device (a tool that lists or
+// edits carts): no devices, and the sound system is never asked, so that its
+// start-up does not start the audio library or a sound server.
+class NoWaveDeviceTable : public WaveDeviceTable {
+public:
+    int OutCount() override { return 0; }
+    int InCount() override { return 0; }
+    std::optional<WaveDeviceCaps> OutCaps(int) override { return std::nullopt; }
+    std::optional<WaveDeviceCaps> InCaps(int) override { return std::nullopt; }
+};
+
 } // namespace orvale::components

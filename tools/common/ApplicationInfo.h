@@ -20,6 +20,10 @@ struct tyApplicationInfo {
     QString Usage;
     QString Purpose;
     QStringList UsageNotes;
+    // False for a tool that plays and records nothing: its start-up sees no
+    // sound devices and never starts the audio library (PortAudio, JACK).
+    // Such a tool must not save the audio settings it loaded.
+    bool UsesSoundDevices = false;
 };
 
 } // namespace orvale

@@ -1,5 +1,7 @@
 #include "tools/common/program/ToolProgram.h"
 #include "adapter/cOrvalev2.h"
+#include "cartbank/MultimediaDevices.h"
+#include "components/devices/WaveDevices.h"
 #include "tools/common/frame/ToolFrame.h"
 #include <QApplication>
 #include <QFile>
@@ -87,6 +89,7 @@ int RunToolProgram(int argc, char** argv, const tyApplicationInfo& application, 
     SetToolApplication(application);
     SetToolCommandLine(arguments);
     UseFileBasedCartStore();
+    if (!application.UsesSoundDevices) SetWaveDeviceTable(std::make_shared<components::NoWaveDeviceTable>());
     const int status = tool();
     UnloadSplash();
     return status;
