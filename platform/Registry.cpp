@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QtEndian>
 
 #include <algorithm>
@@ -491,6 +492,15 @@ QString decodeRegFile(const QByteArray& bytes) {
             out.append(QChar(qFromBigEndian<quint16>(bytes.constData() + i)));
         return out;
     }
+    // Without a byte-order mark: UTF-8 when the bytes hold multi-byte
+    // sequences and read as UTF-8 throughout (what this program's own export
+    // to standard output and today's editors write), else the ANSI code page
+    // (REGEDIT4 files and older tools).
+    if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; })) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8.decode(bytes);
+        if (!utf8.hasError()) return text;
+    }
     return codepage::FromAnsi(bytes);
 }
 
@@ -671,7 +681,14 @@ bool RegistryStore::DeleteValue(RegRoot root, const QString& key, const QString&
 bool RegistryStore::ImportRegFile(const QString& file, QString* error) {
     const auto bytes = fs::ReadAll(file);
     if (!bytes) {
-        if (error) *error = QStringLiteral("Cannot read the file '%1'").arg(file);
+        if (error) {
+            const QString native = paths::ToNative(file);
+            QFile probe(native);
+            probe.open(QIODevice::ReadOnly);
+            *error = QStringLiteral("Cannot read the file '%1'").arg(file) +
+                     (native == file ? QString() : QStringLiteral(" (%1)").arg(native)) + QStringLiteral(": ") +
+                     probe.errorString();
+        }
         return false;
     }
     return ImportRegText(decodeRegFile(*bytes), file, error);

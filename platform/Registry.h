@@ -61,9 +61,11 @@ public:
     bool WriteValue(RegRoot root, const QString& key, const RegValue& value);
     bool DeleteValue(RegRoot root, const QString& key, const QString& name);
 
-    // Windows .reg text ("REGEDIT4" or "Windows Registry Editor Version 5.00",
-    // UTF-16 LE with BOM or ANSI).  Import is all or nothing: on a bad line
-    // nothing is written and `error` names the file and line.
+    // Windows .reg text ("REGEDIT4" or "Windows Registry Editor Version 5.00";
+    // UTF-16 or UTF-8 with a byte-order mark; without one, UTF-8 when the
+    // file is valid UTF-8 holding multi-byte sequences, else ANSI).  Import
+    // is all or nothing: on a bad line nothing is written and `error` names
+    // the file and line.
     bool ImportRegFile(const QString& file, QString* error);
     bool ImportRegText(const QString& text, const QString& sourceName, QString* error);
     // Exports a key and its subkeys in version 5.00 form (UTF-16 LE with BOM).

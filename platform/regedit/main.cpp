@@ -1,10 +1,5 @@
 // orvale-regedit: sets a workstation's registry store up from Windows .reg
-// files and shows or saves what it holds.
-//   orvale-regedit import FILE.reg
-//   orvale-regedit export KEY [FILE.reg]   (UTF-8 text on stdout without FILE)
-//   orvale-regedit list KEY
-// The store is $ORVALE_ROOT/registry.db.  Exit code 0 on success, 1 with the
-// error on stderr otherwise.
+// files and shows or saves what it holds.  The usage text below is the manual.
 #include "platform/Registry.h"
 
 #include <QString>
@@ -24,8 +19,25 @@ int fail(const QString& message) {
     return 1;
 }
 
+const char kUsage[] =
+    "usage: orvale-regedit import FILE.reg | export KEY [FILE.reg] | list KEY\n"
+    "\n"
+    "  import FILE.reg      writes the keys and values of a Windows .reg file into the\n"
+    "                       store, all or nothing\n"
+    "  export KEY [FILE]    writes KEY and its subkeys as a .reg file (version 5.00,\n"
+    "                       UTF-16 with a byte-order mark), or as UTF-8 text on\n"
+    "                       standard output without FILE; both import again as they are\n"
+    "  list KEY             shows the subkeys and values of KEY\n"
+    "\n"
+    "KEY starts with HKEY_LOCAL_MACHINE (HKLM), HKEY_CURRENT_USER (HKCU),\n"
+    "HKEY_CLASSES_ROOT (HKCR) or HKEY_USERS (HKU).  Values: text (\"...\", hex(1):),\n"
+    "expandable text (hex(2):), 32-bit numbers (dword:, hex(4):) and binary (hex:).\n"
+    "The store is $ORVALE_ROOT/registry.db.  Exit code 0 on success, 1 with the\n"
+    "reason on standard error, 2 for a command line that does not read.\n";
+
 int usage() {
-    return fail(QStringLiteral("usage: orvale-regedit import FILE.reg | export KEY [FILE.reg] | list KEY"));
+    std::fputs(kUsage, stderr);
+    return 2;
 }
 
 void print(const QString& text) { std::fputs(text.toUtf8().constData(), stdout); }
@@ -90,6 +102,10 @@ int runList(RegistryStore& store, const QString& fullKey) {
 int main(int argc, char** argv) {
     QStringList args;
     for (int i = 1; i < argc; ++i) args.append(QString::fromLocal8Bit(argv[i]));
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (args.isEmpty()) return usage();
     const QString command = args.takeFirst().toLower();
     const bool known = (command == u"import" && args.size() == 1) ||

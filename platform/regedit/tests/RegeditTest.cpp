@@ -1,0 +1,76 @@
+// orvale-regedit run as an administrator would, through its command line.
+#include "testsupport/RunProgram.h"
+#include "testsupport/TestRoot.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using orvale::testing::MachineRoot;
+using orvale::testing::ProgramRun;
+
+namespace {
+
+ProgramRun Regedit(const QStringList& args) { return orvale::testing::RunProgram(QStringLiteral("orvale-regedit"), args); }
+
+QString Fixture(const char* name, const QByteArray& bytes) {
+    const QString path = MachineRoot() + u'/' + QLatin1String(name);
+    EXPECT_TRUE(orvale::testing::WriteFile(path, bytes));
+    return path;
+}
+
+const QByteArray kBody = "\n[HKEY_LOCAL_MACHINE\\Software\\Halvern\\Orvale v3\\Station]\n\"City\"=\"Z\xC3\xBCrich\"\n";
+
+TEST(Regedit, TextWithoutByteOrderMarkIsReadAsUtf8OnlyWhenItIsUtf8) {
+    struct Case { const char* name; QByteArray bytes; const char* listed; };
+    const Case cases[] = {
+        // What an editor writes, and what export to standard output writes.
+        {"utf8.reg", "Windows Registry Editor Version 5.00\n" + kBody, "City (text) = \"Z\xC3\xBCrich\""},
+        {"utf8bom.reg", "\xEF\xBB\xBFWindows Registry Editor Version 5.00\n" + kBody, "City (text) = \"Z\xC3\xBCrich\""},
+        // Windows-1252 bytes (0xFC alone is not UTF-8): the ANSI code page.
+        {"ansi.reg", "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Halvern\\Orvale v3\\Station]\n\"City\"=\"Z\xFCrich\"\n",
+         "City (text) = \"Z\xC3\xBCrich\""},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun import = Regedit({"import", Fixture(c.name, c.bytes)});
+        ASSERT_EQ(import.exitCode, 0) << c.name << ": " << import.err.toStdString();
+        const ProgramRun list = Regedit({"list", "HKLM\\Software\\Halvern\\Orvale v3\\Station"});
+        EXPECT_TRUE(list.out.contains(c.listed)) << c.name << ": " << list.out.toStdString();
+    }
+}
+
+TEST(Regedit, ExportToStandardOutputImportsBackExactly) {
+    const QByteArray file = "Windows Registry Editor Version 5.00\n" + kBody +
+                            "\"Path\"=hex(2):25,00,52,00,4f,00,4f,00,54,00,25,00,00,00\n"
+                            "\"Count\"=dword:0000002a\n"
+                            "\"Blob\"=hex:00,ff,10\n"
+                            "\"Quoted\"=\"a \\\"b\\\" \\\\ c \xE2\x82\xAC\"\n";
+    ASSERT_EQ(Regedit({"import", Fixture("station.reg", file)}).exitCode, 0);
+    const ProgramRun first = Regedit({"export", "HKLM\\Software\\Halvern"});
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.out.contains("\"City\"=\"Z\xC3\xBCrich\"")) << first.out.toStdString();
+    EXPECT_FALSE(first.out.contains('\r'));
+
+    // Into an empty store, and out again: the same text.
+    QFile::remove(MachineRoot() + "/registry.db");
+    for (const char* side : {"-wal", "-shm"}) QFile::remove(MachineRoot() + "/registry.db" + side);
+    ASSERT_EQ(Regedit({"import", Fixture("exported.reg", first.out)}).exitCode, 0);
+    const ProgramRun second = Regedit({"export", "HKLM\\Software\\Halvern"});
+    EXPECT_EQ(second.out, first.out);
+}
+
+TEST(Regedit, HelpAndBadCommandLines) {
+    for (const char* help : {"--help", "-h"}) {
+        const ProgramRun run = Regedit({help});
+        EXPECT_EQ(run.exitCode, 0) << help;
+        EXPECT_TRUE(run.out.startsWith("usage: orvale-regedit")) << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains("dword:"));
+    }
+    EXPECT_FALSE(QFile::exists(MachineRoot() + "/registry.db"));   // --help made nothing
+    EXPECT_EQ(Regedit({}).exitCode, 2);
+    EXPECT_EQ(Regedit({"frobnicate", "x"}).exitCode, 2);
+    const ProgramRun missing = Regedit({"import", MachineRoot() + "/none.reg"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains("none.reg") && missing.err.contains("No such file")) << missing.err.toStdString();
+}
+
+} // namespace
