@@ -363,6 +363,7 @@ void FileReplacer::Discard() {
 }
 
 QString FileReplacer::NativePath() const { return d->nativePath; }
+QString FileReplacer::TemporaryPath() const { return d->temp ? QFile::decodeName(d->temp->path) : QString(); }
 QString FileReplacer::ErrorText() const { return d->error; }
 
 bool PreparePrivateFile(const QString& path, QStringList* notices) {
@@ -444,8 +445,9 @@ QString CreateUniqueFile(const QString& folder, const QString& prefix, const QSt
     const QString suffix = extension.isEmpty() ? QString() : u'.' + extension;
     for (int n = 1; n < 1000000; ++n) {
         const QString candidate = paths::Join(folder, prefix + QString::number(n) + suffix);
+        // Private: a temporary file may hold a cart's audio or notes.
         const int fd = ::open(native(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                              0666);
+                              0600);
         if (fd >= 0) {
             ::close(fd);
             return candidate;

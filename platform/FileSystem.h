@@ -48,6 +48,9 @@ ORVALE_PLATFORM_EXPORT bool PreparePrivateFile(const QString& path, QStringList*
 // symbolic link points to, so the link stays); Commit flushes it to disk and
 // renames it over the target.  Until then, and when anything failed, the
 // target is left as it was; the destructor removes an uncommitted temporary.
+// The temporary file is private (0600) until Commit gives it the mode of the
+// file it replaces (a new file gets the default mode).  Every whole-file
+// writer goes through this class or WriteAllAtomic.
 // ErrorText names the failure as the system gives it ("Permission denied").
 class ORVALE_PLATFORM_EXPORT FileReplacer {
 public:
@@ -69,6 +72,11 @@ public:
     void Discard();
     // The native path of the file that is (or would be) replaced.
     QString NativePath() const;
+    // The native path of the open temporary file (private, 0600, until
+    // Commit gives it the mode of the file it replaces, or the default mode
+    // for a new file), for a writer that makes the file by its path (an
+    // audio encoder) instead of through Write.
+    QString TemporaryPath() const;
     QString ErrorText() const;
 
 private:
@@ -92,8 +100,9 @@ ORVALE_PLATFORM_EXPORT QString RemoveExtension(const QString& path);
 // ($ORVALE_ROOT/drives/c/temp/ unless TMPDIR is set: then TMPDIR, native).
 ORVALE_PLATFORM_EXPORT QString TempFolder();
 
-// Creates a new empty file "<folder><prefix><n>.tmp" exclusively (O_EXCL) and
-// returns its path in the folder's form; empty on failure.
+// Creates a new empty file "<folder><prefix><n>.tmp" exclusively (O_EXCL),
+// private to its owner (0600), and returns its path in the folder's form;
+// empty on failure.
 ORVALE_PLATFORM_EXPORT QString CreateUniqueFile(const QString& folder, const QString& prefix,
                                                 const QString& extension = QStringLiteral("tmp"));
 

@@ -98,26 +98,20 @@ int32_t openChecked(const QString& zipFile, Archive& archive, std::vector<Entry>
     return readEntries(archive.za, entries);
 }
 
-// Writes one entry to `target` through a new temporary file in the same
-// folder; 0 or an error code.  `budget` is what the extraction may still write.
-int32_t extractEntry(zip_t* za, const Entry& entry, const QString& folder, const QString& target, bool overwrite,
-                     int64_t& budget) {
+// Writes one entry to `target` through the safe rewrite (a private temporary
+// file beside it, renamed into place); 0 or an error code.  `budget` is what
+// the extraction may still write.
+int32_t extractEntry(zip_t* za, const Entry& entry, const QString& target, bool overwrite, int64_t& budget) {
     if (!overwrite && platform::fs::FileExists(target)) return zipcode::CannotWrite;
-    const QString temporary = platform::fs::CreateUniqueFile(folder, QStringLiteral("~unz"));
-    if (temporary.isEmpty()) return zipcode::TempFileError;
-    const QByteArray tempPath = nativeName(temporary);
-    const auto fail = [&](int32_t code) {
-        ::unlink(tempPath.constData());
-        return code;
-    };
-    const int fd = ::open(tempPath.constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return fail(zipcode::TempFileError);
-
+    // An extraction never writes through a symbolic link: the link itself is
+    // replaced.
+    struct stat ls;
+    if (::lstat(nativeName(target).constData(), &ls) == 0 && S_ISLNK(ls.st_mode) && !platform::fs::RemoveFile(target))
+        return zipcode::CannotWrite;
+    platform::fs::FileReplacer out;
+    if (!out.Open(target)) return zipcode::TempFileError;
     zip_file_t* zf = zip_fopen_index(za, entry.index, 0);
-    if (!zf) {
-        ::close(fd);
-        return fail(zipcode::Corrupt);
-    }
+    if (!zf) return zipcode::Corrupt;
     std::vector<char> buffer(1 << 16);
     int64_t written = 0;
     int32_t result = zipcode::Ok;
@@ -134,26 +128,15 @@ int32_t extractEntry(zip_t* za, const Entry& entry, const QString& folder, const
             result = zipcode::Corrupt;
             break;
         }
-        const char* p = buffer.data();
-        zip_int64_t left = n;
-        while (left > 0) {
-            const ssize_t w = ::write(fd, p, size_t(left));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) {
-                result = zipcode::CannotWrite;
-                break;
-            }
-            p += w;
-            left -= w;
+        if (!out.Write(buffer.data(), qsizetype(n))) {
+            result = zipcode::CannotWrite;
+            break;
         }
-        if (result != zipcode::Ok) break;
     }
     if (zip_fclose(zf) != 0 && result == zipcode::Ok) result = zipcode::Corrupt;
     if (result == zipcode::Ok && written != int64_t(entry.size)) result = zipcode::Corrupt;
-    if (::fsync(fd) != 0 && result == zipcode::Ok) result = zipcode::CannotWrite;
-    if (::close(fd) != 0 && result == zipcode::Ok) result = zipcode::CannotWrite;
-    if (result != zipcode::Ok) return fail(result);
-    if (!platform::fs::RenameFile(temporary, target)) return fail(zipcode::CannotWrite);
+    if (result != zipcode::Ok) return result;   // the temporary file goes with `out`
+    if (!out.Commit()) return zipcode::CannotWrite;
     budget -= written;
     return zipcode::Ok;
 }
@@ -309,7 +292,7 @@ void UnzipControl::Run(int32_t action) {
     QStringList written;
     for (const Entry* e : matching) {
         const QString target = platform::paths::Join(Destination, e->name);
-        const int32_t result = extractEntry(archive.za, *e, Destination, target, OverwriteFlag, budget);
+        const int32_t result = extractEntry(archive.za, *e, target, OverwriteFlag, budget);
         if (result != zipcode::Ok) {
             // A failed extraction leaves nothing of itself behind.
             for (const QString& done : written) platform::fs::RemoveFile(done);

@@ -97,3 +97,43 @@ TEST(PrivateFile, RegistryStoreAndItsSideFilesArePrivate) {
 }
 
 } // namespace
+
+namespace {
+
+// The streaming safe rewrite: private while it fills, then the replaced
+// file's mode (a new file: the default mode); abandoned, it leaves nothing.
+TEST(FileReplacer, PrivateWhileWrittenThenTheReplacedFilesMode) {
+    const mode_t savedMask = ::umask(022);
+    const QString folder = MakeFolder(QStringLiteral("carts"), 0755);
+    struct Case { const char* name; mode_t before; mode_t after; };
+    const Case cases[] = {{"OLD.WAV", 0664, 0664}, {"KEPT.RTF", 0640, 0640}, {"NEW.LST", 0, 0644}};
+    for (const Case& c : cases) {
+        const QString target = folder + u'/' + QLatin1String(c.name);
+        if (c.before) {
+            ASSERT_TRUE(orvale::testing::WriteFile(target, "old"));
+            ::chmod(QFile::encodeName(target).constData(), c.before);
+        }
+        fs::FileReplacer file;
+        ASSERT_TRUE(file.Open(target));
+        EXPECT_EQ(ModeOf(file.TemporaryPath()), 0600u) << c.name;
+        ASSERT_TRUE(file.Write("new"));
+        ASSERT_TRUE(file.Commit());
+        EXPECT_EQ(ModeOf(target), c.after) << c.name;
+        EXPECT_EQ(orvale::testing::ReadFile(target), "new");
+    }
+    {
+        fs::FileReplacer abandoned;
+        ASSERT_TRUE(abandoned.Open(folder + "/OLD.WAV") && abandoned.Write("half"));
+    }
+    EXPECT_EQ(orvale::testing::ReadFile(folder + "/OLD.WAV"), "new");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 3);   // no temporary left
+    ::umask(savedMask);
+}
+
+TEST(FileReplacer, UniqueTemporaryFilesArePrivate) {
+    const QString name = fs::CreateUniqueFile(MakeFolder(QStringLiteral("tmp"), 0777), QStringLiteral("~tmp"));
+    ASSERT_FALSE(name.isEmpty());
+    EXPECT_EQ(ModeOf(name), 0600u);
+}
+
+} // namespace

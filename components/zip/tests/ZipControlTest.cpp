@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <zip.h>
@@ -112,6 +113,32 @@ TEST(ZipControls, PackCountStepAndExtract) {
     zip.ItemList = QStringLiteral("\"d:\\nothing\"");
     zip.Run(ZipControl::ActionAdd);
     EXPECT_EQ(zip.ErrorCode, components::zipcode::NothingToZip);
+}
+
+// Extracted files go through the safe rewrite: a replaced file keeps its
+// mode, and a symbolic link in the destination is replaced, never written
+// through.
+TEST(ZipControls, ExtractionKeepsModesAndNeverWritesThroughALink) {
+    writeRawArchive(QStringLiteral("d:\\in\\cart.zip"), {{"OVL00012.WAV", "audio"}, {"OVL00012.RTF", "notes"}});
+    WriteFile(QStringLiteral("d:\\x\\OVL00012.WAV"), "old audio");
+    ::chmod(QFile::encodeName(NativePath(QStringLiteral("d:\\x\\OVL00012.WAV"))).constData(), 0640);
+    WriteFile(QStringLiteral("d:\\outside\\kept.rtf"), "kept");
+    ASSERT_TRUE(QFile::link(NativePath(QStringLiteral("d:\\outside\\kept.rtf")), NativePath(QStringLiteral("d:\\x\\OVL00012.RTF"))));
+    UnzipControl unzip;
+    unzip.Reset();
+    unzip.ZIPFile = QStringLiteral("d:\\in\\cart.zip");
+    unzip.Destination = QStringLiteral("d:\\x");
+    unzip.Filespec = QStringLiteral("*.*");
+    unzip.OverwriteFlag = true;
+    unzip.Run(UnzipControl::ActionExtract);
+    ASSERT_EQ(unzip.ErrorCode, 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(NativePath(QStringLiteral("d:\\x\\OVL00012.WAV"))).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadFile(QStringLiteral("d:\\x\\OVL00012.WAV")), "audio");
+    EXPECT_EQ(ReadFile(QStringLiteral("d:\\outside\\kept.rtf")), "kept");
+    EXPECT_EQ(ReadFile(QStringLiteral("d:\\x\\OVL00012.RTF")), "notes");
+    EXPECT_FALSE(QFileInfo(NativePath(QStringLiteral("d:\\x\\OVL00012.RTF"))).isSymLink());
 }
 
 TEST(ZipControls, HostileArchivesAreRefusedWithNothingWritten) {

@@ -9,7 +9,6 @@
 #include "tools/common/audiocopy/MultimediaNCTAdditions.h"
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <sys/stat.h>
 #include <algorithm>
 #include <cmath>
@@ -68,15 +67,6 @@ bool sameFile(const QString& a, const QString& b) {
 
 // The mode the finished destination gets: that of the file it replaces, or
 // that of any new file (the temporary it is written to is private to us).
-mode_t destinationMode(const QString& nativeTarget) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(nativeTarget).constData(), &st) == 0 && S_ISREG(st.st_mode))
-        return st.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 bool hasEncoder(int32_t type) {
     return type == components::aftWave || type == components::aftMPEGLayer3 ||
            type == components::aftOggVorbis || type == components::aftMPEGLayer2;
@@ -260,12 +250,8 @@ bool cCopyAudioFileNCT::createDestinationWriter(const QString& path) {
             return false;
         }
     }
-    QTemporaryFile temp(target.absoluteFilePath() + QStringLiteral(".XXXXXX.tmp"));
-    temp.setAutoRemove(false);
-    if (!temp.open()) return false;
-    destTempPath_ = temp.fileName();
-    destNativePath_ = target.absoluteFilePath();
-    temp.close();
+    auto file = std::make_unique<platform::fs::FileReplacer>();
+    if (!file->Open(path)) return false;
 
     auto writer = std::make_unique<AudioFileObject>();
     writer->SetOption(true);
@@ -273,14 +259,10 @@ bool cCopyAudioFileNCT::createDestinationWriter(const QString& path) {
     bool ok = configureEncoder(*writer, encoder);
     if (ok) {
         writer->SetFormat(destFormat_.SampleRate, destFormat_.Channels);
-        ok = writer->CreateFile(destTempPath_, encoder);
+        ok = writer->CreateFile(file->TemporaryPath(), encoder);
     }
-    if (!ok) {
-        QFile::remove(destTempPath_);
-        destTempPath_.clear();
-        destNativePath_.clear();
-        return false;
-    }
+    if (!ok) return false;   // the temporary file goes with `file`
+    destFile_ = std::move(file);
     writer_ = std::move(writer);
     framesWritten_ = 0;
     return true;
@@ -339,16 +321,12 @@ bool cCopyAudioFileNCT::closeDestination(bool keep, bool copyTagsFromSource, con
             // Tag errors do not spoil the copy.
             components::AudioTagObject tags;
             tags.SetOption(true);
-            if (tags.Read(tagSource)) tags.Write(destTempPath_);
+            if (tags.Read(tagSource)) tags.Write(destFile_->TemporaryPath());
             tags.CloseFile();
         }
-        ::chmod(QFile::encodeName(destTempPath_).constData(), destinationMode(destNativePath_));
-        ok = std::rename(QFile::encodeName(destTempPath_).constData(),
-                         QFile::encodeName(destNativePath_).constData()) == 0;
+        ok = destFile_ && destFile_->Commit();
     }
-    if ((!keep || !ok) && !destTempPath_.isEmpty()) QFile::remove(destTempPath_);
-    destTempPath_.clear();
-    destNativePath_.clear();
+    destFile_.reset();   // an uncommitted file is removed
     framesWritten_ = 0;
     return keep && ok;
 }

@@ -13,6 +13,7 @@
 #include "components/audio/AudioFormatObject.h"
 #include "components/audio/AudioProcessingObject.h"
 #include "components/audio/SampleConverterObject.h"
+#include "platform/FileSystem.h"
 #include <QObject>
 #include <QString>
 #include <cstdint>
@@ -120,8 +121,7 @@ private:
     int32_t heldFrames_ = 0;
     std::unique_ptr<components::AudioFileObject> writer_;
     components::AudioFormatObject destFormat_;
-    QString destTempPath_;     // native path of the file being written
-    QString destNativePath_;   // native path it becomes
+    std::unique_ptr<platform::fs::FileReplacer> destFile_;   // the file being written, renamed into place when kept
     int64_t framesWritten_ = 0;
     components::AudioProcessingObject processing_;
     components::SampleConverterObject converter_;
