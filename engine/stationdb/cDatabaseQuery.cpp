@@ -54,10 +54,12 @@ std::unique_ptr<cDatabaseQuery> cDatabaseQuery::GetDatabaseItems(dao::Database* 
         if (!StationDatabase || !StationDatabase->IsOpen()) return nullptr;
         const QString sql = SQLQuery.isEmpty() ? kSelectAll : kSelectAll + QStringLiteral(" WHERE ") + SQLQuery;
         // The data-access layer opens a query only when it is exactly one
-        // statement and one that reads; the snapshot is a copy that can
-        // write nothing back.  A caller's condition that appends a statement
-        // or writes therefore fails here before anything runs.
-        std::unique_ptr<dao::Recordset> snapshot = StationDatabase->OpenRecordset(sql, dao::dbOpenSnapshot);
+        // statement that reads the library table and nothing else; the
+        // snapshot is a copy that can write nothing back.  A caller's
+        // condition that appends a statement, writes, or reads another table
+        // or the schema therefore fails here before anything runs.
+        std::unique_ptr<dao::Recordset> snapshot =
+            StationDatabase->OpenRecordsetReading(QStringLiteral("Database"), sql, dao::dbOpenSnapshot);
         if (!snapshot || !snapshot->IsOpen() || snapshot->Updatable()) return nullptr;
         if (snapshot->RecordCount() <= 0) return nullptr;
         return std::unique_ptr<cDatabaseQuery>(new cDatabaseQuery(std::move(snapshot)));

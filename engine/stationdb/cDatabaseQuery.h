@@ -24,8 +24,9 @@ public:
     // rows for which SQLQuery (a condition over its columns) holds.  Null
     // when there is no open database, when the statement cannot be opened,
     // and when it selects no row.  The condition must keep the statement one
-    // statement that only reads: a condition that adds a statement or writes
-    // is refused (null, nothing run).  A query handed out holds at least one
+    // statement that only reads "Database": a condition that adds a
+    // statement, writes, or reads another table or the schema is refused
+    // (null, Err() 3219 for the last two, nothing run).  A query handed out holds at least one
     // row, with the first current.
     static std::unique_ptr<cDatabaseQuery> GetDatabaseItems(platform::dao::Database* StationDatabase,
                                                             const QString& SQLQuery = QString());

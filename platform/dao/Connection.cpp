@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QStringList>
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <sys/vfs.h>
 
@@ -79,7 +80,31 @@ int16_t typeFromDeclaration(const QString& declared) {
     return dbMemo;
 }
 
+int onlyReadingAuthoriser(void* context, int action, const char* first, const char* second, const char* database,
+                          const char*) {
+    const QString& allowed = *static_cast<const QString*>(context);
+    switch (action) {
+    case SQLITE_SELECT:
+        return SQLITE_OK;
+    case SQLITE_READ:
+        if (first && (!database || std::strcmp(database, "main") == 0) &&
+            allowed.compare(QString::fromUtf8(first), Qt::CaseInsensitive) == 0)
+            return SQLITE_OK;
+        return SQLITE_DENY;
+    case SQLITE_FUNCTION:
+        return second && qstricmp(second, "load_extension") == 0 ? SQLITE_DENY : SQLITE_OK;
+    default:
+        return SQLITE_DENY;
+    }
+}
+
 } // namespace
+
+OnlyReading::OnlyReading(Connection& connection, const QString& table) : db_(connection.handle()), table_(table) {
+    sqlite3_set_authorizer(db_, onlyReadingAuthoriser, &table_);
+}
+
+OnlyReading::~OnlyReading() { sqlite3_set_authorizer(db_, nullptr, nullptr); }
 
 void RegisterJetCollation(sqlite3* db) {
     sqlite3_create_collation_v2(db, "JETTEXT", SQLITE_UTF16_ALIGNED, nullptr, compareText, nullptr);
@@ -114,6 +139,8 @@ bool FailSqlite(sqlite3* db, int rc, const QString& name) {
         return Fail(jet::DiskError);
     case SQLITE_RANGE:
         return Fail(jet::TooFewParameters, QStringLiteral("1"));
+    case SQLITE_AUTH:
+        return Fail(jet::InvalidOperation);
     default:
         break;
     }

@@ -155,6 +155,23 @@ private:
     bool hasMetadata_ = false;
 };
 
+// While it lives, statements prepared on the connection may read one table
+// (in any sub-query too) and call functions, and nothing else: another
+// table, the schema, a pragma, attach, every write are refused as the
+// statement is prepared (SQLite's authoriser; prepare then fails with
+// SQLITE_AUTH).  Statements prepared before or after are not concerned.
+class OnlyReading {
+public:
+    OnlyReading(Connection& connection, const QString& table);
+    ~OnlyReading();
+    OnlyReading(const OnlyReading&) = delete;
+    OnlyReading& operator=(const OnlyReading&) = delete;
+
+private:
+    sqlite3* db_;
+    QString table_;
+};
+
 // Value conversion between the DAO field types and SQLite storage.
 // ToStorage checks and converts what a caller assigns to a field (false and
 // Err() set on overflow, conversion error or a text too long); FromStorage

@@ -109,8 +109,10 @@ private:
 };
 
 std::unique_ptr<Cursor> OpenTableCursor(std::shared_ptr<DatabaseState> state, const TableMeta& table);
+// `onlyTable` not empty: the query may read that table and nothing else (3219).
 std::unique_ptr<Cursor> OpenQueryCursor(std::shared_ptr<DatabaseState> state, const QString& sql,
-                                        const QVariantList& parameters, bool snapshot);
+                                        const QVariantList& parameters, bool snapshot,
+                                        const QString& onlyTable = QString());
 
 QByteArray RowidBookmark(int64_t rowid);
 bool RowidFromBookmark(const QByteArray& bookmark, int64_t& rowid);

@@ -61,6 +61,22 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
     return std::unique_ptr<Recordset>(new Recordset(std::move(cursor)));
 }
 
+std::unique_ptr<Recordset> Database::OpenRecordsetReading(const QString& table, const QString& sql, int type,
+                                                          const QVariantList& parameters) {
+    if (!IsOpen()) {
+        Fail(jet::ObjectInvalid);
+        return nullptr;
+    }
+    if (table.isEmpty() || type == dbOpenTable || !detail::LooksLikeSql(sql)) {
+        Fail(jet::InvalidOperation);
+        return nullptr;
+    }
+    auto cursor = detail::OpenQueryCursor(state_, sql, parameters, type != dbOpenDynaset, table);
+    if (!cursor)
+        return nullptr;
+    return std::unique_ptr<Recordset>(new Recordset(std::move(cursor)));
+}
+
 bool Database::Execute(const QString& sql, const QVariantList& parameters, int options) {
     recordsAffected_ = 0;
     if (!IsOpen())

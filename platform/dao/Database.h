@@ -35,6 +35,12 @@ public:
     std::unique_ptr<Recordset> OpenRecordset(const QString& source, int type = dbOpenDefault,
                                              int options = 0, const QVariantList& parameters = {});
 
+    // A query that may read `table` and nothing else, for SQL that carries
+    // text from outside (a filter a user typed): another table, the schema,
+    // a pragma, attach or any write in it fail with 3219 and nothing runs.
+    std::unique_ptr<Recordset> OpenRecordsetReading(const QString& table, const QString& sql,
+                                                    int type = dbOpenSnapshot, const QVariantList& parameters = {});
+
     // Runs one action statement (DELETE, UPDATE, INSERT; Jet forms such as
     // "DELETE * FROM [t]" accepted) with its "?" parameters bound.  False on
     // failure; Err() tells why.

@@ -5,6 +5,7 @@
 #include "platform/dao/Cursor.h"
 #include "platform/dao/DaoError.h"
 #include <QRegularExpression>
+#include <optional>
 
 namespace orvale::platform::dao::detail {
 
@@ -50,7 +51,7 @@ class QueryCursor final : public Cursor {
 public:
     QueryCursor(std::shared_ptr<DatabaseState> state, bool snapshot) : Cursor(std::move(state)), snapshot_(snapshot) {}
 
-    bool load(const QString& sql, const QVariantList& parameters);
+    bool load(const QString& sql, const QVariantList& parameters, const QString& onlyTable);
 
     int type() const override { return snapshot_ ? dbOpenSnapshot : dbOpenDynaset; }
     bool updatable() const override { return !snapshot_ && base_ != nullptr && writable(); }
@@ -189,8 +190,11 @@ private:
     QString baseSelectList_;
 };
 
-bool QueryCursor::load(const QString& sql, const QVariantList& parameters) {
+bool QueryCursor::load(const QString& sql, const QVariantList& parameters, const QString& onlyTable) {
     Connection& db = connection();
+    std::optional<OnlyReading> restricted;
+    if (!onlyTable.isEmpty())
+        restricted.emplace(db, onlyTable);
     const QString translated = TranslateJetSql(sql);
     QString text = translated;
     bool keyed = false;
@@ -213,6 +217,7 @@ bool QueryCursor::load(const QString& sql, const QVariantList& parameters) {
     platform::SqliteStatement query;
     if (!prepareQuery(db, text, query))
         return false;
+    restricted.reset();   // what the layer itself reads from here on is its own
     sqlite3_stmt* stmt = query.get();
     const int parameterCount = sqlite3_bind_parameter_count(stmt);
     if (parameterCount > parameters.size())
@@ -420,9 +425,9 @@ bool QueryCursor::deleteCurrent() {
 } // namespace
 
 std::unique_ptr<Cursor> OpenQueryCursor(std::shared_ptr<DatabaseState> state, const QString& sql,
-                                        const QVariantList& parameters, bool snapshot) {
+                                        const QVariantList& parameters, bool snapshot, const QString& onlyTable) {
     auto cursor = std::make_unique<QueryCursor>(std::move(state), snapshot);
-    if (!cursor->load(sql, parameters))
+    if (!cursor->load(sql, parameters, onlyTable))
         return nullptr;
     return cursor;
 }

@@ -105,10 +105,27 @@ TEST_F(LibraryQuery, AFilterThatTriesToWriteIsRefusedAndTheLogStays) {
     EXPECT_EQ(RowsOf("Log"), 2);
     EXPECT_EQ(RowsOf("Database"), 3);
     ASSERT_TRUE(db->TableDefs("Log"));
-    // reading another table in a sub-query is still only a read
-    auto query = cDatabaseQuery::GetDatabaseItems(db.get(), "[ItemNumber] > (SELECT COUNT(*) FROM [Log]) + 100");
+}
+
+// A filter reads the library table and nothing else: rows of other tables,
+// the schema, pragmas and attached files stay out of reach.
+TEST_F(LibraryQuery, AFilterThatReadsAnotherTableIsRefused) {
+    AddThree();
+    AddLogRow(9000.25);
+    for (const char* filter : {"0 UNION SELECT * FROM sqlite_master", "0 UNION SELECT * FROM [Log]",
+                               "[ItemNumber] > (SELECT COUNT(*) FROM [Log]) + 100",
+                               "[ItemNumber] IN (SELECT rootpage FROM sqlite_schema)",
+                               "[ItemNumber] IN (SELECT cid FROM pragma_table_info('Log'))",
+                               "[ItemNumber] IN (SELECT NextValue FROM MSysDaoColumns)"}) {
+        dao::Err().Clear();
+        EXPECT_FALSE(cDatabaseQuery::GetDatabaseItems(db.get(), QString::fromLatin1(filter))) << filter;
+        EXPECT_EQ(dao::Err().Number, dao::jet::InvalidOperation) << filter;
+    }
+    // a sub-query of the library itself is a read of the library
+    auto query = cDatabaseQuery::GetDatabaseItems(db.get(), "[ItemNumber] > (SELECT MIN([ItemNumber]) FROM [Database])");
     ASSERT_TRUE(query);
-    EXPECT_EQ(query->NumberItems(), 1);
+    EXPECT_EQ(query->NumberItems(), 2);
+    EXPECT_EQ(RowsOf("Log"), 1);
 }
 
 TEST_F(LibraryQuery, ARowFillsEveryFieldAndNullsGiveEmpty) {
