@@ -147,6 +147,10 @@ const TableStructure& DescriptionTableStructure() {
 int32_t ValidateTable(Database& database, const TableStructure& structure, bool silent, bool* complete) {
     if (complete)
         *complete = true;
+    // a file from before the tables named only SQLite's own collations is
+    // rebuilt first, so that standard tools can check and change it
+    if (!database.UseStandardCollations())
+        return ReportDaoError(QStringLiteral("rebuilding the tables with standard collations"), silent);
     std::shared_ptr<TableDef> table = database.TableDefs(structure.Name);
     if (!table) {
         if (const int32_t error = createTable(database, structure, silent))

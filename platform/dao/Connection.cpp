@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <cstring>
@@ -462,6 +463,74 @@ bool Connection::exec(const QString& sql) {
     if (rc != SQLITE_OK)
         return FailSqlite(db_.get(), db_.errorCode());
     return true;
+}
+
+bool Connection::rebuildOldCollations() {
+    // the schema text as SQLite keeps it, with the old collation's name replaced
+    auto standard = [](QString sql) {
+        static const QRegularExpression old(QStringLiteral("\\bCOLLATE\\s+\"?JETTEXT\"?"),
+                                            QRegularExpression::CaseInsensitiveOption);
+        return sql.replace(old, QStringLiteral("COLLATE NOCASE"));
+    };
+    std::vector<std::pair<QString, QString>> tables;   // name, CREATE TABLE text
+    {
+        Statement stmt = prepare(QStringLiteral(
+            "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND sql LIKE '%JETTEXT%' ORDER BY rowid"));
+        if (!stmt)
+            return false;
+        while (stmt.step() == SQLITE_ROW)
+            tables.emplace_back(stmt.column(0).toString(), stmt.column(1).toString());
+    }
+    if (tables.empty())
+        return true;
+    // The table is made anew under a name of its own, filled, and takes the
+    // old one's place; then its indexes are made again.
+    auto rebuild = [&](const QString& name, const QString& createSql) {
+        const qsizetype open = createSql.indexOf(QLatin1Char('('));
+        QStringList indexes, columns;
+        {
+            Statement stmt = prepare(QStringLiteral(
+                "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1 AND sql IS NOT NULL ORDER BY rowid"));
+            if (!stmt || !stmt.bind(1, name))
+                return false;
+            while (stmt.step() == SQLITE_ROW)
+                indexes << stmt.column(0).toString();
+        }
+        {
+            Statement stmt = prepare(QStringLiteral("SELECT name FROM pragma_table_info(?1) ORDER BY cid"));
+            if (!stmt || !stmt.bind(1, name))
+                return false;
+            while (stmt.step() == SQLITE_ROW)
+                columns << QuoteName(stmt.column(0).toString());
+        }
+        if (open < 0 || columns.isEmpty())
+            return Fail(jet::UnrecognisedFormat, name);
+        const QString rebuilt = QuoteName(name + QStringLiteral("~rebuild"));
+        const QString list = QStringLiteral("rowid, ") + columns.join(QStringLiteral(", "));
+        if (!exec(QStringLiteral("CREATE TABLE %1 %2").arg(rebuilt, standard(createSql.mid(open)))) ||
+            !exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(rebuilt, list, QuoteName(name))) ||
+            !exec(QStringLiteral("DROP TABLE %1").arg(QuoteName(name))) ||
+            !exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(rebuilt, QuoteName(name))))
+            return false;
+        for (const QString& index : indexes)
+            if (!exec(standard(index)))
+                return false;
+        return true;
+    };
+    if (!exec(QStringLiteral("SAVEPOINT dao_collation")))
+        return false;
+    bool ok = true;
+    for (const auto& [name, createSql] : tables)
+        if (!(ok = rebuild(name, createSql)))
+            break;
+    ok = ok && exec(QStringLiteral("RELEASE dao_collation"));
+    if (!ok) {
+        const Error error = Err();
+        exec(QStringLiteral("ROLLBACK TO dao_collation; RELEASE dao_collation"));
+        Err() = error;
+    }
+    invalidateSchema();
+    return ok;
 }
 
 bool Connection::checkSchemaVersion() {

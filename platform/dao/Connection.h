@@ -47,7 +47,9 @@ bool FailSqlite(sqlite3* db, int rc, const QString& name = {});
 
 class Connection;
 
-// Registers the general sort order ("JETTEXT") on a connection.
+// Registers the case-blind sort order ("JETTEXT") that files made by earlier
+// versions of the layer name in their schema, so they still open; new files
+// use SQLite's own NOCASE.
 void RegisterJetCollation(sqlite3* db);
 
 // Binding and reading values of any prepared statement.
@@ -131,6 +133,10 @@ public:
 
     // The next value of an automatic counter column (within the current write).
     bool nextCounterValue(const TableMeta& table, int64_t& value);
+
+    // Rebuilds every table whose schema names the old JETTEXT collation with
+    // NOCASE in its place (rows, rowids and indexes kept), in one savepoint.
+    bool rebuildOldCollations();
 
     bool ensureMetadataTables();
     // Removes the definitions of tables and indexes that no longer exist.

@@ -114,6 +114,14 @@ bool Database::Execute(const QString& sql, const QVariantList& parameters, int o
     return true;
 }
 
+bool Database::UseStandardCollations() {
+    if (!IsOpen())
+        return Fail(jet::ObjectInvalid);
+    if (!state_->writable())
+        return true;   // a read-only opening reads the file as it is
+    return state_->connection->rebuildOldCollations();
+}
+
 std::vector<QString> Database::TableDefNames() const {
     if (!IsOpen()) {
         Fail(jet::ObjectInvalid);

@@ -57,6 +57,12 @@ public:
     // definition holds (at least one field).
     bool AppendTableDef(TableDef& table);
 
+    // Rebuilds the tables of a file made by an earlier version of the layer,
+    // whose text columns name a collation of the layer's own, so that they
+    // use SQLite's NOCASE and every SQLite tool can check and change the
+    // file.  Nothing to do is success; on failure nothing changed (Err()).
+    bool UseStandardCollations();
+
     // Closes the database; its recordsets are closed with it.
     void Close();
 

@@ -314,7 +314,7 @@ bool QueryCursor::find(int direction, const QString& criteria, const QVariantLis
     for (size_t c = 0; c < fields.size(); ++c) {
         QString column = QStringLiteral(":__c%1").arg(c);
         if (fields[c].Type == dbText || fields[c].Type == dbMemo)
-            column += QStringLiteral(" COLLATE JETTEXT");
+            column += QStringLiteral(" COLLATE NOCASE");
         columns << column + QStringLiteral(" AS ") + QuoteName(fields[c].Name);
     }
     const QString sql = QStringLiteral("SELECT CASE WHEN (%1) THEN 1 ELSE 0 END FROM (SELECT %2)")

@@ -230,7 +230,7 @@ QString ColumnDeclaration(const Field& field) {
     switch (field.Type) {
     case dbText:
     case dbMemo:
-        return QStringLiteral("TEXT COLLATE JETTEXT");
+        return QStringLiteral("TEXT COLLATE NOCASE");
     case dbBoolean:
     case dbByte:
     case dbInteger:

@@ -1,7 +1,9 @@
 #include "engine/stationdb/DAO_DatabaseFunctions.h"
 #include "engine/stationdb/StationTables.h"
 #include "platform/dao/Dao.h"
+#include "platform/Sqlite.h"
 #include "testsupport/TestRoot.h"
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace orvale {
@@ -131,6 +133,75 @@ TEST(StationTables, FailuresAreReportedWithTheStepThatFailed) {
     EXPECT_EQ(ValidateScheduleTable(*readOnly, false), jet::ReadOnly);
     ASSERT_EQ(orvale::testing::Ui().Prompts().size(), 1);
     EXPECT_TRUE(orvale::testing::Ui().Prompts()[0].startsWith(QStringLiteral("There was a problem creating the Schedule Table")));
+}
+
+// What the stock SQLite shell answers on the station file (its output and
+// its errors, trimmed).
+QString Shell(const QString& sql) {
+    QProcess shell;
+    shell.setProcessChannelMode(QProcess::MergedChannels);
+    shell.start(QStringLiteral("sqlite3"), {orvale::testing::NativePath(kFile), sql});
+    if (!shell.waitForFinished(30000))
+        return QStringLiteral("(the shell did not finish)");
+    return QString::fromUtf8(shell.readAll()).trimmed();
+}
+
+// Turns a station file back into what earlier versions of the layer made:
+// the same tables, their text columns naming the layer's own collation.
+void MakeOldCollationFile() {
+    platform::SqliteDatabase db;
+    ASSERT_EQ(db.open(orvale::testing::NativePath(kFile), SQLITE_OPEN_READWRITE), SQLITE_OK);
+    sqlite3_create_collation_v2(
+        db.get(), "JETTEXT", SQLITE_UTF8, nullptr,
+        [](void*, int n1, const void* a, int n2, const void* b) {
+            return QString::fromUtf8(static_cast<const char*>(a), n1)
+                .compare(QString::fromUtf8(static_cast<const char*>(b), n2), Qt::CaseInsensitive);
+        },
+        nullptr);
+    platform::SqliteStatement version(db.get(), "PRAGMA schema_version");
+    ASSERT_TRUE(version.row());
+    const QByteArray next = QByteArray::number(version.integer(0) + 1);
+    version.finalize();
+    ASSERT_TRUE(db.exec("PRAGMA writable_schema=ON"));
+    ASSERT_TRUE(db.exec("UPDATE sqlite_master SET sql = replace(sql, 'COLLATE NOCASE', 'COLLATE JETTEXT') "
+                        "WHERE type = 'table' AND name IN ('Settings', 'Database')"));
+    ASSERT_TRUE(db.exec(QByteArray("PRAGMA schema_version=" + next).constData()));
+    ASSERT_TRUE(db.exec("PRAGMA writable_schema=OFF"));
+}
+
+TEST(StationTables, TheStockShellChecksAndWritesTheFile) {
+    {
+        auto db = NewDatabase();
+        ASSERT_EQ(ValidateSettingsTable(*db, true), 0);   // a case-blind text key
+        ASSERT_EQ(ValidateDatabaseTable(*db, true), 0);
+        ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO Settings (Item, Value) VALUES ('Alpha', '1')")));
+    }
+    EXPECT_EQ(Shell(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    EXPECT_EQ(Shell(QStringLiteral("INSERT INTO Settings (Item, Value) VALUES ('Beta', '2'); "
+                                   "SELECT count(*) FROM Settings")),
+              QStringLiteral("2"));
+
+    MakeOldCollationFile();
+    EXPECT_TRUE(Shell(QStringLiteral("PRAGMA integrity_check")).contains(QStringLiteral("JETTEXT")));
+    {
+        auto db = Workspace::Default().OpenDatabase(kFile);
+        ASSERT_TRUE(db);
+        ASSERT_EQ(ValidateSettingsTable(*db, true), 0);
+        // the rows, their order of adding and the case-blind key are kept
+        auto rs = db->OpenRecordset(QStringLiteral("Settings"));
+        ASSERT_TRUE(rs && rs->RecordCount() == 2);
+        EXPECT_EQ(rs->Value(QStringLiteral("Item")).toString(), QStringLiteral("Alpha"));
+        ASSERT_TRUE(rs->SetIndex(QStringLiteral("Main")) && rs->Seek(QStringLiteral("="), QStringLiteral("BETA")));
+        EXPECT_FALSE(rs->NoMatch());
+        ASSERT_TRUE(db->TableDefs(QStringLiteral("Database"))->IndexNamed(QStringLiteral("HDReference")));
+    }
+    EXPECT_EQ(Shell(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    EXPECT_EQ(Shell(QStringLiteral("INSERT INTO Settings (Item, Value) VALUES ('Gamma', '3'); "
+                                   "SELECT count(*) FROM Settings")),
+              QStringLiteral("3"));
+    EXPECT_TRUE(Shell(QStringLiteral("INSERT INTO Settings (Item, Value) VALUES ('ALPHA', '4')"))
+                    .contains(QStringLiteral("UNIQUE")));
+    EXPECT_FALSE(Shell(QStringLiteral("SELECT sql FROM sqlite_master")).contains(QStringLiteral("JETTEXT")));
 }
 
 TEST(StationTables, TheTablesKeepTheirRules) {
