@@ -1,0 +1,140 @@
+#include "components/audioengine/ClockedBackends.h"
+#include "components/audio/AudioFileObject.h"
+#include <QDir>
+#include <chrono>
+#include <cmath>
+
+namespace orvale::components::audioengine {
+
+namespace {
+constexpr int32_t kBlocksPerSecond = 100;   // 10 ms blocks
+}
+
+ClockedBackend::ClockedBackend(bool virtualClock) : virtual_(virtualClock) {}
+
+ClockedBackend::~ClockedBackend() { stopPacing(); }
+
+void ClockedBackend::stopPacing() {
+    stop_.store(true);
+    if (pacer_.joinable()) pacer_.join();
+}
+
+void ClockedBackend::startPacing() {
+    if (virtual_ || pacer_.joinable()) return;
+    pacer_ = std::thread([this] { pace(); });
+}
+
+// Ticks every 10 ms of the real clock.  A tick that comes late is caught up
+// at once, as a sound card's interrupt would be; after a long stall (the
+// machine suspended) the clock starts afresh instead of rushing.
+void ClockedBackend::pace() {
+    using Clock = std::chrono::steady_clock;
+    const auto period = std::chrono::microseconds(1000000 / kBlocksPerSecond);
+    auto next = Clock::now() + period;
+    while (!stop_.load()) {
+        std::this_thread::sleep_until(next);
+        renderBlock(0);
+        next += period;
+        const auto now = Clock::now();
+        if (now - next > std::chrono::milliseconds(200)) next = now + period;
+    }
+}
+
+bool ClockedBackend::openOutput(int32_t device, StreamFormat& format, OutputRenderer* renderer) {
+    if (format.sampleRate <= 0 || format.channels <= 0) return false;
+    {
+        std::lock_guard lock(mutex_);
+        Output& out = outputs_[device];
+        out.format = format;
+        out.renderer = renderer;
+        out.buffer.assign(std::size_t(format.sampleRate / kBlocksPerSecond) * std::size_t(format.channels), 0.0f);
+    }
+    startPacing();
+    return true;
+}
+
+void ClockedBackend::closeOutput(int32_t device) {
+    std::lock_guard lock(mutex_);
+    outputs_.erase(device);
+}
+
+bool ClockedBackend::openInput(int32_t device, StreamFormat& format, InputConsumer* consumer) {
+    if (format.sampleRate <= 0 || format.channels <= 0) return false;
+    {
+        std::lock_guard lock(mutex_);
+        Input& in = inputs_[device];
+        in.format = format;
+        in.consumer = consumer;
+        in.buffer.assign(std::size_t(format.sampleRate / kBlocksPerSecond) * std::size_t(format.channels), 0.0f);
+    }
+    startPacing();
+    return true;
+}
+
+void ClockedBackend::closeInput(int32_t device) {
+    std::lock_guard lock(mutex_);
+    inputs_.erase(device);
+}
+
+void ClockedBackend::setOutputTap(OutputTap tap) {
+    std::lock_guard lock(mutex_);
+    tap_ = std::move(tap);
+}
+
+void ClockedBackend::setInputScript(InputScript script) {
+    std::lock_guard lock(mutex_);
+    script_ = std::move(script);
+}
+
+// One 10 ms block for every stream: input first, so a recorder sees the
+// block of the same tick.  The frame count is the stream's own.
+void ClockedBackend::renderBlock(int32_t) {
+    std::lock_guard lock(mutex_);
+    for (auto& [device, in] : inputs_) {
+        const int32_t frames = in.format.sampleRate / kBlocksPerSecond;
+        std::fill(in.buffer.begin(), in.buffer.end(), 0.0f);
+        if (script_) script_(device, in.buffer.data(), frames, in.format.channels);
+        in.consumer->capture(in.buffer.data(), frames);
+    }
+    for (auto& [device, out] : outputs_) {
+        const int32_t frames = out.format.sampleRate / kBlocksPerSecond;
+        out.renderer->render(out.buffer.data(), frames);
+        deliver(device, out.format, out.buffer.data(), frames);
+        if (tap_) tap_(device, out.buffer.data(), frames, out.format.channels);
+    }
+}
+
+FileBackend::FileBackend(const QString& folder, bool virtualClock) : ClockedBackend(virtualClock), folder_(folder) {
+    QDir().mkpath(folder_);
+}
+
+FileBackend::~FileBackend() {
+    stopPacing();
+    for (auto& [device, writer] : writers_)
+        if (writer.file) writer.file->Close();
+}
+
+QString FileBackend::fileFor(int32_t device) const {
+    return QDir(folder_).filePath(QStringLiteral("device%1.wav").arg(device));
+}
+
+void FileBackend::deliver(int32_t device, const StreamFormat& format, const float* samples, int32_t frames) {
+    Writer& writer = writers_[device];
+    if (writer.failed) return;
+    if (!writer.file) {
+        writer.file = std::make_unique<AudioFileObject>();
+        writer.file->SetUncompressedFormat(format.sampleRate, format.channels, 16);
+        writer.file->SetFormat(format.sampleRate, format.channels);
+        if (!writer.file->CreateFile(fileFor(device), aeWave)) {
+            writer.failed = true;
+            return;
+        }
+    }
+    const std::size_t count = std::size_t(frames) * std::size_t(format.channels);
+    writer.samples.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        writer.samples[i] = static_cast<int16_t>(std::lrint(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+    if (!writer.file->WriteSamples(writer.samples.data(), count)) writer.failed = true;
+}
+
+} // namespace orvale::components::audioengine

@@ -1,0 +1,42 @@
+#include "components/audioengine/OutputMixer.h"
+#include "components/audioengine/PlayerVoice.h"
+#include <algorithm>
+
+namespace orvale::components::audioengine {
+
+bool OutputMixer::add(PlayerVoice* voice) {
+    for (auto& slot : slots_) {
+        PlayerVoice* empty = nullptr;
+        if (slot.compare_exchange_strong(empty, voice)) return true;
+    }
+    return false;
+}
+
+void OutputMixer::remove(PlayerVoice* voice) {
+    for (auto& slot : slots_) {
+        PlayerVoice* expected = voice;
+        if (slot.compare_exchange_strong(expected, nullptr)) return;
+    }
+}
+
+void OutputMixer::render(float* out, int32_t frames) {
+    rendering.store(true, std::memory_order_seq_cst);
+    std::fill(out, out + std::size_t(frames) * std::size_t(channels_), 0.0f);
+    for (int32_t done = 0; done < frames;) {
+        const int32_t n = std::min(frames - done, kMaxBlockFrames);
+        float* part = out + std::size_t(done) * std::size_t(channels_);
+        for (auto& slot : slots_) {
+            PlayerVoice* voice = slot.load(std::memory_order_acquire);
+            if (!voice) continue;
+            const int64_t before = voice->underruns.load(std::memory_order_relaxed);
+            voice->mix(part, n);
+            const int64_t after = voice->underruns.load(std::memory_order_relaxed);
+            if (after != before) underruns.fetch_add(after - before, std::memory_order_relaxed);
+        }
+        done += n;
+    }
+    blocks.fetch_add(1, std::memory_order_release);
+    rendering.store(false, std::memory_order_seq_cst);
+}
+
+} // namespace orvale::components::audioengine

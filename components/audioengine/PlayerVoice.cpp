@@ -1,0 +1,480 @@
+#include "components/audioengine/PlayerVoice.h"
+#include "components/audio/AudioFileObject.h"
+#include "components/audio/SampleConverterObject.h"
+#include "components/audioengine/PlayerSection.h"
+#include "components/audioengine/VolumeLaw.h"
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace orvale::components::audioengine {
+
+namespace {
+constexpr int32_t kChunkFrames = 4096;
+constexpr double kReportSeconds = 0.025;
+constexpr double kMaxLoopSeconds = 600.0;   // a longer loop region is not looped
+constexpr std::size_t kChunkSlots = 1024;
+constexpr std::size_t kEventSlots = 2048;
+constexpr std::size_t kCommandSlots = 256;
+
+int64_t toDevice(int64_t sourceFrames, int32_t sourceRate, int32_t deviceRate) {
+    return sourceRate == deviceRate ? sourceFrames
+                                    : std::llround(double(sourceFrames) * deviceRate / double(sourceRate));
+}
+} // namespace
+
+int32_t SectionAt(int64_t position, int64_t introStart, int64_t introEnd, int64_t extro) {
+    if (extro > 0 && position >= extro) return epsExtro;
+    if (introStart > 0 && position < introStart) return epsPreIntro;
+    if (introEnd > 0 && position < introEnd) return epsDuringIntro;
+    return epsMain;
+}
+
+PlayerVoice::PlayerVoice(std::unique_ptr<AudioFileObject> source, const QString& path, int32_t deviceRate,
+                         int32_t deviceChannels, double bufferSeconds, int32_t maxBlockFrames)
+    : rate(deviceRate), channels(deviceChannels), commands_(kCommandSlots), events_(kEventSlots),
+      chunks_(kChunkSlots),
+      ring_(std::size_t(std::max(1.0, bufferSeconds) * deviceRate + 2 * kChunkFrames) * std::size_t(deviceChannels)),
+      source_(std::move(source)), path_(path) {
+    sourceRate_ = source_->SampleRate();
+    fileFrames_ = toDevice(source_->LengthFrames(), sourceRate_, rate);
+    converter_ = std::make_unique<SampleConverterObject>();
+    converter_->SetInputFormat(sourceRate_, source_->Channels());
+    converter_->SetOutputFormat(rate, channels);
+    reportFrames_ = std::max<int32_t>(1, int32_t(std::lround(rate * kReportSeconds)));
+    scratch_.assign(std::size_t(maxBlockFrames) * std::size_t(channels), 0.0f);
+    for (auto& p : points) p.store(0);
+}
+
+PlayerVoice::~PlayerVoice() {
+    delete offeredLoop_.exchange(nullptr);
+    delete retiredLoop_.exchange(nullptr);
+    delete loop_;
+}
+
+// ---------------------------------------------------------------- decoder
+
+void PlayerVoice::requestRead(uint32_t generation, int64_t position) {
+    std::lock_guard lock(requestMutex_);
+    requestPending_ = true;
+    requestGeneration_ = generation;
+    requestPosition_ = position;
+}
+
+bool PlayerVoice::decode() {
+    bool work = false;
+    {
+        std::lock_guard lock(requestMutex_);
+        if (requestPending_) {
+            requestPending_ = false;
+            startGeneration(requestGeneration_, requestPosition_);
+            work = true;
+        }
+    }
+    delete retiredLoop_.exchange(nullptr);
+    refreshLoopBuffer();
+    return fillRing() || work;
+}
+
+void PlayerVoice::startGeneration(uint32_t generation, int64_t position) {
+    readGeneration_ = generation;
+    readPosition_ = std::clamp<int64_t>(position, 0, fileFrames_);
+    const int64_t sourceFrame = sourceRate_ == rate ? readPosition_
+                                                    : std::llround(double(readPosition_) * sourceRate_ / double(rate));
+    readEnded_ = !source_->Seek(std::min<int64_t>(sourceFrame, source_->LengthFrames())) || !converter_->Prepare();
+    if (readEnded_) chunks_.push({generation, 0, readPosition_, VoiceChunk::End | VoiceChunk::Failed});
+}
+
+// Reads about `wanted` device frames from the file through the converter.
+bool PlayerVoice::readConverted(AudioFileObject& file, SampleConverterObject& converter, int64_t wanted,
+                                std::vector<float>& out, bool& ended) {
+    const int64_t sourceWanted = std::max<int64_t>(1, sourceRate_ == rate ? wanted : wanted * sourceRate_ / rate);
+    const int64_t got = file.ReadSamples(sourceWanted, raw_);
+    bool ok = true;
+    if (got <= 0) {
+        ended = true;
+        ok = converter.Flush(converted_);
+    } else {
+        ok = converter.Convert(raw_, converted_);
+    }
+    out.resize(converted_.size());
+    constexpr float kScale = 1.0f / 32768.0f;
+    for (std::size_t i = 0; i < converted_.size(); ++i) out[i] = float(converted_[i]) * kScale;
+    return ok;
+}
+
+bool PlayerVoice::fillRing() {
+    bool work = false;
+    const std::size_t room = std::size_t(3 * kChunkFrames) * std::size_t(channels);
+    while (!readEnded_ && ring_.writable() >= room && chunks_.size() + 2 < chunks_.capacity()) {
+        bool ended = false;
+        const bool ok = readConverted(*source_, *converter_, kChunkFrames, decoded_, ended);
+        const int32_t frames = int32_t(decoded_.size() / std::size_t(channels));
+        if (frames > 0) {
+            ring_.write(decoded_.data(), std::size_t(frames) * std::size_t(channels));
+            chunks_.push({readGeneration_, frames, readPosition_, 0});
+            readPosition_ += frames;
+        }
+        if (ended || !ok) {
+            // Ending well short of the length the header gave means the data is damaged.
+            const bool failed = !ok || readPosition_ + rate / 100 < fileFrames_;
+            chunks_.push({readGeneration_, 0, readPosition_, uint8_t(VoiceChunk::End | (failed ? VoiceChunk::Failed : 0))});
+            readEnded_ = true;
+        }
+        work = true;
+    }
+    return work;
+}
+
+// Decodes the loop region into memory whenever the loop points change, and
+// offers the buffer to the callback, which takes it between passes.
+void PlayerVoice::refreshLoopBuffer() {
+    const int64_t start = loopStart.load();
+    const int64_t end = std::min(loopEnd.load(), fileFrames_);
+    if (!loopEnabled.load() || start < 0 || end <= start || double(end - start) > kMaxLoopSeconds * rate) return;
+    if (start == offeredStart_ && end == offeredEnd_) return;
+    delete offeredLoop_.exchange(nullptr);
+    AudioFileObject file;
+    if (!file.OpenForReading(path_)) return;
+    SampleConverterObject converter;
+    converter.SetInputFormat(file.SampleRate(), file.Channels());
+    converter.SetOutputFormat(rate, channels);
+    const int64_t sourceStart = sourceRate_ == rate ? start : std::llround(double(start) * sourceRate_ / double(rate));
+    if (!converter.Prepare() || !file.Seek(sourceStart)) return;
+    auto buffer = std::make_unique<LoopBuffer>();
+    buffer->start = start;
+    buffer->end = end;
+    const std::size_t wanted = std::size_t(end - start) * std::size_t(channels);
+    buffer->samples.reserve(wanted + std::size_t(kChunkFrames) * std::size_t(channels));
+    std::vector<float> part;
+    bool ended = false;
+    while (buffer->samples.size() < wanted && !ended) {
+        if (!readConverted(file, converter, kChunkFrames, part, ended)) break;
+        buffer->samples.insert(buffer->samples.end(), part.begin(), part.end());
+    }
+    buffer->samples.resize(wanted, 0.0f);
+    offeredStart_ = start;
+    offeredEnd_ = end;
+    offeredLoop_.store(buffer.release());
+}
+
+// ---------------------------------------------------------------- callback
+
+void PlayerVoice::applyCommands() {
+    VoiceCommand c;
+    while (commands_.pop(c)) {
+        switch (c.type) {
+        case VoiceCommand::Play:
+            if (!playing_) fresh_ = true;
+            playing_ = !atEnd_;
+            break;
+        case VoiceCommand::Stop:
+            playing_ = false;
+            break;
+        case VoiceCommand::Position:
+            generation_ = c.generation;
+            pos_ = c.position;
+            atEnd_ = false;
+            inLoopBuffer_ = false;
+            loopJumps_ = 0;
+            leaveLoop_ = false;
+            hadAudio_ = false;
+            fresh_ = true;
+            freshPosition_ = true;
+            appliedGeneration.store(c.generation);
+            position.store(pos_);
+            break;
+        case VoiceCommand::AddRamp: {
+            RampSpec spec = c.ramp;
+            // A start already passed starts now.
+            if (spec.start < pos_) spec.start = pos_;
+            int slot = rampCount_;
+            for (int i = 0; i < rampCount_; ++i)
+                if (ramps_[i].spec.reference == spec.reference) slot = i;
+            if (slot == kMaxRamps) {   // full: the oldest finished ramp makes room
+                slot = -1;
+                for (int i = 0; i < rampCount_ && slot < 0; ++i)
+                    if (ramps_[i].phase == Ramp::Done) slot = i;
+                if (slot < 0) break;
+            }
+            if (slot == rampCount_) ++rampCount_;
+            ramps_[slot] = Ramp{};
+            ramps_[slot].spec = spec;
+            break;
+        }
+        case VoiceCommand::RemoveRamp:
+            for (int i = 0; i < rampCount_; ++i)
+                if (ramps_[i].spec.reference == c.ramp.reference) {
+                    ramps_[i] = ramps_[--rampCount_];
+                    break;
+                }
+            break;
+        case VoiceCommand::LeaveLoop:
+            leaveLoop_ = true;
+            break;
+        }
+    }
+}
+
+void PlayerVoice::dropStaleChunks() {
+    while (const VoiceChunk* front = chunks_.peek()) {
+        if (int32_t(front->generation - generation_) >= 0) break;
+        ring_.skip(std::size_t(front->frames - chunkOffset_) * std::size_t(channels));
+        chunkOffset_ = 0;
+        chunks_.drop();
+    }
+}
+
+// Copies up to `frames` frames of the current generation, never past `limit`.
+int32_t PlayerVoice::copyFromRing(float* out, int32_t frames, int64_t limit, bool& ended, bool& starved) {
+    const VoiceChunk* front = chunks_.peek();
+    if (!front || front->generation != generation_) {
+        starved = true;
+        return 0;
+    }
+    if (front->frames == 0) {
+        ended = true;
+        if (front->flags & VoiceChunk::Failed) report(VoiceEvent::AudioError, 6.0f);
+        chunks_.drop();
+        chunkOffset_ = 0;
+        return 0;
+    }
+    // The chunk's first frame is where it says; a chunk that starts later than
+    // the play position (the decoder skipped) moves the position on.
+    const int64_t at = front->start + chunkOffset_;
+    if (at != pos_) pos_ = at;
+    const int32_t n = int32_t(std::min<int64_t>({frames, front->frames - chunkOffset_, std::max<int64_t>(0, limit - pos_)}));
+    ring_.read(out, std::size_t(n) * std::size_t(channels));
+    chunkOffset_ += n;
+    if (chunkOffset_ == front->frames) {
+        chunks_.drop();
+        chunkOffset_ = 0;
+    }
+    hadAudio_ = true;
+    return n;
+}
+
+void PlayerVoice::report(VoiceEvent type, float a, float b) {
+    if (pendingCount_ < int(pending_.size()))
+        pending_[std::size_t(pendingCount_++)] = {type, a, b};
+    else
+        lostEvents.fetch_add(1, std::memory_order_relaxed);
+}
+
+void PlayerVoice::checkPoints(int64_t from, int64_t to) {
+    struct Passed { int64_t at; VoiceEvent type; };
+    std::array<Passed, ptCount + 1> passed{};
+    int count = 0;
+    static constexpr VoiceEvent kTypes[ptCount] = {VoiceEvent::IntroStartPassed, VoiceEvent::IntroEndPassed,
+                                                   VoiceEvent::ExtroPassed, VoiceEvent::HookStartPassed,
+                                                   VoiceEvent::HookEndPassed};
+    for (int i = 0; i < ptCount; ++i) {
+        const int64_t p = points[std::size_t(i)].load(std::memory_order_relaxed);
+        if (p > 0 && (p > from || (p == from && freshPosition_)) && p <= to) passed[std::size_t(count++)] = {p, kTypes[i]};
+    }
+    const uint32_t armed = sweepArmed.load(std::memory_order_relaxed);
+    const int64_t sweep = sweepStart.load(std::memory_order_relaxed);
+    freshPosition_ = false;
+    if (armed != sweepFired_ && sweep <= to) {
+        sweepFired_ = armed;
+        passed[std::size_t(count++)] = {std::max(sweep, from), VoiceEvent::SweepStartPassed};
+    }
+    std::sort(passed.begin(), passed.begin() + count, [](const Passed& x, const Passed& y) { return x.at < y.at; });
+    for (int i = 0; i < count; ++i) report(passed[std::size_t(i)].type);
+}
+
+void PlayerVoice::startDueRamps() {
+    for (int i = 0; i < rampCount_; ++i) {
+        Ramp& r = ramps_[i];
+        if (r.phase != Ramp::Waiting || pos_ < r.spec.start) continue;
+        r.phase = Ramp::Running;
+        r.value = r.spec.startVolume;
+        r.order = ++rampOrder_;
+        report(VoiceEvent::VolumeChangeStarted, float(r.spec.reference));
+    }
+    advanceRamps(0);
+}
+
+void PlayerVoice::advanceRamps(int32_t frames) {
+    for (int i = 0; i < rampCount_; ++i) {
+        Ramp& r = ramps_[i];
+        if (r.phase != Ramp::Running) continue;
+        r.elapsed += frames;
+        const float before = r.value;
+        const bool finished = r.elapsed >= r.spec.duration;
+        r.value = finished ? r.spec.endVolume
+                           : r.spec.startVolume + (r.spec.endVolume - r.spec.startVolume) *
+                                                      float(double(r.elapsed) / double(r.spec.duration));
+        const float n = r.spec.notifyVolume;
+        if (n >= 0 && !r.notified && (r.value - n) * (before - n) <= 0.0f && (r.value != before || r.value == n)) {
+            r.notified = true;
+            report(VoiceEvent::VolumeChangeNotify, float(r.spec.reference));
+        }
+        if (!finished) continue;
+        r.phase = Ramp::Done;
+        if (r.spec.setPermanently) outputVolume.store(r.spec.endVolume);
+        report(VoiceEvent::VolumeChangeEnded, float(r.spec.reference));
+        if (r.spec.removeWhenComplete) {
+            ramps_[i] = ramps_[--rampCount_];
+            --i;
+        }
+    }
+}
+
+// The volume heard: the latest-started ramp that still governs, else the
+// output volume.  A finished ramp governs only while it is kept and did not
+// set its end volume permanently.
+float PlayerVoice::currentVolume() {
+    const Ramp* governing = nullptr;
+    for (int i = 0; i < rampCount_; ++i) {
+        const Ramp& r = ramps_[i];
+        const bool governs = r.phase == Ramp::Running || (r.phase == Ramp::Done && !r.spec.setPermanently);
+        if (governs && (!governing || r.order > governing->order)) governing = &r;
+    }
+    return governing ? governing->value : outputVolume.load(std::memory_order_relaxed);
+}
+
+void PlayerVoice::endOfBlockReports(int32_t framesPlayed) {
+    framesSinceReport_ += framesPlayed;
+    const bool due = framesSinceReport_ >= reportFrames_;
+    if (due || pendingCount_ > 0) {
+        if (due) framesSinceReport_ %= reportFrames_;
+        const int32_t section = SectionAt(pos_, points[ptIntroStart].load(std::memory_order_relaxed),
+                                          points[ptIntroEnd].load(std::memory_order_relaxed),
+                                          points[ptExtro].load(std::memory_order_relaxed));
+        bool ok = events_.push({VoiceEvent::PositionReport, section != lastSection_ ? 1.0f : 0.0f, 0.0f});
+        lastSection_ = section;
+        if (due) {
+            ok &= events_.push({VoiceEvent::LevelReport, std::min(100.0f, peakLeft_ * 100.0f),
+                                std::min(100.0f, peakRight_ * 100.0f)});
+            peakLeft_ = peakRight_ = 0;
+            const float volume = currentVolume();
+            if (std::fabs(volume - lastVolumeReported_) > 0.001f) {
+                ok &= events_.push({VoiceEvent::VolumeReport, volume, 0.0f});
+                lastVolumeReported_ = volume;
+            }
+        }
+        for (int i = 0; i < pendingCount_; ++i) ok &= events_.push(pending_[std::size_t(i)]);
+        if (!ok) lostEvents.fetch_add(1, std::memory_order_relaxed);
+    }
+    pendingCount_ = 0;
+}
+
+void PlayerVoice::mix(float* out, int32_t frames) {
+    applyCommands();
+    dropStaleChunks();
+    if (!inLoopBuffer_ && retiredLoop_.load(std::memory_order_acquire) == nullptr) {
+        if (LoopBuffer* offered = offeredLoop_.exchange(nullptr)) {
+            retiredLoop_.store(loop_, std::memory_order_release);
+            loop_ = offered;
+        }
+    }
+    if (!playing_) {
+        position.store(pos_, std::memory_order_relaxed);
+        return;
+    }
+    frames = std::min<int32_t>(frames, int32_t(scratch_.size() / std::size_t(channels)));
+    startDueRamps();
+    const float gainStart = fresh_ ? GainForVolume(currentVolume()) : lastGain_;
+    fresh_ = false;
+
+    const int64_t fileEnd = fileFrames_;
+    const int64_t endPoint = audioEnd.load(std::memory_order_relaxed);
+    const int64_t limit = endPoint > 0 ? std::min(endPoint, fileEnd) : fileEnd;
+    const bool loopOn = loopEnabled.load(std::memory_order_relaxed);
+    const int32_t jumpsAllowed = loopCount.load(std::memory_order_relaxed);
+    const bool loopReady = loop_ && loopOn && loop_->start == loopStart.load(std::memory_order_relaxed) &&
+                           loop_->end == std::min(loopEnd.load(std::memory_order_relaxed), fileEnd);
+    int32_t produced = 0;
+    bool reachedEnd = false;
+    while (produced < frames) {
+        float* dst = scratch_.data() + std::size_t(produced) * std::size_t(channels);
+        const int32_t want = frames - produced;
+        if (inLoopBuffer_) {
+            const int32_t n = int32_t(std::min<int64_t>({want, loop_->end - pos_, std::max<int64_t>(0, limit - pos_)}));
+            if (n > 0) {
+                std::memcpy(dst, loop_->samples.data() + std::size_t(pos_ - loop_->start) * std::size_t(channels),
+                            std::size_t(n) * std::size_t(channels) * sizeof(float));
+                checkPoints(pos_, pos_ + n);
+                pos_ += n;
+                produced += n;
+            }
+            if (pos_ >= limit) { reachedEnd = true; break; }
+            if (pos_ < loop_->end) continue;
+            if (loopOn && !leaveLoop_ && loopJumps_ < jumpsAllowed) {
+                pos_ = loop_->start;
+                ++loopJumps_;
+                report(VoiceEvent::LoopRestarted);
+            } else {
+                inLoopBuffer_ = false;   // the ring waits at the loop end
+                report(VoiceEvent::LoopFinished);
+            }
+            continue;
+        }
+        if (pos_ >= limit) { reachedEnd = true; break; }
+        // Through the ring, up to the loop end when a loop is set there.
+        const bool loopAhead = loopReady && pos_ < loop_->end && pos_ >= 0;
+        const int64_t stop = loopAhead ? std::min(limit, loop_->end) : limit;
+        bool ended = false, starved = false;
+        const int64_t before = pos_;
+        const int32_t n = copyFromRing(dst, want, stop, ended, starved);
+        if (n > 0) {
+            checkPoints(pos_, pos_ + n);
+            pos_ += n;
+            produced += n;
+        } else if (pos_ != before) {
+            continue;
+        }
+        if (ended) { reachedEnd = true; break; }
+        if (starved) {
+            if (hadAudio_) {
+                underruns.fetch_add(1, std::memory_order_relaxed);
+                hadAudio_ = false;   // one underrun per gap
+            }
+            break;
+        }
+        if (loopAhead && pos_ == loop_->end) {
+            if (!leaveLoop_ && loopJumps_ < jumpsAllowed) {
+                inLoopBuffer_ = true;
+                pos_ = loop_->start;
+                ++loopJumps_;
+                report(VoiceEvent::LoopRestarted);
+            } else {
+                report(VoiceEvent::LoopFinished);
+            }
+        }
+    }
+    if (produced < frames)
+        std::fill(scratch_.begin() + std::ptrdiff_t(produced) * channels,
+                  scratch_.begin() + std::ptrdiff_t(frames) * channels, 0.0f);
+    if (reachedEnd) {
+        atEnd_ = true;
+        playing_ = false;
+        report(VoiceEvent::AudioEndPassed);
+    }
+    advanceRamps(produced);
+    const float gainEnd = GainForVolume(currentVolume());
+    const float step = (gainEnd - gainStart) / float(std::max(1, frames));
+    float gain = gainStart;
+    float peakL = peakLeft_, peakR = peakRight_;
+    for (int32_t f = 0; f < frames; ++f) {
+        gain += step;
+        for (int32_t c = 0; c < channels; ++c) {
+            const float v = scratch_[std::size_t(f) * std::size_t(channels) + std::size_t(c)] * gain;
+            out[std::size_t(f) * std::size_t(channels) + std::size_t(c)] += v;
+            const float a = std::fabs(v);
+            if (c == 0) peakL = std::max(peakL, a);
+            if (c == 1 || channels == 1) peakR = std::max(peakR, a);
+        }
+    }
+    peakLeft_ = peakL;
+    peakRight_ = peakR;
+    lastGain_ = gainEnd;
+    endOfBlockReports(produced);
+    position.store(pos_, std::memory_order_relaxed);
+    const int64_t ls = loopStart.load(std::memory_order_relaxed), le = loopEnd.load(std::memory_order_relaxed);
+    inLoop.store(inLoopBuffer_ || (loopOn && !leaveLoop_ && loopJumps_ < jumpsAllowed && pos_ >= ls && pos_ < le),
+                 std::memory_order_relaxed);
+}
+
+} // namespace orvale::components::audioengine

@@ -1,0 +1,133 @@
+#include "components/audioengine/PortAudioBackend.h"
+#include "components/audioengine/ClockedBackends.h"
+#include "components/devices/QuietStderr.h"
+#include <portaudio.h>
+#include <cstdlib>
+
+namespace orvale::components::audioengine {
+
+namespace {
+
+constexpr int32_t kBlocksPerSecond = 100;
+
+int outputCallback(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
+                   PaStreamCallbackFlags, void* user) {
+    static_cast<OutputRenderer*>(user)->render(static_cast<float*>(output), int32_t(frames));
+    return paContinue;
+}
+
+int inputCallback(const void* input, void*, unsigned long frames, const PaStreamCallbackTimeInfo*,
+                  PaStreamCallbackFlags, void* user) {
+    if (input) static_cast<InputConsumer*>(user)->capture(static_cast<const float*>(input), int32_t(frames));
+    return paContinue;
+}
+
+// The PortAudio device of a control's device number; paNoDevice when none.
+PaDeviceIndex deviceIndex(bool output, int32_t device) {
+    const PaHostApiIndex hostApi = Pa_GetDefaultHostApi();
+    if (hostApi < 0) return paNoDevice;
+    if (device <= 0) {
+        const PaHostApiInfo* info = Pa_GetHostApiInfo(hostApi);
+        return info ? (output ? info->defaultOutputDevice : info->defaultInputDevice) : paNoDevice;
+    }
+    int32_t seen = 0;
+    for (PaDeviceIndex i = 0; i < Pa_GetDeviceCount(); ++i) {
+        const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
+        if (!info || info->hostApi != hostApi) continue;
+        if ((output ? info->maxOutputChannels : info->maxInputChannels) <= 0) continue;
+        if (++seen == device) return i;
+    }
+    return paNoDevice;
+}
+
+} // namespace
+
+PortAudioBackend::PortAudioBackend() = default;
+
+PortAudioBackend::~PortAudioBackend() {
+    while (!outputs_.empty()) close(true, outputs_.begin()->first);
+    while (!inputs_.empty()) close(false, inputs_.begin()->first);
+    if (initialised_) Pa_Terminate();
+}
+
+bool PortAudioBackend::initialise() {
+    if (initialised_) return true;
+    // Opening the devices must never start a sound server.
+    ::setenv("JACK_NO_START_SERVER", "1", 0);
+    QuietStderr quiet;
+    if (Pa_Initialize() != paNoError) return false;
+    initialised_ = true;
+    return deviceIndex(true, 0) != paNoDevice;
+}
+
+bool PortAudioBackend::open(bool output, int32_t device, StreamFormat& format, void* target) {
+    if (!initialise()) return false;
+    auto& streams = output ? outputs_ : inputs_;
+    if (streams.count(device)) return false;
+    const PaDeviceIndex index = deviceIndex(output, device);
+    if (index == paNoDevice) return false;
+    const PaDeviceInfo* info = Pa_GetDeviceInfo(index);
+    PaStreamParameters params{};
+    params.device = index;
+    params.channelCount = format.channels;
+    params.sampleFormat = paFloat32;
+    params.suggestedLatency = output ? info->defaultLowOutputLatency : info->defaultLowInputLatency;
+    QuietStderr quiet;
+    // The wanted rate when the device takes it, else the device's own.
+    for (double rate : {double(format.sampleRate), info->defaultSampleRate}) {
+        const PaError supported = output ? Pa_IsFormatSupported(nullptr, &params, rate)
+                                         : Pa_IsFormatSupported(&params, nullptr, rate);
+        if (supported != paFormatIsSupported) continue;
+        PaStream* stream = nullptr;
+        const unsigned long block = static_cast<unsigned long>(rate / kBlocksPerSecond);
+        const PaError opened = output ? Pa_OpenStream(&stream, nullptr, &params, rate, block, paNoFlag,
+                                                      outputCallback, target)
+                                      : Pa_OpenStream(&stream, &params, nullptr, rate, block, paNoFlag,
+                                                      inputCallback, target);
+        if (opened != paNoError) continue;
+        if (Pa_StartStream(stream) != paNoError) {
+            Pa_CloseStream(stream);
+            continue;
+        }
+        format.sampleRate = int32_t(rate);
+        streams[device] = stream;
+        return true;
+    }
+    return false;
+}
+
+void PortAudioBackend::close(bool output, int32_t device) {
+    auto& streams = output ? outputs_ : inputs_;
+    auto it = streams.find(device);
+    if (it == streams.end()) return;
+    // Stopping waits until the callback has returned for the last time.
+    Pa_StopStream(static_cast<PaStream*>(it->second));
+    Pa_CloseStream(static_cast<PaStream*>(it->second));
+    streams.erase(it);
+}
+
+bool PortAudioBackend::openOutput(int32_t device, StreamFormat& format, OutputRenderer* renderer) {
+    return open(true, device, format, renderer);
+}
+void PortAudioBackend::closeOutput(int32_t device) { close(true, device); }
+bool PortAudioBackend::openInput(int32_t device, StreamFormat& format, InputConsumer* consumer) {
+    return open(false, device, format, consumer);
+}
+void PortAudioBackend::closeInput(int32_t device) { close(false, device); }
+
+std::unique_ptr<AudioBackend> CreateAudioBackend(const QString& spec, bool virtualClock) {
+    const QString s = spec.trimmed();
+    if (s.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0)
+        return std::make_unique<NullBackend>(virtualClock);
+    if (s.startsWith(QLatin1String("file:"), Qt::CaseInsensitive) && s.size() > 5)
+        return std::make_unique<FileBackend>(s.mid(5), virtualClock);
+    if (s.compare(QLatin1String("portaudio"), Qt::CaseInsensitive) == 0) {
+        auto backend = std::make_unique<PortAudioBackend>();
+        // A machine without a sound card plays on the null backend.
+        if (backend->initialise()) return backend;
+        return std::make_unique<NullBackend>(false);
+    }
+    return nullptr;
+}
+
+} // namespace orvale::components::audioengine
