@@ -324,6 +324,8 @@ void cAudioSettings::loadProfile(const QString& Profile) {
         WriteDebugLog(QStringLiteral("cAudioSettings: AudioFormat '") + format + QStringLiteral("' is not a format; kept"), 1);
     AudioAllowOtherFormat = values.Short(kPlayers, QStringLiteral("AudioAllowOtherFormat"), 0);
     AudioRecordLocal = values.Short(kPlayers, QStringLiteral("AudioRecordLocal"), 0);
+    // Read only: an administrator sets it; saving the profile leaves it alone.
+    AudioBackend = values.Text(kPlayers, QStringLiteral("AudioBackend"), QString()).trimmed();
     PlayerDisplayAlignment =
         static_cast<enPlayerDisplayAlignment>(values.Number(kPlayers, QStringLiteral("DisplayAlignment"), 0));
 }

@@ -91,6 +91,11 @@ public:
     enSettingOrPreference OnlyAllowEjectStoppedCarts = sopDisabled;
     int16_t AudioAllowOtherFormat = 0;
     int16_t AudioRecordLocal = 0;
+    // Where the players and the recorder sound: "portaudio", "null" or
+    // "file:<folder>" (the "AudioBackend" value of the profile's players key;
+    // empty: PortAudio).  The engine library hands it to its audio engine;
+    // ORVALE_AUDIO_BACKEND overrides it.
+    QString AudioBackend;
 
     // True when loaded; false for an empty profile name.
     bool LoadProfile(const QString& Profile);

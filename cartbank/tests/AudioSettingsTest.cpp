@@ -415,3 +415,21 @@ TEST_F(AudioSettings, DialogDebugLevelAndFormatObject) {
 
 } // namespace
 } // namespace orvale
+
+namespace orvale {
+namespace {
+
+// The players' backend is the administrator's: read, never written back.
+TEST_F(AudioSettings, AudioBackendIsReadAndNotSaved) {
+    ASSERT_TRUE(platform::RegistryStore::Machine().WriteString(RegRoot::LocalMachine, kPlayers,
+                                                               "AudioBackend", " null "));
+    cAudioSettings settings;
+    ASSERT_TRUE(settings.LoadProfile(kProfile));
+    EXPECT_EQ(settings.AudioBackend, "null");
+    ASSERT_TRUE(platform::RegistryStore::Machine().DeleteValue(RegRoot::LocalMachine, kPlayers, "AudioBackend"));
+    ASSERT_TRUE(settings.SaveProfile(kProfile));
+    EXPECT_FALSE(storedText("AudioBackend").has_value());
+}
+
+} // namespace
+} // namespace orvale

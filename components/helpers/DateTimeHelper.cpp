@@ -42,11 +42,28 @@ QString duration(double seconds, int32_t style) {
     return sign + minutes + QLatin1Char(':') + twoDigits(whole % 60) + fraction;
 }
 
+// "h:mm:ss" in whole seconds.
+QString hoursMinutesSeconds(double seconds) {
+    const int64_t whole = std::llround(std::fabs(sane(seconds)));
+    return QString::number(whole / 3600) + QLatin1Char(':') + twoDigits(whole / 60 % 60) + QLatin1Char(':') +
+           twoDigits(whole % 60);
+}
+
+QString remaining(double seconds, bool longForm) {
+    seconds = sane(seconds);
+    if (!(seconds > 0)) return longForm ? hoursMinutesSeconds(0) : duration(0, fsShortTenths);
+    return QLatin1Char('-') + (longForm ? hoursMinutesSeconds(seconds) : duration(seconds, fsShortTenths));
+}
+
 } // namespace
 
 QString DateTimeHelper::FormatSeconds(double seconds, int32_t style) const {
     switch (style) {
     case fsTimeOfDay: return timeOfDay(seconds);
+    case fsElapsedLong: return (seconds < 0 ? QStringLiteral("-") : QString()) + hoursMinutesSeconds(seconds);
+    case fsElapsed: return duration(seconds, fsShortTenths);
+    case fsRemainingLong: return remaining(seconds, true);
+    case fsRemaining: return remaining(seconds, false);
     case fsShort:
     case fsShortTenths:
     case fsShortPadded: return duration(seconds, style);

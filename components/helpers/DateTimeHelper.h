@@ -14,6 +14,13 @@ inline constexpr int32_t fsTimeOfDay = 2;       // "hh:mm:ss"   (the seconds aft
 inline constexpr int32_t fsShortTenths = 201;   // "m:ss.t"     (3:25.4)
 inline constexpr int32_t fsShort = 202;         // "m:ss"       (3:25)
 inline constexpr int32_t fsShortPadded = 222;   // "mm:ss"      (03:25)
+// The player faces' time labels: elapsed and remaining time, the long forms
+// for items of an hour or more.  Remaining time is shown with a leading "-"
+// while some is left and as zero once none is.
+inline constexpr int32_t fsElapsedLong = 12;     // "h:mm:ss"    (1:02:05)
+inline constexpr int32_t fsElapsed = 13;         // "m:ss.t"     (3:25.4)
+inline constexpr int32_t fsRemainingLong = 22;   // "-h:mm:ss"   (-1:02:05)
+inline constexpr int32_t fsRemaining = 23;       // "-m:ss.t"    (-3:25.4)
 
 class DateTimeHelper {
 public:

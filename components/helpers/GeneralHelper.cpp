@@ -1,4 +1,5 @@
 #include "components/helpers/GeneralHelper.h"
+#include "components/helpers/DateTimeHelper.h"
 #include "platform/VbText.h"
 #include <QLocale>
 #include <QLoggingCategory>
@@ -234,7 +235,8 @@ bool GeneralHelper::TimeTextToSeconds(const QString& text, int32_t style, double
             return false;
         total = total * 60.0 + field.toDouble();
     }
-    seconds = negative ? -total : total;
+    // The remaining-time styles show the time left with a "-" in front.
+    seconds = negative && style != fsRemaining && style != fsRemainingLong ? -total : total;
     return true;
 }
 

@@ -4,7 +4,9 @@
 #include "platform/UiService.h"
 #include <QFileInfo>
 #include <QDir>
+#include <QFile>
 #include <cstring>
+#include <sys/vfs.h>
 
 namespace orvale::helpers {
 
@@ -12,15 +14,39 @@ QString SystemInfoHelper::ComputerName() const { return platform::sysinfo::Compu
 
 QString SystemInfoHelper::UserName() const { return platform::sysinfo::UserName(); }
 
+namespace {
+
+// A drive whose folder lies on a network file system (NFS, SMB/CIFS, AFS,
+// Coda, 9P) is a network drive; every other drive is fixed.
+bool OnNetworkFileSystem(const QString& folder) {
+    struct statfs info {};
+    if (::statfs(QFile::encodeName(folder).constData(), &info) != 0) return false;
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case 0x6969:        // NFS
+    case 0x517B:        // SMB
+    case 0xFE534D42:    // SMB2
+    case 0xFF534D42:    // CIFS
+    case 0x5346414F:    // AFS
+    case 0x73757245:    // Coda
+    case 0x01021997:    // 9P
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 QString SystemInfoHelper::DriveLetters(int32_t driveType) const {
-    if (driveType != DRIVE_FIXED) return {};
+    if (driveType != DRIVE_FIXED && driveType != DRIVE_REMOTE) return {};
     const QDir drives(platform::paths::MachineRoot() + QStringLiteral("/drives"));
     QString letters;
     for (char16_t letter = u'a'; letter <= u'z'; ++letter) {
         const QString name(QChar{letter});
-        if (QFileInfo(drives.filePath(name)).isDir() ||
-            QFileInfo(drives.filePath(name.toUpper())).isDir())
-            letters += QChar(letter).toUpper();
+        QString folder = drives.filePath(name);
+        if (!QFileInfo(folder).isDir()) folder = drives.filePath(name.toUpper());
+        if (!QFileInfo(folder).isDir()) continue;
+        if (OnNetworkFileSystem(folder) == (driveType == DRIVE_REMOTE)) letters += QChar(letter).toUpper();
     }
     return letters;
 }

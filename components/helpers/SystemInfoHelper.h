@@ -33,7 +33,8 @@ public:
     QString ComputerName() const;
     QString UserName() const;
     // One upper-case letter per drive of that type, in drive order.  The drives
-    // are the folders of $ORVALE_ROOT/drives, all of them fixed drives.
+    // are the folders of $ORVALE_ROOT/drives: network drives (type 4) those
+    // whose folder lies on a network file system, fixed drives (type 3) the others.
     QString DriveLetters(int32_t driveType) const;
     // Fills the record as an NT-family system does (platform id 2).
     void WindowsVersionInfo(OsVersionInfo& info) const;

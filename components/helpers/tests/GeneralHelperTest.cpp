@@ -63,6 +63,9 @@ TEST(DateTimeHelper, FormatSecondsStyles) {
         {205.44, fsShortTenths, "3:25.4"},
         {205, fsShortPadded, "03:25"}, {5, fsShortPadded, "00:05"},
         {1.0 / 0.0, fsDuration, "0:00:00.0"},
+        {3725.4, fsElapsedLong, "1:02:05"}, {205.44, fsElapsed, "3:25.4"},
+        {3725.4, fsRemainingLong, "-1:02:05"}, {205.44, fsRemaining, "-3:25.4"},
+        {0, fsRemaining, "0:00.0"}, {-4, fsRemaining, "0:00.0"}, {-4, fsRemainingLong, "0:00:00"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(dt.FormatSeconds(c.seconds, c.style), QString::fromLatin1(c.text)) << c.seconds << "/" << c.style;
@@ -72,10 +75,11 @@ TEST(DateTimeHelper, TimeTextReaderReadsTheFormatterBack) {
     auto& dt = DateTime();
     auto& g = General();
     for (double seconds : {0.0, 0.5, 59.9, 61.2, 3599.9, 3725.4, 86399.0}) {
-        for (int32_t style : {fsDuration, fsTimeOfDay}) {
+        for (int32_t style : {fsDuration, fsTimeOfDay, fsElapsedLong, fsElapsed, fsRemainingLong, fsRemaining}) {
             double back = -1;
             ASSERT_TRUE(g.TimeTextToSeconds(dt.FormatSeconds(seconds, style), style, back));
-            const double expected = style == fsTimeOfDay ? std::round(seconds) : std::round(seconds * 10) / 10;
+            const bool whole = style == fsTimeOfDay || style == fsElapsedLong || style == fsRemainingLong;
+            const double expected = whole ? std::round(seconds) : std::round(seconds * 10) / 10;
             EXPECT_NEAR(back, expected, 1e-9) << seconds << "/" << style;
         }
     }
