@@ -214,6 +214,7 @@ private:
     static double NextHourReference(double Reference);
     static double PreviousHourReference(double Reference);
     std::shared_ptr<cLogItem> FindLogItem(LogSeek how, double Reference, bool ReadHDItem);
+    std::shared_ptr<cLogItem> FindLogItemGuarded(LogSeek how, double Reference, bool ReadHDItem);
     std::shared_ptr<cLogItem> ReadLogItemFromRecord(const platform::dao::Recordset& rs, bool ReadHDItem);
     bool WriteLogItemToRecord(platform::dao::Recordset* rs, cLogItem* item);
     bool MarkHourEdited(platform::dao::Recordset* rs, double Reference);

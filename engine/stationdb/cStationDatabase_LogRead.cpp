@@ -10,43 +10,49 @@ namespace orvale {
 using namespace platform::dao;
 using namespace Qt::Literals::StringLiterals;
 
+// A failure of the cart store is not caught here: the public readers turn it
+// into none, the start-time calculation stops on it.
 std::shared_ptr<cLogItem> cStationDatabase::FindLogItem(LogSeek how, double Reference, bool ReadHDItem) {
+    if (!LogDatabaseOpen())
+        return nullptr;
+    LogRecordset rs(*this);
+    if (!rs.Ready())
+        return nullptr;
+    bool found = false;
+    switch (how) {
+    case LogSeek::Equal:
+        found = rs->Seek(u"="_s, Reference) && !rs->NoMatch();
+        break;
+    case LogSeek::HourStart:
+        found = SeekReference(*rs, Reference);
+        break;
+    case LogSeek::AtOrAfter:
+        found = rs->Seek(u">="_s, Reference) && !rs->NoMatch();
+        break;
+    case LogSeek::After:
+        found = rs->Seek(u">"_s, Reference) && !rs->NoMatch();
+        break;
+    case LogSeek::Before:
+        found = rs->Seek(u"<"_s, Reference) && !rs->NoMatch();
+        break;
+    case LogSeek::AtOrBefore:
+        found = rs->Seek(u"<="_s, Reference) && !rs->NoMatch();
+        break;
+    case LogSeek::First:
+        found = rs->MoveFirst();
+        break;
+    case LogSeek::Last:
+        found = rs->MoveLast();
+        break;
+    }
+    if (!found || rs->BOF() || rs->EOF_())
+        return nullptr;
+    return ReadLogItemFromRecord(*rs, ReadHDItem);
+}
+
+std::shared_ptr<cLogItem> cStationDatabase::FindLogItemGuarded(LogSeek how, double Reference, bool ReadHDItem) {
     try {
-        if (!LogDatabaseOpen())
-            return nullptr;
-        LogRecordset rs(*this);
-        if (!rs.Ready())
-            return nullptr;
-        bool found = false;
-        switch (how) {
-        case LogSeek::Equal:
-            found = rs->Seek(u"="_s, Reference) && !rs->NoMatch();
-            break;
-        case LogSeek::HourStart:
-            found = SeekReference(*rs, Reference);
-            break;
-        case LogSeek::AtOrAfter:
-            found = rs->Seek(u">="_s, Reference) && !rs->NoMatch();
-            break;
-        case LogSeek::After:
-            found = rs->Seek(u">"_s, Reference) && !rs->NoMatch();
-            break;
-        case LogSeek::Before:
-            found = rs->Seek(u"<"_s, Reference) && !rs->NoMatch();
-            break;
-        case LogSeek::AtOrBefore:
-            found = rs->Seek(u"<="_s, Reference) && !rs->NoMatch();
-            break;
-        case LogSeek::First:
-            found = rs->MoveFirst();
-            break;
-        case LogSeek::Last:
-            found = rs->MoveLast();
-            break;
-        }
-        if (!found || rs->BOF() || rs->EOF_())
-            return nullptr;
-        return ReadLogItemFromRecord(*rs, ReadHDItem);
+        return FindLogItem(how, Reference, ReadHDItem);
     } catch (...) {
         return nullptr;
     }
@@ -68,27 +74,27 @@ bool cStationDatabase::IsLogEmpty() {
 }
 
 std::shared_ptr<cLogItem> cStationDatabase::GetLogItem(double Reference, bool ReadHDItem) {
-    return Reference > 0 ? FindLogItem(LogSeek::Equal, Reference, ReadHDItem) : nullptr;
+    return Reference > 0 ? FindLogItemGuarded(LogSeek::Equal, Reference, ReadHDItem) : nullptr;
 }
 
 std::shared_ptr<cLogItem> cStationDatabase::GetFirstLogItem(double Reference, bool ReadHDItem) {
-    return FindLogItem(Reference != 0 ? LogSeek::AtOrAfter : LogSeek::First, Reference, ReadHDItem);
+    return FindLogItemGuarded(Reference != 0 ? LogSeek::AtOrAfter : LogSeek::First, Reference, ReadHDItem);
 }
 
 std::shared_ptr<cLogItem> cStationDatabase::GetNextLogItem(double Reference, bool ReadHDItem) {
-    return Reference > 0 ? FindLogItem(LogSeek::After, Reference, ReadHDItem) : nullptr;
+    return Reference > 0 ? FindLogItemGuarded(LogSeek::After, Reference, ReadHDItem) : nullptr;
 }
 
 std::shared_ptr<cLogItem> cStationDatabase::GetPreviousLogItem(double Reference, bool ReadHDItem) {
-    return Reference > 0 ? FindLogItem(LogSeek::Before, Reference, ReadHDItem) : nullptr;
+    return Reference > 0 ? FindLogItemGuarded(LogSeek::Before, Reference, ReadHDItem) : nullptr;
 }
 
 std::shared_ptr<cLogItem> cStationDatabase::GetLastLogItem(double Reference, bool ReadHDItem) {
-    return FindLogItem(Reference != 0 ? LogSeek::AtOrBefore : LogSeek::Last, Reference, ReadHDItem);
+    return FindLogItemGuarded(Reference != 0 ? LogSeek::AtOrBefore : LogSeek::Last, Reference, ReadHDItem);
 }
 
 std::shared_ptr<cLogItem> cStationDatabase::GetHourStartLogItem(double Reference) {
-    return Reference > 0 ? FindLogItem(LogSeek::HourStart, GetHourStartReference(Reference), false) : nullptr;
+    return Reference > 0 ? FindLogItemGuarded(LogSeek::HourStart, GetHourStartReference(Reference), false) : nullptr;
 }
 
 // The row written is the one of the record's own reference; the argument

@@ -111,13 +111,13 @@ float cStationDatabase::CalculateHourStartTimes(tyCalcStartTimes& request) {
 
     WriteDebugLog(u"Iterate through Log"_s, 5, dmNone);
     bool endedAtHourStart = false;
-    std::shared_ptr<cLogItem> entry = GetNextLogItem(hourStart->Reference, true);
+    std::shared_ptr<cLogItem> entry = FindLogItem(LogSeek::After, hourStart->Reference, true);
     while (entry) {
         // The walk stays inside the hour even when the next hour has no hour start.
         if (entry->ItemType != litHourStart && entry->Reference >= hourEnd)
             break;
         if (isSkipped(*entry, request.bUseAutoFadeInfo)) {
-            entry = GetNextLogItem(entry->Reference, true);
+            entry = FindLogItem(LogSeek::After, entry->Reference, true);
             continue;
         }
         if (entry->ItemType == litHourStart) {
@@ -127,7 +127,7 @@ float cStationDatabase::CalculateHourStartTimes(tyCalcStartTimes& request) {
         }
         const float length = EntryLength(entry, timing);
         StoreEntryTiming(*entry, length, timing);
-        entry = GetNextLogItem(entry->Reference, true);
+        entry = FindLogItem(LogSeek::After, entry->Reference, true);
     }
 
     if (!endedAtHourStart && !timing.eventKnown) {
@@ -196,7 +196,7 @@ float cStationDatabase::AudioEntryLength(std::shared_ptr<cLogItem>& entry, HourT
         return 0.0f;
 
     if (entry->ActualEndType == retSweep && settings_ && settings_->SweeperMode != rsmDry) {
-        std::shared_ptr<cLogItem> next = GetNextLogItem(entry->Reference, true);
+        std::shared_ptr<cLogItem> next = FindLogItem(LogSeek::After, entry->Reference, true);
         if (next && IsLogItemSweepableAudio(next->ItemType) && next->hdItem && next->ItemStatus == rstGood &&
             next->ActualEndType != retSweep && next->hdItem->AudioLength() > 0 && next->hdItem->IntroEnd() > 0) {
             const float segue = CalculateSegueTime(next->hdItem.get(), entry->hdItem.get());

@@ -1,0 +1,160 @@
+#include "engine/stationdb/tests/logstore_fixture.h"
+
+namespace orvale {
+namespace {
+
+using testing::kLogDay;
+using testing::MakeEntry;
+using testing::Ui;
+
+const double kSpacing = 5.0 * double(1.0f / 86400.0f);
+
+class LogHours : public testing::LogStoreFixture {
+protected:
+    cLogItems HourList(int entries, const QString& cart = QStringLiteral("1")) {
+        cLogItems items;
+        items.Add(MakeEntry(litHourStart));
+        for (int i = 0; i < entries; ++i)
+            items.Add(MakeEntry(litCart, cart));
+        return items;
+    }
+};
+
+TEST_F(LogHours, AnHourIsWrittenFromTheStartOfItsHour) {
+    store->Add(QStringLiteral("1"), 185, 180);
+    cLogItems items = HourList(2);
+    items.Add(nullptr);            // a missing entry takes no place
+    items.Add(MakeEntry(litSong, QStringLiteral("1")));
+    tySerialDate hour{kLogDay, 14 * 3600 + 37 * 60 + 12};   // 14:37:12
+    ASSERT_TRUE(station.AddHour(hour, &items));
+    EXPECT_EQ(hour, (tySerialDate{kLogDay, 50400.0f}));
+    const double first = cStationDatabase::GetFirstReference(kLogDay, 50400.0f);
+    EXPECT_EQ(items.Item(1)->Reference, first);
+    EXPECT_EQ(items.Item(1)->ReferenceTime, 50400.0f);
+    EXPECT_EQ(items.Item(2)->Reference, first + kSpacing);
+    EXPECT_EQ(items.Item(5)->Reference, first + kSpacing + kSpacing + kSpacing);
+    EXPECT_EQ(items.Item(2)->ItemDate, double(kLogDay));
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0]->ItemType, litHourStart);
+    EXPECT_EQ(rows[0]->EstimatedStartTime, 50400.0f);
+    EXPECT_EQ(rows[0]->EstimatedLength, 540.0f);   // timed at once
+    EXPECT_EQ(rows[3]->EstimatedStartTime, 50400.0f + 360);
+    EXPECT_EQ(rows[0]->ItemFlags & rhsfHourEdited, 0);   // not marked edited
+
+    // the same hour again is refused with a message, silently when asked
+    cLogItems again = HourList(1);
+    tySerialDate sameHour{kLogDay, 50400.5f};
+    EXPECT_FALSE(station.AddHour(sameHour, &again));
+    ASSERT_EQ(Ui().Shown().size(), 1u);
+    EXPECT_EQ(Ui().Shown()[0].prompt, QStringLiteral("This hour is already in the log."));
+    EXPECT_EQ(Ui().Shown()[0].style, platform::mb::Information);
+    station.SetSilentMode(true);
+    EXPECT_FALSE(station.AddHour(sameHour, &again));
+    EXPECT_EQ(Ui().Shown().size(), 1u);
+    EXPECT_EQ(Rows().size(), 4u);
+}
+
+TEST_F(LogHours, HalfASecondBeforeAnHourBelongsToThatHour) {
+    cLogItems items = HourList(1);
+    tySerialDate hour{kLogDay, 3599.5f};
+    ASSERT_TRUE(station.AddHour(hour, &items));
+    EXPECT_EQ(hour.SerialTime, 3600.0f);
+}
+
+TEST_F(LogHours, ListsThatMakeNoHourAreRefusedAndWriteNothing) {
+    cLogItems startsWithCart;
+    startsWithCart.Add(MakeEntry(litCart));
+    cLogItems empty;
+    cLogItems tooMany = HourList(720);   // 721 entries 5 s apart reach the next hour
+    struct Case {
+        const char* what;
+        cLogItems* items;
+        int32_t day;
+    } cases[] = {
+        {"no list", nullptr, kLogDay},        {"empty list", &empty, kLogDay},
+        {"a cart first", &startsWithCart, kLogDay}, {"more than an hour holds", &tooMany, kLogDay},
+        {"day 0", &startsWithCart, 0},
+    };
+    for (const Case& c : cases) {
+        tySerialDate hour{c.day, 36000.0f};
+        EXPECT_FALSE(station.AddHour(hour, c.items)) << c.what;
+    }
+    EXPECT_TRUE(station.IsLogEmpty());
+    EXPECT_TRUE(Ui().Shown().empty());
+
+    cLogItems full = HourList(719);
+    tySerialDate hour{kLogDay, 36000.0f};
+    ASSERT_TRUE(station.AddHour(hour, &full));
+    EXPECT_LT(full.Item(720)->Reference, cStationDatabase::GetFirstReference(kLogDay, 39600.0f));
+}
+
+TEST_F(LogHours, AFailedRowLeavesTheLogAsItWas) {
+    cLogItems items = HourList(4);
+    items.Item(4)->SetDescription(1, QString(300, QLatin1Char('x')));   // too long for its field
+    tySerialDate hour{kLogDay, 36000.0f};
+    EXPECT_FALSE(station.AddHour(hour, &items));
+    EXPECT_TRUE(station.IsLogEmpty());
+    EXPECT_TRUE(Ui().Shown().empty());
+    // and the hour can be written once the entry is mended
+    items.Item(4)->SetDescription(1, QStringLiteral("fine"));
+    EXPECT_TRUE(station.AddHour(hour, &items));
+    EXPECT_EQ(Rows().size(), 5u);
+}
+
+TEST_F(LogHours, ReplacingAnEntryWithSeveral) {
+    const double r = cStationDatabase::GetFirstReference(kLogDay, 36000.0f) + 0.001;
+    cLogItem original, next;
+    original.Reference = r;
+    original.SetDescription(1, QStringLiteral("original"));
+    next.Reference = r + 0.003;
+    ASSERT_TRUE(station.SaveLogItem(0, &original) && station.SaveLogItem(0, &next));
+
+    cLogItems three;
+    for (const char* text : {"one", "two", "three"}) {
+        auto e = MakeEntry(litCart);
+        e->SetDescription(1, QString::fromLatin1(text));
+        three.Add(e);
+    }
+    ASSERT_TRUE(station.ReplaceLogItemWithLogItems(&original, &three));
+    auto rows = Rows();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0]->Reference, r);
+    EXPECT_EQ(rows[0]->Description(1), QStringLiteral("one"));   // in the replaced row's place
+    EXPECT_DOUBLE_EQ(rows[1]->Reference, r + 0.001);
+    EXPECT_DOUBLE_EQ(rows[2]->Reference, r + 0.002);
+    EXPECT_EQ(rows[3]->Reference, r + 0.003);
+
+    // the last entry of the log: one second apart
+    cLogItems two;
+    two.Add(MakeEntry(litCart));
+    two.Add(MakeEntry(litSong));
+    ASSERT_TRUE(station.ReplaceLogItemWithLogItems(rows[3].get(), &two));
+    rows = Rows();
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[4]->Reference, r + 0.003 + double(1.0f / 86400.0f));
+}
+
+TEST_F(LogHours, AFailedReplacementLeavesTheLogAsItWas) {
+    const double r = cStationDatabase::GetFirstReference(kLogDay, 36000.0f) + 0.001;
+    cLogItem original;
+    original.Reference = r;
+    original.SetDescription(1, QStringLiteral("original"));
+    ASSERT_TRUE(station.SaveLogItem(0, &original));
+    cLogItems items;
+    items.Add(MakeEntry(litCart));
+    items.Add(MakeEntry(litCart));
+    items.Item(2)->SetDescription(2, QString(300, QLatin1Char('y')));
+    EXPECT_FALSE(station.ReplaceLogItemWithLogItems(&original, &items));
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->Description(1), QStringLiteral("original"));
+    EXPECT_EQ(rows[0]->ItemType, litEmpty);
+
+    cLogItems none;
+    EXPECT_FALSE(station.ReplaceLogItemWithLogItems(&original, &none));
+    EXPECT_FALSE(station.ReplaceLogItemWithLogItems(nullptr, &items));
+}
+
+} // namespace
+} // namespace orvale
