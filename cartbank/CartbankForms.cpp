@@ -1,6 +1,6 @@
-// The library's forms as the dialogs its objects show: installed as the
-// defaults when the library is loaded, so that every new cCartbank and
-// cAudioSettings shows them.  Without a display (a console run, the
+// The library's forms as the dialogs its objects show: every new cCartbank
+// starts with them, and they are installed as the audio settings' default
+// when the library is loaded.  Without a display (a console run, the
 // offscreen platform) nobody can answer a modal form: it then counts as
 // cancelled, as the console answers every question with its default.
 #include "cartbank/cAudioSettings.h"
@@ -63,10 +63,14 @@ public:
 };
 
 const bool formsInstalled = [] {
-    SetDefaultCartbankDialogs(std::make_shared<CartbankForms>());
     SetDefaultAudioSettingsDialog(std::make_shared<AudioSettingsForm>());
     return true;
 }();
 
 } // namespace
+
+std::shared_ptr<iCartbankDialogs> CartbankFormDialogs() {
+    static const std::shared_ptr<iCartbankDialogs> forms = std::make_shared<CartbankForms>();
+    return forms;
+}
 } // namespace orvale

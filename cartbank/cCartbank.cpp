@@ -21,11 +21,6 @@ namespace {
 constexpr int kLocationCount = 11;   // the walks that always cover 11 locations
 constexpr QChar kLineFeed(10);
 
-std::shared_ptr<iCartbankDialogs>& defaultDialogs() {
-    static std::shared_ptr<iCartbankDialogs> dialogs;
-    return dialogs;
-}
-
 // Message boxes of this library carry its own name as their title.
 int showMessage(const QString& text, int style) {
     return platform::Ui().MsgBox(text, style, helpers::ModuleName());
@@ -43,18 +38,12 @@ QString listFileName(const QString& folder, int location) {
 
 iCartbankDialogs::~iCartbankDialogs() = default;
 
-void SetDefaultCartbankDialogs(std::shared_ptr<iCartbankDialogs> dialogs) {
-    defaultDialogs() = std::move(dialogs);
-}
-
-std::shared_ptr<iCartbankDialogs> DefaultCartbankDialogs() { return defaultDialogs(); }
-
 QString cCartbank::ProfileKey(const QString& profileName) {
     return QLatin1String(RegistryKey) + QStringLiteral("\\Profiles\\") + profileName;
 }
 
 cCartbank::cCartbank()
-    : locations_(kLocationCount), alternates_(kLocationCount), dialogs_(DefaultCartbankDialogs()) {
+    : locations_(kLocationCount), alternates_(kLocationCount), dialogs_(CartbankFormDialogs()) {
     LoadProfile(QStringLiteral(".default"));
     profileName_.clear();
 }

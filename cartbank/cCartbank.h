@@ -23,9 +23,8 @@ enum enCheckSettings : int32_t {
 
 class cCartbank;
 
-// The two dialogs of the cart store.  They live with the library's forms;
-// the forms install themselves as the default, and a caller may hand an
-// object its own.
+// The two dialogs of the cart store.  Every cCartbank starts with the
+// library's forms; a caller (or a test) hands one object its own.
 class HVCARTBANK2_EXPORT iCartbankDialogs {
 public:
     virtual ~iCartbankDialogs();
@@ -36,9 +35,9 @@ public:
     virtual void ShowSettings(cCartbank& cartbank) = 0;
 };
 
-// The dialogs every new cCartbank uses; none until the forms install theirs.
-HVCARTBANK2_EXPORT void SetDefaultCartbankDialogs(std::shared_ptr<iCartbankDialogs> dialogs);
-HVCARTBANK2_EXPORT std::shared_ptr<iCartbankDialogs> DefaultCartbankDialogs();
+// The library's forms as the cart store's dialogs: what every new cCartbank
+// shows.  They keep no state.
+HVCARTBANK2_EXPORT std::shared_ptr<iCartbankDialogs> CartbankFormDialogs();
 
 class HVCARTBANK2_EXPORT cCartbank {
 public:
@@ -126,7 +125,9 @@ public:
     QString AlternateAudioLocation(int16_t Index) const;
     void SetAlternateAudioLocation(int16_t Index, const QString& Location);
 
-    // The dialogs this object shows (the library's default unless set).
+    // The dialogs this object shows (the library's forms unless set; none
+    // after setting a null one).
+    std::shared_ptr<iCartbankDialogs> Dialogs() const { return dialogs_; }
     void SetDialogs(std::shared_ptr<iCartbankDialogs> dialogs) { dialogs_ = std::move(dialogs); }
 
 private:

@@ -193,7 +193,9 @@ void frmAudioLocations::cmdSettings_Click() {
         warn(QStringLiteral("The location entered for Carts 1 to 1000 must be created before you can adjust the Cartbank's Settings"));
         return;
     }
-    cCartbank store;
+    cCartbank store;   // the store the rows name, shown with the edited object's dialogs
+    if (cartbank_)
+        store.SetDialogs(cartbank_->Dialogs());
     const int16_t count = cartbank_ ? cartbank_->NumberAudioLocations() : static_cast<int16_t>(kRows);
     store.SetNumberAudioLocations(count);
     const int32_t rows = helpers::General().MinimumOf(count, kRows);

@@ -159,9 +159,8 @@ TEST_F(LocationDialog, BrowseButtonTakesTheChosenFolder) {
 }
 
 TEST_F(LocationDialog, SettingsButtonRefusesMissingFoldersAndOpensTheTypedStore) {
-    auto previous = DefaultCartbankDialogs();
     auto recorder = std::make_shared<RecordingDialogs>();
-    SetDefaultCartbankDialogs(recorder);
+    cartbank.SetDialogs(recorder);   // the typed store is shown with the edited object's dialogs
 
     fill("c:\\old");
     form.SetCartbank(&cartbank);
@@ -186,7 +185,6 @@ TEST_F(LocationDialog, SettingsButtonRefusesMissingFoldersAndOpensTheTypedStore)
     EXPECT_EQ(recorder->location11, "c:\\eleven");
     EXPECT_EQ(recorder->numberCarts, 1234);
     EXPECT_EQ(cartbank.AudioLocation(1), "c:\\old");   // the edited object is not touched
-    SetDefaultCartbankDialogs(previous);
 }
 
 } // namespace
