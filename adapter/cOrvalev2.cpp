@@ -1,5 +1,6 @@
 // Creation, destruction and the simple properties of the adapter.
 #include "adapter/cOrvalev2.h"
+#include "Common/General/DebugLog.h"
 
 #include "cartbank/cAudioSettings.h"
 #include "cartbank/cCartbank.h"
@@ -59,6 +60,7 @@ std::shared_ptr<iPlaySysAudio> cOrvalev2::EmptyCopy() const {
     try {
         return std::make_shared<cOrvalev2>();
     } catch (...) {
+        LogEscapedError("cOrvalev2.EmptyCopy");
         return nullptr;
     }
 }

@@ -1,6 +1,7 @@
 // The cart chunk of the store's audio files: rewritten from the cart's
 // information record, keeping the audio file's last-write time.
 #include "adapter/cOrvalev2.h"
+#include "Common/General/DebugLog.h"
 
 #include "adapter/CartReference.h"
 #include "adapter/StoreCartChunk.h"
@@ -41,6 +42,7 @@ bool cOrvalev2::WriteCartChunkToCart(int32_t n) {
         if (haveTimes) helpers::Files().SetLastWriteTime(audio, times.LastWriteTime);
         return true;
     } catch (...) {
+        LogEscapedError("cOrvalev2.WriteCartChunkToCart");
         return false;
     }
 }
@@ -61,6 +63,7 @@ bool cOrvalev2::UpdateHDItemCartChunk(const QString& HDRef) {
         // run of updates can stop.
         return WriteCartChunkToCart(n);
     } catch (...) {
+        LogEscapedError("cOrvalev2.UpdateHDItemCartChunk");
         return false;
     }
 }

@@ -2,6 +2,7 @@
 // Each operation is one transfer (CartTransfer.h): a failure half-way takes
 // every file and record back, so no cart, audio or notes are lost.
 #include "adapter/cOrvalev2.h"
+#include "Common/General/DebugLog.h"
 
 #include "adapter/CartReference.h"
 #include "adapter/CartTransfer.h"
@@ -48,6 +49,7 @@ bool cOrvalev2::CopyHDItem(const QString& SourceHDRef, const QString& DestHDRef,
         if (s == d) return false;
         return CopyCart(s, d, SilentMode, ParentHWND) == 0;
     } catch (...) {
+        LogEscapedError("cOrvalev2.CopyHDItem");
         return false;
     }
 }
@@ -57,6 +59,7 @@ bool cOrvalev2::MoveHDItem(const QString& SourceHDRef, const QString& DestHDRef,
         if (!IsHDReferenceValid(SourceHDRef) || !IsHDReferenceValid(DestHDRef)) return false;
         return MoveCart(ReferenceNumber(SourceHDRef), ReferenceNumber(DestHDRef), SilentMode, ParentHWND) == 0;
     } catch (...) {
+        LogEscapedError("cOrvalev2.MoveHDItem");
         return false;
     }
 }
@@ -66,6 +69,7 @@ bool cOrvalev2::DeleteHDItem(const QString& HDRef, bool WriteHistory, bool Silen
         if (!IsHDReferenceValid(HDRef)) return false;
         return DeleteCart(ReferenceNumber(HDRef), SilentMode, WriteHistory) == 0;
     } catch (...) {
+        LogEscapedError("cOrvalev2.DeleteHDItem");
         return false;
     }
 }

@@ -3,6 +3,7 @@
 // to it) takes the place of the cart's files in one change, so the cart's
 // old content stays until the new audio is in place.
 #include "adapter/cOrvalev2.h"
+#include "Common/General/DebugLog.h"
 
 #include "adapter/CartReference.h"
 #include "adapter/CartTransfer.h"
@@ -135,6 +136,7 @@ bool cOrvalev2::ImportAudioFile(int32_t hwnd, const QString& HDRef, const QStrin
         return ImportAudioIntoCart(hwnd, Filename, ReferenceNumber(HDRef), LinkToFile, DeleteOriginal,
                                    ReturnInformationRead, info, WriteHistory);
     } catch (...) {
+        LogEscapedError("cOrvalev2.ImportAudioFile");
         return false;
     }
 }

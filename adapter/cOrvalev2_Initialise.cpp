@@ -66,6 +66,7 @@ bool cOrvalev2::Initialise() {
         WriteDebugLog(QStringLiteral("End cOrvalev2.iPlaySysAudio_Initialise"), 5, dmOutdent);
         return true;
     } catch (...) {
+        LogEscapedError("cOrvalev2.Initialise");
         WriteDebugLog(QStringLiteral("Exit cOrvalev2.iPlaySysAudio_Initialise (unexpected error)"), 5, dmOutdent);
         return false;
     }

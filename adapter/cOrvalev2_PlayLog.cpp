@@ -85,6 +85,7 @@ bool cOrvalev2::AddPlayLog(std::shared_ptr<cPlayLog> PlayLog) {
         // A play that did not reach its day file is reported as not logged.
         return appended == 0;
     } catch (...) {
+        LogEscapedError("cOrvalev2.AddPlayLog");
         return false;
     }
 }
@@ -127,6 +128,7 @@ int32_t cOrvalev2::GetPlayLogs(const tySerialDate& sdStart, const tySerialDate& 
             if (day == INT32_MAX) break;
         }
     } catch (...) {
+        LogEscapedError("cOrvalev2.GetPlayLogs");
         // The plays collected so far stand.
     }
     return int32_t(PlayLogs.size());

@@ -185,6 +185,7 @@ std::shared_ptr<cHardDiskItem> cOrvalev2::GetHDItem(const QString& HDRef, enHDIn
         WriteDebugLog(QStringLiteral("GetHDItem failed: ") + QString::fromUtf8(e.what()), 10, dmOutdent);
         return nullptr;
     } catch (...) {
+        LogEscapedError("cOrvalev2.GetHDItem");
         WriteDebugLog(QStringLiteral("GetHDItem failed"), 10, dmOutdent);
         return nullptr;
     }

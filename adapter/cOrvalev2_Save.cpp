@@ -179,6 +179,7 @@ int32_t cOrvalev2::SaveHDItem(const QString& HDRef, cHardDiskItem& cHDItem, enHD
         WriteDebugLog(QStringLiteral("Finished OK"), 10, dmOutdent);
         return result;
     } catch (...) {
+        LogEscapedError("cOrvalev2.SaveHDItem");
         WriteDebugLog(QStringLiteral("SaveHDItem failed"), 10, dmOutdent);
         return -1;
     }
@@ -209,6 +210,7 @@ bool cOrvalev2::SetHDLinkFileName(const QString& HDRef, const QString& LinkFileN
         }
         return true;
     } catch (...) {
+        LogEscapedError("cOrvalev2.SetHDLinkFileName");
         return false;
     }
 }

@@ -3,6 +3,7 @@
 // archive into a private folder first; only then do its files replace the
 // destination cart's, as one change.
 #include "adapter/cOrvalev2.h"
+#include "Common/General/DebugLog.h"
 
 #include "adapter/CartReference.h"
 #include "adapter/CartTransfer.h"
@@ -153,6 +154,7 @@ bool cOrvalev2::ExportHDTransportFile(int32_t /*hwnd*/, const QString& HDRef, co
         // A failed archive is reported as a failure.
         return finish(code == 0);
     } catch (...) {
+        LogEscapedError("cOrvalev2.ExportHDTransportFile");
         return false;
     }
 }
@@ -290,6 +292,7 @@ bool cOrvalev2::ImportTransportFile(int32_t /*hwnd*/, const QString& HDRef, cons
         }
         return true;
     } catch (...) {
+        LogEscapedError("cOrvalev2.ImportTransportFile");
         return false;
     }
 }

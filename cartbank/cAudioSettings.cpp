@@ -201,6 +201,7 @@ bool cAudioSettings::LoadProfile(const QString& Profile) {
     try {
         loadProfile(Profile);
     } catch (...) {
+        LogEscapedError("cAudioSettings.LoadProfile");
         WriteDebugLog(QStringLiteral("cAudioSettings.LoadProfile: failed for ") + Profile, 1);
         return false;
     }
@@ -336,6 +337,7 @@ bool cAudioSettings::SaveProfile(const QString& Profile) {
     try {
         return saveProfile(Profile);
     } catch (...) {
+        LogEscapedError("cAudioSettings.SaveProfile");
         WriteDebugLog(QStringLiteral("cAudioSettings.SaveProfile: failed for ") + Profile, 1);
         return false;
     }

@@ -1,6 +1,7 @@
 // The cart record's text form: one line of Name=Value pairs, as the station
 // database's log entries carry a copy of their cart.
 #include "cartbank/cHardDiskItem.h"
+#include "Common/General/DebugLog.h"
 #include "components/helpers/GeneralHelper.h"
 #include "Common/General/ParameterText.h"
 #include "platform/VbText.h"
@@ -263,6 +264,7 @@ QString cHardDiskItem::Serialisation() const {
         }
         return text;
     } catch (...) {
+        LogEscapedError("cHardDiskItem.Serialisation");
         return QString();
     }
 }
@@ -281,6 +283,7 @@ void cHardDiskItem::SetSerialisation(const QString& text) {
         }
         *this = std::move(filled);
     } catch (...) {
+        LogEscapedError("cHardDiskItem.SetSerialisation");
         // Nothing is taken over from a text that could not be read whole.
     }
 }

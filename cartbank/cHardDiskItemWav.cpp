@@ -3,6 +3,7 @@
 // broadcast-extension chunk's description, originator and date, and start
 // points from cue points.
 #include "cartbank/cHardDiskItem.h"
+#include "Common/General/DebugLog.h"
 #include "cartbank/wav/MultimediaAPI.h"
 #include "orvale_version.h"
 #include "components/helpers/DateTimeHelper.h"
@@ -341,6 +342,7 @@ bool cHardDiskItem::LoadFromWAVFile(const QString& Filename, enLFFlags Flags) {
         if (flags & kKestrelBits) readCueStarts(Filename);
         return true;
     } catch (...) {
+        LogEscapedError("cHardDiskItem.LoadFromWAVFile");
         return false;
     }
 }
@@ -422,6 +424,7 @@ bool cHardDiskItem::SaveToWAVFile(const QString& Filename, enLFFlags Flags) {
         if (flags & llfBext) written = writeBextChunk(Filename, orvale) && written;
         return written;
     } catch (...) {
+        LogEscapedError("cHardDiskItem.SaveToWAVFile");
         return false;
     }
 }

@@ -117,6 +117,7 @@ QString ShowProblem(const QString& What, const QString& Description, bool Silent
         try {
             ui.MsgBox(message, platform::mb::Exclamation, platform::ApplicationTitle());
         } catch (...) {
+            LogEscapedError("ShowProblem");
             // Reporting a problem must not become one; the message is still logged.
         }
     }

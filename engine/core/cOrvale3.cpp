@@ -1,4 +1,5 @@
 #include "engine/core/cOrvale3.h"
+#include "Common/General/Boundary.h"
 #include "cartbank/cHardDiskItem.h"
 #include "components/directory/DirectoryObject.h"
 #include "components/helpers/FileHelper.h"
@@ -55,17 +56,6 @@ double secondsBetween(double from, double to) {
     return wholeSeconds(to) - wholeSeconds(from);
 }
 
-// Runs an operation that reaches outside code (a store, a dialog, the
-// directory); an error it raises gives the empty result instead of escaping.
-template <typename R, typename F>
-R guarded(R empty, F&& operation) {
-    try {
-        return operation();
-    } catch (...) {
-        return empty;
-    }
-}
-
 template <typename T>
 std::shared_ptr<T> ownOrDefault(const std::shared_ptr<T>& own, std::shared_ptr<T> (*fallback)()) {
     return own ? own : fallback();
@@ -96,14 +86,14 @@ QString cOrvale3::GetProfileName(const QString& ForceProfile, bool AllowConfigur
     auto& ui = platform::Ui();
     const bool busy = ui.WaitCursor();
     const QString answer =
-        guarded(QString(), [&] { return chooser->ChooseProfile(cOrvale3Settings::ProfilesKey()); });
+        Guarded("cOrvale3.ChooseProfile", QString(), [&] { return chooser->ChooseProfile(cOrvale3Settings::ProfilesKey()); });
     QCoreApplication::processEvents();
     ui.SetWaitCursor(busy);
     return answer;
 }
 
 bool cOrvale3::RegisterComputerID(bool SilentMode) {
-    return guarded(false, [&] { return RegisterComputer(*settings_, SilentMode); });
+    return Guarded("cOrvale3.RegisterComputerID", false, [&] { return RegisterComputer(*settings_, SilentMode); });
 }
 
 enCheckSettings cOrvale3::CheckSettings(bool PromptForSearch, bool Silent) {
@@ -183,14 +173,14 @@ bool cOrvale3::DisplaySettings() {
         }
     }
     const auto dialog = ownOrDefault(settingsDialog_, &DefaultWorkstationSettingsDialog);
-    if (!guarded(false, [&] { return settings_->DisplaySettingsDialog(dialog.get()); })) return false;
+    if (!Guarded("cOrvale3.DisplaySettings", false, [&] { return settings_->DisplaySettingsDialog(dialog.get()); })) return false;
     if (CheckSettings(false, true) == cstFailed) return false;
     return settings_->SaveProfile(settings_->ProfileName);
 }
 
 bool cOrvale3::CanEditHDItem(const QString& HDReference, bool Prompt) {
     if (!directory_) return false;
-    return guarded(false, [&] { return CanEditCart(directory_.get(), HDReference, Prompt); });
+    return Guarded("cOrvale3.CanEditHDItem", false, [&] { return CanEditCart(directory_.get(), HDReference, Prompt); });
 }
 
 ViewItemList cOrvale3::ViewMenuItems() const {
@@ -205,7 +195,7 @@ std::shared_ptr<cHardDiskItemsList> cOrvale3::CreateAutoHookList(const cHardDisk
                                                                  const QString& SeparatorHDRef,
                                                                  const QString& PostRollHDRef,
                                                                  enAutoHookItemSelection Mode, double RandomSeed) {
-    return guarded(std::shared_ptr<cHardDiskItemsList>(), [&] {
+    return Guarded("cOrvale3.CreateAutoHookList", std::shared_ptr<cHardDiskItemsList>(), [&] {
         return BuildAutoHookList(cHDItems, clsPlaySysAudio, NumberItems, PreRollHDRef, SeparatorHDRef,
                                  PostRollHDRef, Mode, RandomSeed);
     });
@@ -224,7 +214,7 @@ bool cOrvale3::ChooseComputerEx(int16_t& ComputerID, QString& ComputerName, bool
     for (size_t i = 0; i < entries.size(); ++i)
         if (entries[i].ComputerID == ComputerID) selected = int(i);
     const auto chosen =
-        guarded(std::optional<int>(), [&] { return chooser->ChooseComputer(entries, selected); });
+        Guarded("cOrvale3.ChooseComputerEx", std::optional<int>(), [&] { return chooser->ChooseComputer(entries, selected); });
     if (!chosen || *chosen < 0 || size_t(*chosen) >= entries.size()) return false;
     ComputerID = entries[size_t(*chosen)].ComputerID;
     ComputerName = entries[size_t(*chosen)].Name;
@@ -234,14 +224,14 @@ bool cOrvale3::ChooseComputerEx(int16_t& ComputerID, QString& ComputerName, bool
 int32_t cOrvale3::GetNumberComputers() const { return NumberOfComputers(settings_->DataLocation()); }
 
 tyComputerInfo cOrvale3::GetComputerInfo(int16_t ComputerID) const {
-    return guarded(tyComputerInfo{}, [&] { return ComputerInfo(settings_->DataLocation(), ComputerID); });
+    return Guarded("cOrvale3.GetComputerInfo", tyComputerInfo{}, [&] { return ComputerInfo(settings_->DataLocation(), ComputerID); });
 }
 
 QString cOrvale3::ChooseDatabase(const QString& Path, int32_t DatabaseType, bool AllowEdits, QWidget* ParentForm,
                                  QObject* ReportHandler) {
     const auto chooser = ownOrDefault(databaseChooser_, &DefaultDatabaseChooser);
     if (!chooser) return {};
-    return guarded(QString(),
+    return Guarded("cOrvale3.ChooseDatabase", QString(),
                    [&] { return chooser->ChooseDatabase(Path, DatabaseType, AllowEdits, ParentForm, ReportHandler); });
 }
 

@@ -214,7 +214,7 @@ bool cStationDatabase::ImportLegacyInformation() {
     try {
         return ImportLegacyLibrary(dbDatabase_.get(), silentMode_);
     } catch (...) {
-        WriteDebugLog(QStringLiteral("cStationDatabase.ImportLegacyInformation: failed"), 5, dmNone);
+        LogEscapedError("cStationDatabase.ImportLegacyInformation");
         return false;
     }
 }

@@ -116,7 +116,7 @@ int32_t cStationDatabase::OpenStationDatabase(const QString& DBLocation, const Q
                             1);
         return result;
     } catch (...) {
-        debugLine(QStringLiteral("cStationDatabase.OpenStationDatabase: failed"));
+        LogEscapedError("cStationDatabase.OpenStationDatabase");
         return -1;
     }
 }
@@ -211,6 +211,7 @@ int32_t cStationDatabase::CloseStationDatabase() {
         if (dbDatabase_)
             dbDatabase_->Close();
     } catch (...) {
+        LogEscapedError("cStationDatabase.CloseStationDatabase");
         // errors while closing are passed over; the close entry follows
     }
     platform::Ui().SetWaitCursor(false);
@@ -254,6 +255,7 @@ int16_t cStationDatabase::ValidateOV3ROTALINEDatabase(const QString& dbFileName)
     try {
         return validateStructure(dbFileName, complete);
     } catch (...) {
+        LogEscapedError("cStationDatabase.ValidateOV3ROTALINEDatabase");
         return -1;
     }
 }

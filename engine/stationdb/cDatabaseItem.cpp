@@ -1,4 +1,5 @@
 #include "engine/stationdb/cDatabaseItem.h"
+#include "Common/General/DebugLog.h"
 #include "components/helpers/GeneralHelper.h"
 #include "Common/General/ParameterText.h"
 #include "engine/stationdb/LibraryItemFields.h"
@@ -32,6 +33,7 @@ QString cDatabaseItem::Serialisation() const {
         }
         return text;
     } catch (...) {
+        LogEscapedError("cDatabaseItem.Serialisation");
         return QString();
     }
 }
@@ -54,6 +56,7 @@ bool cDatabaseItem::SetSerialisation(const QString& Value) {
         *this = std::move(filled);
         return fits;
     } catch (...) {
+        LogEscapedError("cDatabaseItem.SetSerialisation");
         return false;
     }
 }

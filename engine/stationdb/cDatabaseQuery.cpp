@@ -1,4 +1,5 @@
 #include "engine/stationdb/cDatabaseQuery.h"
+#include "Common/General/DebugLog.h"
 #include "engine/stationdb/LibraryItemFields.h"
 #include "platform/VbText.h"
 #include "platform/dao/Dao.h"
@@ -64,6 +65,7 @@ std::unique_ptr<cDatabaseQuery> cDatabaseQuery::GetDatabaseItems(dao::Database* 
         if (snapshot->RecordCount() <= 0) return nullptr;
         return std::unique_ptr<cDatabaseQuery>(new cDatabaseQuery(std::move(snapshot)));
     } catch (...) {
+        LogEscapedError("cDatabaseQuery.GetDatabaseItems");
         return nullptr;
     }
 }
@@ -78,6 +80,7 @@ std::unique_ptr<cDatabaseItem> cDatabaseQuery::GetCurrentItem(int32_t Reference)
         if (QueryRecordset->BOF() || QueryRecordset->EOF_()) return nullptr;
         return ItemFromRow(*QueryRecordset);
     } catch (...) {
+        LogEscapedError("cDatabaseQuery.GetCurrentItem");
         return nullptr;
     }
 }

@@ -35,6 +35,7 @@ cStationDatabase::~cStationDatabase() {
         if (dbDatabase_)
             CloseStationDatabase();
     } catch (...) {
+        LogEscapedError("cStationDatabase.~cStationDatabase");
         // a teardown never throws; the file was closed as far as it could be
     }
     // the on-air control goes before the references its handlers use
@@ -62,7 +63,7 @@ bool cStationDatabase::DisplaySettings() {
         WriteDirectoryEvent(17, QStringLiteral("Database Settings Changed"), QString(), 1);
         return written;
     } catch (...) {
-        WriteDebugLog(QStringLiteral("cStationDatabase.DisplaySettings: failed"), 5, dmNone);
+        LogEscapedError("cStationDatabase.DisplaySettings");
         return false;
     }
 }
@@ -71,6 +72,7 @@ std::unique_ptr<cDatabaseQuery> cStationDatabase::GetDatabaseItems(const QString
     try {
         return cDatabaseQuery::GetDatabaseItems(dbDatabase_.get(), SQLQuery);
     } catch (...) {
+        LogEscapedError("cStationDatabase.GetDatabaseItems");
         return nullptr;
     }
 }
@@ -80,7 +82,7 @@ void cStationDatabase::UpdateMusicLastSent(const QString& SentBy, double SentDat
         if (settings_)
             RecordMusicLastSent(dbDatabase_.get(), *settings_, SentBy, SentDate, silentMode_);
     } catch (...) {
-        WriteDebugLog(QStringLiteral("cStationDatabase.UpdateMusicLastSent: failed"), 5, dmNone);
+        LogEscapedError("cStationDatabase.UpdateMusicLastSent");
     }
 }
 
@@ -89,7 +91,7 @@ void cStationDatabase::UpdateAdvertsLastSent(const QString& SentBy, double SentD
         if (settings_)
             RecordAdvertsLastSent(dbDatabase_.get(), *settings_, SentBy, SentDate, silentMode_);
     } catch (...) {
-        WriteDebugLog(QStringLiteral("cStationDatabase.UpdateAdvertsLastSent: failed"), 5, dmNone);
+        LogEscapedError("cStationDatabase.UpdateAdvertsLastSent");
     }
 }
 
@@ -113,6 +115,7 @@ bool cStationDatabase::WriteDirectoryEvent(int32_t EventCode, const QString& Tex
         return directory->EventLog()->AddEvent(kStationDatabaseApplicationCode, EventCode, Text, Detail, Result, 0) !=
                0;
     } catch (...) {
+        LogEscapedError("cStationDatabase.WriteDirectoryEvent");
         return false;
     }
 }

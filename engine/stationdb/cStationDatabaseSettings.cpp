@@ -77,7 +77,7 @@ bool cStationDatabaseSettings::ReadSettings(Database* dbStation, bool ShowWindow
         settings->Close();
         return confirmed;
     } catch (...) {
-        WriteDebugLog(QStringLiteral("cStationDatabaseSettings.ReadSettings: failed"), 5, 0);
+        LogEscapedError("cStationDatabaseSettings.ReadSettings");
         return false;
     }
 }
@@ -93,7 +93,7 @@ bool cStationDatabaseSettings::WriteSettings(Database* dbStation) {
         settings->Close();
         return true;
     } catch (...) {
-        WriteDebugLog(QStringLiteral("cStationDatabaseSettings.WriteSettings: failed"), 5, 0);
+        LogEscapedError("cStationDatabaseSettings.WriteSettings");
         return false;
     }
 }
@@ -107,7 +107,7 @@ bool cStationDatabaseSettings::ShowSettingsForm() {
     try {
         return dialog->Show(*this);
     } catch (...) {
-        WriteDebugLog(QStringLiteral("cStationDatabaseSettings.ShowSettingsForm: the dialog failed"), 5, 0);
+        LogEscapedError("cStationDatabaseSettings.ShowSettingsForm");
         return false;
     }
 }

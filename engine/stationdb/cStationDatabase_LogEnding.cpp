@@ -1,5 +1,6 @@
 // Changing how one entry ends, and locking or unlocking it, in place.
 #include "components/helpers/DateTimeHelper.h"
+#include "Common/General/DebugLog.h"
 #include "engine/stationdb/DaoReport.h"
 #include "engine/stationdb/cLogItem.h"
 #include "engine/stationdb/cRAudioEngine.h"
@@ -65,6 +66,7 @@ bool cStationDatabase::SetItemEnding(double Reference, enLogItemEndTypes NewEndi
         UpdateHourStartTimes(timing);
         return true;
     } catch (...) {
+        LogEscapedError("cStationDatabase.SetItemEnding");
         return false;
     }
 }
@@ -93,6 +95,7 @@ bool cStationDatabase::SetItemLocked(double Reference, bool bLock, const QVarian
             rs->CancelUpdate();
         return stored;
     } catch (...) {
+        LogEscapedError("cStationDatabase.SetItemLocked");
         return false;
     }
 }

@@ -2,6 +2,7 @@
 // of the audio entries that follow a reference, up to the end of its hour,
 // the next hour start or the next automatic hook entry.
 #include "Common/General/ProblemReport.h"
+#include "Common/General/DebugLog.h"
 #include "engine/core/iPlaySysAudio.h"
 #include "engine/stationdb/DaoReport.h"
 #include "engine/stationdb/cHardDiskItems.h"
@@ -68,6 +69,7 @@ std::unique_ptr<cHardDiskItems> cStationDatabase::GetItemsWithHooks(double Refer
             return nullptr;
         return carts;
     } catch (...) {
+        LogEscapedError("cStationDatabase.GetItemsWithHooks");
         return nullptr;
     }
 }

@@ -129,6 +129,7 @@ bool cStationDatabase::AddHour(tySerialDate& sdHour, cLogItems* LogItems) {
         UpdateHourStartTimes(timing);
         return true;
     } catch (...) {
+        LogEscapedError("cStationDatabase.AddHour");
         return false;
     }
 }
@@ -166,6 +167,7 @@ bool cStationDatabase::ReplaceLogItemWithLogItems(const cLogItem* OriginalLogIte
         }
         return transaction.Commit();
     } catch (...) {
+        LogEscapedError("cStationDatabase.ReplaceLogItemWithLogItems");
         return false;
     }
 }
@@ -188,6 +190,7 @@ tySerialDate cStationDatabase::GetLastScheduledTime(QString& Text) {
         Text = dateTime.SerialDateText(last);
         return last;
     } catch (...) {
+        LogEscapedError("cStationDatabase.GetLastScheduledTime");
         return {};
     }
 }

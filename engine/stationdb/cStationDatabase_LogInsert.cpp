@@ -1,6 +1,7 @@
 // Blank rows, the place for a new entry before an existing one, and the mark
 // that an hour was edited.
 #include "engine/stationdb/cStationDatabase.h"
+#include "Common/General/DebugLog.h"
 #include "engine/stationdb/cStationDatabase_Log.h"
 #include <vector>
 
@@ -47,6 +48,7 @@ bool cStationDatabase::CreateBlankItem(Recordset* rsLog, double Reference) {
                 return false;
         return true;
     } catch (...) {
+        LogEscapedError("cStationDatabase.CreateBlankItem");
         return false;
     }
 }
@@ -77,6 +79,7 @@ double cStationDatabase::GetInsertBeforeItemReference(double Reference) {
             return middle;
         return RespaceHourForInsert(*rs, hour, previous);
     } catch (...) {
+        LogEscapedError("cStationDatabase.GetInsertBeforeItemReference");
         return 0.0;
     }
 }
@@ -140,6 +143,7 @@ bool cStationDatabase::MarkHourEdited(Recordset* rs, double Reference) {
         }
         return true;
     } catch (...) {
+        LogEscapedError("cStationDatabase.MarkHourEdited");
         return false;
     }
 }

@@ -1,6 +1,7 @@
 // Reading the log entry by entry, walking it in reference order, finding an
 // hour's start, storing one entry and making one from its text form.
 #include "engine/core/iPlaySysAudio.h"
+#include "Common/General/DebugLog.h"
 #include "engine/stationdb/cLogItem.h"
 #include "engine/stationdb/cStationDatabase.h"
 #include "engine/stationdb/cStationDatabase_Log.h"
@@ -54,6 +55,7 @@ std::shared_ptr<cLogItem> cStationDatabase::FindLogItemGuarded(LogSeek how, doub
     try {
         return FindLogItem(how, Reference, ReadHDItem);
     } catch (...) {
+        LogEscapedError("cStationDatabase.FindLogItem");
         return nullptr;
     }
 }
@@ -69,6 +71,7 @@ bool cStationDatabase::IsLogEmpty() {
             rs->MoveFirst();   // a held recordset may stand anywhere
         return rs->BOF() && rs->EOF_();
     } catch (...) {
+        LogEscapedError("cStationDatabase.IsLogEmpty");
         return false;
     }
 }
@@ -114,6 +117,7 @@ bool cStationDatabase::SaveLogItem(double Reference, cLogItem* clsLogItem) {
             return false;
         return WriteLogItemToRecord(rs.get(), clsLogItem);
     } catch (...) {
+        LogEscapedError("cStationDatabase.SaveLogItem");
         return false;
     }
 }
@@ -133,6 +137,7 @@ std::shared_ptr<cLogItem> cStationDatabase::CreateLogItem(const QString& Seriali
                 item->VoiceHDItem = playoutSysAudio_->GetHDItem(item->VoiceHDReference, level);
         }
     } catch (...) {
+        LogEscapedError("cStationDatabase.CreateLogItem");
         // a cart store that fails leaves the record without its carts
     }
     return item;

@@ -2,6 +2,7 @@
 // recordset each log operation works on, and the switch that keeps one
 // recordset open between calls.
 #include "engine/stationdb/DaoReport.h"
+#include "Common/General/DebugLog.h"
 #include "engine/stationdb/cStationDatabase.h"
 #include "engine/stationdb/cStationDatabase_Log.h"
 #include "engine/core/iPlaySysAudio.h"
@@ -133,6 +134,7 @@ void cStationDatabase::SetPersistentLogObject(bool value) {
         }
         persistentLogObject_ = true;
     } catch (...) {
+        LogEscapedError("cStationDatabase.SetPersistentLogObject");
         persistentLogRecordset_.reset();
     }
 }

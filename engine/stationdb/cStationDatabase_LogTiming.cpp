@@ -66,7 +66,7 @@ float cStationDatabase::UpdateHourStartTimes(tyCalcStartTimes& tCalculateStartTi
     try {
         return CalculateHourStartTimes(tCalculateStartTimes);
     } catch (...) {
-        WriteDebugLog(u"UpdateHourStartTimes failed"_s, 5, dmNone);
+        LogEscapedError("cStationDatabase.UpdateHourStartTimes");
         return 0.0f;
     }
 }

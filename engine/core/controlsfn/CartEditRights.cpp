@@ -1,4 +1,5 @@
 #include "engine/core/controlsfn/CartEditRights.h"
+#include "Common/General/DebugLog.h"
 #include "components/directory/DirectoryObject.h"
 #include "platform/UiService.h"
 #include "platform/VbText.h"
@@ -11,6 +12,7 @@ bool CanEditCart(const components::DirectoryObject* directory, const QString& HD
         const auto user = directory->CurrentUser();
         return UserCanEditCart(user.get(), HDReference, Prompt);
     } catch (...) {
+        LogEscapedError("CanEditCart");
         return false;   // a directory that fails grants nothing
     }
 }

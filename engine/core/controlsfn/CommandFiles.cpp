@@ -1,4 +1,5 @@
 #include "engine/core/controlsfn/CommandFiles.h"
+#include "Common/General/DebugLog.h"
 #include "components/helpers/FileHelper.h"
 #include "components/helpers/GeneralHelper.h"
 #include "Common/General/ParameterText.h"
@@ -85,6 +86,7 @@ tyCommandInfo ReadCommandFile(const QString& path) {
     try {
         return readCommandFile(path);
     } catch (...) {
+        LogEscapedError("ReadCommandFile");
         return tyCommandInfo{};   // an error while reading gives the empty record
     }
 }
