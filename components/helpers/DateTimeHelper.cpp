@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 
 namespace orvale::helpers {
@@ -118,6 +119,13 @@ bool DateTimeHelper::IsEarlier(const tySerialDate& a, const tySerialDate& b) con
 QString DateTimeHelper::SerialDateText(const tySerialDate& date) const {
     return platform::vb::FormatDate(static_cast<double>(date.SerialDate), QStringLiteral("yyyy-mm-dd")) +
            QLatin1Char(' ') + timeOfDay(std::floor(date.SerialTime));
+}
+
+int32_t DateTimeHelper::HourOfWeekPosition(int32_t dayNumber, int32_t hour) const {
+    // day 1, 31 December 1899, was a Sunday
+    const int64_t weekday = ((int64_t(dayNumber) - 1) % 7 + 7) % 7;
+    const int32_t hourOfDay = std::clamp(hour, 0, 23);
+    return static_cast<int32_t>(weekday * 24 + hourOfDay);
 }
 
 DateTimeHelper& DateTime() {

@@ -44,8 +44,11 @@ public:
     bool SameSerialDate(const tySerialDate& a, const tySerialDate& b) const { return a == b; }
     bool IsLater(const tySerialDate& a, const tySerialDate& b) const;    // a after b
     bool IsEarlier(const tySerialDate& a, const tySerialDate& b) const;  // a before b
-    // "yyyy-mm-dd hh:mm:ss".
+    // "yyyy-mm-dd hh:mm:ss" (the text form the log store asks for as form 14).
     QString SerialDateText(const tySerialDate& date) const;
+    // The hour's place in its week, 0 to 167: the day of the week (Sunday 0)
+    // times 24 plus the hour of the day (0 to 23, held inside the day).
+    int32_t HourOfWeekPosition(int32_t dayNumber, int32_t hour) const;
 };
 
 DateTimeHelper& DateTime();

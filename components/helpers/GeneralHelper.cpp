@@ -113,6 +113,16 @@ void GeneralHelper::WriteTrace(const QString& text) const { qCDebug(lcTrace).noq
 
 bool GeneralHelper::IsNumericText(const QString& text) const { return platform::vb::IsNumeric(text); }
 
+bool GeneralHelper::IsEmptyValue(const QVariant& value) const {
+    if (!value.isValid() || value.isNull())
+        return true;
+    if (value.typeId() == QMetaType::QString)
+        return value.toString().isEmpty();
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok && number == 0.0;
+}
+
 QString GeneralHelper::PadText(const QString& text, int32_t length, const QString& padCharacter) const {
     if (length <= 0) return {};
     if (text.size() >= length) return text.left(length);

@@ -6,6 +6,7 @@
 // limits, the key filter, the drag-threshold test and the time-text reader.
 #pragma once
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 
 namespace orvale::helpers {
@@ -25,6 +26,10 @@ public:
     void WriteTrace(const QString& text) const;
 
     bool IsNumericText(const QString& text) const;
+    // The empty-value test: true for Null (and an unset value) and for the
+    // number 0, false for other numbers; a text is empty when it has no
+    // characters.
+    bool IsEmptyValue(const QVariant& value) const;
 
     // Brings the text to exactly `length` characters: the fill goes in front,
     // a longer text keeps its first `length` characters.  PadRight fills at the end.

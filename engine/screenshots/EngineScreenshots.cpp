@@ -1,4 +1,5 @@
-// Renders the engine's choosers, the status strip and the bevelled panel
+// Renders the engine's choosers, the status strip, the bevelled panel and the
+// scheduled log progress window
 // with demo data into PNG files: engine-screenshots <output folder>.
 // Runs under a temporary machine root, so the workstation's own registry and
 // drives are never touched.
@@ -7,6 +8,7 @@
 #include "engine/core/frmChooseDatabase.h"
 #include "engine/core/frmProfiles.h"
 #include "engine/stationdb/DAO_DatabaseFunctions.h"
+#include "engine/stationdb/frmPlayoutProgress.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
@@ -136,6 +138,14 @@ int main(int argc, char** argv) {
             layout->addWidget(panel);
         }
         ok &= save(panels, out, QStringLiteral("uPanel3"));
+    }
+    {
+        frmPlayoutProgress& progress = PlayoutProgress();
+        progress.SetCurrentTask(QStringLiteral("Removing from Scheduled Log"));
+        progress.SetOverallProcess(42.5f);
+        ok &= save(progress, out, QStringLiteral("frmPlayoutProgress"));
+        progress.hide();
+        UnloadPlayoutProgress();
     }
     platform::SetUi(nullptr);
     return ok ? 0 : 1;

@@ -1,6 +1,7 @@
 #include "components/helpers/DateTimeHelper.h"
 #include "components/helpers/GeneralHelper.h"
 #include <gtest/gtest.h>
+#include <set>
 
 namespace orvale::helpers {
 namespace {
@@ -137,3 +138,30 @@ TEST(DateTimeHelper, WaitSecondsProcessesEvents) {
 
 } // namespace
 } // namespace orvale::helpers
+
+TEST(DateTimeHelper, HourOfWeekPositions) {
+    const orvale::helpers::DateTimeHelper& dt = orvale::helpers::DateTime();
+    // 1 December 2026 is a Tuesday
+    EXPECT_EQ(dt.HourOfWeekPosition(46357, 0), 2 * 24);
+    EXPECT_EQ(dt.HourOfWeekPosition(46357, 23), 2 * 24 + 23);
+    EXPECT_EQ(dt.HourOfWeekPosition(46355, 0), 0);      // the Sunday before
+    EXPECT_EQ(dt.HourOfWeekPosition(46361, 23), 167);   // the Saturday after
+    std::set<int32_t> week;
+    for (int32_t day = 46355; day < 46362; ++day)
+        for (int32_t hour = 0; hour < 24; ++hour)
+            week.insert(dt.HourOfWeekPosition(day, hour));
+    EXPECT_EQ(week.size(), 168u);
+    EXPECT_EQ(dt.HourOfWeekPosition(46357 + 7, 5), dt.HourOfWeekPosition(46357, 5));
+}
+
+TEST(GeneralHelper, EmptyValues) {
+    const orvale::helpers::GeneralHelper& g = orvale::helpers::General();
+    EXPECT_TRUE(g.IsEmptyValue(QVariant()));
+    EXPECT_TRUE(g.IsEmptyValue(QVariant::fromValue(nullptr)));
+    EXPECT_TRUE(g.IsEmptyValue(0));
+    EXPECT_TRUE(g.IsEmptyValue(0.0f));
+    EXPECT_TRUE(g.IsEmptyValue(QString()));
+    EXPECT_FALSE(g.IsEmptyValue(7));
+    EXPECT_FALSE(g.IsEmptyValue(-0.5));
+    EXPECT_FALSE(g.IsEmptyValue(QStringLiteral("0012")));
+}
