@@ -20,11 +20,7 @@ QString EscapedErrorText() noexcept {
             return {};
         }
     } catch (...) {
-        try {
-            return QStringLiteral("an unknown error");
-        } catch (...) {
-            return {};
-        }
+        return QStringLiteral("an unknown error");   // static text: nothing to allocate
     }
 }
 

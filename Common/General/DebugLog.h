@@ -44,13 +44,7 @@ DebugLog& ModuleDebugLog();
 // least the line's level, and nothing happens when it is 0.
 void WriteDebugLog(const QString& Text, int32_t Level = 5, int32_t Mode = dmNone);
 
-// The boundary of a public operation that must not let an exception escape:
-// called inside its catch handler, writes "<member>: <the error's text>" to
-// the debug log at level 5 ("an unknown error" for anything that is not a
-// standard exception).  It never throws itself.  See also Boundary.h.
-void LogEscapedError(const char* member) noexcept;
-
-// The text LogEscapedError writes for the exception being handled.
-QString EscapedErrorText() noexcept;
-
 } // namespace orvale
+
+// Every writer of the debug log can mark a boundary that logs what it caught.
+#include "Common/General/Boundary.h"
