@@ -1,14 +1,28 @@
-// A week of log rows (168 hours of 40 entries) written in one transaction:
-// through the layer's recordset AddNew/Update, and as raw SQLite prepared
-// inserts of the same rows into the same table.  Prints the ratio.
+// A week of log rows (168 hours of 40 entries) written in one transaction
+// into a new station database's Log table, two ways:
+//   - through the layer: a table recordset, AddNew, SetValue of every
+//     column, Update, inside BeginTrans/CommitTrans;
+//   - the reference, plain SQLite C: one prepared INSERT of every column,
+//     sqlite3_bind_int / sqlite3_bind_double / sqlite3_bind_text of values
+//     prepared before the clock starts (UTF-8 text), step, reset, inside
+//     BEGIN IMMEDIATE/COMMIT, on a connection set up as the layer sets up its
+//     own (WAL, synchronous NORMAL).
+// Both get their values ready-made (the layer as QVariants, the reference as
+// C values), so neither pays for making them.  The two run interleaved, in
+// several repetitions; the program prints the median of the repetitions'
+// ratios and fails when it is above the goal.
 #include "engine/stationdb/StationTables.h"
 #include "platform/dao/Dao.h"
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 using namespace orvale;
 using namespace orvale::platform::dao;
@@ -17,6 +31,8 @@ namespace {
 
 constexpr int kHours = 168;
 constexpr int kEntries = 40;
+constexpr int kRepetitions = 9;
+constexpr double kGoal = 3.0;
 
 QTemporaryDir& folder() {
     static QTemporaryDir dir;
@@ -47,8 +63,59 @@ QVariant valueFor(const TableColumn& column, int h, int e) {
     }
 }
 
+// Every row's values, made once: as the layer takes them and as C values.
+struct CValue {
+    enum Kind { Integer, Real, Text } kind = Integer;
+    int integer = 0;
+    double real = 0.0;
+    std::string text;
+};
+
+struct Rows {
+    std::vector<std::vector<QVariant>> layer;
+    std::vector<std::vector<CValue>> plain;
+};
+
+const Rows& rows() {
+    static const Rows made = [] {
+        Rows r;
+        const std::vector<TableColumn>& columns = LogTableStructure().Columns;
+        for (int h = 0; h < kHours; ++h)
+            for (int e = 0; e < kEntries; ++e) {
+                std::vector<QVariant> values;
+                std::vector<CValue> plain;
+                for (const TableColumn& column : columns) {
+                    const QVariant v = valueFor(column, h, e);
+                    values.push_back(v);
+                    CValue c;
+                    switch (column.Type) {
+                    case dbDouble:
+                    case dbSingle:
+                        c.kind = CValue::Real;
+                        c.real = v.toDouble();
+                        break;
+                    case dbLong:
+                    case dbInteger:
+                        c.kind = CValue::Integer;
+                        c.integer = v.toInt();
+                        break;
+                    default:
+                        c.kind = CValue::Text;
+                        c.text = v.toString().toStdString();
+                    }
+                    plain.push_back(std::move(c));
+                }
+                r.layer.push_back(std::move(values));
+                r.plain.push_back(std::move(plain));
+            }
+        return r;
+    }();
+    return made;
+}
+
 void LayerAddNewUpdate(benchmark::State& state) {
     const std::vector<TableColumn>& columns = LogTableStructure().Columns;
+    const Rows& values = rows();
     for (auto _ : state) {
         state.PauseTiming();
         const QString path = freshLogFile();
@@ -56,14 +123,13 @@ void LayerAddNewUpdate(benchmark::State& state) {
         state.ResumeTiming();
         auto rs = db->OpenRecordset(QStringLiteral("Log"), dbOpenTable);
         Workspace::Default().BeginTrans();
-        for (int h = 0; h < kHours; ++h)
-            for (int e = 0; e < kEntries; ++e) {
-                rs->AddNew();
-                for (const TableColumn& column : columns)
-                    rs->SetValue(column.Name, valueFor(column, h, e));
-                if (!rs->Update())
-                    state.SkipWithError("update failed");
-            }
+        for (const std::vector<QVariant>& row : values.layer) {
+            rs->AddNew();
+            for (size_t c = 0; c < columns.size(); ++c)
+                rs->SetValue(columns[c].Name, row[c]);
+            if (!rs->Update())
+                state.SkipWithError("update failed");
+        }
         Workspace::Default().CommitTrans();
         state.PauseTiming();
         rs.reset();
@@ -73,16 +139,16 @@ void LayerAddNewUpdate(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kHours * kEntries);
 }
 
-void RawSqliteInsert(benchmark::State& state) {
+void PlainSqliteInsert(benchmark::State& state) {
     const std::vector<TableColumn>& columns = LogTableStructure().Columns;
-    QStringList names, marks;
-    for (const TableColumn& column : columns) {
-        names << QLatin1Char('"') + column.Name + QLatin1Char('"');
-        marks << QStringLiteral("?");
+    const Rows& values = rows();
+    std::string sql = "INSERT INTO \"Log\" (";
+    std::string marks;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        sql += (c ? ", \"" : "\"") + columns[c].Name.toStdString() + "\"";
+        marks += c ? ", ?" : "?";
     }
-    const QByteArray sql = QStringLiteral("INSERT INTO \"Log\" (%1) VALUES (%2)")
-                               .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))
-                               .toUtf8();
+    sql += ") VALUES (" + marks + ")";
     for (auto _ : state) {
         state.PauseTiming();
         const QByteArray path = freshLogFile().toUtf8();
@@ -91,32 +157,28 @@ void RawSqliteInsert(benchmark::State& state) {
         sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
         state.ResumeTiming();
         sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        for (int h = 0; h < kHours; ++h)
-            for (int e = 0; e < kEntries; ++e) {
-                for (size_t c = 0; c < columns.size(); ++c) {
-                    const QVariant v = valueFor(columns[c], h, e);
-                    const int i = int(c) + 1;
-                    switch (columns[c].Type) {
-                    case dbDouble:
-                    case dbSingle:
-                        sqlite3_bind_double(stmt, i, v.toDouble());
-                        break;
-                    case dbLong:
-                    case dbInteger:
-                        sqlite3_bind_int(stmt, i, v.toInt());
-                        break;
-                    default: {
-                        const QString text = v.toString();
-                        sqlite3_bind_text16(stmt, i, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
-                    }
-                    }
+        for (const std::vector<CValue>& row : values.plain) {
+            for (size_t c = 0; c < row.size(); ++c) {
+                const CValue& v = row[c];
+                const int i = int(c) + 1;
+                switch (v.kind) {
+                case CValue::Integer:
+                    sqlite3_bind_int(stmt, i, v.integer);
+                    break;
+                case CValue::Real:
+                    sqlite3_bind_double(stmt, i, v.real);
+                    break;
+                case CValue::Text:
+                    sqlite3_bind_text(stmt, i, v.text.data(), int(v.text.size()), SQLITE_STATIC);
+                    break;
                 }
-                if (sqlite3_step(stmt) != SQLITE_DONE)
-                    state.SkipWithError("insert failed");
-                sqlite3_reset(stmt);
             }
+            if (sqlite3_step(stmt) != SQLITE_DONE)
+                state.SkipWithError("insert failed");
+            sqlite3_reset(stmt);
+        }
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_finalize(stmt);
         state.PauseTiming();
@@ -126,31 +188,61 @@ void RawSqliteInsert(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kHours * kEntries);
 }
 
-BENCHMARK(LayerAddNewUpdate)->Unit(benchmark::kMillisecond);
-BENCHMARK(RawSqliteInsert)->Unit(benchmark::kMillisecond);
+BENCHMARK(LayerAddNewUpdate)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(kRepetitions);
+BENCHMARK(PlainSqliteInsert)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(kRepetitions);
 
-// Keeps each benchmark's time per iteration to print the ratio at the end.
+// Keeps each repetition's time per iteration, to pair them at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    explicit RatioReporter(bool colour) : ConsoleReporter(colour ? OO_ColorTabular : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
+                times[run.run_name.function_name].push_back(run.real_accumulated_time / double(run.iterations));
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> times;
+    std::map<std::string, std::vector<double>> times;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    // the two benchmarks' repetitions run interleaved, in a random order
+    std::vector<char*> args(argv, argv + argc);
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    rows();   // made before anything is timed
+    // --benchmark_color as the library's own console output reads it
+    bool colour = isatty(STDOUT_FILENO) != 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const std::string flag = "--benchmark_color=";
+        if (arg.rfind(flag, 0) == 0) {
+            const std::string value = arg.substr(flag.size());
+            colour = value == "true" || value == "yes" || value == "1" || value == "always" ||
+                     (value == "auto" && isatty(STDOUT_FILENO));
+        }
+    }
+    RatioReporter reporter(colour);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto layer = reporter.times.find("LayerAddNewUpdate");
-    const auto raw = reporter.times.find("RawSqliteInsert");
-    if (layer != reporter.times.end() && raw != reporter.times.end() && raw->second > 0)
-        std::printf("layer / raw SQLite: %.2fx (goal: at most 3x)\n", layer->second / raw->second);
     benchmark::Shutdown();
+    const std::vector<double>& layer = reporter.times["LayerAddNewUpdate"];
+    const std::vector<double>& plain = reporter.times["PlainSqliteInsert"];
+    const size_t pairs = std::min(layer.size(), plain.size());
+    if (pairs == 0)
+        return 0;   // a filter left one of them out
+    std::vector<double> ratios;
+    for (size_t i = 0; i < pairs; ++i)
+        ratios.push_back(plain[i] > 0 ? layer[i] / plain[i] : 0.0);
+    std::sort(ratios.begin(), ratios.end());
+    const double median = ratios[pairs / 2];
+    std::printf("layer / plain SQLite C: %.2fx, median of %zu interleaved repetitions (goal: at most %.0fx)\n",
+                median, pairs, kGoal);
+    if (median > kGoal) {
+        std::printf("goal missed\n");
+        return 1;
+    }
     return 0;
 }

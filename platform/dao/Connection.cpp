@@ -189,7 +189,7 @@ void Statement::reset() {
 
 bool Statement::bind(int position, const QVariant& value) { return BindValue(stmt_, position, value); }
 
-bool BindValue(sqlite3_stmt* stmt_, int position, const QVariant& value) {
+bool BindValue(sqlite3_stmt* stmt_, int position, const QVariant& value, bool outlivesStep) {
     int rc = SQLITE_OK;
     if (IsNull(value)) {
         rc = sqlite3_bind_null(stmt_, position);
@@ -222,6 +222,13 @@ bool BindValue(sqlite3_stmt* stmt_, int position, const QVariant& value) {
             rc = sqlite3_bind_blob(stmt_, position, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
             break;
         }
+        case QMetaType::QString:
+            if (outlivesStep) {
+                const QString& text = *static_cast<const QString*>(value.constData());
+                rc = sqlite3_bind_text16(stmt_, position, text.utf16(), int(text.size() * 2), SQLITE_STATIC);
+                break;
+            }
+            [[fallthrough]];
         default: {
             const QString text = value.toString();
             rc = sqlite3_bind_text16(stmt_, position, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);

@@ -53,7 +53,9 @@ class Connection;
 void RegisterJetCollation(sqlite3* db);
 
 // Binding and reading values of any prepared statement.
-bool BindValue(sqlite3_stmt* stmt, int position, const QVariant& value);
+// `outlivesStep`: the QVariant itself stays unchanged until the statement has
+// run, so its text is bound where it lies instead of copied.
+bool BindValue(sqlite3_stmt* stmt, int position, const QVariant& value, bool outlivesStep = false);
 QVariant ColumnValue(sqlite3_stmt* stmt, int i);
 
 struct CachedStatement;
@@ -182,7 +184,7 @@ private:
 // ToStorage checks and converts what a caller assigns to a field (false and
 // Err() set on overflow, conversion error or a text too long); FromStorage
 // gives the QVariant of the field's type (Single as float, Boolean as bool).
-bool ToStorage(const Field& field, const QVariant& value, QVariant& stored, const QString& qualifiedName);
+bool ToStorage(const Field& field, const QVariant& value, QVariant& stored);
 QVariant FromStorage(const Field& field, const QVariant& stored);
 // The SQLite column declaration of a DAO field.
 QString ColumnDeclaration(const Field& field);

@@ -91,10 +91,14 @@ void Cursor::indexFields() {
 }
 
 int Cursor::fieldIndex(const QString& fieldName) const {
+    // callers mostly go through the fields in order: try the next one first
+    const int next = lastField_ + 1;
+    if (next < int(fields.size()) && fields[size_t(next)].Name == fieldName)
+        return lastField_ = next;
     auto it = byName.constFind(fieldName);
     if (it != byName.constEnd())
-        return it.value();
-    return byLowerName.value(fieldName.toLower(), -1);
+        return lastField_ = it.value();
+    return lastField_ = byLowerName.value(fieldName.toLower(), -1);
 }
 
 bool Cursor::beginAdd() {
@@ -218,9 +222,10 @@ bool Cursor::insertRow(const TableMeta& table, const std::vector<int>& tableColu
     Statement stmt = db.prepare(cached->second);
     if (!stmt)
         return fail();
-    // parameter ?n is table column n-1
+    // parameter ?n is table column n-1; the buffer stays as it is until the
+    // statement is reset below
     for (size_t i = 0; i < fields.size(); ++i)
-        if (changed[i] && tableColumns[i] >= 0 && !BindValue(stmt.get(), tableColumns[i] + 1, buffer[i]))
+        if (changed[i] && tableColumns[i] >= 0 && !BindValue(stmt.get(), tableColumns[i] + 1, buffer[i], true))
             return fail();
     if (needsCounter && !BindValue(stmt.get(), counterColumn + 1, qlonglong(counter)))
         return fail();

@@ -57,6 +57,7 @@ public:
     QHash<QString, int> byName;
     QHash<QString, int> byLowerName;
     int fieldIndex(const QString& fieldName) const;
+    mutable int lastField_ = -1;   // the field found last
     void indexFields();
 
     // position

@@ -117,7 +117,7 @@ bool Recordset::SetValue(const QString& field, const QVariant& value) {
     if (definition.Attributes & dbAutoIncrField)
         return Fail(jet::FieldNotUpdatable);
     QVariant stored;
-    if (!detail::ToStorage(definition, value, stored, cursor_->name + QLatin1Char('.') + definition.Name))
+    if (!detail::ToStorage(definition, value, stored))
         return false;
     cursor_->buffer[size_t(i)] = stored;
     cursor_->changed[size_t(i)] = true;

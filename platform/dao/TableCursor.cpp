@@ -344,7 +344,7 @@ bool TableCursor::seek(const QString& comparison, const QVariantList& keys) {
     std::vector<QVariant> values;
     for (qsizetype i = 0; i < keys.size(); ++i) {
         QVariant stored;
-        if (!ToStorage(fields[size_t(index_->columns[size_t(i)])], keys[i], stored, QString()))
+        if (!ToStorage(fields[size_t(index_->columns[size_t(i)])], keys[i], stored))
             return false;
         values.push_back(stored);
     }

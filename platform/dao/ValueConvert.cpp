@@ -42,6 +42,23 @@ bool isNumberType(int typeId) {
 // The number an assigned value stands for; false for a text that is not numeric.
 bool numberOf(const QVariant& value, double& number) {
     const int type = value.typeId();
+    // the common kinds read straight from the variant
+    switch (type) {
+    case QMetaType::Double:
+        number = *static_cast<const double*>(value.constData());
+        return true;
+    case QMetaType::Int:
+        number = *static_cast<const int*>(value.constData());
+        return true;
+    case QMetaType::LongLong:
+        number = double(*static_cast<const qlonglong*>(value.constData()));
+        return true;
+    case QMetaType::Float:
+        number = double(*static_cast<const float*>(value.constData()));
+        return true;
+    default:
+        break;
+    }
     if (type == QMetaType::Bool) {
         number = value.toBool() ? -1.0 : 0.0;
         return true;
@@ -84,6 +101,8 @@ bool numberOf(const QVariant& value, double& number) {
 // The text form of an assigned value, as the engine writes it into a text field.
 QString textOf(const QVariant& value) {
     switch (value.typeId()) {
+    case QMetaType::QString:
+        return *static_cast<const QString*>(value.constData());
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Float:
@@ -110,7 +129,7 @@ bool integerInRange(double number, double low, double high, int64_t& result) {
 
 } // namespace
 
-bool ToStorage(const Field& field, const QVariant& value, QVariant& stored, const QString& qualifiedName) {
+bool ToStorage(const Field& field, const QVariant& value, QVariant& stored) {
     if (IsNull(value)) {
         stored = QVariant();
         return true;
