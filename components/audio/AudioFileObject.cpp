@@ -99,6 +99,13 @@ bool AudioFileObject::SetTemplateFile(const QString& path) {
     return true;
 }
 
+bool AudioFileObject::SetWaveFormatTag(int32_t tag) {
+    const int32_t sub = subFormatForTag(tag, bitsPerSample_);
+    if (sub == 0) return fail(QStringLiteral("The wave format cannot be written"));
+    templateSubFormat_ = sub;
+    return true;
+}
+
 void AudioFileObject::SetUncompressedFormat(int32_t, int32_t, int32_t bitsPerSample) {
     templateSubFormat_ = 0;
     bitsPerSample_ = bitsPerSample;

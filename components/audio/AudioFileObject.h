@@ -57,6 +57,9 @@ public:
     // ---- writing ----
     // Takes the wave format (its format tag) of an existing WAV file.
     bool SetTemplateFile(const QString& path);
+    // Takes a wave format tag (1 PCM, 2 MS ADPCM, 3 float, 6 A-law, 7 mu-law,
+    // 17 IMA ADPCM, 49 GSM); false for a tag that cannot be written.
+    bool SetWaveFormatTag(int32_t tag);
     void SetUncompressedFormat(int32_t sampleRate, int32_t channels, int32_t bitsPerSample);
     void SetMP3Settings(const EncoderSettingsObject& settings);
     void SetOggSettings(int32_t sampleRate, int32_t channels, int32_t bitRate, int32_t, int32_t, bool);
