@@ -29,7 +29,7 @@ bool SampleConverterObject::Prepare(int32_t) {
     if (inRate_ == outRate_) return true;
     soxr_error_t error = nullptr;
     const soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
-    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+    const soxr_quality_spec_t quality = soxr_quality_spec(quality_ == Quality::High ? SOXR_HQ : SOXR_MQ, 0);
     resampler_ = soxr_create(double(inRate_), double(outRate_), unsigned(workChannels_), &error, &io,
                              &quality, nullptr);
     if (error) {

@@ -19,6 +19,10 @@ public:
 
     void SetInputFormat(int32_t sampleRate, int32_t channels);
     void SetOutputFormat(int32_t sampleRate, int32_t channels, int32_t bitsPerSample = 16);
+    // High (20-bit precision, the default) for files that are kept; Medium
+    // (16-bit precision, half the work) where 16-bit audio is only played.
+    enum class Quality { High, Medium };
+    void SetQuality(Quality quality) { quality_ = quality; }
     // Ready to convert from the start of a stream; false for a format it cannot
     // convert.  `mode` is accepted for the callers' sake.
     bool Prepare(int32_t mode = 1);
@@ -35,6 +39,7 @@ private:
     int32_t inRate_ = 0, inChannels_ = 0;
     int32_t outRate_ = 0, outChannels_ = 0;
     int32_t workChannels_ = 0;   // channels while resampling
+    Quality quality_ = Quality::High;
     soxr* resampler_ = nullptr;
     std::vector<int16_t> work_;
 };

@@ -1,4 +1,5 @@
 #include "components/audioengine/AudioEngine.h"
+#include "components/audioengine/DecodePool.h"
 #include "components/audioengine/OutputMixer.h"
 #include "components/audioengine/PlayerVoice.h"
 #include "components/audioengine/RecorderVoice.h"
@@ -89,6 +90,9 @@ std::shared_ptr<AudioEngine> AudioEngine::Default() {
 }
 
 AudioEngine::AudioEngine(const Options& options) : options_(options) {
+    // Up to four decoding threads, the decoder's own included.
+    const int cores = int(std::thread::hardware_concurrency());
+    pool_ = std::make_unique<DecodePool>(std::clamp(cores - 1, 0, 3));
     backend_ = CreateAudioBackend(options.backend, options.virtualClock);
     if (!backend_) backend_ = CreateAudioBackend(QStringLiteral("null"), options.virtualClock);
     virtual_ = backend_->isVirtual();
@@ -102,6 +106,7 @@ AudioEngine::~AudioEngine() {
     decoderWake_.notify_all();
     if (decoder_.joinable()) decoder_.join();
     if (writer_.joinable()) writer_.join();
+    pool_.reset();
     delivery_.reset();
     for (auto& [device, input] : inputs_)
         if (input->open) backend_->closeInput(device);
@@ -135,10 +140,13 @@ void AudioEngine::decoderLoop() {
             decoderWork_ = false;
             snapshot = voices_;
         }
-        bool work = true;
-        while (work) {
-            work = false;
-            for (auto& voice : snapshot) work |= voice->decode();
+        bool more = true;
+        while (more) {
+            std::atomic<bool> work{false};
+            pool_->run(int(snapshot.size()), [&](int i) {
+                if (snapshot[std::size_t(i)]->decode()) work.store(true);
+            });
+            more = work.load();
             std::lock_guard lock(voicesMutex_);
             if (stopping_) return;
             if (decoderWork_) break;
@@ -173,10 +181,12 @@ void AudioEngine::decodeNow() {
     std::vector<std::shared_ptr<PlayerVoice>> snapshot;
     {
         std::lock_guard lock(voicesMutex_);
-        snapshot = voices_;
+        for (const auto& voice : voices_)
+            if (voice->wantsDecode()) snapshot.push_back(voice);
     }
-    for (auto& voice : snapshot)
-        while (voice->decode()) {}
+    pool_->run(int(snapshot.size()), [&](int i) {
+        while (snapshot[std::size_t(i)]->decode()) {}
+    });
 }
 
 void AudioEngine::advance(double seconds) {

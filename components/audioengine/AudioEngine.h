@@ -1,6 +1,7 @@
 // The audio engine behind the player and recorder controls: one backend, one
 // mixer (and one output stream) per output device, one input stream per input
-// device, a decoder thread that reads every open file ahead, a writer thread
+// device, a decoder thread that reads every open file ahead (with a few
+// workers, so that many files decode side by side), a writer thread
 // that takes recordings to disk, and the delivery of the audio side's events
 // on the user-interface thread.
 //
@@ -33,6 +34,7 @@ class QTimer;
 
 namespace orvale::components::audioengine {
 
+class DecodePool;
 class OutputMixer;
 class InputHub;
 class PlayerVoice;
@@ -145,6 +147,7 @@ private:
     std::thread decoder_;
     std::thread writer_;
     std::unique_ptr<QTimer> delivery_;
+    std::unique_ptr<DecodePool> pool_;
 };
 
 } // namespace orvale::components::audioengine

@@ -41,6 +41,7 @@ PlayerVoice::PlayerVoice(std::unique_ptr<AudioFileObject> source, const QString&
     converter_ = std::make_unique<SampleConverterObject>();
     converter_->SetInputFormat(sourceRate_, source_->Channels());
     converter_->SetOutputFormat(rate, channels);
+    converter_->SetQuality(SampleConverterObject::Quality::Medium);   // 16-bit sources, played only
     reportFrames_ = std::max<int32_t>(1, int32_t(std::lround(rate * kReportSeconds)));
     scratch_.assign(std::size_t(maxBlockFrames) * std::size_t(channels), 0.0f);
     for (auto& p : points) p.store(0);
@@ -56,17 +57,24 @@ PlayerVoice::~PlayerVoice() {
 
 void PlayerVoice::requestRead(uint32_t generation, int64_t position) {
     std::lock_guard lock(requestMutex_);
-    requestPending_ = true;
+    requestPending_.store(true);
     requestGeneration_ = generation;
     requestPosition_ = position;
+}
+
+bool PlayerVoice::wantsDecode() {
+    if (requestPending_.load() || retiredLoop_.load() != nullptr) return true;
+    if (!readEnded_ && ring_.writable() >= std::size_t(3 * kChunkFrames) * std::size_t(channels)) return true;
+    const int64_t start = loopStart.load(), end = std::min(loopEnd.load(), fileFrames_);
+    return loopEnabled.load() && end > start && (start != offeredStart_ || end != offeredEnd_);
 }
 
 bool PlayerVoice::decode() {
     bool work = false;
     {
         std::lock_guard lock(requestMutex_);
-        if (requestPending_) {
-            requestPending_ = false;
+        if (requestPending_.load()) {
+            requestPending_.store(false);
             startGeneration(requestGeneration_, requestPosition_);
             work = true;
         }
@@ -139,6 +147,7 @@ void PlayerVoice::refreshLoopBuffer() {
     SampleConverterObject converter;
     converter.SetInputFormat(file.SampleRate(), file.Channels());
     converter.SetOutputFormat(rate, channels);
+    converter.SetQuality(SampleConverterObject::Quality::Medium);
     const int64_t sourceStart = sourceRate_ == rate ? start : std::llround(double(start) * sourceRate_ / double(rate));
     if (!converter.Prepare() || !file.Seek(sourceStart)) return;
     auto buffer = std::make_unique<LoopBuffer>();
@@ -457,14 +466,26 @@ void PlayerVoice::mix(float* out, int32_t frames) {
     const float step = (gainEnd - gainStart) / float(std::max(1, frames));
     float gain = gainStart;
     float peakL = peakLeft_, peakR = peakRight_;
-    for (int32_t f = 0; f < frames; ++f) {
-        gain += step;
-        for (int32_t c = 0; c < channels; ++c) {
-            const float v = scratch_[std::size_t(f) * std::size_t(channels) + std::size_t(c)] * gain;
-            out[std::size_t(f) * std::size_t(channels) + std::size_t(c)] += v;
-            const float a = std::fabs(v);
-            if (c == 0) peakL = std::max(peakL, a);
-            if (c == 1 || channels == 1) peakR = std::max(peakR, a);
+    const float* in = scratch_.data();
+    if (channels == 2) {
+        for (int32_t f = 0; f < frames; ++f) {
+            gain += step;
+            const float l = in[2 * f] * gain, r = in[2 * f + 1] * gain;
+            out[2 * f] += l;
+            out[2 * f + 1] += r;
+            peakL = std::max(peakL, std::fabs(l));
+            peakR = std::max(peakR, std::fabs(r));
+        }
+    } else {
+        for (int32_t f = 0; f < frames; ++f) {
+            gain += step;
+            for (int32_t c = 0; c < channels; ++c) {
+                const float v = in[std::size_t(f) * std::size_t(channels) + std::size_t(c)] * gain;
+                out[std::size_t(f) * std::size_t(channels) + std::size_t(c)] += v;
+                const float a = std::fabs(v);
+                if (c == 0) peakL = std::max(peakL, a);
+                if (c == 1 || channels == 1) peakR = std::max(peakR, a);
+            }
         }
     }
     peakLeft_ = peakL;

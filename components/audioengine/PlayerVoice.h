@@ -119,6 +119,8 @@ public:
     // ---- decoder side ----
     // Reads ahead while there is room; true when it did some work.
     bool decode();
+    // True when decode() has something to do (decoder side).
+    bool wantsDecode();
 
     // ---- audio callback ----
     // Adds this voice's next `frames` frames into `out`.
@@ -150,7 +152,7 @@ private:
 
     // decoder state
     std::mutex requestMutex_;
-    bool requestPending_ = false;
+    std::atomic<bool> requestPending_{false};
     uint32_t requestGeneration_ = 0;
     int64_t requestPosition_ = 0;
     std::unique_ptr<AudioFileObject> source_;
