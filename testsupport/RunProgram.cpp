@@ -1,5 +1,8 @@
 #include "testsupport/RunProgram.h"
+#include "testsupport/TestRoot.h"
 #include <QCoreApplication>
+#include <QDir>
+#include <QImage>
 #include <QProcess>
 
 namespace orvale::testing {
@@ -22,6 +25,20 @@ ProgramRun RunProgram(const QString& program, const QStringList& arguments, cons
     run.err = process.readAllStandardError();
     if (process.exitStatus() == QProcess::NormalExit) run.exitCode = process.exitCode();
     return run;
+}
+
+QStringList ScreenshotFaults(const QString& program, const QStringList& expected) {
+    const QString folder = MachineRoot() + QStringLiteral("/screenshots");
+    QStringList faults;
+    const ProgramRun run = RunProgram(program, {folder});
+    if (run.exitCode != 0)
+        faults << QStringLiteral("exit %1: %2").arg(run.exitCode).arg(QString::fromLocal8Bit(run.err));
+    for (const QString& name : expected) {
+        const QImage picture(QDir(folder).filePath(name + QStringLiteral(".png")));
+        if (picture.isNull() || picture.width() < 8 || picture.height() < 8)
+            faults << name;
+    }
+    return faults;
 }
 
 } // namespace orvale::testing

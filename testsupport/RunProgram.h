@@ -19,4 +19,10 @@ ProgramRun RunProgram(const QString& program, const QStringList& arguments, cons
 // The path of a program of the build.
 QString ProgramPath(const QString& program);
 
+// Runs a screenshot program of the build into a new folder under the test's
+// machine root, as scripts/screenshots does, and lists what went wrong: a
+// failing exit, and each expected picture ("name" for "name.png") that is
+// missing or not an image.  Empty when all were rendered.
+QStringList ScreenshotFaults(const QString& program, const QStringList& expected);
+
 } // namespace orvale::testing
