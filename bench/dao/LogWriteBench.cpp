@@ -1,7 +1,8 @@
 // A week of log rows (168 hours of 40 entries) written in one transaction
 // into a new station database's Log table, two ways:
-//   - through the layer: a table recordset, AddNew, SetValue of every
-//     column, Update, inside BeginTrans/CommitTrans;
+//   - through the layer: a table recordset (and, second, a dynaset over the
+//     table), AddNew, SetValue of every column, Update, inside
+//     BeginTrans/CommitTrans;
 //   - the reference, plain SQLite C: one prepared INSERT of every column,
 //     sqlite3_bind_int / sqlite3_bind_double / sqlite3_bind_text of values
 //     prepared before the clock starts (UTF-8 text), step, reset, inside
@@ -113,7 +114,8 @@ const Rows& rows() {
     return made;
 }
 
-void LayerAddNewUpdate(benchmark::State& state) {
+// `dynaset`: through a dynaset over the table instead of a table recordset.
+void layerAddNewUpdate(benchmark::State& state, bool dynaset) {
     const std::vector<TableColumn>& columns = LogTableStructure().Columns;
     const Rows& values = rows();
     for (auto _ : state) {
@@ -121,7 +123,8 @@ void LayerAddNewUpdate(benchmark::State& state) {
         const QString path = freshLogFile();
         auto db = Workspace::Default().OpenDatabase(path);
         state.ResumeTiming();
-        auto rs = db->OpenRecordset(QStringLiteral("Log"), dbOpenTable);
+        auto rs = dynaset ? db->OpenRecordset(QStringLiteral("SELECT * FROM Log"), dbOpenDynaset)
+                          : db->OpenRecordset(QStringLiteral("Log"), dbOpenTable);
         Workspace::Default().BeginTrans();
         for (const std::vector<QVariant>& row : values.layer) {
             rs->AddNew();
@@ -138,6 +141,9 @@ void LayerAddNewUpdate(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kHours * kEntries);
 }
+
+void LayerAddNewUpdate(benchmark::State& state) { layerAddNewUpdate(state, false); }
+void LayerDynasetAddNewUpdate(benchmark::State& state) { layerAddNewUpdate(state, true); }
 
 void PlainSqliteInsert(benchmark::State& state) {
     const std::vector<TableColumn>& columns = LogTableStructure().Columns;
@@ -189,6 +195,7 @@ void PlainSqliteInsert(benchmark::State& state) {
 }
 
 BENCHMARK(LayerAddNewUpdate)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(kRepetitions);
+BENCHMARK(LayerDynasetAddNewUpdate)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(kRepetitions);
 BENCHMARK(PlainSqliteInsert)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(kRepetitions);
 
 // Keeps each repetition's time per iteration, to pair them at the end.
@@ -228,21 +235,21 @@ int main(int argc, char** argv) {
     RatioReporter reporter(colour);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const std::vector<double>& layer = reporter.times["LayerAddNewUpdate"];
     const std::vector<double>& plain = reporter.times["PlainSqliteInsert"];
-    const size_t pairs = std::min(layer.size(), plain.size());
-    if (pairs == 0)
-        return 0;   // a filter left one of them out
-    std::vector<double> ratios;
-    for (size_t i = 0; i < pairs; ++i)
-        ratios.push_back(plain[i] > 0 ? layer[i] / plain[i] : 0.0);
-    std::sort(ratios.begin(), ratios.end());
-    const double median = ratios[pairs / 2];
-    std::printf("layer / plain SQLite C: %.2fx, median of %zu interleaved repetitions (goal: at most %.0fx)\n",
-                median, pairs, kGoal);
-    if (median > kGoal) {
-        std::printf("goal missed\n");
-        return 1;
+    bool missed = false;
+    for (const char* name : {"LayerAddNewUpdate", "LayerDynasetAddNewUpdate"}) {
+        const std::vector<double>& layer = reporter.times[name];
+        const size_t pairs = std::min(layer.size(), plain.size());
+        if (pairs == 0)
+            continue;   // a filter left one of them out
+        std::vector<double> ratios;
+        for (size_t i = 0; i < pairs; ++i)
+            ratios.push_back(plain[i] > 0 ? layer[i] / plain[i] : 0.0);
+        std::sort(ratios.begin(), ratios.end());
+        const double median = ratios[pairs / 2];
+        std::printf("%s / plain SQLite C: %.2fx, median of %zu interleaved repetitions (goal: at most %.0fx)%s\n",
+                    name, median, pairs, kGoal, median > kGoal ? " -- goal missed" : "");
+        missed = missed || median > kGoal;
     }
-    return 0;
+    return missed ? 1 : 0;
 }
