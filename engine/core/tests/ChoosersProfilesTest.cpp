@@ -4,6 +4,7 @@
 #include "testsupport/FormChecks.h"
 #include "testsupport/TestRoot.h"
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
@@ -49,6 +50,22 @@ TEST(ProfileChooser, TabKeyReadsTheWindowLikeAPage) {
     ASSERT_EQ(form.BuildProfileList(kDataKey), 4);
     EXPECT_EQ(orvale::testing::TabOrderFaults(form).join("; ").toStdString(), "");
     EXPECT_EQ(orvale::testing::ClippedTexts(form).join("; ").toStdString(), "");
+}
+
+// Arial's captions are laid out for Arial's widths: drawn in its metric twin
+// they keep clear of the bevels.
+TEST(ProfileChooser, CaptionsStayInsideTheirPanels) {
+    addProfile("Newsroom", "Newsroom");
+    addProfile("Production", "");
+    addProfile("Studio1", "Studio One");
+    frmProfiles form;
+    ASSERT_EQ(form.BuildProfileList(kDataKey), 3);
+    for (int i = 1; i <= 3; ++i) {
+        uPanel3* panel = form.Profile(i);
+        const QFontMetrics metrics(panel->Font());
+        for (const QString& line : panel->PaintedLines())
+            EXPECT_LE(metrics.horizontalAdvance(line), panel->width() - 2 * 4) << qPrintable(line);
+    }
 }
 
 TEST(ProfileChooser, PanelsCaptionsAndIcons) {
