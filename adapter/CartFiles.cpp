@@ -18,12 +18,16 @@ namespace orvale {
 namespace {
 
 constexpr int kBaseLength = 8;
+const QString kReservationSuffix = QStringLiteral(".~RS");
+const QString kPlanSuffix = QStringLiteral(".~TX");
 
 QByteArray native(const QString& path) { return QFile::encodeName(platform::paths::ToNative(path)); }
 
-std::shared_ptr<CartFileOperations>& installed() {
-    static std::shared_ptr<CartFileOperations> ops;
-    return ops;
+// A staging folder's files, then the folder.
+void removeFolderAndFiles(const QString& folder) {
+    for (const QString& name : platform::paths::ListDirectory(folder, QStringLiteral("*")))
+        platform::fs::RemoveFile(platform::paths::Join(folder, name));
+    platform::fs::RemoveFolder(folder);
 }
 
 } // namespace
@@ -72,39 +76,14 @@ int32_t CartFileOperations::Remove(const QString& path) {
     return ::unlink(native(path).constData()) == 0 ? 0 : FileErrorFromErrno(errno);
 }
 
-CartFileOperations& CartFileOps() {
-    static CartFileOperations real;
-    return installed() ? *installed() : real;
+void CartFileOperations::StepDone() {}
+
+bool IsReservedBaseName(const QString& name) {
+    if (name.size() < kBaseLength || !name.startsWith(QLatin1String("~OV"), Qt::CaseInsensitive)) return false;
+    for (int k = 3; k < kBaseLength; ++k)
+        if (!name.at(k).isDigit()) return false;
+    return true;
 }
-
-void SetCartFileOperations(std::shared_ptr<CartFileOperations> operations) { installed() = std::move(operations); }
-
-FileJournal::~FileJournal() { Rollback(); }
-
-int32_t FileJournal::Copy(const QString& from, const QString& to, const QString& caption, bool useProgress) {
-    const int32_t result = CartFileOps().Copy(from, to, caption, useProgress);
-    if (result == 0) steps_.push_back({true, from, to});
-    return result;
-}
-
-int32_t FileJournal::Rename(const QString& from, const QString& to) {
-    const int32_t result = CartFileOps().Rename(from, to);
-    if (result == 0) steps_.push_back({false, from, to});
-    return result;
-}
-
-void FileJournal::Rollback() {
-    for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) {
-        const int32_t result = it->copied ? CartFileOps().Remove(it->to) : CartFileOps().Rename(it->to, it->from);
-        if (result != 0)
-            WriteDebugLog(QStringLiteral("Could not take back the change of ") + it->from + QStringLiteral(" to ") +
-                              it->to,
-                          5);
-    }
-    steps_.clear();
-}
-
-void FileJournal::Commit() { steps_.clear(); }
 
 ReservedBase::ReservedBase(const QString& folder) : folder_(folder) {
     if (!platform::fs::FolderExists(folder)) return;
@@ -116,23 +95,68 @@ ReservedBase::ReservedBase(const QString& folder) : folder_(folder) {
         for (const QString& name : taken)
             if (name.left(kBaseLength).compare(candidate, Qt::CaseInsensitive) == 0) used = true;
         if (used) continue;
-        const QString reservation = platform::paths::Join(folder, candidate + QStringLiteral(".~RS"));
-        const int fd = ::open(native(reservation).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
+        const QString reservation = platform::paths::Join(folder, candidate + kReservationSuffix);
+        if (!reservation_.Create(reservation)) {
+            if (platform::fs::FileExists(reservation)) continue;
             return;
         }
-        ::close(fd);
         base_ = candidate;
-        reservation_ = reservation;
         return;
     }
 }
 
 ReservedBase::~ReservedBase() {
-    if (!reservation_.isEmpty()) platform::fs::RemoveFile(reservation_);
+    if (reservation_.IsOpen()) reservation_.Remove();
 }
 
 QString ReservedBase::Path(const QString& suffix) const { return platform::paths::Join(folder_, base_ + suffix); }
+
+void RemoveStaleReservations(const QString& folder, const std::set<QString>& keep) {
+    if (!platform::fs::FolderExists(folder)) return;
+    const QStringList names = platform::paths::ListDirectory(folder, QStringLiteral("~OV*"), platform::paths::ListKind::Both);
+    // The bases still owned, and the stale reservations, claimed meanwhile.
+    std::set<QString> owned;
+    std::vector<std::pair<QString, platform::OwnerFile>> claimed;
+    for (const QString& name : names) {
+        if (!IsReservedBaseName(name) || name.mid(kBaseLength).compare(kReservationSuffix, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString base = name.left(kBaseLength).toUpper();
+        platform::OwnerFile reservation;
+        if (reservation.Claim(platform::paths::Join(folder, name))) claimed.emplace_back(base, std::move(reservation));
+        else owned.insert(base);
+    }
+    int removed = 0;
+    for (const QString& name : names) {
+        if (!IsReservedBaseName(name)) continue;
+        const QString base = name.left(kBaseLength).toUpper();
+        const QString suffix = name.mid(kBaseLength);
+        if (owned.count(base) || suffix.compare(kReservationSuffix, Qt::CaseInsensitive) == 0 ||
+            suffix.compare(kPlanSuffix, Qt::CaseInsensitive) == 0)
+            continue;
+        if (keep.count(name.toUpper())) continue;
+        // A base reserved after the listing began is not stale.
+        bool claimedBase = false;
+        for (const auto& c : claimed) claimedBase = claimedBase || c.first == base;
+        if (!claimedBase && platform::IsOwned(platform::paths::Join(folder, base + kReservationSuffix))) continue;
+        const QString path = platform::paths::Join(folder, name);
+        if (platform::fs::FolderExists(path)) removeFolderAndFiles(path);
+        else platform::fs::RemoveFile(path);
+        ++removed;
+    }
+    for (auto& [base, reservation] : claimed) {
+        // A reservation whose files are kept for a plan not yet recovered stays.
+        bool kept = false;
+        for (const QString& name : keep)
+            if (name.startsWith(base)) kept = true;
+        if (kept) continue;
+        reservation.Remove();
+        ++removed;
+    }
+    removed += platform::fs::RemoveStaleTemporaryFiles(folder);
+    if (removed > 0)
+        WriteDebugLog(QStringLiteral("Removed ") + QString::number(removed) +
+                          QStringLiteral(" files left by an interrupted change in ") + folder,
+                      5);
+}
 
 } // namespace orvale

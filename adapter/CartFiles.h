@@ -1,19 +1,24 @@
-// The files of a cart and the safe way to change several of them at once.
+// The files of a cart, the file operations of the store's multi-file
+// changes, and the reserved names those changes work under.
 //
 // A cart's files lie in its location folder and are named by its 8-character
 // base ("OVL00012") followed by "." or "-" (OVL00012.WAV, OVL00012-2.JPG):
 // the exact base, so cart 10000's files are never those of 100000 to 100009.
 // The part after the base is the file's suffix.
 //
-// Changes that touch several files go through a FileJournal: each copy and
-// rename it makes is noted, and Rollback takes them back in reverse order,
-// so an operation that fails half-way leaves every file as it found it.
+// A change of several files works under reserved bases "~OVnnnnn": the
+// reservation "~OVnnnnn.~RS" is an owner file (platform/OwnerFile.h), held
+// while the change lives; the change's files under that base ("~OVnnnnn.WAV",
+// the plan "~OVnnnnn.~TX", a staging folder "~OVnnnnn.~TF") belong to it.
+// A reservation nobody holds is a left-over of a process that is gone.
 #pragma once
 #include "adapter/export.h"
+#include "platform/OwnerFile.h"
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace orvale {
@@ -31,6 +36,8 @@ HVORVALEV2_EXPORT QString SuffixWithoutExtension(const QString& suffix);
 
 // The file operations of the store's multi-file changes.  Results: 0, or the
 // run-time file error number.  A rename never replaces an existing file.
+// Each store has its own (CartStore::SetFileOperations); a test gives its
+// store one that fails or stops at a chosen step.
 class HVORVALEV2_EXPORT CartFileOperations {
 public:
     virtual ~CartFileOperations();
@@ -38,34 +45,13 @@ public:
     virtual int32_t Copy(const QString& from, const QString& to, const QString& caption, bool useProgress);
     virtual int32_t Rename(const QString& from, const QString& to);
     virtual int32_t Remove(const QString& path);
-};
-// The operations in use: the real ones unless replaced (SetCartFileOperations
-// with null returns to them).
-HVORVALEV2_EXPORT CartFileOperations& CartFileOps();
-HVORVALEV2_EXPORT void SetCartFileOperations(std::shared_ptr<CartFileOperations> operations);
-
-class HVORVALEV2_EXPORT FileJournal {
-public:
-    FileJournal() = default;
-    ~FileJournal();   // rolls back unless committed
-    FileJournal(const FileJournal&) = delete;
-    FileJournal& operator=(const FileJournal&) = delete;
-
-    int32_t Copy(const QString& from, const QString& to, const QString& caption, bool useProgress);
-    int32_t Rename(const QString& from, const QString& to);
-    void Rollback();
-    void Commit();
-
-private:
-    struct Step {
-        bool copied;
-        QString from, to;
-    };
-    std::vector<Step> steps_;
+    // Told after each step of a change has reached the disk (a file
+    // operation, the plan, a record, the commit): nothing by default.
+    virtual void StepDone();
 };
 
 // A base of exactly 8 characters that no other file of the folder uses,
-// held for the life of the object by a reservation file of its own.
+// held for the life of the object by its reservation file.
 class HVORVALEV2_EXPORT ReservedBase {
 public:
     explicit ReservedBase(const QString& folder);
@@ -74,10 +60,21 @@ public:
     ReservedBase& operator=(const ReservedBase&) = delete;
     bool IsValid() const { return !base_.isEmpty(); }
     const QString& Base() const { return base_; }
+    const QString& Folder() const { return folder_; }
     QString Path(const QString& suffix) const;   // folder + "\" + base + suffix
 
 private:
-    QString folder_, base_, reservation_;
+    QString folder_, base_;
+    platform::OwnerFile reservation_;
 };
+
+// True for a reserved base's name ("~OV" and five digits, any case).
+HVORVALEV2_EXPORT bool IsReservedBaseName(const QString& name);
+
+// Removes what gone processes left under reserved bases in `folder`: every
+// file and staging folder of a base whose reservation nobody holds (or that
+// has none), except plans (".~TX", recovered by the transfer) and the bare
+// names (upper case) in `keep`.  The rewrite's stale temporary files go too.
+HVORVALEV2_EXPORT void RemoveStaleReservations(const QString& folder, const std::set<QString>& keep);
 
 } // namespace orvale

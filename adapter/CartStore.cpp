@@ -33,7 +33,11 @@ QString firstLineOf(const QString& path) {
 
 CartStore::CartStore(std::shared_ptr<cCartbank> cartbank)
     : cartbank_(std::move(cartbank)), emptyWork_(MakeEmptyWorkRecord()),
-      emptyInfo_(PackInfoRecord(emptyWork_)) {}
+      emptyInfo_(PackInfoRecord(emptyWork_)), fileOps_(std::make_shared<CartFileOperations>()) {}
+
+void CartStore::SetFileOperations(std::shared_ptr<CartFileOperations> operations) {
+    fileOps_ = operations ? std::move(operations) : std::make_shared<CartFileOperations>();
+}
 
 CartStore::~CartStore() { CloseLocations(); }
 

@@ -4,6 +4,7 @@
 // cart's information record (ReadInfoRecord, WriteInfoRecord).  Nothing else
 // touches a list file record.
 #pragma once
+#include "adapter/CartFiles.h"
 #include "adapter/CartListFile.h"
 #include "adapter/InfoRecord.h"
 #include "adapter/export.h"
@@ -83,10 +84,28 @@ public:
     int32_t ReadInfoRecord(InfoWorkRecord& W, int32_t n);
     // Normalises W in place, then writes it.  0, -1 or a file error number.
     int32_t WriteInfoRecord(InfoWorkRecord& W, int32_t n, bool WriteCartChunk);
+    // The stored bytes of cart n's record, from the cart's own ".LST" when
+    // the store keeps those, else from the list file.  0, -1 or a file error
+    // number (then `buffer` is the empty record).
+    int32_t ReadRawRecord(int32_t n, InfoRecord& buffer);
+    // Writes the stored bytes of cart n's record as they are (and the cart's
+    // own copy).  0, -1 or a file error number.
+    int32_t WriteRawRecord(const InfoRecord& buffer, int32_t n);
+    // What WriteInfoRecord does to W before it packs it: the version step of
+    // a record written with its cart chunk, the empty cart's version 0, the
+    // normalised points.
+    static void PrepareInfoRecord(InfoWorkRecord& W, bool WriteCartChunk);
+    // Rewrites cart n's cart chunk from its record; false when it could not.
+    bool WriteCartChunk(int32_t n);
     // 31 is followed by 33; the counter stops at its limit.
     static void IncrementRecordVersion(InfoWorkRecord& W);
     // Holds cart n's record against other workstations' read-modify-writes.
     CartListFile::RecordLock LockInfoRecord(int32_t n);
+
+    // The file operations of this store's multi-file changes; the real ones
+    // unless replaced (null puts them back).
+    CartFileOperations& FileOperations() const { return *fileOps_; }
+    void SetFileOperations(std::shared_ptr<CartFileOperations> operations);
 
     const InfoWorkRecord& EmptyWorkRecord() const { return emptyWork_; }
     const InfoRecord& EmptyInfoRecord() const { return emptyInfo_; }
@@ -102,13 +121,19 @@ private:
     void markFolder(const QString& folder, LocationState state);
     void openListFile(int16_t i);
     bool validNumber(int32_t n) const;
-    int32_t writeOwnListFile(const InfoRecord& buffer, const InfoWorkRecord& W, int32_t n);
+    // Opens location i's list file when it is not open yet; false when it cannot be.
+    bool ensureOpen(int16_t i);
+    // Puts right what interrupted changes left in the folders just opened.
+    void tidyFolders(int16_t from, int16_t to);
+    int32_t writeOwnListFile(const InfoRecord& buffer, int32_t n);
 
     std::shared_ptr<cCartbank> cartbank_;
     std::array<LocationEntry, kLocations + 1> locations_;   // entry 0 unused
     const InfoWorkRecord emptyWork_;
     const InfoRecord emptyInfo_;
     CartChunkWriter cartChunkWriter_;
+    std::shared_ptr<CartFileOperations> fileOps_;
+    bool tidying_ = false;
 };
 
 // Normalises a record before it is written: lengths rounded to 3 decimals,

@@ -2,6 +2,7 @@
 // information records.
 #include "adapter/CartStore.h"
 
+#include "adapter/CartTransfer.h"
 #include "adapter/FileErrors.h"
 #include "cartbank/cCartbank.h"
 #include "components/helpers/FileHelper.h"
@@ -11,6 +12,9 @@
 #include "platform/FileSystem.h"
 #include "platform/UiService.h"
 #include "platform/VbText.h"
+
+#include <algorithm>
+#include <set>
 
 namespace orvale {
 namespace {
@@ -99,10 +103,38 @@ bool CartStore::OpenLocations(int16_t Index, bool Silent) {
         }
         if (e.State == lsOpen) openListFile(i);
     }
+    tidyFolders(from, to);
 
     if (Index > 0) return entry(Index).State != lsOpen;
     for (int16_t i = 1; i <= last; ++i)
         if (entry(i).State == lsOpen) return false;
+    return true;
+}
+
+void CartStore::tidyFolders(int16_t from, int16_t to) {
+    // Opens that the tidying itself causes leave their folders to the next.
+    if (tidying_) return;
+    tidying_ = true;
+    std::vector<QString> done;
+    for (int16_t i = from; i <= to; ++i) {
+        const LocationEntry& e = entry(i);
+        if (e.State != lsOpen || std::find(done.begin(), done.end(), e.Folder) != done.end()) continue;
+        done.push_back(e.Folder);
+        std::set<QString> keep;
+        RecoverTransfers(*this, e.Folder, keep);
+        RemoveStaleReservations(e.Folder, keep);
+    }
+    tidying_ = false;
+}
+
+bool CartStore::ensureOpen(int16_t i) {
+    // A location marked open through a shared folder may not have its own
+    // list file open yet: open it then too.
+    if (entry(i).State == lsOpen && entry(i).IsOpen()) return true;
+    if (OpenLocations(i, true)) {
+        entry(i).State = lsFailed;
+        return false;
+    }
     return true;
 }
 
@@ -115,28 +147,31 @@ void CartStore::CloseLocations() {
     }
 }
 
-int32_t CartStore::ReadInfoRecord(InfoWorkRecord& W, int32_t n) {
-    W = emptyWork_;
-    InfoRecord buffer = emptyInfo_;
+int32_t CartStore::ReadRawRecord(int32_t n, InfoRecord& buffer) {
+    buffer = emptyInfo_;
     if (!cartbank_ || n > NumberCarts() || n <= 0) return -1;
 
     const int16_t i = CartLocationIndex(n);
-    // A location marked open through a shared folder may not have its own
-    // list file open yet: open it then too.
-    if (entry(i).State != lsOpen || !entry(i).IsOpen()) {
-        if (OpenLocations(i, true)) {
-            entry(i).State = lsFailed;
-            return -1;
-        }
-    }
+    if (!ensureOpen(i)) return -1;
 
     const QString ownFile = CartFileBase(n) + QStringLiteral(".LST");
     if (cartbank_->UseIndividualCartListFiles && helpers::Files().FileLength(ownFile) > 0) {
-        if (const int32_t error = CartListFile::ReadSingleRecord(ownFile, buffer)) return error;
+        if (const int32_t error = CartListFile::ReadSingleRecord(ownFile, buffer)) {
+            buffer = emptyInfo_;
+            return error;
+        }
     } else if (const int32_t error = entry(i).List.ReadRecord(RecordInLocation(n), buffer)) {
         entry(i).State = lsFailed;   // the next read opens the location again
+        buffer = emptyInfo_;
         return error;
     }
+    return 0;
+}
+
+int32_t CartStore::ReadInfoRecord(InfoWorkRecord& W, int32_t n) {
+    W = emptyWork_;
+    InfoRecord buffer;
+    if (const int32_t error = ReadRawRecord(n, buffer)) return error;
 
     W = UnpackInfoRecord(buffer);
     if (!(W.AudioEnd > 0 && W.AudioLength > 0)) {
@@ -176,38 +211,51 @@ void CartStore::IncrementRecordVersion(InfoWorkRecord& W) {
 
 // The cart's own copy of its record: written for a cart, removed for an
 // emptied one.  -1 when the copy could not be written.
-int32_t CartStore::writeOwnListFile(const InfoRecord& buffer, const InfoWorkRecord& W, int32_t n) {
+int32_t CartStore::writeOwnListFile(const InfoRecord& buffer, int32_t n) {
     const QString ownFile = CartFileBase(n) + QStringLiteral(".LST");
-    if (W.TotalLength >= 0) return CartListFile::WriteSingleRecord(ownFile, buffer) ? -1 : 0;
+    if (buffer.TotalLength >= 0) return CartListFile::WriteSingleRecord(ownFile, buffer) ? -1 : 0;
     if (helpers::Files().FileLength(ownFile) >= 0 && !platform::fs::RemoveFile(ownFile))
         ReportError(QStringLiteral("removing the information file for cart ") + QString::number(n),
                     kErrPathFileAccess, false);
     return 0;
 }
 
-int32_t CartStore::WriteInfoRecord(InfoWorkRecord& W, int32_t n, bool WriteCartChunk) {
-    if (!cartbank_ || n > NumberCarts() || n < 1) return -1;
-
+void CartStore::PrepareInfoRecord(InfoWorkRecord& W, bool WriteCartChunk) {
     if (W.TotalLength >= 0 && WriteCartChunk && (W.RecordVersion == 0 || W.RecordVersion == 32))
         IncrementRecordVersion(W);
     if (!(W.TotalLength >= 0)) W.RecordVersion = 0;
     NormaliseInfoRecord(W);
+}
 
-    const InfoRecord buffer = PackInfoRecord(W);
+int32_t CartStore::WriteRawRecord(const InfoRecord& buffer, int32_t n) {
+    if (!cartbank_ || n > NumberCarts() || n < 1) return -1;
+    if (!ensureOpen(CartLocationIndex(n))) return -1;
     LocationEntry& e = entry(CartLocationIndex(n));
     // Write, close and open again: each step is tried, the last failure counts.
     int32_t result = e.List.WriteRecord(RecordInLocation(n), buffer);
     e.List.Close();
     if (const int32_t error = e.List.Reopen()) result = error;
 
-    if (cartbank_->UseIndividualCartListFiles && writeOwnListFile(buffer, W, n) != 0) return -1;
-    if (WriteCartChunk && cartChunkWriter_) cartChunkWriter_(n);
+    if (cartbank_->UseIndividualCartListFiles && writeOwnListFile(buffer, n) != 0) return -1;
     return result;
 }
 
+int32_t CartStore::WriteInfoRecord(InfoWorkRecord& W, int32_t n, bool WriteCartChunk) {
+    if (!cartbank_ || n > NumberCarts() || n < 1) return -1;
+    PrepareInfoRecord(W, WriteCartChunk);
+    const int32_t result = WriteRawRecord(PackInfoRecord(W), n);
+    if (result == -1) return -1;
+    if (WriteCartChunk) this->WriteCartChunk(n);
+    return result;
+}
+
+bool CartStore::WriteCartChunk(int32_t n) { return cartChunkWriter_ && cartChunkWriter_(n) == 0; }
+
 CartListFile::RecordLock CartStore::LockInfoRecord(int32_t n) {
     if (!validNumber(n)) return {};
-    return entry(CartLocationIndex(n)).List.LockRecord(RecordInLocation(n));
+    const int16_t i = CartLocationIndex(n);
+    if (!ensureOpen(i)) return {};
+    return entry(i).List.LockRecord(RecordInLocation(n));
 }
 
 } // namespace orvale

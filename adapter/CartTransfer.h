@@ -5,13 +5,25 @@
 // current files of every cart being replaced or emptied are moved aside
 // under reserved bases, then the staged files take their cart names (audio
 // as ".WA~"), the records are written, and the audio gets its ".WAV" name.
-// Only then are the files moved aside deleted.  A failure at any step takes
-// every file back and writes the records that were there before.
+// Only then are the files moved aside deleted, and the cart chunks asked for
+// are written into the audio under its final name.
+//
+// The records are locked and read (their stored bytes) before anything
+// changes, and the whole plan - every rename and copy by name, every record
+// before and after - is written to a plan file "~OVnnnnn.~TX" in the first
+// destination's folder and flushed to disk before the first rename.  Once
+// the records and names are all in place a commit mark is appended.  The
+// plan file is owned while the transfer lives.  A failure at any step, or a
+// process that died half-way (found by RecoverTransfers when the location is
+// opened next), is undone from the plan: before the mark every file goes
+// back and every record gets its old bytes; after it the change is finished.
+// Either way each cart's record and files come from the same side.
 #pragma once
 #include "adapter/CartFiles.h"
 #include "adapter/InfoRecord.h"
 #include <QString>
 #include <cstdint>
+#include <set>
 #include <vector>
 
 namespace orvale {
@@ -62,5 +74,10 @@ struct TransferPlan {
 std::vector<TransferSource> CartSources(const CartStore& store, int32_t n);
 
 TransferResult RunTransfer(CartStore& store, const TransferPlan& plan);
+
+// Finishes or undoes the transfers whose plan files in `folder` no live
+// process owns.  The bare names (upper case) of the files that plans not
+// recovered still need are added to `keep`.  The number of plans recovered.
+int RecoverTransfers(CartStore& store, const QString& folder, std::set<QString>& keep);
 
 } // namespace orvale

@@ -233,6 +233,7 @@ bool cOrvalev2::ImportAudioIntoCart(int32_t /*hwnd*/, const QString& audioFile, 
         c.ProductTitle = c.MusicTitle = texts.Title;
         c.Composer = c.Performer = texts.Artist;
         if (!WriteExtraInfoFile(n, c)) return fail(" - couldn't save copyright information");
+        store_->FileOperations().StepDone();
     }
     if (!texts.Url.isEmpty())
         platform::ini::WritePrivateProfileString(QStringLiteral("Internet"), QStringLiteral("ArtistWebLink"), texts.Url,
@@ -249,6 +250,7 @@ bool cOrvalev2::ImportAudioIntoCart(int32_t /*hwnd*/, const QString& audioFile, 
             ReportError(QStringLiteral("importing the notes"), 75, false);
             return false;
         }
+        store_->FileOperations().StepDone();
     }
     enHDInfoLevel full = hiilFull;
     GetHDItem(QString::number(n), full);

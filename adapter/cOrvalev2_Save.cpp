@@ -147,6 +147,7 @@ int32_t cOrvalev2::SaveHDItem(const QString& HDRef, cHardDiskItem& cHDItem, enHD
                 ini->SetValue(kInternet, QStringLiteral("OnlineStoreRef"),
                               helpers::General().EncodeText(cHDItem.OnlineStoreReference));
                 if (!ini->Save(infoFile)) WriteDebugLog(QStringLiteral("Could not write ") + infoFile, 10);
+                store_->FileOperations().StepDone();
             }
             if (!cHDItem.WebNotes.isEmpty()) w.ExtraContentFlags |= kExtraWebNotes;
         }
@@ -156,16 +157,19 @@ int32_t cOrvalev2::SaveHDItem(const QString& HDRef, cHardDiskItem& cHDItem, enHD
             if (!replaceNotes(base + QStringLiteral(".RTF"), cHDItem.NotesRTF)) result = kErrPathFileAccess;
             else if (helpers::Files().FileLength(base + QStringLiteral(".TXT")) > 0)
                 platform::fs::RemoveFile(base + QStringLiteral(".TXT"));
+            store_->FileOperations().StepDone();
             if (hasNotes) w.ExtraContentFlags |= kExtraNotes;
             const bool hasDab = !TrimBlanks(cHDItem.DABNotes).isEmpty();
             if (result == 0 && !replaceNotes(base + QStringLiteral(".DAB"), cHDItem.DABNotes))
                 result = kErrPathFileAccess;
+            store_->FileOperations().StepDone();
             if (hasDab) w.ExtraContentFlags |= kExtraDABNotes;
             cHDItem.FullInfo = true;
         }
 
         // A notes file that could not be written keeps the record as it was.
         if (result == 0) result = store_->WriteInfoRecord(w, n, WriteCartChunk);
+        store_->FileOperations().StepDone();
 
         if (WriteHistory) {
             if (result != 0) {

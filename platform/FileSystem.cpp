@@ -3,6 +3,7 @@
 // file in the destination's folder, are flushed to disk and renamed over it.
 #include "platform/FileSystem.h"
 
+#include "platform/OwnerFile.h"
 #include "platform/Paths.h"
 #include "platform/VbText.h"
 
@@ -62,9 +63,13 @@ void syncFolder(const QByteArray& folder) {
     ::close(fd);
 }
 
-// A temporary file beside `target`, open for writing.  A symbolic link as the
-// target is followed, so that the rewrite replaces the file it points to and
-// the link stays.
+constexpr char kTemporaryMark[] = ".~TM";
+
+// A temporary file beside `target`, open for writing: "." + the target's name
+// + ".~TM" + six characters, held under its owner's lock while it is written,
+// so that one a crashed process left is known for what it is.  A symbolic
+// link as the target is followed, so that the rewrite replaces the file it
+// points to and the link stays.
 struct TempFile {
     QByteArray target;
     QByteArray path;
@@ -79,9 +84,10 @@ struct TempFile {
             target = QByteArray(resolved);
         const QByteArray folder = nativeFolderOf(target);
         QByteArray name = target.mid(target.lastIndexOf('/') + 1);
-        path = folder + "/." + name + ".XXXXXX";
+        path = folder + "/." + name + kTemporaryMark + "XXXXXX";
         fd = ::mkostemp(path.data(), O_CLOEXEC);
         if (fd < 0) path.clear();
+        else LockAsOwner(fd);
     }
     ~TempFile() {
         if (fd >= 0) ::close(fd);
@@ -438,6 +444,21 @@ QString TempFolder() {
     const QString folder = QStringLiteral("c:\\temp\\");
     MakeFolder(folder);
     return folder;
+}
+
+bool IsTemporaryFileName(const QString& name) {
+    const qsizetype mark = name.size() - 6 - 4;
+    return name.startsWith(u'.') && mark > 1 && name.mid(mark, 4) == QLatin1String(kTemporaryMark);
+}
+
+int RemoveStaleTemporaryFiles(const QString& folder) {
+    int removed = 0;
+    for (const QString& name : paths::ListDirectory(folder, QStringLiteral(".*"))) {
+        if (!IsTemporaryFileName(name)) continue;
+        OwnerFile left;
+        if (left.Claim(paths::Join(folder, name)) && left.Remove()) ++removed;
+    }
+    return removed;
 }
 
 QString CreateUniqueFile(const QString& folder, const QString& prefix, const QString& extension) {

@@ -26,7 +26,9 @@ ORVALE_PLATFORM_EXPORT bool RenameFile(const QString& from, const QString& to); 
 ORVALE_PLATFORM_EXPORT bool CopyFile(const QString& from, const QString& to);
 
 // Whole-file read, and the safe whole-file rewrite: a temporary file in the
-// same folder, flushed, renamed over the old one.
+// same folder, flushed, renamed over the old one.  The temporary file is
+// "." + the file's name + ".~TM" + six characters, owned (OwnerFile.h) while
+// it is written.
 ORVALE_PLATFORM_EXPORT std::optional<QByteArray> ReadAll(const QString& path);
 // An existing target that is not a regular file (a folder, a device, a named
 // pipe) is never replaced.
@@ -83,6 +85,12 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+// True for a name of the rewrite's temporary files.
+ORVALE_PLATFORM_EXPORT bool IsTemporaryFileName(const QString& name);
+// Removes the rewrite's temporary files in `folder` that their writer left
+// behind (no live owner); the number removed.
+ORVALE_PLATFORM_EXPORT int RemoveStaleTemporaryFiles(const QString& folder);
 
 // Last-write time as a VB date (0 when missing), and setting it.
 ORVALE_PLATFORM_EXPORT double LastWriteTime(const QString& path);

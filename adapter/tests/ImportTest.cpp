@@ -3,6 +3,7 @@
 // texts; linked carts and archives of several carts in transport files.
 #include "TestStore.h"
 
+#include "adapter/StoreCartChunk.h"
 #include "adapter/ZIPFunctions.h"
 #include "cartbank/cCartbank.h"
 #include "cartbank/cHardDiskItem.h"
@@ -26,28 +27,7 @@ using MultimediaAPI::SetFieldText;
 
 const QString kFolder = QStringLiteral("d:\\Carts");
 
-// A mono 8-bit PCM file at 8000 Hz of the given length.
-void writeWav(const QString& path, int seconds) {
-    const int32_t rate = 8000;
-    const int32_t data = rate * seconds;
-    QByteArray b;
-    const auto u32 = [&](uint32_t v) { b.append(reinterpret_cast<const char*>(&v), 4); };
-    const auto u16 = [&](uint16_t v) { b.append(reinterpret_cast<const char*>(&v), 2); };
-    b += "RIFF";
-    u32(uint32_t(36 + data));
-    b += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate);
-    u16(1);
-    u16(8);
-    b += "data";
-    u32(uint32_t(data));
-    b += QByteArray(data, char(0x80));
-    ASSERT_TRUE(WriteFile(path, b));
-}
+void writeWav(const QString& path, int seconds) { ASSERT_TRUE(WriteTestWav(path, seconds)); }
 
 CopyrightInfo with(void (*set)(CopyrightInfo&)) {
     CopyrightInfo info;
@@ -180,6 +160,13 @@ TEST_F(Importing, TheBroadcastExtensionStandsInOnlyWithoutACartChunk) {
     EXPECT_EQ(w.Line3.trimmed(), QStringLiteral("Studio 2"));
     EXPECT_EQ(ReadFile(cartFile(12, ".RTF")),
               description.toLatin1() + "\rStudio 2\rCreated on 2024-05-01, at 10:20:30\r\n");
+    // The copy in the cart carries the store's cart chunk, which the source had not.
+    CartChunkRecord written;
+    QString tag;
+    ASSERT_TRUE(ReadStoreCartChunk(cartFile(12, ".WAV"), written, tag));
+    EXPECT_EQ(MultimediaAPI::FieldText(written.CutID).trimmed(), QStringLiteral("12"));
+    EXPECT_EQ(MultimediaAPI::FieldText(written.Title).trimmed(), QString(50, QLatin1Char('a')));
+    EXPECT_FALSE(ReadStoreCartChunk(wav, written, tag));
 
     // A cart chunk with a blank Version: the bext chunk is not consulted.
     auto c = MultimediaAPI::ZeroCartChunk();

@@ -1,12 +1,16 @@
 #include "TestStore.h"
 
 #include "cartbank/cAudioSettings.h"
+#include "components/directory/DirectoryObject.h"
+#include "engine/core/cOrvale3.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
 #include "testsupport/TestRoot.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace orvale::testing {
 
@@ -48,6 +52,54 @@ QByteArray TestStore::RawRecord(int32_t n) const {
     if (!file.open(QIODevice::ReadOnly)) return {};
     file.seek(qint64(CartStore::RecordInLocation(n) - 1) * kInfoRecordSize);
     return file.read(kInfoRecordSize);
+}
+
+std::vector<int> RunInChildren(int count, const std::function<int(int)>& work) {
+    std::vector<pid_t> children;
+    for (int c = 0; c < count; ++c) {
+        const pid_t pid = ::fork();
+        if (pid == 0) ::_exit(work(c));
+        children.push_back(pid);
+    }
+    std::vector<int> codes;
+    for (const pid_t pid : children) {
+        int status = 0;
+        const bool exited = pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status);
+        codes.push_back(exited ? WEXITSTATUS(status) : -1);
+    }
+    return codes;
+}
+
+bool WriteTestWav(const QString& path, int seconds) {
+    const int32_t rate = 8000;
+    const int32_t data = rate * seconds;
+    QByteArray b;
+    const auto u32 = [&](uint32_t v) { b.append(reinterpret_cast<const char*>(&v), 4); };
+    const auto u16 = [&](uint16_t v) { b.append(reinterpret_cast<const char*>(&v), 2); };
+    b += "RIFF";
+    u32(uint32_t(36 + data));
+    b += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate);
+    u16(1);
+    u16(8);
+    b += "data";
+    u32(uint32_t(data));
+    b += QByteArray(data, char(0x80));
+    return WriteFile(path, b);
+}
+
+std::shared_ptr<components::DirectoryObject> LogInEditor(TestStore& store) {
+    qputenv("ORVALE_USERNAME", "editor");
+    auto directory = std::make_shared<components::DirectoryObject>();
+    EXPECT_EQ(directory->OpenDirectoryFile(QStringLiteral("c:\\Dir\\Directory.db")), 0);
+    EXPECT_TRUE(directory->AddUser(QStringLiteral("editor"), QStringLiteral("pw"), 0, QString(), false));
+    EXPECT_EQ(directory->Login(2, QStringLiteral("Test"), true), 0);
+    store.Adapter().Orvale3()->SetHVDirectory(directory);
+    return directory;
 }
 
 InfoWorkRecord TestStore::Cart(const QString& title, float length) {

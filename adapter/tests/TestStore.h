@@ -8,7 +8,13 @@
 #include "adapter/cOrvalev2.h"
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <vector>
+
+namespace orvale::components {
+class DirectoryObject;
+}
 
 namespace orvale::testing {
 
@@ -38,6 +44,19 @@ public:
 private:
     std::shared_ptr<cOrvalev2> adapter_;
 };
+
+// A station directory with the user "editor" logged in (ORVALE_USERNAME is
+// set to it), given to the store's root object: the store's edits are allowed.
+std::shared_ptr<components::DirectoryObject> LogInEditor(TestStore& store);
+
+// Runs work(0) .. work(count-1) in child processes at once and waits for
+// them; the children's exit codes (work's result), -1 for one that did not
+// exit normally.
+std::vector<int> RunInChildren(int count, const std::function<int(int)>& work);
+
+// A mono 8-bit PCM file at 8000 Hz of the given length, without chunks of
+// information.
+bool WriteTestWav(const QString& path, int seconds);
 
 // Registry and settings file of profile "Profile1" with every location in `folder`.
 void WriteProfile(const QString& folder, int32_t numberCarts, const QString& version);

@@ -19,6 +19,7 @@
 #include "testsupport/TestRoot.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <functional>
 #include <map>
@@ -51,7 +52,7 @@ private:
 // Every file of the store's folder with its bytes, and every record.
 struct Snapshot {
     std::map<QString, QByteArray> files;
-    std::vector<InfoWorkRecord> records;   // carts 12 to 14 as the store reads them
+    std::vector<QByteArray> records;   // the stored bytes of carts 12 to 14
     bool operator==(const Snapshot&) const = default;
 };
 
@@ -66,7 +67,6 @@ protected:
         a.Orvale3()->SetHVDirectory(directory);
     }
     void TearDown() override {
-        SetCartFileOperations(nullptr);
         qunsetenv("ORVALE_USERNAME");
     }
     QStringList events() const {
@@ -82,11 +82,7 @@ protected:
     Snapshot snapshot() {
         Snapshot s;
         for (const QString& f : files()) s.files[f] = ReadFile(kFolder + QLatin1Char('\\') + f);
-        for (int32_t n = 12; n <= 14; ++n) {
-            InfoWorkRecord w;
-            store.Store().ReadInfoRecord(w, n);
-            s.records.push_back(w);
-        }
+        for (int32_t n = 12; n <= 14; ++n) s.records.push_back(store.RawRecord(n));
         return s;
     }
     // A cart with audio (a real WAV file), notes and a picture.
@@ -96,6 +92,13 @@ protected:
         WriteFile(base + QStringLiteral(".RTF"), title.toLatin1() + " notes");
         WriteFile(base + QStringLiteral(".JPG"), "picture");
         store.PutRecord(n, TestStore::Cart(title));
+        // Bytes of the unused field that no unpacked record keeps: a record
+        // put back must be put back as it lay.
+        QByteArray raw = store.RawRecord(n);
+        raw.replace(160, 3, "old");
+        QFile list(NativePath(store.ListFile(1)));
+        ASSERT_TRUE(list.open(QIODevice::ReadWrite) && list.seek(qint64(n - 1) * kInfoRecordSize));
+        ASSERT_EQ(list.write(raw), kInfoRecordSize);
     }
     QString title(int32_t n) {
         InfoWorkRecord w;
@@ -263,9 +266,9 @@ TEST_F(Writing, AFailureAtAnyStepLosesNothing) {
             store.PutRecord(14, MakeEmptyWorkRecord());
             const Snapshot before = snapshot();
             auto failing = std::make_shared<FailingOps>(failAt);
-            SetCartFileOperations(failing);
+            store.Store().SetFileOperations(failing);
             const bool done = op.run();
-            SetCartFileOperations(nullptr);
+            store.Store().SetFileOperations(nullptr);
             if (done) {
                 EXPECT_GT(failAt, 1) << op.name;
                 for (const QString& f : files()) EXPECT_TRUE(f.startsWith(QLatin1String("OVL"))) << op.name << " " << f.toStdString();
@@ -395,17 +398,7 @@ TEST_F(Writing, TwoWorkstationsWritingAtOnceLoseNothing) {
         }
         return 0;
     };
-    pid_t children[2];
-    for (int c = 0; c < 2; ++c) {
-        children[c] = ::fork();
-        ASSERT_GE(children[c], 0);
-        if (children[c] == 0) ::_exit(work(c));
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    EXPECT_EQ(RunInChildren(2, work), (std::vector<int>{0, 0}));
     for (int c = 0; c < 2; ++c)
         for (int k = 0; k < kEach; ++k)
             EXPECT_EQ(title(100 + c * kEach + k), QStringLiteral("child %1 cart %2").arg(c).arg(k));
@@ -422,9 +415,9 @@ TEST_F(Writing, ImportKeepsTheCartUntilTheNewAudioIsIn) {
     // A copy that fails leaves the old cart whole.
     platform::fs::MakeFolder(QStringLiteral("e:\\In"));
     ASSERT_TRUE(MultimediaAPI::CreateAudioFile(QStringLiteral("e:\\In\\Morning Show.wav"), 44100, 2, 1));
-    SetCartFileOperations(std::make_shared<FailingOps>(1));
+    store.Store().SetFileOperations(std::make_shared<FailingOps>(1));
     EXPECT_FALSE(a.ImportAudioFile(0, QStringLiteral("12"), QStringLiteral("e:\\In\\Morning Show.wav"), false, false));
-    SetCartFileOperations(nullptr);
+    store.Store().SetFileOperations(nullptr);
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(events().last(), QStringLiteral("2 7 Import Audio: 'e:\\In\\Morning Show.wav' into Cart 12 - file not found [0]"));
 
@@ -463,10 +456,10 @@ TEST_F(Writing, TransportRoundTripAndHostileArchives) {
     makeCart(13, QStringLiteral("Kept"));
     for (int failAt = 1;; ++failAt) {
         const Snapshot kept = snapshot();
-        SetCartFileOperations(std::make_shared<FailingOps>(failAt));
+        store.Store().SetFileOperations(std::make_shared<FailingOps>(failAt));
         const bool done = a.ImportTransportFile(0, QStringLiteral("13"), QStringLiteral("e:\\Out\\cart.zip"), nullptr, {},
                                                 true, &error);
-        SetCartFileOperations(nullptr);
+        store.Store().SetFileOperations(nullptr);
         if (done) {
             EXPECT_GT(failAt, 3);   // staging, clearing and placing each failed once
             break;

@@ -1,0 +1,183 @@
+#include "platform/OwnerFile.h"
+
+#include "platform/Paths.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvale::platform {
+namespace {
+
+QByteArray native(const QString& path) { return QFile::encodeName(paths::ToNative(path)); }
+
+QByteArray folderOf(const QByteArray& file) {
+    const qsizetype slash = file.lastIndexOf('/');
+    if (slash < 0) return QByteArrayLiteral(".");
+    if (slash == 0) return QByteArrayLiteral("/");
+    return file.left(slash);
+}
+
+void syncFolder(const QByteArray& folder) {
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+int openRetrying(const char* path, int flags, mode_t mode = 0) {
+    int fd;
+    do fd = ::open(path, flags, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// The same file behind the descriptor and the name.
+bool sameFile(int fd, const QByteArray& path) {
+    struct stat a, b;
+    return ::fstat(fd, &a) == 0 && ::stat(path.constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+} // namespace
+
+bool LockAsOwner(int fd) {
+    struct flock whole;
+    std::memset(&whole, 0, sizeof whole);
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;   // l_len 0: the whole file
+    int rc;
+    do rc = ::fcntl(fd, F_OFD_SETLK, &whole);
+    while (rc < 0 && errno == EINTR);
+    return rc == 0;
+}
+
+bool IsOwned(const QString& path) {
+    const QByteArray file = native(path);
+    const int fd = openRetrying(file.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct flock whole;
+    std::memset(&whole, 0, sizeof whole);
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    const bool owned = ::fcntl(fd, F_OFD_GETLK, &whole) == 0 && whole.l_type != F_UNLCK;
+    ::close(fd);
+    return owned;
+}
+
+OwnerFile::~OwnerFile() { Close(); }
+
+OwnerFile::OwnerFile(OwnerFile&& other) noexcept
+    : fd_(other.fd_), native_(std::move(other.native_)), nameSynced_(other.nameSynced_) {
+    other.fd_ = -1;
+}
+
+OwnerFile& OwnerFile::operator=(OwnerFile&& other) noexcept {
+    if (this != &other) {
+        Close();
+        fd_ = other.fd_;
+        native_ = std::move(other.native_);
+        nameSynced_ = other.nameSynced_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+bool OwnerFile::Create(const QString& path) {
+    Close();
+    const QByteArray file = native(path);
+    if (file.isEmpty()) return false;
+    // An unnamed file, locked, then given its name: the name never stands
+    // for an unowned file.
+    int fd = openRetrying(folderOf(file).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        char procPath[64];
+        std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", fd);
+        if (!LockAsOwner(fd) || ::linkat(AT_FDCWD, procPath, AT_FDCWD, file.constData(), AT_SYMLINK_FOLLOW) != 0) {
+            ::close(fd);
+            return false;
+        }
+    } else {
+        // File systems without unnamed files: the name first, the lock at once.
+        fd = openRetrying(file.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) return false;
+        if (!LockAsOwner(fd)) {
+            ::close(fd);
+            return false;
+        }
+    }
+    fd_ = fd;
+    native_ = file;
+    nameSynced_ = false;
+    return true;
+}
+
+bool OwnerFile::Claim(const QString& path) {
+    Close();
+    const QByteArray file = native(path);
+    const int fd = openRetrying(file.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;
+    if (!LockAsOwner(fd) || !sameFile(fd, file)) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    native_ = file;
+    nameSynced_ = true;
+    return true;
+}
+
+bool OwnerFile::Append(const QByteArray& bytes) {
+    if (fd_ < 0) return false;
+    off_t at = ::lseek(fd_, 0, SEEK_END);
+    if (at < 0) return false;
+    const char* data = bytes.constData();
+    size_t left = size_t(bytes.size());
+    while (left > 0) {
+        const ssize_t n = ::pwrite(fd_, data, left, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        left -= size_t(n);
+        at += n;
+    }
+    if (::fsync(fd_) != 0) return false;
+    if (!nameSynced_) {
+        syncFolder(folderOf(native_));
+        nameSynced_ = true;
+    }
+    return true;
+}
+
+std::optional<QByteArray> OwnerFile::ReadAll() const {
+    if (fd_ < 0) return std::nullopt;
+    QByteArray out;
+    char buffer[8192];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd_, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        out.append(buffer, n);
+        at += n;
+    }
+    return out;
+}
+
+bool OwnerFile::Remove() {
+    if (fd_ < 0) return false;
+    const bool removed = ::unlink(native_.constData()) == 0 || errno == ENOENT;
+    Close();
+    return removed;
+}
+
+void OwnerFile::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+} // namespace orvale::platform

@@ -1,0 +1,54 @@
+// Files that say "someone is at work here": a reserved name, the plan of a
+// change of several files, a temporary file being written.  The owner holds
+// an open-file-description lock on the file for as long as the work lasts.
+// The kernel drops the lock when the owner's process ends, however it ends,
+// so a file of this kind that nobody holds a lock on was left behind by a
+// process that is gone, and whoever finds it may take it over and tidy up.
+#pragma once
+#include "platform/export.h"
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace orvale::platform {
+
+class ORVALE_PLATFORM_EXPORT OwnerFile {
+public:
+    OwnerFile() = default;
+    ~OwnerFile();   // releases the lock; the file stays
+    OwnerFile(OwnerFile&& other) noexcept;
+    OwnerFile& operator=(OwnerFile&& other) noexcept;
+    OwnerFile(const OwnerFile&) = delete;
+    OwnerFile& operator=(const OwnerFile&) = delete;
+
+    // Makes `path` (Windows or native form) as a new file, locked before it
+    // has its name where the file system allows, so that nobody ever sees it
+    // unowned.  False when the name is taken or the file cannot be made.
+    bool Create(const QString& path);
+    // Takes over a file whose owner is gone: opens it and locks it without
+    // waiting.  False when it is missing, still owned, or was replaced under
+    // the same name meanwhile.
+    bool Claim(const QString& path);
+    bool IsOpen() const { return fd_ >= 0; }
+
+    // Appends and flushes the bytes to disk (the file's name too, the first
+    // time).  False on any failure.
+    bool Append(const QByteArray& bytes);
+    std::optional<QByteArray> ReadAll() const;
+    // Removes the file's name while the lock is still held, then lets go.
+    bool Remove();
+    void Close();
+
+private:
+    int fd_ = -1;
+    QByteArray native_;
+    bool nameSynced_ = false;
+};
+
+// Locks the open file `fd` (opened for writing) as its owner, without
+// waiting; false when another owner holds it.
+ORVALE_PLATFORM_EXPORT bool LockAsOwner(int fd);
+// True when some live process holds the owner's lock on `path`.
+ORVALE_PLATFORM_EXPORT bool IsOwned(const QString& path);
+
+} // namespace orvale::platform
