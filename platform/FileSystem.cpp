@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <climits>
@@ -73,6 +74,7 @@ constexpr char kTemporaryMark[] = ".~TM";
 struct TempFile {
     QByteArray target;
     QByteArray path;
+    OwnerFile owner;
     int fd = -1;
 
     explicit TempFile(const QByteArray& destination) {
@@ -83,31 +85,36 @@ struct TempFile {
             ::realpath(destination.constData(), resolved))
             target = QByteArray(resolved);
         const QByteArray folder = nativeFolderOf(target);
-        QByteArray name = target.mid(target.lastIndexOf('/') + 1);
-        path = folder + "/." + name + kTemporaryMark + "XXXXXX";
-        fd = ::mkostemp(path.data(), O_CLOEXEC);
-        if (fd < 0) path.clear();
-        else LockAsOwner(fd);
+        const QByteArray name = target.mid(target.lastIndexOf('/') + 1);
+        static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+            QByteArray candidate = folder + "/." + name + kTemporaryMark;
+            for (int k = 0; k < 6; ++k) candidate += kLetters[QRandomGenerator::system()->bounded(62)];
+            // Owned from before it has its name, so no tidying takes it.
+            if (owner.Create(QFile::decodeName(candidate), 0600)) {
+                path = candidate;
+                fd = owner.Descriptor();
+            } else if (errno != EEXIST) {
+                break;
+            }
+        }
     }
     ~TempFile() {
-        if (fd >= 0) ::close(fd);
         if (!path.isEmpty()) ::unlink(path.constData());
     }
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
 
-    // Flushes, gives the file `mode` and renames it over the target.
+    // Flushes, gives the file `mode` and renames it over the target while it
+    // is still owned.
     bool commit(mode_t mode) {
         if (fd < 0) return false;
         ::fchmod(fd, mode);
         if (::fsync(fd) != 0) return false;
-        if (::close(fd) != 0) {
-            fd = -1;
-            return false;
-        }
-        fd = -1;
         if (::rename(path.constData(), target.constData()) != 0) return false;
         path.clear();
+        owner.Close();
+        fd = -1;
         syncFolder(nativeFolderOf(target));
         return true;
     }

@@ -87,26 +87,30 @@ OwnerFile& OwnerFile::operator=(OwnerFile&& other) noexcept {
     return *this;
 }
 
-bool OwnerFile::Create(const QString& path) {
+bool OwnerFile::Create(const QString& path, unsigned mode) {
     Close();
     const QByteArray file = native(path);
     if (file.isEmpty()) return false;
     // An unnamed file, locked, then given its name: the name never stands
     // for an unowned file.
-    int fd = openRetrying(folderOf(file).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    int fd = openRetrying(folderOf(file).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode_t(mode));
     if (fd >= 0) {
         char procPath[64];
         std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", fd);
         if (!LockAsOwner(fd) || ::linkat(AT_FDCWD, procPath, AT_FDCWD, file.constData(), AT_SYMLINK_FOLLOW) != 0) {
+            const int error = errno;
             ::close(fd);
+            errno = error;
             return false;
         }
     } else {
         // File systems without unnamed files: the name first, the lock at once.
-        fd = openRetrying(file.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = openRetrying(file.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(mode));
         if (fd < 0) return false;
         if (!LockAsOwner(fd)) {
             ::close(fd);
+            ::unlink(file.constData());
+            errno = EAGAIN;
             return false;
         }
     }

@@ -21,15 +21,17 @@ public:
     OwnerFile(const OwnerFile&) = delete;
     OwnerFile& operator=(const OwnerFile&) = delete;
 
-    // Makes `path` (Windows or native form) as a new file, locked before it
-    // has its name where the file system allows, so that nobody ever sees it
-    // unowned.  False when the name is taken or the file cannot be made.
-    bool Create(const QString& path);
+    // Makes `path` (Windows or native form) as a new file with `mode` (less
+    // the umask), locked before it has its name where the file system
+    // allows, so that nobody ever sees it unowned.  False when the name is
+    // taken (errno EEXIST) or the file cannot be made.
+    bool Create(const QString& path, unsigned mode = 0666);
     // Takes over a file whose owner is gone: opens it and locks it without
     // waiting.  False when it is missing, still owned, or was replaced under
     // the same name meanwhile.
     bool Claim(const QString& path);
     bool IsOpen() const { return fd_ >= 0; }
+    int Descriptor() const { return fd_; }
 
     // Appends and flushes the bytes to disk (the file's name too, the first
     // time).  False on any failure.

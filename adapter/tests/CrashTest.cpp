@@ -15,6 +15,7 @@
 #include "testsupport/TestRoot.h"
 
 #include <QDir>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -227,7 +228,11 @@ TEST_F(Crashing, TwoProcessesChangingOneFolderLoseNothing) {
         for (int k = 0; k < kEach; ++k) {
             const int32_t dest = 200 + child * kEach + k;
             if (!a.Initialise()) return 1;
-            if (!a.CopyHDItem(QString::number(source), QString::number(dest), true, 0)) return 2;
+            if (!a.CopyHDItem(QString::number(source), QString::number(dest), true, 0)) {
+                const auto events = directory->EventLog()->Events(1);
+                if (!events.empty()) std::fprintf(stderr, "%s\n", qPrintable(events.front().Message));
+                return 2;
+            }
             if (k % 2 == 1 && !a.DeleteHDItem(QString::number(dest), true, true)) return 3;
         }
         return 0;
