@@ -17,6 +17,7 @@
 #include <iconv.h>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace orvale::platform::codepage {
 namespace {
@@ -146,9 +147,19 @@ std::shared_ptr<const Codec> makeCodec(int codePage) {
     return makeFromIconv(codePage);
 }
 
+// The chosen code page is read on every conversion, so without a lock: each
+// codec ever chosen is kept for the life of the process (there are a handful
+// at most), and the current one is an atomic pointer into them.
 struct State {
     std::mutex mutex;
-    std::shared_ptr<const Codec> codec;
+    std::vector<std::shared_ptr<const Codec>> kept;
+    std::atomic<const Codec*> current{nullptr};
+
+    const Codec* choose(std::shared_ptr<const Codec> codec) {
+        kept.push_back(std::move(codec));
+        current.store(kept.back().get(), std::memory_order_release);
+        return kept.back().get();
+    }
 };
 
 State& state() {
@@ -156,17 +167,17 @@ State& state() {
     return s;
 }
 
-std::shared_ptr<const Codec> currentCodec() {
+const Codec* currentCodec() {
     State& s = state();
+    if (const Codec* codec = s.current.load(std::memory_order_acquire)) return codec;
     std::lock_guard lock(s.mutex);
-    if (!s.codec) {
-        s.codec = makeCodec(codePageFromEnvironment());
-        if (!s.codec) {
-            qWarning("Code page %d is not available here; using 1252", codePageFromEnvironment());
-            s.codec = makeWindows1252();
-        }
+    if (const Codec* codec = s.current.load(std::memory_order_acquire)) return codec;
+    auto codec = makeCodec(codePageFromEnvironment());
+    if (!codec) {
+        qWarning("Code page %d is not available here; using 1252", codePageFromEnvironment());
+        codec = makeWindows1252();
     }
-    return s.codec;
+    return s.choose(std::move(codec));
 }
 
 // --- double-byte code pages through iconv ---------------------------------------
@@ -229,7 +240,7 @@ void SetCurrentCodePage(int codePage) {
     }
     State& s = state();
     std::lock_guard lock(s.mutex);
-    s.codec = std::move(codec);
+    s.choose(std::move(codec));
 }
 
 QByteArray ToAnsi(const QString& text) {

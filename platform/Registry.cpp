@@ -111,11 +111,24 @@ struct RegistryStore::Impl {
         return false;
     }
 
+    // The two statements of every look-up, prepared once: a tool's start-up
+    // reads a few hundred values, and preparing each query anew was most of
+    // that time.  Each is reset as soon as its row is read, so no read stays
+    // open between calls (an open read would hold off other writers).
+    Statement childQuery;
+    Statement valueQuery;
+    Statement& prepared(Statement& statement, const char* sql) {
+        if (!statement) statement = Statement(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT);
+        return statement;
+    }
+
     std::optional<int64_t> child(int64_t parent, const QString& name) {
-        Statement q(db.get(), "SELECT id FROM reg_keys WHERE parent = ?1 AND folded = ?2");
+        Statement& q = prepared(childQuery, "SELECT id FROM reg_keys WHERE parent = ?1 AND folded = ?2");
         q.bind(1, parent).bind(2, fold(name));
-        if (q.row()) return q.integer(0);
-        return std::nullopt;
+        std::optional<int64_t> id;
+        if (q.row()) id = q.integer(0);
+        q.reset();
+        return id;
     }
 
     std::optional<int64_t> makeChild(int64_t parent, const QString& name) {
@@ -630,10 +643,12 @@ std::optional<RegValue> RegistryStore::Value(RegRoot root, const QString& key, c
     std::lock_guard lock(d->mutex);
     const auto id = d->findKey(root, key);
     if (!id) return std::nullopt;
-    Statement q(d->db.get(), "SELECT name, type, data FROM reg_values WHERE key = ?1 AND folded = ?2");
+    Statement& q = d->prepared(d->valueQuery, "SELECT name, type, data FROM reg_values WHERE key = ?1 AND folded = ?2");
     q.bind(1, *id).bind(2, fold(name));
-    if (!q.row()) return std::nullopt;
-    return d->readValue(q, 0);
+    std::optional<RegValue> value;
+    if (q.row()) value = d->readValue(q, 0);
+    q.reset();
+    return value;
 }
 
 std::optional<uint32_t> RegistryStore::ReadNumber(RegRoot root, const QString& key, const QString& name) const {

@@ -7,6 +7,7 @@
 #include <QTime>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -27,19 +28,86 @@ double roundIntegerHalfEven(double value) {
 
 // --- number to text --------------------------------------------------------
 
+constexpr int kNumberTextSize = 64;
+
+int copyText(char* out, const char* text) {
+    const int length = int(std::strlen(text));
+    std::memcpy(out, text, size_t(length));
+    return length;
+}
+
 // The general form with the given number of significant digits: fixed notation
 // unless the decimal exponent is below -4 or at least the digit count, trailing
 // zeros dropped, exponent with a sign and at least two digits ("1E+07",
 // "1.5E-05").  That is what VB prints for Single (7) and Double (15).
+// The seven significant digits of a Single between 1E-04 and 1E+07 that is
+// not a whole number, worked out with integer arithmetic: the value scaled so
+// that its seven digits are the whole part, rounded to the nearest.  The
+// product is exact (a Single's 24 bits times at most 10^10, whose odd part
+// 5^10 has 24 bits), and a tie is left to the exact formatting; so the text
+// is the one the exact formatting gives.  0 when not taken.
+int singleChars(double value, char* out) {
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+    static constexpr double kDecades[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= 1e-4 && magnitude < 1e7)) return 0;
+    int exponent = 6;   // the decimal exponent: 10^exponent <= magnitude
+    while (exponent > -4 && magnitude < kDecades[exponent + 4]) --exponent;
+    const double scaled = magnitude * kPow10[6 - exponent];
+    const double below = std::floor(scaled);
+    const double fraction = scaled - below;
+    if (std::fabs(fraction - 0.5) < 1e-6) return 0;
+    int64_t digits = int64_t(below) + (fraction > 0.5 ? 1 : 0);
+    if (digits >= 10000000) {   // rounded up to the next power of ten
+        digits /= 10;
+        if (++exponent > 6) return 0;
+    }
+    char seven[7];
+    for (int i = 6; i >= 0; --i, digits /= 10) seven[i] = char('0' + digits % 10);
+    int significant = 7;
+    while (significant > 1 && seven[significant - 1] == '0') --significant;
+    int n = 0;
+    if (value < 0) out[n++] = '-';
+    if (exponent >= 0) {
+        for (int i = 0; i <= exponent; ++i) out[n++] = seven[i];
+        if (significant > exponent + 1) {
+            out[n++] = '.';
+            for (int i = exponent + 1; i < significant; ++i) out[n++] = seven[i];
+        }
+    } else {
+        out[n++] = '0';
+        out[n++] = '.';
+        for (int i = exponent + 1; i < 0; ++i) out[n++] = '0';
+        for (int i = 0; i < significant; ++i) out[n++] = seven[i];
+    }
+    return n;
+}
+
+// Writes the general form into `out` (at least kNumberTextSize bytes) and
+// returns its length.  Fast paths for the common cases give exactly what the
+// exact formatting gives: a whole number below 10^digits is its digits, and a
+// Single in the range of fixed notation is worked out by singleChars.
+int generalChars(double value, int digits, char* out) {
+    if (std::isnan(value)) return copyText(out, "-1.#IND");
+    if (std::isinf(value)) return copyText(out, value < 0 ? "-1.#INF" : "1.#INF");
+    if (value == 0.0) return copyText(out, "0");   // also -0: VB never shows "-0"
+    const double limit = digits == 7 ? 1e7 : 1e15;
+    if (std::fabs(value) < limit && value == std::trunc(value)) {
+        const auto result = std::to_chars(out, out + kNumberTextSize, int64_t(value));
+        return int(result.ptr - out);
+    }
+    if (digits == 7) {
+        if (const int n = singleChars(value, out)) return n;
+    }
+    const auto result = std::to_chars(out, out + kNumberTextSize, value, std::chars_format::general, digits);
+    for (char* p = out; p < result.ptr; ++p)
+        if (*p == 'e') *p = 'E';
+    return int(result.ptr - out);
+}
+
 QString generalForm(double value, int digits) {
-    if (std::isnan(value)) return QStringLiteral("-1.#IND");
-    if (std::isinf(value)) return value < 0 ? QStringLiteral("-1.#INF") : QStringLiteral("1.#INF");
-    if (value == 0.0) return QStringLiteral("0");   // also -0: VB never shows "-0"
-    std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::general, digits);
-    QString text = QString::fromLatin1(buffer.data(), int(result.ptr - buffer.data()));
-    return text.replace(QLatin1Char('e'), QLatin1Char('E'));
+    char buffer[kNumberTextSize];
+    return QString::fromLatin1(buffer, generalChars(value, digits, buffer));
 }
 
 // Str$ drops the zero before the point and puts a blank before a number that
@@ -439,12 +507,26 @@ std::optional<int32_t> CLng(double value) {
 
 QString CStrSingle(float value) { return generalForm(double(value), 7); }
 QString CStrDouble(double value) { return generalForm(value, 15); }
+
+int CStrSingleChars(float value, char* buffer) { return generalChars(double(value), 7, buffer); }
 QString StrSingle(float value) { return strForm(CStrSingle(value)); }
 QString StrDouble(double value) { return strForm(CStrDouble(value)); }
 
 // --- text to number -------------------------------------------------------------
 
 double Val(const QString& text) {
+    // References and counts are most often nothing but digits: read them
+    // directly (up to 15 digits a double holds exactly).
+    if (!text.isEmpty() && text.size() <= 15) {
+        int64_t whole = 0;
+        qsizetype i = 0;
+        for (; i < text.size(); ++i) {
+            const char16_t u = text[i].unicode();
+            if (u < u'0' || u > u'9') break;
+            whole = whole * 10 + (u - u'0');
+        }
+        if (i == text.size()) return double(whole);
+    }
     const NumberScan scan = scanNumber(withoutValBlanks(text));
     return scan.value.value_or(0.0);
 }

@@ -28,6 +28,9 @@ ORVALE_PLATFORM_EXPORT std::optional<int32_t> CLng(double value);
 // Str$ puts a leading blank before non-negative numbers.
 ORVALE_PLATFORM_EXPORT QString CStrSingle(float value);
 ORVALE_PLATFORM_EXPORT QString CStrDouble(double value);
+// CStrSingle as ASCII into `buffer` (at least 64 bytes), for writers of large
+// files; returns the length.
+ORVALE_PLATFORM_EXPORT int CStrSingleChars(float value, char* buffer);
 ORVALE_PLATFORM_EXPORT QString StrSingle(float value);   // Str$ form
 ORVALE_PLATFORM_EXPORT QString StrDouble(double value);  // Str$ form
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 #include <limits>
 
 namespace vb = orvale::platform::vb;
@@ -86,6 +89,38 @@ TEST(VbNumberText, DoubleGeneralForm) {
     }
 }
 
+// The fast paths of the general form (whole numbers, Singles in fixed
+// notation) against the exact formatting of the C library, over a wide spread
+// of values: every decade, fractions with few and with many digits, values
+// next to rounding ties and to powers of ten.
+TEST(VbNumberText, FastPathsGiveTheExactGeneralForm) {
+    auto exact = [](double value, int digits) {
+        if (value == 0) return QStringLiteral("0");
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.*G", digits, value);
+        return QString::fromLatin1(buffer);
+    };
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    std::vector<float> values = {1e-4f, 9.9999995e-5f, 0.99999997f, 9999999.0f, 1e7f, 8388607.5f, 0.5f, 2.5f,
+                                 0.125f, 12.25f, 1234567.0f, 123456.7f, 0.1f, 0.3f, 180.5f, 1.0000001f};
+    for (int i = 0; i < 200000; ++i) {
+        const uint32_t bits = (next() & 0x807FFFFFu) | (uint32_t(100 + next() % 60) << 23);   // about 1e-8..1e10
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        values.push_back(f);
+        values.push_back(float(int32_t(next() % 2000000) - 1000000) / 1000.0f);
+        values.push_back(float(next() % 100000) / 8.0f);
+    }
+    for (const float f : values) {
+        ASSERT_EQ(vb::CStrSingle(f), exact(double(f), 7)) << f;
+        char buffer[64];
+        ASSERT_EQ(QString::fromLatin1(buffer, vb::CStrSingleChars(f, buffer)), vb::CStrSingle(f));
+    }
+    for (const double d : {1e14, 123456789012345.0, 1e15, -42.0, 100001.0, 0.5, 1.0 / 3.0})
+        EXPECT_EQ(vb::CStrDouble(d), exact(d, 15)) << d;
+}
+
 TEST(VbTextNumber, ValReadsTheLeadingNumber) {
     struct Case { const char* text; double value; };
     const Case cases[] = {
@@ -97,6 +132,9 @@ TEST(VbTextNumber, ValReadsTheLeadingNumber) {
         {"\t4\n5", 45},     {"- 7", -7},         {".5", 0.5},         {"+5", 5},
         {"--5", 0},         {"1.2.3", 1.2},      {"", 0},             {"-", 0},
         {"1e400", 0},       {"1e-400", 0},       {"\r5", 0},
+        // plain digits, read without the general scan: up to 15 exactly
+        {"0012", 12},       {"99999", 99999},    {"123456789012345", 123456789012345.0},
+        {"1234567890123456", 1234567890123456.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -46,29 +46,21 @@ QString SeparatorOf(const QString& value) {
     return QStringLiteral(",");
 }
 
-QString Quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
-
-// Numbers in the general text form of a 32-bit float, always with a point,
-// so the list reads back the same on every workstation.
-QString Number(float value) { return platform::vb::CStrSingle(value); }
-
-QStringList CartRecord(const QString& reference, const cHardDiskItem& cart) {
-    return {reference,
-            Quoted(cart.ItemTitle),
-            Quoted(cart.ArtistName(1)),
-            Quoted(cart.description(1)),
-            Number(cart.IntroStart()),
-            Number(cart.IntroEnd()),
-            Number(cart.Extro()),
-            Number(cart.TotalLength),
-            Number(cart.AudioStart()),
-            Number(cart.AudioEnd),
-            Number(cart.AudioLength()),
-            Number(cart.HookStart),
-            Number(cart.HookEnd),
-            Number(cart.LoopStart),
-            Number(cart.LoopEnd),
-            Quoted(cart.EndTypeDescription(false))};
+// One cart's record: the number, the three title lines in double quotes, the
+// eleven times in the general text form of a Single (always with a point, so
+// the list reads back the same on every workstation) and the ending.
+int32_t WriteCartRecord(cCSVFile& csv, const QString& reference, const cHardDiskItem& cart) {
+    csv.BeginRecord();
+    csv.AddField(reference);
+    csv.AddQuotedField(cart.ItemTitle);
+    csv.AddQuotedField(cart.ArtistName(1));
+    csv.AddQuotedField(cart.description(1));
+    for (const float value : {cart.IntroStart(), cart.IntroEnd(), cart.Extro(), cart.TotalLength, cart.AudioStart(),
+                              cart.AudioEnd, cart.AudioLength(), cart.HookStart, cart.HookEnd, cart.LoopStart,
+                              cart.LoopEnd})
+        csv.AddField(value);
+    csv.AddQuotedField(cart.EndTypeDescription(false));
+    return csv.EndRecord();
 }
 
 } // namespace
@@ -128,7 +120,7 @@ int CBCatalogMain() {
         enHDInfoLevel level = hiilBasic;
         const std::shared_ptr<cHardDiskItem> cart = store.GetHDItem(reference, level);
         if (!cart || cart->TotalLength < 0) continue;
-        result = csv.WriteRecord(CartRecord(reference, *cart));
+        result = WriteCartRecord(csv, reference, *cart);
     }
     const int32_t closed = csv.CloseFileChecked();
     if (result == 0) result = closed;

@@ -24,6 +24,9 @@ struct tyApplicationInfo {
     // sound devices and never starts the audio library (PortAudio, JACK).
     // Such a tool must not save the audio settings it loaded.
     bool UsesSoundDevices = false;
+    // False for a tool without windows of its own: without a display it runs
+    // on a core application, without the widget platform and its fonts.
+    bool HasWindows = false;
 };
 
 } // namespace orvale

@@ -43,6 +43,7 @@ cCSVFile::~cCSVFile() { CloseFile(); }
 
 void cCSVFile::Reset() {
     filename_.clear();
+    separatorBytes_ = QByteArrayLiteral(",");
     fileMode_ = kModeNone;
     separator_ = QStringLiteral(",");
     formatVersion_.clear();
@@ -100,6 +101,7 @@ int32_t cCSVFile::CreateFile(const QString& fileName, bool overwrite, const QStr
     }
     out_ = std::move(out);
     separator_ = separator;
+    separatorBytes_ = platform::codepage::ToAnsi(separator);
     formatVersion_ = formatVersion;
     filename_ = fileName;
     fileMode_ = kModeWrite;
@@ -213,13 +215,41 @@ int32_t cCSVFile::WriteRecord(const std::optional<QVariantList>& values) {
 int32_t cCSVFile::WriteRecord(const QStringList& values) {
     if (fileMode_ != kModeWrite) return kWrongMode;
     if (values.isEmpty()) return kInvalidParameter;
-    // Encoded straight into one reused line buffer: no text is built for the
-    // whole line and nothing is converted twice.
-    line_.clear();
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        if (i > 0) platform::codepage::AppendAnsi(line_, separator_);
-        platform::codepage::AppendAnsi(line_, values.at(i));
-    }
+    BeginRecord();
+    for (const QString& value : values) AddField(value);
+    return EndRecord();
+}
+
+// The record is encoded straight into one reused line buffer: nothing is
+// converted twice and no text is built for the whole line.
+void cCSVFile::BeginRecord() {
+    line_.resize(0);   // keeps the buffer: no allocation per record
+    firstField_ = true;
+}
+
+void cCSVFile::AddField(QStringView text) {
+    if (!firstField_) line_.append(separatorBytes_);
+    firstField_ = false;
+    platform::codepage::AppendAnsi(line_, text);
+}
+
+void cCSVFile::AddQuotedField(QStringView text) {
+    if (!firstField_) line_.append(separatorBytes_);
+    firstField_ = false;
+    line_.append('"');
+    platform::codepage::AppendAnsi(line_, text);
+    line_.append('"');
+}
+
+void cCSVFile::AddField(float value) {
+    if (!firstField_) line_.append(separatorBytes_);
+    firstField_ = false;
+    char buffer[64];
+    line_.append(buffer, platform::vb::CStrSingleChars(value, buffer));
+}
+
+int32_t cCSVFile::EndRecord() {
+    if (fileMode_ != kModeWrite) return kWrongMode;
     line_.append("\r\n", 2);
     return WriteBytes(line_) ? kNoError : kWriteError;
 }
@@ -286,7 +316,7 @@ QString cCSVFile::NextLine() {
 }
 
 bool cCSVFile::WriteLine(const QString& text) {
-    line_.clear();
+    line_.resize(0);
     platform::codepage::AppendAnsi(line_, text);
     line_.append("\r\n", 2);
     return WriteBytes(line_);

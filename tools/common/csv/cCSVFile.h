@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVariant>
 #include <cstdint>
 #include <memory>
@@ -57,6 +58,14 @@ public:
     // nullopt: not an array; a null QVariant element has no text form (103).
     int32_t WriteRecord(const std::optional<QVariantList>& values);
     int32_t WriteRecord(const QStringList& values);
+    // One record built field by field straight into the file's buffer, for
+    // writers of many records (no text is made per value): BeginRecord,
+    // then the fields in order, then EndRecord, whose result is WriteRecord's.
+    void BeginRecord();
+    void AddField(QStringView text);
+    void AddQuotedField(QStringView text);   // between double quotes, unchanged
+    void AddField(float value);              // the general text form of a Single
+    int32_t EndRecord();
     // Replaces `record` with the next line split on the separator; an empty
     // line leaves it as it was.
     int32_t ReadRecord(QStringList& record);
@@ -78,6 +87,8 @@ private:
     std::unique_ptr<QFile> file_;                       // reading
     std::unique_ptr<platform::fs::FileReplacer> out_;  // writing
     QByteArray line_;                                   // the record being encoded
+    QByteArray separatorBytes_;                         // the separator in the code page
+    bool firstField_ = true;
     QString systemError_;
     QString filename_;
     int32_t fileMode_ = 0;

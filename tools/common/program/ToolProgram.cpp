@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,8 +85,12 @@ int RunToolProgram(int argc, char** argv, const tyApplicationInfo& application, 
     EnsurePrivateRuntimeFolder();
     const bool haveDisplay = !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if (!haveDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(application.ExeName);
+    // Messages go to the terminal without a display; a tool without windows
+    // then needs neither the widget platform nor its fonts.
+    std::unique_ptr<QCoreApplication> app;
+    if (haveDisplay || application.HasWindows) app = std::make_unique<QApplication>(argc, argv);
+    else app = std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication::setApplicationName(application.ExeName);
     SetToolApplication(application);
     SetToolCommandLine(arguments);
     UseFileBasedCartStore();
