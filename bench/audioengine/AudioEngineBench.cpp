@@ -16,10 +16,10 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,28 +74,53 @@ std::vector<std::unique_ptr<VelvoPlayer>> startAll(const std::shared_ptr<AudioEn
     return players;
 }
 
-void BM_EngineMix12(benchmark::State& state) {
-    for (auto _ : state) {
-        AudioEngine::Options options;
-        options.backend = QStringLiteral("null");
-        options.virtualClock = true;
-        auto engine = std::make_shared<AudioEngine>(options);
-        auto players = startAll(engine);
-        if (players.empty()) state.SkipWithError("the files did not open");
-        engine->advance(kSeconds);
-    }
+bool engineMix() {
+    AudioEngine::Options options;
+    options.backend = QStringLiteral("null");
+    options.virtualClock = true;
+    auto engine = std::make_shared<AudioEngine>(options);
+    auto players = startAll(engine);
+    if (players.empty()) return false;
+    engine->advance(kSeconds);
+    return true;
 }
 
-void BM_SoxMix12(benchmark::State& state) {
+bool soxMix() {
     std::string command = "sox -q -m";
     for (const QString& path : files().paths) command += " \"" + path.toStdString() + "\"";
     command += " -r 48000 -t wav /dev/null";
-    for (auto _ : state)
-        if (std::system(command.c_str()) != 0) state.SkipWithError("sox failed");
+    return std::system(command.c_str()) == 0;
 }
 
-BENCHMARK(BM_EngineMix12)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_SoxMix12)->Unit(benchmark::kMillisecond)->Iterations(2);
+void BM_EngineMix12(benchmark::State& state) {
+    for (auto _ : state)
+        if (!engineMix()) state.SkipWithError("the files did not open");
+}
+
+void BM_SoxMix12(benchmark::State& state) {
+    for (auto _ : state)
+        if (!soxMix()) state.SkipWithError("sox failed");
+}
+
+BENCHMARK(BM_EngineMix12)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SoxMix12)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The engine's and sox's times taken in turns, so that a busy machine slows
+// both alike; the median of the ratios.
+double medianMixRatio(int pairs) {
+    std::vector<double> ratios;
+    for (int i = 0; i < pairs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        if (!engineMix()) return 0;
+        const double engine = double(t.nsecsElapsed());
+        t.restart();
+        if (!soxMix()) return 0;
+        ratios.push_back(engine / double(std::max<qint64>(1, t.nsecsElapsed())));
+    }
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 2];
+}
 
 // Frames from StartAudio to the file's first sample in the file backend's output.
 long startLatencySamples() {
@@ -144,36 +169,25 @@ long realTimeUnderruns() {
     return long(engine->underruns(0));
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double ratio(const std::string& a, const std::string& b) const {
-        double x = 0, y = 0;
-        for (const auto& [name, t] : seconds) {
-            if (name.rfind(a, 0) == 0) x = t;
-            if (name.rfind(b, 0) == 0) y = t;
-        }
-        return y > 0 ? x / y : 0;
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     files();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("engine / sox -m (12 files, 60 s to 48 kHz): %.2f (goal at most 1.0)\n",
-                reporter.ratio("BM_EngineMix12", "BM_SoxMix12"));
-    std::printf("start latency on the file backend: %ld samples (goal at most 480, one block)\n",
-                startLatencySamples());
-    std::printf("underruns of 12 controls in real time with 50 ms stalls: %ld (goal 0)\n", realTimeUnderruns());
+    benchmark::RunSpecifiedBenchmarks();
+    constexpr int kPairs = 5;
+    std::printf("engine / sox -m (12 files, 60 s to 48 kHz): %.2fx, median of %d interleaved repetitions (goal: at most 1.0x)\n",
+                medianMixRatio(kPairs), kPairs);
+    const long latency = startLatencySamples();
+    std::printf("start latency on the file backend: %ld samples (goal: at most 480, one block)\n", latency);
+    const long underruns = realTimeUnderruns();
+    std::printf("underruns of 12 controls in real time with 50 ms stalls: %ld (goal: 0)\n", underruns);
     benchmark::Shutdown();
+    // The two figures that do not depend on how busy the machine is.
+    if (latency < 0 || latency > 480 || underruns != 0) {
+        std::printf("goal missed\n");
+        return 1;
+    }
     return 0;
 }
