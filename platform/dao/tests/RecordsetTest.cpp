@@ -382,21 +382,24 @@ TEST_F(RecordsetTest, UpdateChecksTheEditedColumnsStillHoldWhatEditRead) {
         ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO Items (Code, Key, Name) VALUES (1, 20, 'b')")));
         auto mine = c.type == dbOpenTable ? db->OpenRecordset(QStringLiteral("Items")) : db->OpenRecordset(rowOne, dbOpenDynaset);
         ASSERT_TRUE(mine);
-        if (c.type == dbOpenTable)
+        if (c.type == dbOpenTable) {
             ASSERT_TRUE(mine->SetIndex(QStringLiteral("Main")) && mine->Seek(QStringLiteral("="), 1));
+        }
         ASSERT_TRUE(mine->Edit());
         ASSERT_TRUE(mine->SetValue(QStringLiteral("Name"), QStringLiteral("mine")));
 
         auto other = db->OpenRecordset(rowOne, dbOpenDynaset);
         ASSERT_TRUE(other);
-        if (c.otherField)
+        if (c.otherField) {
             ASSERT_TRUE(other->Edit() && other->SetValue(QString::fromLatin1(c.otherField), c.otherValue) && other->Update());
-        else
+        } else {
             ASSERT_TRUE(other->Delete());
+        }
 
         EXPECT_EQ(mine->Update(), c.error == 0);
-        if (c.error != 0)
+        if (c.error != 0) {
             EXPECT_EQ(Err().Number, c.error);
+        }
         auto stored = db->OpenRecordset(rowOne, dbOpenSnapshot);
         if (!c.storedName) {
             EXPECT_EQ(stored->RecordCount(), 0);
