@@ -245,6 +245,7 @@ void frmGlobalCartbankSettings::chkAllowCDDB_Click() {
 void frmGlobalCartbankSettings::chkNormalise_Click() {
     const bool on = chkNormalise->isChecked();
     txtNormaliseLevel->setEnabled(on);
+    lblNormalisePercent->setEnabled(on);   // the unit greys with its box
     SetFieldBackColour(txtNormaliseLevel, on ? kColourWindowBackground : kColourButtonFace);
 }
 

@@ -15,7 +15,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -80,6 +82,11 @@ TEST_F(DialogLayout, StoreSettingsAndLocationsFit) {
     frmGlobalCartbankSettings settingsForm;
     settingsForm.SetCartbank(&cartbank);
     expectLaidOut(settingsForm);
+    for (bool on : {true, false}) {   // "percent" greys with its box
+        settingsForm.chkNormalise->setChecked(on);
+        EXPECT_EQ(settingsForm.lblNormalisePercent->isEnabled(), on);
+        EXPECT_EQ(settingsForm.txtNormaliseLevel->isEnabled(), on);
+    }
     frmAudioLocations locations;
     locations.SetCartbank(&cartbank);
     EXPECT_EQ(testing::ClippedTexts(locations).join("; ").toStdString(), "");
