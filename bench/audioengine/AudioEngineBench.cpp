@@ -7,6 +7,11 @@
 // - real time: 12 controls playing for 30 s on the null backend paced by the
 //   real clock while the user-interface thread stalls for 50 ms at a time;
 //   the underruns are counted.
+// A missed goal is printed as MISSED and makes the exit status 3 (the
+// benchmarks' convention for scripts/bench): always for the start latency and
+// the underruns, which do not depend on how busy the machine is; for the
+// mixing ratio only with ORVALE_BENCH_ENFORCE=1, until the mixer resamples
+// once per source rate instead of once per control.  A run that fails exits 1.
 #include "components/audio/AudioFileObject.h"
 #include "components/audioengine/VelvoPlayer.h"
 #include <QCoreApplication>
@@ -177,17 +182,21 @@ int main(int argc, char** argv) {
     files();
     benchmark::RunSpecifiedBenchmarks();
     constexpr int kPairs = 5;
-    std::printf("engine / sox -m (12 files, 60 s to 48 kHz): %.2fx, median of %d interleaved repetitions (goal: at most 1.0x)\n",
-                medianMixRatio(kPairs), kPairs);
+    constexpr int kGoalMissed = 3;
+    const double ratio = medianMixRatio(kPairs);
+    const bool mixMet = ratio <= 1.0;
+    std::printf("engine / sox -m (12 files, 60 s to 48 kHz): %.2fx, median of %d interleaved repetitions (goal: at most 1.0x)%s\n",
+                ratio, kPairs, mixMet ? "" : "  MISSED");
     const long latency = startLatencySamples();
-    std::printf("start latency on the file backend: %ld samples (goal: at most 480, one block)\n", latency);
+    const bool latencyMet = latency <= 480;
+    std::printf("start latency on the file backend: %ld samples (goal: at most 480, one block)%s\n", latency,
+                latencyMet ? "" : "  MISSED");
     const long underruns = realTimeUnderruns();
-    std::printf("underruns of 12 controls in real time with 50 ms stalls: %ld (goal: 0)\n", underruns);
+    std::printf("underruns of 12 controls in real time with 50 ms stalls: %ld (goal: 0)%s\n", underruns,
+                underruns == 0 ? "" : "  MISSED");
     benchmark::Shutdown();
-    // The two figures that do not depend on how busy the machine is.
-    if (latency < 0 || latency > 480 || underruns != 0) {
-        std::printf("goal missed\n");
-        return 1;
-    }
+    if (ratio <= 0 || latency < 0 || underruns < 0) return 1;
+    if (!latencyMet || underruns != 0) return kGoalMissed;
+    if (!mixMet && qEnvironmentVariable("ORVALE_BENCH_ENFORCE") == QLatin1String("1")) return kGoalMissed;
     return 0;
 }
