@@ -172,30 +172,38 @@ TEST(DatabaseFile, CompactingNeedsTheFileToItself) {
 
 TEST(DatabaseFile, TwoProgramsWritingQueueAndKeepEveryRow) {
     ASSERT_TRUE(CreateItemsDatabase());   // released: the child opens its own connection
+    // the child holds the write lock when the parent starts writing; pipes
+    // order the steps
+    int locked[2], trying[2];
+    ASSERT_EQ(pipe(locked), 0);
+    ASSERT_EQ(pipe(trying), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        char token = 0;
         Workspace& ws = Workspace::Default();
         auto db = ws.OpenDatabase(TestDatabasePath());
         auto rs = db ? db->OpenRecordset(QStringLiteral("Items")) : nullptr;
-        bool ok = rs && ws.BeginTrans();
-        for (int i = 0; ok && i < 50; ++i) {
+        bool ok = rs && ws.BeginTrans() && AddItem(*rs, 1000, 0, QStringLiteral("child"));
+        ok = write(locked[1], "l", 1) == 1 && read(trying[0], &token, 1) == 1 && ok;
+        for (int i = 1; ok && i < 50; ++i)
             ok = AddItem(*rs, 1000 + i, i, QStringLiteral("child"));
-            if (i == 0)
-                usleep(300 * 1000);   // hold the write lock while the parent tries
-        }
         ok = ok && ws.CommitTrans();
         _exit(ok ? 0 : 1);
     }
-    usleep(100 * 1000);
+    char token = 0;
+    ASSERT_EQ(read(locked[0], &token, 1), 1);
     auto db = Workspace::Default().OpenDatabase(TestDatabasePath());
     ASSERT_TRUE(db);
     auto rs = db->OpenRecordset(QStringLiteral("Items"));
+    ASSERT_EQ(write(trying[1], "t", 1), 1);
     for (int i = 0; i < 50; ++i)
         ASSERT_TRUE(AddItem(*rs, i, i, QStringLiteral("parent"))) << Err().Description.toStdString();
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int fd : {locked[0], locked[1], trying[0], trying[1]})
+        close(fd);
     EXPECT_EQ(rs->RecordCount(), 100);
 }
 
