@@ -216,7 +216,7 @@ private:
     std::shared_ptr<cLogItem> FindLogItem(LogSeek how, double Reference, bool ReadHDItem);
     std::shared_ptr<cLogItem> FindLogItemGuarded(LogSeek how, double Reference, bool ReadHDItem);
     std::shared_ptr<cLogItem> ReadLogItemFromRecord(const platform::dao::Recordset& rs, bool ReadHDItem);
-    bool WriteLogItemToRecord(platform::dao::Recordset* rs, cLogItem* item);
+    bool WriteLogItemToRecord(platform::dao::Recordset* rs, cLogItem* item, bool knownNew = false);
     bool MarkHourEdited(platform::dao::Recordset* rs, double Reference);
     double RespaceHourForInsert(platform::dao::Recordset& rs, double hour, double after);
     bool CanBeDisplayed(const cLogItem* clsLogItem, bool next) const;
@@ -225,6 +225,7 @@ private:
     float AudioEntryLength(std::shared_ptr<cLogItem>& entry, HourTiming& timing);
     float AutoHookLength(cLogItem& entry);
     void StoreEntryTiming(cLogItem& entry, float length, HourTiming& timing);
+    void StoreEntryTimes(cLogItem& entry);
     float CalculateSegueTime(const cHardDiskItem* nextItem, const cHardDiskItem* sweeper) const;
     tySerialDate GetLastScheduledTime(QString& Text);
 

@@ -100,6 +100,11 @@ bool cStationDatabase::AddHour(tySerialDate& sdHour, cLogItems* LogItems) {
             ReportDaoError(u"adding the the hour to the log"_s, silentMode_);
             return false;
         }
+        // when no row lies where the hour goes, the rows are added without
+        // looking for each one first
+        const double lastReference = hourReference + presentEntries(*LogItems) * kEntrySpacing;
+        const bool rangeEmpty = rs->Seek(u">="_s, hourReference - kReferenceTolerance) &&
+                                (rs->NoMatch() || CurrentReference(*rs) > lastReference + kReferenceTolerance);
         double reference = hourReference;
         for (int16_t i = 1; i <= LogItems->Count(); ++i) {
             const std::shared_ptr<cLogItem> item = LogItems->Item(i);
@@ -111,7 +116,7 @@ bool cStationDatabase::AddHour(tySerialDate& sdHour, cLogItems* LogItems) {
                 item->ReferenceTime = sdHour.SerialTime;
                 item->EstimatedStartTime = sdHour.SerialTime;
             }
-            if (!WriteLogItemToRecord(rs.get(), item.get()))
+            if (!WriteLogItemToRecord(rs.get(), item.get(), rangeEmpty))
                 return false;   // rolled back with the transaction
             reference += kEntrySpacing;
         }

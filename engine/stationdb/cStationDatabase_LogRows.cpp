@@ -203,14 +203,15 @@ std::shared_ptr<cLogItem> cStationDatabase::ReadLogItemFromRecord(const Recordse
     return item;
 }
 
-bool cStationDatabase::WriteLogItemToRecord(Recordset* rs, cLogItem* item) {
+// `knownNew`: the caller knows no row sits at the reference, so none is looked for.
+bool cStationDatabase::WriteLogItemToRecord(Recordset* rs, cLogItem* item, bool knownNew) {
     if (!rs || !item)
         return false;
     if (rs->Index().compare(kLogIndex, Qt::CaseInsensitive) != 0 && !rs->SetIndex(kLogIndex))
         return false;
-    if (!rs->Seek(u"="_s, item->Reference))
+    if (!knownNew && !rs->Seek(u"="_s, item->Reference))
         return false;
-    if (rs->NoMatch()) {
+    if (knownNew || rs->NoMatch()) {
         if (!rs->AddNew() || !rs->SetValue(u"RIndex"_s, item->Reference)) {
             rs->CancelUpdate();
             return false;

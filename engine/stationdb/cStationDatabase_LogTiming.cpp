@@ -89,9 +89,16 @@ float cStationDatabase::CalculateHourStartTimes(tyCalcStartTimes& request) {
 
     // The walk and its saves share one held recordset; it is let go again on
     // every way out when the caller did not hold it.
+    // The stores of one run go in one transaction, so that the run does not
+    // sync the file once per entry; what was stored stays stored on every
+    // way out.
     const bool wasPersistent = persistentLogObject_;
     SetPersistentLogObject(true);
+    platform::dao::Workspace& workspace = platform::dao::Workspace::Default();
+    const bool inTransaction = workspace.BeginTrans();
     const auto release = qScopeGuard([&] {
+        if (inTransaction && !workspace.CommitTrans())
+            workspace.Rollback();
         if (!wasPersistent)
             SetPersistentLogObject(false);
         WriteDebugLog(u"UpdateHourStartTimes Finished"_s, 5, dmOutdent);
@@ -246,10 +253,36 @@ void cStationDatabase::StoreEntryTiming(cLogItem& entry, float length, HourTimin
         if (writeStart)
             entry.EstimatedStartTime = timing.clock.SerialTime;
         entry.EstimatedLength = length;
-        SaveLogItem(entry.Reference, &entry);
+        StoreEntryTimes(entry);
         request.bReturnChangesMade = true;
     }
     timing.Count(length);
+}
+
+// Stores the entry as SaveLogItem would, writing only what the calculation
+// changes in a row that exists: the start and length, and the cart reference
+// an automatic hook entry takes from its list.  A row that went missing is
+// written whole.
+void cStationDatabase::StoreEntryTimes(cLogItem& entry) {
+    LogRecordset rs(*this);
+    if (!rs.Ready())
+        return;
+    // the walk normally left the recordset on this very row
+    const bool onRow = !rs->BOF() && !rs->EOF_() && CurrentReference(*rs) == entry.Reference;
+    if (!onRow && (!rs->Seek(u"="_s, entry.Reference) || rs->NoMatch())) {
+        WriteLogItemToRecord(rs.get(), &entry);
+        return;
+    }
+    if (!rs->Edit())
+        return;
+    bool ok = rs->SetValue(u"EstimatedStartTime"_s, entry.EstimatedStartTime) &&
+              rs->SetValue(u"EstimatedLength"_s, entry.EstimatedLength);
+    if (ok && entry.HDReference.isEmpty() && entry.hdItem) {
+        entry.HDReference = entry.hdItem->Reference;
+        ok = rs->SetValue(u"HDReference"_s, entry.HDReference);
+    }
+    if (!ok || !rs->Update())
+        rs->CancelUpdate();
 }
 
 // Seconds from a sweeper's start to the start of the entry it sweeps into.
