@@ -190,10 +190,16 @@ protected:
     float gainNow() { return pump.peak(pump.renderedFrames() - 480, pump.renderedFrames()) / 0.5f; }
 };
 
-TEST_F(RampTest, OutputVolumeFollowsTheVolumeLaw) {
+TEST_F(RampTest, OutputVolumeFollowsTheVolumeLawAndIsReported) {
+    QList<float> volumes, lefts;
+    QObject::connect(&player, &VelvoPlayer::VolumeReport, [&](float v) { volumes << v; });
+    QObject::connect(&player, &VelvoPlayer::LevelReport, [&](float left, float) { lefts << left; });
     player.SetOutputVolume(90);
     pump.advance(0.1);
     EXPECT_NEAR(gainNow(), audioengine::GainForVolume(90), 0.002);
+    EXPECT_EQ(volumes, QList<float>({90.0f}));
+    ASSERT_FALSE(lefts.isEmpty());
+    EXPECT_NEAR(lefts.last(), 50.0f * audioengine::GainForVolume(90), 0.5f);   // linear peak percent
     player.SetOutputVolume(0);
     pump.advance(0.1);
     EXPECT_EQ(gainNow(), 0.0f);
