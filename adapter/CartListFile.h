@@ -1,11 +1,11 @@
 // One list file of information records ("Carts<i>.lst", or a cart's own
-// ".LST"), open for random access in 300-byte records.  Every record is read
-// and written with one positioned read or write of the whole record, so a
-// reader on another workstation never sees half a record.
+// ".LST"), open for random access in 300-byte records (platform/RecordFile):
+// every record is read and written with one positioned read or write of the
+// whole record, so a reader on another workstation never sees half a record.
 #pragma once
 #include "adapter/InfoRecord.h"
 #include "adapter/export.h"
-#include <QByteArray>
+#include "platform/RecordFile.h"
 #include <QString>
 #include <cstdint>
 
@@ -14,20 +14,19 @@ namespace orvale {
 class HVORVALEV2_EXPORT CartListFile {
 public:
     CartListFile() = default;
-    ~CartListFile();
     CartListFile(const CartListFile&) = delete;
     CartListFile& operator=(const CartListFile&) = delete;
 
     // Opens the file (Windows or native form) for reading and writing,
     // creating it when missing.  0, or a file error number.
     int32_t Open(const QString& path);
-    void Close();
+    void Close() { file_.Close(); }
     // Closes and opens the same file again, so that what was written is in
     // the file for every other reader (network shares flush on close).
     int32_t Reopen();
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return file_.IsOpen(); }
     // Length in bytes; -1 when not open.
-    int64_t Length() const;
+    int64_t Length() const { return file_.Length(); }
 
     // Record r (1-based).  A record beyond the end of the file leaves `out`
     // as it was and answers 0: the number holds no cart.  0 or an error number.
@@ -36,31 +35,24 @@ public:
     // Writes `empty` into records first..last (nothing when first > last).
     int32_t FillRecords(int32_t first, int32_t last, const InfoRecord& empty) const;
 
-    // An advisory byte-range lock on one record for a read-modify-write that
-    // other workstations must not interleave with.  The lock has its own open
-    // file description, so closing and reopening the list file keeps it.
-    class HVORVALEV2_EXPORT RecordLock {
-    public:
-        RecordLock() = default;
-        RecordLock(RecordLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-        RecordLock& operator=(RecordLock&& other) noexcept;
-        ~RecordLock();
-        bool IsHeld() const { return fd_ >= 0; }
-
-    private:
-        friend class CartListFile;
-        int fd_ = -1;
-    };
-    // Waits for the lock; an unheld lock when the file cannot be locked.
-    RecordLock LockRecord(int32_t r) const;
+    // A lock on one record for a read-modify-write that other workstations
+    // must not interleave with; it has its own open file, so closing and
+    // reopening the list file keeps it.  It waits at most `waitMilliseconds`
+    // for another holder (the wait is logged); then it is not held and its
+    // Error() is EAGAIN: the record is in use (kErrPermissionDenied).
+    using RecordLock = platform::RecordFile::Lock;
+    RecordLock LockRecord(int32_t r, int waitMilliseconds = platform::RecordFile::kLockWaitMilliseconds) const;
 
     // A cart's own list file: record 1, opened, read or written, closed.
     static int32_t ReadSingleRecord(const QString& path, InfoRecord& out);
     static int32_t WriteSingleRecord(const QString& path, const InfoRecord& record);
 
 private:
-    int fd_ = -1;
-    QByteArray nativePath_;
+    platform::RecordFile file_{kInfoRecordSize};
 };
+
+// The store's error number for a lock that could not be had: the record is
+// in use (kErrPermissionDenied) after a wait that ran out, else the file error.
+HVORVALEV2_EXPORT int32_t LockError(const CartListFile::RecordLock& lock);
 
 } // namespace orvale

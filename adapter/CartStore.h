@@ -99,8 +99,12 @@ public:
     bool WriteCartChunk(int32_t n);
     // 31 is followed by 33; the counter stops at its limit.
     static void IncrementRecordVersion(InfoWorkRecord& W);
-    // Holds cart n's record against other workstations' read-modify-writes.
+    // Holds cart n's record against other workstations' read-modify-writes,
+    // opening its list file first when needed.  A record another holder
+    // keeps past the lock wait gives an unheld lock (LockError: in use).
     CartListFile::RecordLock LockInfoRecord(int32_t n);
+    // How long a record lock waits for another holder (milliseconds).
+    void SetLockWait(int milliseconds) { lockWait_ = milliseconds; }
 
     // The file operations of this store's multi-file changes; the real ones
     // unless replaced (null puts them back).
@@ -134,6 +138,7 @@ private:
     CartChunkWriter cartChunkWriter_;
     std::shared_ptr<CartFileOperations> fileOps_;
     bool tidying_ = false;
+    int lockWait_ = platform::RecordFile::kLockWaitMilliseconds;
 };
 
 // Normalises a record before it is written: lengths rounded to 3 decimals,

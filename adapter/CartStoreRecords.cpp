@@ -255,7 +255,7 @@ CartListFile::RecordLock CartStore::LockInfoRecord(int32_t n) {
     if (!validNumber(n)) return {};
     const int16_t i = CartLocationIndex(n);
     if (!ensureOpen(i)) return {};
-    return entry(i).List.LockRecord(RecordInLocation(n));
+    return entry(i).List.LockRecord(RecordInLocation(n), lockWait_);
 }
 
 } // namespace orvale

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -221,6 +222,8 @@ TransferResult RunTransfer(CartStore& store, const TransferPlan& plan) {
     std::vector<CartListFile::RecordLock> locks;
     for (const int32_t n : carts) {
         locks.push_back(store.LockInfoRecord(n));
+        if (locks.back().Error() == EAGAIN)
+            return fail(TransferStep::Record, LockError(locks.back()), 0, store.CartFileBase(n) + QStringLiteral(".LST"));
         InfoRecord before;
         if (const int32_t error = store.ReadRawRecord(n, before))
             return fail(TransferStep::Record, error, 0, store.CartFileBase(n) + QStringLiteral(".LST"));
@@ -356,7 +359,16 @@ int RecoverTransfers(CartStore& store, const QString& folder, std::set<QString>&
         }
         // The records are held against other writers while they are put right.
         std::vector<CartListFile::RecordLock> locks;
-        for (const PlanRecord& r : plan->records) locks.push_back(store.LockInfoRecord(r.cart));
+        bool inUse = false;
+        for (const PlanRecord& r : plan->records) {
+            locks.push_back(store.LockInfoRecord(r.cart));
+            inUse = inUse || locks.back().Error() == EAGAIN;
+        }
+        if (inUse) {
+            // A record still held elsewhere: the plan waits for the next open.
+            keepNamesOf(*plan, keep);
+            continue;
+        }
         const bool whole = plan->committed ? rollForward(store, *plan) : rollBack(store, *plan);
         WriteDebugLog((plan->committed ? QStringLiteral("Finished") : QStringLiteral("Took back")) +
                           QStringLiteral(" the interrupted change of ") + path,

@@ -9,6 +9,7 @@ int32_t FileErrorFromErrno(int error) {
     case ENOENT: return kErrFileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG: return kErrPathNotFound;
+    case EAGAIN:   // a lock another process kept
     case EACCES:
     case EPERM:
     case EROFS: return kErrPermissionDenied;

@@ -53,8 +53,8 @@ HVORVALEV2_EXPORT QString PlayLogFileName(int32_t day);
 
 // Appends one record to the day file with one write, under a lock of the
 // whole file, at record number round(length / 512) + 1: writers on other
-// workstations wait, so no record is lost.  The folder is not created.
-// 0, or a file error number.
+// workstations wait (a few seconds at most, then kErrPermissionDenied), so
+// no record is lost.  The folder is not created.  0, or a file error number.
 HVORVALEV2_EXPORT int32_t AppendPlayLogRecord(const QString& path, const PlayLogRecord& record);
 
 // The records of a day file's bytes: a trailing part shorter than a record

@@ -24,6 +24,7 @@
 
 #include <QFile>
 #include <sys/stat.h>
+#include <cerrno>
 
 namespace orvale {
 namespace {
@@ -192,7 +193,8 @@ bool cOrvalev2::ImportAudioIntoCart(int32_t /*hwnd*/, const QString& audioFile, 
 
     if (sameFile) {
         const auto lock = store_->LockInfoRecord(n);
-        if (store_->WriteInfoRecord(w, n, true) != 0) return fail(" - couldn't save cart information");
+        if (lock.Error() == EAGAIN || store_->WriteInfoRecord(w, n, true) != 0)
+            return fail(" - couldn't save cart information");
     } else {
         // The new audio (or its link) and the record replace the cart's files
         // as one change: a failure leaves the cart as it was.

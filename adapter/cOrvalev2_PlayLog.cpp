@@ -13,6 +13,7 @@
 #include "engine/playout/cPlayLog.h"
 #include "platform/FileSystem.h"
 #include "platform/VbText.h"
+#include <cerrno>
 
 namespace orvale {
 namespace {
@@ -72,8 +73,13 @@ bool cOrvalev2::AddPlayLog(std::shared_ptr<cPlayLog> PlayLog) {
                               QString::number(appended) + QLatin1Char(')'),
                           5);
 
-        // The cart notes the play whether or not the day file took it.
-        if (haveCart && cart.TotalLength >= 0) {
+        // The cart notes the play whether or not the day file took it; a
+        // record another workstation keeps past the wait is left to it.
+        if (haveCart && cart.TotalLength >= 0 && lock.Error() == EAGAIN)
+            WriteDebugLog(QStringLiteral("AddPlayLog: cart ") + QString::number(n) +
+                              QStringLiteral(" is in use, its last plays are not updated"),
+                          5);
+        else if (haveCart && cart.TotalLength >= 0) {
             for (int k = 4; k >= 1; --k) {
                 cart.LastPlay[k] = cart.LastPlay[k - 1];
                 cart.LastPlayLocation[k] = cart.LastPlayLocation[k - 1];

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <cmath>
 #include <stdexcept>
+#include <cerrno>
 
 namespace orvale {
 namespace {
@@ -131,7 +132,7 @@ void cOrvalev2::ReadFullInfo(cHardDiskItem& cart, const QString& base, int32_t n
             // workstation made meanwhile is kept.
             const auto lock = store_->LockInfoRecord(n);
             InfoWorkRecord current;
-            if (store_->ReadInfoRecord(current, n) == 0 && current.ExtraContentFlags == 0 &&
+            if (lock.Error() != EAGAIN && store_->ReadInfoRecord(current, n) == 0 && current.ExtraContentFlags == 0 &&
                 current.TotalLength >= 0) {
                 current.ExtraContentFlags = flags;
                 store_->WriteInfoRecord(current, n, false);

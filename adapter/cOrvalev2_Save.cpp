@@ -16,6 +16,8 @@
 #include "platform/IniFile.h"
 #include "platform/VbText.h"
 
+#include <cerrno>
+
 namespace orvale {
 namespace {
 
@@ -110,6 +112,15 @@ int32_t cOrvalev2::SaveHDItem(const QString& HDRef, cHardDiskItem& cHDItem, enHD
         }
         // Another workstation's read-modify-write of this record waits.
         const auto lock = store_->LockInfoRecord(n);
+        if (lock.Error() == EAGAIN) {
+            // Another workstation keeps the record: the save fails as a file in use.
+            const int32_t error = LockError(lock);
+            if (WriteHistory)
+                WriteCartStoreEvent(3, QStringLiteral("Save Cart"),
+                                    HDRef + QStringLiteral(" - Fail code: ") + QString::number(error), 0);
+            WriteDebugLog(QStringLiteral("Cart in use"), 10, dmOutdent);
+            return error;
+        }
         InfoWorkRecord w;
         if (store_->ReadInfoRecord(w, n) != 0) {
             WriteDebugLog(QStringLiteral("Failed to read cart"), 10, dmOutdent);

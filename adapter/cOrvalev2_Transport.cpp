@@ -24,6 +24,7 @@
 #include <QFile>
 #include <cstdlib>
 #include <memory>
+#include <cerrno>
 
 namespace orvale {
 namespace {
@@ -268,8 +269,9 @@ bool cOrvalev2::ImportTransportFile(int32_t /*hwnd*/, const QString& HDRef, cons
             if (WriteHistory)
                 WriteCartStoreEvent(7, QStringLiteral("Import Audio"),
                                     QLatin1Char('\'') + Filename + QStringLiteral("' into Cart ") + TrimBlanks(HDRef), 1);
-            if (archived.TotalLength >= 0) {
-                const auto lock = store_->LockInfoRecord(n);
+            const auto lock = archived.TotalLength >= 0 ? store_->LockInfoRecord(n) : CartListFile::RecordLock();
+            // A record another workstation keeps past the wait keeps the imported values.
+            if (archived.TotalLength >= 0 && lock.Error() != EAGAIN) {
                 InfoWorkRecord now;
                 store_->ReadInfoRecord(now, n);
                 const auto& g = helpers::General();

@@ -326,6 +326,10 @@ TEST(CartStore, ARecordLockKeepsOthersOutOfThatRecordOnly) {
     }
     EXPECT_TRUE(tryLock(42));
     ::close(other);
+
+    // A lock asked before the location was opened opens it first.
+    CartStore fresh(configuration(9999));
+    EXPECT_TRUE(fresh.LockInfoRecord(42).IsHeld());
 }
 
 } // namespace

@@ -70,6 +70,44 @@ QStringList leftovers() {
     return out;
 }
 
+// Another workstation that takes something (files, a lock) in a child
+// process and keeps it until Release: `take` runs in the child and says
+// whether it got what it wanted.
+class OtherWorkstation {
+public:
+    explicit OtherWorkstation(const std::function<bool(std::vector<std::shared_ptr<void>>&)>& take) {
+        if (::pipe(ready_) != 0 || ::pipe(release_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            std::vector<std::shared_ptr<void>> held;
+            char c = take(held) ? 1 : 0;
+            (void)!::write(ready_[1], &c, 1);
+            (void)!::read(release_[0], &c, 1);
+            ::_exit(0);
+        }
+        char c = 0;
+        taken_ = pid_ > 0 && ::read(ready_[0], &c, 1) == 1 && c == 1;
+    }
+    ~OtherWorkstation() {
+        Release();
+        for (int fd : {ready_[0], ready_[1], release_[0], release_[1]})
+            if (fd >= 0) ::close(fd);
+    }
+    bool Taken() const { return taken_; }
+    void Release() {
+        if (pid_ <= 0) return;
+        const char c = 0;
+        (void)!::write(release_[1], &c, 1);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    int ready_[2] = {-1, -1}, release_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    bool taken_ = false;
+};
+
 class Crashing : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -190,32 +228,44 @@ TEST_F(Crashing, OnlyFilesWithoutALiveOwnerAreTidiedAway) {
     const QString temporary = kFolder + QStringLiteral("\\.OVL00012.RTF.~TMab12cd");
     const QString reservation = kFolder + QStringLiteral("\\~OV00007.~RS");
     const QString staged = kFolder + QStringLiteral("\\~OV00007.WAV");
-    int ready[2], release[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(release), 0);
-    const pid_t owner = ::fork();
-    ASSERT_GE(owner, 0);
-    if (owner == 0) {
-        platform::OwnerFile a1, a2;
-        const bool made = a1.Create(temporary) && a2.Create(reservation) && WriteFile(staged, "staged");
-        char c = made ? 1 : 0;
-        (void)!::write(ready[1], &c, 1);
-        (void)!::read(release[0], &c, 1);
-        ::_exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
-    ASSERT_EQ(c, 1);
+    OtherWorkstation owner([&](std::vector<std::shared_ptr<void>>& held) {
+        auto temp = std::make_shared<platform::OwnerFile>(), reserved = std::make_shared<platform::OwnerFile>();
+        held = {temp, reserved};
+        return temp->Create(temporary) && reserved->Create(reservation) && WriteFile(staged, "staged");
+    });
+    ASSERT_TRUE(owner.Taken());
     WriteFile(kFolder + QStringLiteral("\\~OV00008.JPG"), "no reservation at all");
     ASSERT_TRUE(a.Initialise());
     EXPECT_EQ(leftovers(), (QStringList{".OVL00012.RTF.~TMab12cd", "~OV00007.WAV", "~OV00007.~RS"}));
 
-    (void)!::write(release[1], &c, 1);
-    int status = 0;
-    ASSERT_EQ(::waitpid(owner, &status, 0), owner);
+    owner.Release();
     ASSERT_TRUE(a.Initialise());
     EXPECT_EQ(leftovers(), QStringList());
-    for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+}
+
+// A record another workstation keeps locked: a save and a copy onto it wait
+// a bounded time, then fail as in use and change nothing.
+TEST_F(Crashing, ARecordHeldElsewhereFailsAsInUseAfterABoundedWait) {
+    resetCarts();
+    OtherWorkstation holder([&](std::vector<std::shared_ptr<void>>& held) {
+        auto lock = std::make_shared<CartListFile::RecordLock>(a.Store().LockInfoRecord(13));
+        held = {lock};
+        return lock->IsHeld();
+    });
+    ASSERT_TRUE(holder.Taken());
+    a.Store().SetLockWait(50);
+    const std::vector<CartState> before = carts();
+    cHardDiskItem item;
+    item.ItemTitle = QStringLiteral("Saved");
+    item.TotalLength = 1;
+    EXPECT_EQ(a.SaveHDItem(QStringLiteral("13"), item, hiilBasic, true, false), 70);
+    EXPECT_EQ(directory->EventLog()->Events(1).front().Message, QStringLiteral("13 - Fail code: 70"));
+    EXPECT_FALSE(a.CopyHDItem(QStringLiteral("12"), QStringLiteral("13"), true, 0));
+    EXPECT_EQ(carts(), before);
+    EXPECT_EQ(leftovers(), QStringList());
+
+    holder.Release();
+    EXPECT_EQ(a.SaveHDItem(QStringLiteral("13"), item, hiilBasic, true, false), 0);
 }
 
 // Two workstations copying and deleting carts in one folder, each opening the

@@ -9,6 +9,8 @@
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "platform/RecordFile.h"
+#include "Common/General/DebugLog.h"
 #include "platform/UiService.h"
 #include "platform/VbText.h"
 #include <QFile>
@@ -47,52 +49,43 @@ void setField(char* data, int width, const QString& text) {
 
 QString properCase(const QString& name) { return name.left(1).toUpper() + name.mid(1).toLower(); }
 
-// The list file opened for reading and writing, locked whole while open.
+// The list file: 128-byte records read and written whole (RecordFile).
 class ComputerListFile {
 public:
-    ~ComputerListFile() {
-        if (fd_ >= 0) ::close(fd_);   // closing releases the lock
-    }
-    bool open(const QString& path, bool create) {
-        const QByteArray native = QFile::encodeName(platform::paths::ToNative(path));
-        fd_ = ::open(native.constData(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
-        if (fd_ < 0) return false;
-        struct flock whole {};
-        whole.l_type = F_WRLCK;
-        whole.l_whence = SEEK_SET;
-        int rc;
-        do rc = ::fcntl(fd_, F_SETLKW, &whole);
-        while (rc != 0 && errno == EINTR);
-        return rc == 0;
-    }
-    int64_t length() const {
-        struct stat st {};
-        return ::fstat(fd_, &st) == 0 ? int64_t(st.st_size) : -1;
-    }
+    bool open(const QString& path, bool create) { return file_.Open(path, create) == 0; }
+    bool openReadOnly(const QString& path) { return file_.OpenReadOnly(path) == 0; }
+    int64_t length() const { return file_.Length(); }
     // Whole records only: a torn tail is overwritten by the next new record.
-    int32_t records() const { return static_cast<int32_t>(std::max<int64_t>(length(), 0) / ComputerRecord::Size); }
+    int32_t records() const { return int32_t(std::min<int64_t>(file_.Records(), INT32_MAX)); }
+    // A record cut short at the end reads with zeros for its missing bytes.
     bool read(int32_t number, ComputerRecord& record) const {
         record = ComputerRecord{};
-        const ssize_t got = ::pread(fd_, record.bytes.data(), ComputerRecord::Size,
-                                    off_t(number - 1) * ComputerRecord::Size);
-        return got > 0;
+        return file_.Read(number, record.bytes.data()) > 0;
     }
+    // Writes and flushes the record.
     bool write(int32_t number, const ComputerRecord& record) const {
-        return writeAt(off_t(number - 1) * ComputerRecord::Size, record.bytes.data(), ComputerRecord::Size);
+        return file_.Write(number, record.bytes.data()) == 0 && file_.Sync() == 0;
     }
-    bool writeAt(off_t offset, const char* data, size_t size) const {
-        size_t done = 0;
-        while (done < size) {
-            const ssize_t n = ::pwrite(fd_, data + done, size - done, offset + off_t(done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            done += size_t(n);
-        }
-        return ::fsync(fd_) == 0 || errno == EINVAL;
+    bool writeAll(const QByteArray& records) const {
+        return file_.Write(1, records.constData(), records.size() / ComputerRecord::Size) == 0 && file_.Sync() == 0;
+    }
+    // The whole list, for the check and write of a registration; a wait
+    // for another workstation is logged, one past the limit fails.
+    platform::RecordFile::Lock lockWhole() const {
+        auto lock = file_.LockRecords(1, 0);
+        if (!lock.IsHeld())
+            WriteDebugLog(QStringLiteral("The computer list is in use: gave up after ") + QString::number(lock.Waited()) +
+                              QStringLiteral(" ms"),
+                          5);
+        else if (lock.Waited() > 0)
+            WriteDebugLog(QStringLiteral("Waited ") + QString::number(lock.Waited()) +
+                              QStringLiteral(" ms for the computer list"),
+                          5);
+        return lock;
     }
 
 private:
-    int fd_ = -1;
+    platform::RecordFile file_{ComputerRecord::Size};
 };
 
 QString duplicateQuestion(int32_t computerID, const ComputerRecord& record) {
@@ -144,6 +137,47 @@ double ComputerRecord::LastUsed() const {
 
 void ComputerRecord::SetLastUsed(double date) { qToLittleEndian<double>(date, bytes.data() + kLastUsedOffset); }
 
+namespace {
+
+// What registration decided from a first look at the list, before the lock:
+// the answers of the user are taken then, so no question is open while the
+// list is locked.
+struct Registration {
+    int32_t keptID = 0;         // the profile's number, kept (its record is free, ours, or kept by answer)
+    QString keptOtherName;      // the other computer that has the number in its record too
+    bool takeOver = false;      // the user chose to take the record over (else it is left as it is)
+    QString newName;            // the name of this computer should it be new
+};
+
+// The number this computer has in the list as it is now: the profile's, when
+// its record is free or ours or the user kept it from the computer they were
+// asked about; else the first record with this network name; else 0.
+int32_t findComputer(const ComputerListFile& file, const Registration& plan, int32_t profileID,
+                     const QString& networkName, ComputerRecord& record) {
+    const int32_t records = file.records();
+    if (profileID >= 1 && profileID <= records && file.read(profileID, record)) {
+        const QString recordNetwork = record.NetworkIDName();
+        if (recordNetwork.isEmpty() || sameComputer(recordNetwork, networkName)) {
+            record.SetNetworkIDName(networkName);
+            return profileID;
+        }
+        if (plan.keptID == profileID && sameComputer(recordNetwork, plan.keptOtherName)) {
+            if (plan.takeOver) record.SetNetworkIDName(networkName);
+            return profileID;
+        }
+    }
+    for (int32_t number = 1; number <= records; ++number) {
+        ComputerRecord candidate;
+        if (file.read(number, candidate) && sameComputer(candidate.NetworkIDName(), networkName)) {
+            record = candidate;
+            return number;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
 bool RegisterComputer(cOrvale3Settings& settings, bool SilentMode) {
     const QString dataLocation = settings.DataLocation();
     if (!helpers::Files().FolderExists(dataLocation)) return false;
@@ -151,54 +185,49 @@ bool RegisterComputer(cOrvale3Settings& settings, bool SilentMode) {
 
     const QString defaultName = defaultComputerName(settings);
     const QString networkName = helpers::SystemInfo().ComputerName();
+    const int32_t profileID = settings.ComputerID;
 
     ComputerListFile file;
     if (!file.open(listPath(dataLocation), true)) return false;
-    const int32_t records = file.records();
 
-    // The number the profile already has, when its record is free, ours, or
-    // kept after the user's answer.
-    int32_t found = 0;
+    // 1. A first look, and the questions, with nothing locked.
+    Registration plan;
     ComputerRecord record;
-    const int32_t profileID = settings.ComputerID;
-    if (profileID >= 1 && profileID <= records && file.read(profileID, record)) {
+    if (profileID >= 1 && profileID <= file.records() && file.read(profileID, record)) {
         const QString recordNetwork = record.NetworkIDName();
-        if (recordNetwork.isEmpty()) {
-            found = profileID;
-            record.SetNetworkIDName(networkName);
-        } else if (sameComputer(recordNetwork, networkName)) {
-            found = profileID;
-        } else if (SilentMode) {
-            found = profileID;
-        } else if (platform::Ui().MsgBox(duplicateQuestion(profileID, record),
-                                         platform::mb::YesNo | platform::mb::Question) != platform::mb::Yes) {
-            found = profileID;
-            record.SetNetworkIDName(networkName);
+        if (!recordNetwork.isEmpty() && !sameComputer(recordNetwork, networkName)) {
+            // Silent: the number stays as it is; asked: No keeps it and takes the record over.
+            plan.takeOver = !SilentMode && platform::Ui().MsgBox(duplicateQuestion(profileID, record),
+                                                                 platform::mb::YesNo | platform::mb::Question) !=
+                                               platform::mb::Yes;
+            if (SilentMode || plan.takeOver) {
+                plan.keptID = profileID;
+                plan.keptOtherName = recordNetwork;
+            }
         }
     }
+    if (findComputer(file, plan, profileID, networkName, record) == 0)
+        plan.newName = nameForNewComputer(defaultName, SilentMode);
 
-    // Otherwise the first record that holds this computer's network name.
-    for (int32_t number = 1; found == 0 && number <= records; ++number) {
-        ComputerRecord candidate;
-        if (file.read(number, candidate) && sameComputer(candidate.NetworkIDName(), networkName)) {
-            found = number;
-            record = candidate;
-        }
-    }
-
-    int32_t computerID = found;
-    if (found == 0) {
+    // 2. Locked: read again, decide on what the list holds now, write, unlock.
+    const auto lock = file.lockWhole();
+    if (!lock.IsHeld()) return false;
+    int32_t computerID = findComputer(file, plan, profileID, networkName, record);
+    ComputerRecord before = record;
+    if (computerID == 0) {
         // A new computer: a fresh record appended after the last whole one.
         record = ComputerRecord{};
-        computerID = records + 1;
+        before = record;
+        computerID = file.records() + 1;
         record.SetNetworkIDName(networkName);
-        record.SetName(nameForNewComputer(defaultName, SilentMode));
+        record.SetName(plan.newName.isEmpty() ? defaultName : plan.newName);
     }
     record.SetLastUsed(platform::vb::Now());
     if (record.Name().isEmpty()) record.SetName(defaultName);
 
     // A number whose record was not written could be handed out twice.
-    if (!file.write(computerID, record)) return false;
+    const bool isNew = computerID > file.records();
+    if ((isNew || record.bytes != before.bytes) && !file.write(computerID, record)) return false;
 
     settings.ComputerID = computerID;
     if (!settings.ProfileName.isEmpty())
@@ -222,11 +251,9 @@ tyComputerInfo ComputerInfo(const QString& dataLocation, int16_t ComputerID) {
         info.Name = QStringLiteral("<On-Air Computer>");
         return info;
     }
-    QFile file(platform::paths::ToNative(listPath(dataLocation)));
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(qint64(ComputerID - 1) * ComputerRecord::Size)) return info;
+    ComputerListFile file;
     ComputerRecord record;
-    // A torn last record reads with zeros for its missing bytes.
-    if (file.read(record.bytes.data(), ComputerRecord::Size) <= 0) return info;
+    if (!file.openReadOnly(listPath(dataLocation)) || !file.read(ComputerID, record)) return info;
     info.Name = record.Name();
     info.NetworkIDName = record.NetworkIDName();
     info.LastUsed = record.LastUsed();
@@ -244,7 +271,8 @@ void ConvertTerminalList(const QString& dataLocation) {
 
     ComputerListFile file;
     if (!file.open(listPath(dataLocation), true)) return;
-    if (file.length() > 0) return;   // converted meanwhile by another workstation
+    const auto lock = file.lockWhole();
+    if (!lock.IsHeld() || file.length() > 0) return;   // converted meanwhile by another workstation
 
     QByteArray converted;
     for (qsizetype offset = 0; offset + ComputerRecord::Size <= old->size(); offset += ComputerRecord::Size) {
@@ -261,7 +289,7 @@ void ConvertTerminalList(const QString& dataLocation) {
             record.SetLastUsed(helpers::DateTime().DateOfSerialDate(lastUse));
         converted.append(record.bytes.data(), ComputerRecord::Size);
     }
-    if (!converted.isEmpty()) file.writeAt(0, converted.constData(), size_t(converted.size()));
+    if (!converted.isEmpty()) file.writeAll(converted);
 }
 
 std::vector<ComputerChoice> ComputerChoices(const QString& dataLocation, bool IncludeOnAirComputer) {

@@ -5,8 +5,11 @@
 //   32  16  NetworkIDName  the computer's network name, code page, blank-padded
 //   48  72  reserved       zero in records made here, kept when a record is rewritten
 //   120  8  LastUsed       64-bit float date of the last registration
-// Registration holds a lock on the whole file, so two workstations starting
-// at once cannot take the same number.
+// Registration asks its questions first, with nothing locked; then it locks
+// the whole file (per open file, for a few seconds at most), reads it again,
+// decides on what it holds now, writes the record when it changes and
+// unlocks: two workstations starting at once cannot take the same number,
+// and a question left open on one never holds up another's start.
 #pragma once
 #include "engine/export.h"
 #include "engine/core/iEngineDialogs.h"

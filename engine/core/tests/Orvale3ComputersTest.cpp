@@ -7,6 +7,8 @@
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
 #include "platform/VbText.h"
+#include "platform/OwnerFile.h"
+#include "platform/UiService.h"
 #include "testsupport/TestRoot.h"
 #include <QFile>
 #include <QtEndian>
@@ -157,6 +159,29 @@ TEST_F(ComputerList, ANumberClaimedByAnotherComputer) {
     file = ReadFile(kList);
     EXPECT_EQ(recordOf(file, 2).NetworkIDName(), "STUDIO-PC");
     EXPECT_EQ(recordOf(file, 2).Name(), "News");
+}
+
+// Notes at each question whether the list is locked.
+class ListWatchingUi : public platform::ScriptedUi {
+public:
+    std::vector<bool> lockedAtQuestion;
+    int MsgBox(const QString& prompt, int style, const QString& title) override {
+        lockedAtQuestion.push_back(platform::IsOwned(kList));
+        return ScriptedUi::MsgBox(prompt, style, title);
+    }
+};
+
+TEST_F(ComputerList, TheQuestionIsAskedWithTheListUnlocked) {
+    ASSERT_TRUE(WriteFile(kList, record("A", "PC-A") + record("News", "PC-NEWS")));
+    auto ui = std::make_shared<ListWatchingUi>();
+    platform::SetUi(ui);
+    ui->QueueResult(platform::mb::No);
+    root.Settings()->ComputerID = 2;
+    ASSERT_TRUE(root.RegisterComputerID(false));
+    EXPECT_EQ(ui->lockedAtQuestion, std::vector<bool>{false});
+    EXPECT_EQ(root.Settings()->ComputerID, 2);
+    EXPECT_EQ(recordOf(ReadFile(kList), 2).NetworkIDName(), "STUDIO-PC");
+    EXPECT_FALSE(platform::IsOwned(kList));
 }
 
 TEST_F(ComputerList, AFreeRecordIsClaimedWithoutAQuestion) {
