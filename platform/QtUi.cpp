@@ -94,6 +94,13 @@ std::optional<QString> QtUi::InputBox(const QString& prompt, const QString& titl
     return text;
 }
 
+std::optional<QString> QtUi::PasswordBox(const QString& prompt, const QString& title) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(nullptr, titleOrDefault(title), prompt, QLineEdit::Password, QString(), &ok);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
 std::optional<QString> QtUi::OpenFile(const QString& title, const QString& folder, const QString& filter) {
     return chosenOrCancelled(QFileDialog::getOpenFileName(nullptr, title, nativeFolder(folder), filter));
 }

@@ -38,6 +38,8 @@ int DefaultResult(int style) {
 
 UiService::~UiService() = default;
 
+std::optional<QString> UiService::PasswordBox(const QString&, const QString&) { return std::nullopt; }
+
 // --- the process's service ---------------------------------------------------------
 
 namespace {
@@ -154,6 +156,12 @@ std::optional<QString> ConsoleUi::InputBox(const QString& prompt, const QString&
     return defaultText;
 }
 
+// Nothing can be typed unseen here: the empty default answer, as for any box.
+std::optional<QString> ConsoleUi::PasswordBox(const QString& prompt, const QString& title) {
+    writeToConsole(titleOrDefault(title), prompt, QStringLiteral(""));
+    return QString();
+}
+
 std::optional<QString> ConsoleUi::OpenFile(const QString&, const QString&, const QString&) { return std::nullopt; }
 std::optional<QString> ConsoleUi::SaveFile(const QString&, const QString&, const QString&) { return std::nullopt; }
 std::optional<QString> ConsoleUi::ChooseFolder(const QString&, const QString&) { return std::nullopt; }
@@ -197,6 +205,14 @@ std::optional<QString> ScriptedUi::InputBox(const QString& prompt, const QString
                                             const QString& defaultText) {
     shown_.push_back({ShownMessage::Input, prompt, titleOrDefault(title), 0, defaultText, {}, {}});
     if (texts_.empty()) return defaultText;
+    return takeText();
+}
+
+std::optional<QString> ScriptedUi::PasswordBox(const QString& prompt, const QString& title) {
+    ShownMessage shown{ShownMessage::Input, prompt, titleOrDefault(title), 0, QString(), {}, {}};
+    shown.hidden = true;
+    shown_.push_back(shown);
+    if (texts_.empty()) return QString();
     return takeText();
 }
 

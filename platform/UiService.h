@@ -37,6 +37,9 @@ public:
     // nullopt when cancelled.
     virtual std::optional<QString> InputBox(const QString& prompt, const QString& title,
                                             const QString& defaultText) = 0;
+    // An input box whose answer is not shown as it is typed (a password);
+    // nullopt when cancelled.  A service that cannot hide it cancels.
+    virtual std::optional<QString> PasswordBox(const QString& prompt, const QString& title);
     // filter in Qt form ("Audio (*.wav *.mp3)"); nullopt when cancelled.
     virtual std::optional<QString> OpenFile(const QString& title, const QString& folder,
                                             const QString& filter) = 0;
@@ -65,6 +68,7 @@ public:
     int MsgBox(const QString& prompt, int style, const QString& title) override;
     std::optional<QString> InputBox(const QString& prompt, const QString& title,
                                     const QString& defaultText) override;
+    std::optional<QString> PasswordBox(const QString& prompt, const QString& title) override;
     std::optional<QString> OpenFile(const QString&, const QString&, const QString&) override;
     std::optional<QString> SaveFile(const QString&, const QString&, const QString&) override;
     std::optional<QString> ChooseFolder(const QString&, const QString&) override;
@@ -81,6 +85,7 @@ struct ShownMessage {
     QString defaultText;   // input box
     QString folder;        // file and folder dialogs
     QString filter;        // file dialogs
+    bool hidden = false;   // an input box whose answer is not shown (a password)
 };
 
 class ORVALE_PLATFORM_EXPORT ScriptedUi : public UiService {
@@ -99,6 +104,7 @@ public:
     int MsgBox(const QString& prompt, int style, const QString& title) override;
     std::optional<QString> InputBox(const QString& prompt, const QString& title,
                                     const QString& defaultText) override;
+    std::optional<QString> PasswordBox(const QString& prompt, const QString& title) override;
     std::optional<QString> OpenFile(const QString& title, const QString& folder, const QString& filter) override;
     std::optional<QString> SaveFile(const QString& title, const QString& folder, const QString& filter) override;
     std::optional<QString> ChooseFolder(const QString& title, const QString& folder) override;
@@ -125,6 +131,7 @@ public:
     int MsgBox(const QString& prompt, int style, const QString& title) override;
     std::optional<QString> InputBox(const QString& prompt, const QString& title,
                                     const QString& defaultText) override;
+    std::optional<QString> PasswordBox(const QString& prompt, const QString& title) override;
     std::optional<QString> OpenFile(const QString& title, const QString& folder, const QString& filter) override;
     std::optional<QString> SaveFile(const QString& title, const QString& folder, const QString& filter) override;
     std::optional<QString> ChooseFolder(const QString& title, const QString& folder) override;

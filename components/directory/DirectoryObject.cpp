@@ -193,7 +193,7 @@ int32_t DirectoryObject::Login(int32_t, const QString& productName, bool autoLog
     const auto name = platform::Ui().InputBox(QStringLiteral("User name"), productName,
                                               platform::sysinfo::UserName());
     if (!name || name->trimmed().isEmpty()) return kNoUser;
-    const auto password = platform::Ui().InputBox(QStringLiteral("Password"), productName, QString());
+    const auto password = platform::Ui().PasswordBox(QStringLiteral("Password"), productName);
     if (!password) return kNoUser;
     const auto user = store_->User(name->trimmed());
     if (!user || !VerifyPassword(user->passwordHash, *password)) return kFailed;

@@ -89,7 +89,14 @@ TEST(DirectoryProgram, AdministersUsersChangingOnlyWhatIsNamedAndLogsIt) {
         "User Removed: temp",
         "Password Set: presenter",
     }));
-    // The password is in no file the runs wrote, the directory included.
+    // The password is in no file the runs wrote: the directory, the registry
+    // and its export, the output kept in files.
+    ASSERT_TRUE(orvale::platform::RegistryStore::Machine().WriteString(orvale::platform::RegRoot::LocalMachine,
+                                                                       "Software\\Halvern", "Station", "Test"));
+    const ProgramRun exported = orvale::testing::RunProgram("orvale-regedit", {"export", "HKLM", "c:\\registry.reg"});
+    EXPECT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+    for (const ProgramRun* run : {&users, &events})
+        orvale::testing::WriteFile(QStringLiteral("c:\\output%1.txt").arg(run == &users), run->out + run->err);
     EXPECT_EQ(FilesHolding({kPassword}), QStringList());
     qunsetenv("ORVALE_USERNAME");
 }

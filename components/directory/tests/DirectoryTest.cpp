@@ -56,6 +56,12 @@ TEST(Directory, LoginAutomaticAndAskedAndTheEventLog) {
     orvale::testing::Ui().QueueText(QStringLiteral("pw"));
     ASSERT_EQ(dir.Login(4, "BankCatalog3", false), 0);
     EXPECT_EQ(dir.CurrentUser()->Name(), "editor");
+    // The password is asked in a box that does not show it.
+    const auto& shown = orvale::testing::Ui().Shown();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown.back().prompt, "Password");
+    EXPECT_TRUE(shown.back().hidden);
+    EXPECT_FALSE(shown[shown.size() - 2].hidden);
 
     EXPECT_NE(dir.EventLog()->AddEvent(2, 1, "Save Cart", "Cart 1001 saved", 1), 0);
     const auto events = dir.EventLog()->Events(1);   // the newest, after the users' administration

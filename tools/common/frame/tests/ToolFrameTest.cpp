@@ -10,6 +10,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
 #include "platform/VbText.h"
+#include "testsupport/SecretScan.h"
 #include "testsupport/TestRoot.h"
 #include "tools/common/frame/ToolFrame.h"
 #include "tools/common/frame/frmSplash.h"
@@ -197,6 +198,30 @@ TEST_F(ToolFrame, DirectoryModeTwoLogsInAndChecksRights) {
     EXPECT_FALSE(CanEditCarts(false));
     EXPECT_EQ(orvale::testing::Ui().Prompts().back(), "You do not have permissions to edit any carts on the Cartbank");
     qunsetenv("ORVALE_USERNAME");
+}
+
+// A login typed at start-up under the fullest debug log: the password is in
+// no file the tool wrote (debug log, directory, registry, profile).
+TEST_F(ToolFrame, TypedPasswordIsWrittenNowhere) {
+    MakeGoodStation();
+    platform::RegistryStore::Machine().WriteNumber(platform::RegRoot::LocalMachine, "Software\\Halvern\\Orvale v3",
+                                                   "DebugMode", 10);
+    const QString password = QStringLiteral("Marigold-Quartz-7");
+    {
+        components::DirectoryObject admin;
+        admin.SetProfile(kProfile);
+        ASSERT_EQ(admin.OpenDefaultDirectory(true), 0);
+        ASSERT_TRUE(admin.AddUser("editor", password, 0, "", false));
+    }
+    orvale::testing::Ui().QueueText(QStringLiteral("Studio 1"));   // this computer's location
+    orvale::testing::Ui().QueueText(QStringLiteral("editor"));
+    orvale::testing::Ui().QueueText(password);
+    ASSERT_TRUE(InitialiseTool(2, false, QString())) << orvale::testing::Ui().Prompts().join(" | ").toStdString()
+                                                     << DebugLines().join("\n").toStdString();
+    ASSERT_TRUE(Tool().ToolDirectory->CurrentUser());
+    TerminateTool();
+    EXPECT_FALSE(DebugLines().isEmpty());
+    EXPECT_EQ(orvale::testing::FilesHolding({password}), QStringList());
 }
 
 TEST_F(ToolFrame, CancelledCartLocationsEndStartUp) {
