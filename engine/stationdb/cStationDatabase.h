@@ -200,6 +200,9 @@ public:
     bool SetItemEnding(double Reference, enLogItemEndTypes NewEnding);
     bool SetItemLocked(double Reference, bool bLock, const QVariant& bLockedByRAE = QVariant());
 
+    // The identifier of the event interface that carries ItemEndingChanged.
+    static constexpr const char* EventsInterfaceId = "{F34E9748-893B-497F-9A9C-E660013231E9}";
+
 signals:
     // A successful change of an entry's ending, before its hour is retimed.
     void ItemEndingChanged(double ReferenceNo, orvale::enLogItemEndTypes NewEnding);

@@ -227,11 +227,12 @@ TEST_F(LogTiming, InTheHourOnAirTheEntriesAfterThePlayingOneStartWhenItEnds) {
     EXPECT_EQ(times[0], (Timed{36000, 50}));
     EXPECT_EQ(times[1], (Timed{36100, 50}));
     EXPECT_EQ(times[2], (Timed{36200, 50}));
+    // (not checked in the last minutes before midnight, where the times wrap)
     if (before.SerialDate == after.SerialDate && after.SerialTime < 86000) {
         EXPECT_GE(times[3].start, before.SerialTime + 30);
         EXPECT_LE(times[3].start, after.SerialTime + 30);
+        EXPECT_EQ(times[4].start, times[3].start + 50);
     }
-    EXPECT_EQ(times[4].start, times[3].start + 50);
 
     // with no entry playing no start time of the hour is written
     engine->CurrentItemReference = 0;
