@@ -1,5 +1,6 @@
 #include "components/audioengine/PortAudioBackend.h"
 #include "components/audioengine/ClockedBackends.h"
+#include "components/devices/PortAudioWaveDevices.h"
 #include "components/devices/QuietStderr.h"
 #include <portaudio.h>
 #include <cstdlib>
@@ -22,22 +23,11 @@ int inputCallback(const void* input, void*, unsigned long frames, const PaStream
     return paContinue;
 }
 
-// The PortAudio device of a control's device number; paNoDevice when none.
+// The PortAudio device of a control's device number: n is entry n-1 of the
+// wave device lists, 0 the default device.
 PaDeviceIndex deviceIndex(bool output, int32_t device) {
-    const PaHostApiIndex hostApi = Pa_GetDefaultHostApi();
-    if (hostApi < 0) return paNoDevice;
-    if (device <= 0) {
-        const PaHostApiInfo* info = Pa_GetHostApiInfo(hostApi);
-        return info ? (output ? info->defaultOutputDevice : info->defaultInputDevice) : paNoDevice;
-    }
-    int32_t seen = 0;
-    for (PaDeviceIndex i = 0; i < Pa_GetDeviceCount(); ++i) {
-        const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
-        if (!info || info->hostApi != hostApi) continue;
-        if ((output ? info->maxOutputChannels : info->maxInputChannels) <= 0) continue;
-        if (++seen == device) return i;
-    }
-    return paNoDevice;
+    const int index = PortAudioDeviceIndex(output, device <= 0 ? -1 : device - 1);
+    return index < 0 ? paNoDevice : PaDeviceIndex(index);
 }
 
 } // namespace

@@ -71,7 +71,29 @@ std::optional<WaveDeviceCaps> lookUp(const std::vector<WaveDeviceCaps>& list,
     return list[static_cast<size_t>(index)];
 }
 
+// The table lists the default host API's devices that can play (record), in
+// PortAudio's order.
+bool listed(const PaDeviceInfo* info, PaHostApiIndex hostApi, Direction direction) {
+    if (!info || info->hostApi != hostApi) return false;
+    return (direction == Direction::Out ? info->maxOutputChannels : info->maxInputChannels) > 0;
+}
+
 } // namespace
+
+int PortAudioDeviceIndex(bool output, int index) {
+    const PaHostApiIndex hostApi = Pa_GetDefaultHostApi();
+    if (hostApi < 0) return -1;
+    if (index < 0) {
+        const PaHostApiInfo* info = Pa_GetHostApiInfo(hostApi);
+        const PaDeviceIndex device = info ? (output ? info->defaultOutputDevice : info->defaultInputDevice) : paNoDevice;
+        return device == paNoDevice ? -1 : device;
+    }
+    int seen = 0;
+    for (PaDeviceIndex device = 0; device < Pa_GetDeviceCount(); ++device)
+        if (listed(Pa_GetDeviceInfo(device), hostApi, output ? Direction::Out : Direction::In) && seen++ == index)
+            return device;
+    return -1;
+}
 
 PortAudioWaveDeviceTable::PortAudioWaveDeviceTable() {
     // Reading the device list must never start a sound server.
@@ -83,11 +105,9 @@ PortAudioWaveDeviceTable::PortAudioWaveDeviceTable() {
     const PaDeviceIndex count = hostApi >= 0 ? Pa_GetDeviceCount() : 0;
     for (PaDeviceIndex device = 0; device < count; ++device) {
         const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
-        if (!info || info->hostApi != hostApi)
-            continue;
-        if (info->maxOutputChannels > 0)
+        if (listed(info, hostApi, Direction::Out))
             out_.push_back(capsOf(device, *info, Direction::Out));
-        if (info->maxInputChannels > 0)
+        if (listed(info, hostApi, Direction::In))
             in_.push_back(capsOf(device, *info, Direction::In));
     }
     Pa_Terminate();

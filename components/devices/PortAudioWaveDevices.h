@@ -11,6 +11,11 @@
 
 namespace orvale::components {
 
+// The PortAudio device index of wave-out (output) or wave-in device
+// `index` of the table's lists (-1: the host API's default device); -1 when
+// there is none.  PortAudio must be initialised.
+int PortAudioDeviceIndex(bool output, int index);
+
 class PortAudioWaveDeviceTable : public WaveDeviceTable {
 public:
     PortAudioWaveDeviceTable();
