@@ -45,8 +45,8 @@ TEST(RealClock, PlayersPlayToTheirEndWhileAnotherClosesMidway) {
         ASSERT_EQ(p->StartAudio(), aeeNone);
     }
     EXPECT_TRUE(waitFor([&] { return ended && closed; }));
+    // Underruns depend on how busy the machine is: the benchmark counts them.
     EXPECT_NEAR(first.PlayedSeconds(), 0.4f, 0.001f);
-    EXPECT_EQ(engine->underruns(0), 0);
 }
 
 TEST(RealClock, RecordingIsWrittenByTheWriterThread) {
