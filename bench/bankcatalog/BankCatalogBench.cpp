@@ -5,7 +5,7 @@
 // the same work: it reads the same list files, unpacks every record, skips the
 // empty carts, writes the same CSV bytes in the same code page and puts the
 // file in place the same way (a temporary file beside it, flushed to disk,
-// renamed).  Both outputs are compared, all but the "#Date:" line, and must be
+// renamed, the folder flushed).  Both outputs are compared, all but the "#Date:" line, and must be
 // equal.  Each iteration runs the program and then the script, so the two are
 // interleaved; the ratio printed is the median of the iterations' ratios.
 // Goals: at most 0.5 of the script's time at both sizes, and the program's

@@ -5,8 +5,8 @@
 # holding every cart above 10000), unpacks each 300-byte record, skips the
 # empty carts (total length below 0), writes the same header lines and the
 # same records in the same code page (cp1252, CR LF), and puts the file in
-# place the same safe way: a temporary file beside it, flushed to disk and
-# renamed over it.
+# place the same safe way: a temporary file beside it, given the default
+# mode, flushed to disk and renamed over it, and the folder flushed.
 # Usage: python3 catalog_reference.py CARTS CSV LOCATION1 ... LOCATION11
 import os
 import struct
@@ -79,9 +79,16 @@ def main():
                 number(loop_start), number(loop_end), ENDINGS.get(end_type, "")))
         out.write("".join(rows).encode("cp1252", "replace"))
     out.flush()
+    mask = os.umask(0)
+    os.umask(mask)
+    os.fchmod(out.fileno(), 0o666 & ~mask)
     os.fsync(out.fileno())
     out.close()
     os.rename(temp, target)
+    # The rename itself made durable, as the project's safe rewrite does.
+    folder_fd = os.open(folder, os.O_RDONLY | os.O_DIRECTORY)
+    os.fsync(folder_fd)
+    os.close(folder_fd)
 
 
 main()
