@@ -96,9 +96,10 @@ int16_t CartStore::CartPictureCount(int32_t n) const {
     return count;
 }
 
-QString CartStore::CartLinkFileName(int32_t n) const {
+QString CartStore::CartLinkFileName(int32_t n) const { return linkFileOfBase(CartFileBase(n)); }
+
+QString CartStore::linkFileOfBase(const QString& base) const {
     if (!cartbank_ || !cartbank_->AllowAudioFileLinking) return {};
-    const QString base = CartFileBase(n);
     if (base.isEmpty()) return {};
     const QString link = base + QStringLiteral(".FLK");
     if (helpers::Files().FileLength(link) <= 0) return {};
@@ -107,11 +108,14 @@ QString CartStore::CartLinkFileName(int32_t n) const {
 
 QString CartStore::CartAudioFileName(int32_t n, bool IgnoreLinkedFiles) const {
     if (n > NumberCarts() || n < 0) return {};
-    const QString base = CartFileBase(n);
+    return CartAudioFileNameOfBase(CartFileBase(n), IgnoreLinkedFiles);
+}
+
+QString CartStore::CartAudioFileNameOfBase(const QString& base, bool IgnoreLinkedFiles) const {
     // Number 0 has no files: no name built from an empty base.
     if (base.isEmpty()) return {};
     if (!IgnoreLinkedFiles) {
-        const QString linked = CartLinkFileName(n);
+        const QString linked = linkFileOfBase(base);
         if (!linked.isEmpty()) return linked;
     }
     return base + QStringLiteral(".WAV");

@@ -69,6 +69,8 @@ public:
     int16_t CartPictureCount(int32_t n) const;
     // The linked file when linking is on and a ".FLK" names one, else ".WAV".
     QString CartAudioFileName(int32_t n, bool IgnoreLinkedFiles) const;
+    // The same from a file base CartFileBase gave (empty: no cart).
+    QString CartAudioFileNameOfBase(const QString& base, bool IgnoreLinkedFiles) const;
     // The first line of the cart's ".FLK" when linking is on; else empty.
     QString CartLinkFileName(int32_t n) const;
     QString CartNotesFileName(int32_t n, bool& Found) const;
@@ -125,6 +127,7 @@ private:
     void markFolder(const QString& folder, LocationState state);
     void openListFile(int16_t i);
     bool validNumber(int32_t n) const;
+    QString linkFileOfBase(const QString& base) const;
     // Opens location i's list file when it is not open yet; false when it cannot be.
     bool ensureOpen(int16_t i);
     // Puts right what interrupted changes left in the folders just opened.

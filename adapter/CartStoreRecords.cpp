@@ -154,8 +154,8 @@ int32_t CartStore::ReadRawRecord(int32_t n, InfoRecord& buffer) {
     const int16_t i = CartLocationIndex(n);
     if (!ensureOpen(i)) return -1;
 
-    const QString ownFile = CartFileBase(n) + QStringLiteral(".LST");
-    if (cartbank_->UseIndividualCartListFiles && helpers::Files().FileLength(ownFile) > 0) {
+    const QString ownFile = cartbank_->UseIndividualCartListFiles ? CartFileBase(n) + QStringLiteral(".LST") : QString();
+    if (!ownFile.isEmpty() && helpers::Files().FileLength(ownFile) > 0) {
         if (const int32_t error = CartListFile::ReadSingleRecord(ownFile, buffer)) {
             buffer = emptyInfo_;
             return error;

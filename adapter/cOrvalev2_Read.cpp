@@ -39,11 +39,24 @@ std::optional<QString> readText(const QString& path, qint64 limit) {
     return platform::codepage::FromAnsi(bytes);
 }
 
+// Whether a text can be a number at all: its first character that is not
+// white space starts one.  Most title lines are words, and this saves them
+// the full number reading.
+bool mayBeNumber(const QString& text) {
+    for (const QChar c : text) {
+        if (c.isSpace()) continue;
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') || c == QLatin1Char('-') ||
+               c == QLatin1Char('.') || c == QLatin1Char('&');
+    }
+    return false;
+}
+
 // The year a title line names: the first line that is a number decides.
-void applyYearRule(cHardDiskItem& cart, const InfoWorkRecord& w) {
-    for (const QString* line : {&w.Line1, &w.Line2, &w.Line3}) {
-        const QString trimmed = TrimBlanks(*line);
-        if (!helpers::General().IsNumericText(trimmed)) continue;
+// The lines come trimmed.
+void applyYearRule(cHardDiskItem& cart, std::initializer_list<const QString*> lines) {
+    for (const QString* line : lines) {
+        const QString& trimmed = *line;
+        if (!mayBeNumber(trimmed) || !helpers::General().IsNumericText(trimmed)) continue;
         const double value = platform::vb::RoundHalfEven(
             helpers::General().ClampNumber(platform::vb::Val(trimmed), 0, 3000));
         if (value >= 1900 && value <= 2050) cart.Year = int16_t(value);
@@ -159,14 +172,16 @@ std::shared_ptr<cHardDiskItem> cOrvalev2::GetHDItem(const QString& HDRef, enHDIn
 
         auto cart = std::make_shared<cHardDiskItem>();
         cart->Reference = ref;
-        cart->AudioFileName = store_->CartAudioFileName(n, false);
+        // The cart's file base, built once for every name below.
+        const QString base = store_->CartFileBase(n);
+        cart->AudioFileName = store_->CartAudioFileNameOfBase(base, false);
+        const QString line2 = TrimBlanks(w.Line2), line3 = TrimBlanks(w.Line3);
         cart->ItemTitle = TrimBlanks(w.Line1);
-        cart->SetArtistName(1, TrimBlanks(w.Line2));
-        cart->SetDescription(1, TrimBlanks(w.Line3));
-        applyYearRule(*cart, w);
+        cart->SetArtistName(1, line2);
+        cart->SetDescription(1, line3);
+        applyYearRule(*cart, {&cart->ItemTitle, &line2, &line3});
         applyRecord(*cart, w);
 
-        const QString base = store_->CartFileBase(n);
         const int32_t level = int32_t(InfoLevel);
         if ((level & 65) == 65) {
             const QString infoFile = base + QStringLiteral(".INF");
