@@ -71,7 +71,7 @@ cOrvale3::~cOrvale3() = default;
 
 DebugLevel cOrvale3::DebugMode() const { return helpers::General().ProcessDebugLevel(); }
 void cOrvale3::SetDebugMode(DebugLevel level) { helpers::General().SetProcessDebugLevel(level); }
-bool cOrvale3::DebugCommandLine() const { return gDebugCommandLine; }
+bool cOrvale3::DebugCommandLine() { return gDebugCommandLine; }
 void cOrvale3::SetDebugCommandLine(bool fromCommandLine) { gDebugCommandLine = fromCommandLine; }
 
 QString cOrvale3::GetProfileName(const QString& ForceProfile, bool AllowConfiguration) {

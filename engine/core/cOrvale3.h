@@ -52,8 +52,8 @@ public:
     DebugLevel DebugMode() const;
     void SetDebugMode(DebugLevel level);
     // Library-wide: the debug level came from the command line.
-    bool DebugCommandLine() const;
-    void SetDebugCommandLine(bool fromCommandLine);
+    static bool DebugCommandLine();
+    static void SetDebugCommandLine(bool fromCommandLine);
     std::shared_ptr<components::DirectoryObject> HVDirectory() const { return directory_; }
     void SetHVDirectory(std::shared_ptr<components::DirectoryObject> directory) { directory_ = std::move(directory); }
 

@@ -6,7 +6,9 @@
 #include "engine/controls/uPanel3.h"
 #include "engine/controls/uStatus.h"
 #include "engine/core/frmChooseDatabase.h"
+#include "engine/core/cOrvale3Settings.h"
 #include "engine/core/frmProfiles.h"
+#include "engine/settings/frmOrvaleSettings.h"
 #include "engine/stationdb/DAO_DatabaseFunctions.h"
 #include "engine/stationdb/frmPlayoutProgress.h"
 #include "platform/FileSystem.h"
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -99,6 +102,27 @@ int main(int argc, char** argv) {
         frmChooseDatabase form;
         form.PrepareChoice(QStringLiteral("d:\\Logs"), 14, true, nullptr);
         ok &= save(form, out, QStringLiteral("frmChooseDatabase"));
+    }
+
+    {
+        // the workstation settings, one picture a tab, on a demo profile
+        demoDatabases(QStringLiteral("d:\\Orvale\\Schedule"));
+        cOrvale3Settings settings;
+        settings.SetDataLocation(QStringLiteral("d:\\Orvale"));
+        settings.StartupOpenStationDatabase = osdSpecified;
+        settings.DefaultStationDatabase = QStringLiteral("Station.mdb");
+        settings.CartbankDisplayRecentPlaysMode = drpDurationFixed;
+        settings.CartbankDisplayRecentPlaysDuration = 1800;
+        settings.CartbankRefreshInterval = 30;
+        settings.OnAirControlMode = oacAdvanced;
+        settings.ProcessPriority = ppNormal;
+        settings.EnableLegacyKeys = true;
+        frmOrvaleSettings form;
+        form.SetSettings(&settings);
+        for (int tab = 0; tab < form.tbsSettings->count(); ++tab) {
+            form.tbsSettings->setCurrentIndex(tab);
+            ok &= save(form, out, QStringLiteral("frmOrvaleSettings-%1").arg(tab));
+        }
     }
 
     {
