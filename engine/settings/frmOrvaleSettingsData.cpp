@@ -109,7 +109,10 @@ void frmOrvaleSettings::RefreshDataLocation() {
         row->setData(0, Qt::UserRole, QString::fromLatin1(folder.key));
     }
     // the names are shown whole, the column never narrower than designed
-    lvwPaths->setColumnWidth(0, std::max(lvwPaths->columnWidth(0), lvwPaths->sizeHintForColumn(0) + 12));
+    int widest = 0;
+    for (const DataFolder& folder : kDataFolders)
+        widest = std::max(widest, lvwPaths->fontMetrics().horizontalAdvance(QString::fromLatin1(folder.name)));
+    lvwPaths->setColumnWidth(0, std::max(lvwPaths->columnWidth(0), widest + 16));
     const bool wasChanged = cmdOK->isEnabled();
     RefreshStartupDatabase();
     cmdOK->setEnabled(wasChanged);
