@@ -9,6 +9,7 @@
 #include "engine/core/cOrvale3Settings.h"
 #include "engine/core/frmProfiles.h"
 #include "engine/settings/frmOrvaleSettings.h"
+#include "engine/settings/frmProfileManagement.h"
 #include "engine/stationdb/DAO_DatabaseFunctions.h"
 #include "engine/stationdb/frmPlayoutProgress.h"
 #include "platform/FileSystem.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -95,6 +97,16 @@ int main(int argc, char** argv) {
         frmProfiles form;
         form.BuildProfileList(QStringLiteral("Software\\Halvern\\Orvale v3\\Profiles"));
         ok &= save(form, out, QStringLiteral("frmProfiles"));
+    }
+    {
+        platform::RegistryStore::Machine().WriteNumber(platform::RegRoot::LocalMachine,
+                                                       QStringLiteral("SOFTWARE\\Halvern\\Profiles"),
+                                                       QStringLiteral("EnableMultipleProfiles"), 1);
+        frmProfileManagement form;
+        form.DataLocationRegKey = QStringLiteral("Software\\Halvern\\Orvale v3\\Profiles");
+        form.UpdateDisplay();
+        form.lvwProfiles->topLevelItem(1)->setSelected(true);
+        ok &= save(form, out, QStringLiteral("frmProfileManagement"));
     }
 
     demoDatabases(QStringLiteral("d:\\Logs"));
