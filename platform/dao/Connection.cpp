@@ -270,9 +270,10 @@ QVariant ColumnValue(sqlite3_stmt* stmt_, int i) {
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(stmt_, i));
     case SQLITE_TEXT: {
-        const void* data = sqlite3_column_text16(stmt_, i);
-        const int bytes = sqlite3_column_bytes16(stmt_, i);
-        return QVariant(QString(static_cast<const QChar*>(data), bytes / 2));
+        // the file's own UTF-8, converted once (SQLite's UTF-16 form would be a second copy)
+        const unsigned char* data = sqlite3_column_text(stmt_, i);
+        const int bytes = sqlite3_column_bytes(stmt_, i);
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(data), bytes));
     }
     case SQLITE_BLOB: {
         const void* data = sqlite3_column_blob(stmt_, i);
@@ -464,6 +465,7 @@ void Connection::evictIdleStatements() {
 }
 
 bool Connection::exec(const QString& sql) {
+    noteOutsideStatement();
     char* message = nullptr;
     const int rc = sqlite3_exec(db_.get(), sql.toUtf8().constData(), nullptr, nullptr, &message);
     sqlite3_free(message);

@@ -121,6 +121,13 @@ public:
     // Runs statements without results and without parameters (DDL, pragmas).
     bool exec(const QString& sql);
 
+    // Counts the statements run outside the statement cache (exec, the
+    // caller's own SQL, transactions and savepoints): a recordset that read
+    // a row under one count and finds it unchanged knows that nothing but
+    // the cached statements, whose changes SQLite counts, touched the file.
+    uint64_t outsideStatements() const { return outsideStatements_; }
+    void noteOutsideStatement() { ++outsideStatements_; }
+
     // Schema of a table from the layer's metadata (or derived from SQLite for
     // tables the layer did not make); nullptr when the table does not exist.
     const TableMeta* table(const QString& name);
@@ -158,6 +165,7 @@ private:
     int64_t schemaVersion_ = -1;
     std::unordered_multimap<std::string, std::unique_ptr<CachedStatement>> statements_;
     uint64_t useCounter_ = 0;
+    uint64_t outsideStatements_ = 0;
     QHash<QString, std::shared_ptr<TableMeta>> tables_;   // lower-case name
     bool metadataKnown_ = false;
     bool hasMetadata_ = false;

@@ -239,30 +239,54 @@ bool Cursor::insertRow(const TableMeta& table, const std::vector<int>& tableColu
 }
 
 bool Cursor::updateRow(const TableMeta& table, const std::vector<int>& tableColumns, int64_t rowid) {
-    QStringList assignments, checks;
-    QVariantList binds, checkBinds;
+    const size_t columnCount = table.columns.size();
+    std::vector<bool> assigned(columnCount, false);
+    bool any = false;
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (changed[i] && tableColumns[i] >= 0)
+            any = assigned[size_t(tableColumns[i])] = true;
+    if (!any)
+        return true;
+    // parameter ?c+1 is the new value of table column c, ?n+c+1 its value
+    // at Edit, ?2n+1 the rowid
+    auto cached = updateSql_.find(assigned);
+    if (cached == updateSql_.end()) {
+        QStringList assignments, checks;
+        for (size_t c = 0; c < columnCount; ++c) {
+            if (!assigned[c])
+                continue;
+            const QString column = QuoteName(table.columns[c].Name);
+            assignments << column + QStringLiteral(" = ?") + QString::number(c + 1);
+            // compared as stored: a change of case is a change
+            checks << column + QStringLiteral(" IS ?") + QString::number(columnCount + c + 1) +
+                          QStringLiteral(" COLLATE BINARY");
+        }
+        const QString sql = QStringLiteral("UPDATE ") + QuoteName(table.name) + QStringLiteral(" SET ") +
+                            assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = ?") +
+                            QString::number(2 * columnCount + 1) + QStringLiteral(" AND ") +
+                            checks.join(QStringLiteral(" AND "));
+        cached = updateSql_.emplace(std::move(assigned), sql.toStdString()).first;
+    }
+    Statement stmt = connection().prepare(cached->second);
+    if (!stmt)
+        return false;
+    // the buffer and the values read at Edit stay as they are until the
+    // statement is reset
+    static const QVariant null;
     for (size_t i = 0; i < fields.size(); ++i) {
         if (!changed[i] || tableColumns[i] < 0)
             continue;
-        const QString column = QuoteName(table.columns[size_t(tableColumns[i])].Name);
-        assignments << column + QStringLiteral(" = ?");
-        binds << buffer[i];
-        // compared as stored: a change of case is a change
-        checks << column + QStringLiteral(" IS ? COLLATE BINARY");
-        checkBinds << (i < original.size() ? original[i] : QVariant());
+        const int column = tableColumns[i];
+        if (!BindValue(stmt.get(), column + 1, buffer[i], true) ||
+            !BindValue(stmt.get(), int(columnCount) + column + 1, i < original.size() ? original[i] : null, true))
+            return false;
     }
-    if (assignments.isEmpty())
-        return true;
-    binds << qlonglong(rowid) << checkBinds;
-    const QString quotedTable = QuoteName(table.name);
-    Statement stmt = connection().prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ? AND %3")
-                                              .arg(quotedTable, assignments.join(QStringLiteral(", ")),
-                                                   checks.join(QStringLiteral(" AND "))));
-    if (!stmt || !stmt.bindAll(binds) || stmt.step() != SQLITE_DONE)
+    if (!BindValue(stmt.get(), int(2 * columnCount + 1), qlonglong(rowid)) || stmt.step() != SQLITE_DONE)
         return false;
     if (sqlite3_changes(connection().handle()) > 0)
         return true;
-    Statement exists = connection().prepare(QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?1").arg(quotedTable));
+    Statement exists =
+        connection().prepare(QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?1").arg(QuoteName(table.name)));
     if (!exists || !exists.bind(1, qlonglong(rowid)))
         return false;
     const int rc = exists.step();

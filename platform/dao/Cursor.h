@@ -105,8 +105,9 @@ protected:
     std::shared_ptr<DatabaseState> state_;
 
 private:
-    // INSERT texts by the set of table columns they assign.
+    // INSERT and UPDATE texts by the set of table columns they assign.
     std::unordered_map<std::vector<bool>, std::string> insertSql_;
+    std::unordered_map<std::vector<bool>, std::string> updateSql_;
 };
 
 std::unique_ptr<Cursor> OpenTableCursor(std::shared_ptr<DatabaseState> state, const TableMeta& table);

@@ -82,6 +82,7 @@ bool Database::Execute(const QString& sql, const QVariantList& parameters, int o
     if (!IsOpen())
         return Fail(jet::ObjectInvalid);
     detail::Connection& db = *state_->connection;
+    db.noteOutsideStatement();
     const QByteArray text = detail::TranslateJetSql(sql).toUtf8();
     const char* tail = nullptr;
     platform::SqliteStatement statement(db.handle(), text.constData(), int(text.size()), 0, &tail);

@@ -11,6 +11,44 @@ namespace {
 
 enum class Direction { After, Before };
 
+// Per column of the table: whether a value the layer binds for its field
+// type is stored unchanged (SQLite's affinity rules on the declared type),
+// all false when the table has generated columns.
+std::vector<bool> StoredAsBound(Connection& connection, const TableMeta& table) {
+    std::vector<bool> result(table.columns.size(), false);
+    Statement info = connection.prepare(std::string("SELECT name, type, hidden FROM pragma_table_xinfo(?1)"));
+    if (!info || !info.bind(1, table.name))
+        return result;
+    std::vector<bool> stored(table.columns.size(), false);
+    int rc;
+    while ((rc = info.step()) == SQLITE_ROW) {
+        if (sqlite3_column_int(info.get(), 2) >= 2)
+            return result;   // a generated column
+        const int c = table.columnIndex(info.column(0).toString());
+        if (c < 0)
+            continue;
+        const QString type = info.column(1).toString().toUpper();
+        const bool integer = type.contains(QLatin1String("INT"));
+        const bool textAffinity = !integer && (type.contains(QLatin1String("CHAR")) ||
+                                               type.contains(QLatin1String("CLOB")) ||
+                                               type.contains(QLatin1String("TEXT")));
+        const bool noAffinity = !integer && !textAffinity && (type.isEmpty() || type.contains(QLatin1String("BLOB")));
+        switch (table.columns[size_t(c)].Type) {
+        case dbText:
+        case dbMemo:
+            stored[size_t(c)] = textAffinity || noAffinity;   // a text that looks like a number stays a text
+            break;
+        case dbLongBinary:
+            stored[size_t(c)] = true;   // a blob is stored as it is
+            break;
+        default:
+            stored[size_t(c)] = !textAffinity;   // a number stays a number
+            break;
+        }
+    }
+    return rc == SQLITE_DONE ? stored : result;
+}
+
 class TableCursor final : public Cursor {
 public:
     TableCursor(std::shared_ptr<DatabaseState> state, const TableMeta& table)
@@ -25,6 +63,7 @@ public:
         from_ = QuoteName(table_.name);
         for (int i = 0; i < int(fields.size()); ++i)
             columns_.push_back(i);
+        byRowidSql_ = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(selectList_, from_).toStdString();
     }
 
     int type() const override { return dbOpenTable; }
@@ -48,6 +87,7 @@ public:
                 return Fail(jet::NotInCollection);
             index_ = index;
         }
+        fetchSql_.clear();
         cancelEdit();
         return edge(true, false);
     }
@@ -88,8 +128,7 @@ public:
         if (!RowidFromBookmark(bookmark, rowid))
             return false;
         cancelEdit();
-        Statement stmt = connection().prepare(
-            QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(selectList_, from_));
+        Statement stmt = connection().prepare(byRowidSql_);
         if (!stmt || !stmt.bind(1, qlonglong(rowid)))
             return false;
         const int rc = stmt.step();
@@ -218,11 +257,19 @@ private:
     // Runs a one-row query; the row found becomes current.  false only on an
     // engine error; `found` tells whether there was a row.
     bool fetch(const QString& where, const QVariantList& binds, bool forward, bool& found) {
-        QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selectList_, from_);
-        if (!where.isEmpty())
-            sql += QStringLiteral(" WHERE ") + where;
-        sql += orderBy(forward) + QStringLiteral(" LIMIT 1");
-        Statement stmt = connection().prepare(sql);
+        // the statement texts by condition and direction, for the current index
+        const QString key = (forward ? QLatin1Char('>') : QLatin1Char('<')) + where;
+        auto cached = fetchSql_.constFind(key);
+        if (cached == fetchSql_.constEnd()) {
+            QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selectList_, from_);
+            if (!where.isEmpty())
+                sql += QStringLiteral(" WHERE ") + where;
+            sql += orderBy(forward) + QStringLiteral(" LIMIT 1");
+            if (fetchSql_.size() >= kFetchTextsKept)
+                fetchSql_.clear();
+            cached = fetchSql_.insert(key, sql.toStdString());
+        }
+        Statement stmt = connection().prepare(cached.value());
         if (!stmt || !stmt.bindAll(binds))
             return false;
         const int rc = stmt.step();
@@ -241,9 +288,45 @@ private:
         for (size_t i = 0; i < fields.size(); ++i)
             row[i] = stmt.column(int(i) + 1);
         captureKey();
+        noteRead();
         hasRow = true;
         deleted = false;
         bof = eof = false;
+    }
+
+    // What the connection had done when the current row was read.
+    struct ReadMark {
+        bool inTransaction = false;
+        uint64_t outsideStatements = 0;
+        int64_t changes = 0;
+    };
+
+    void noteRead() {
+        sqlite3* db = connection().handle();
+        read_ = {!sqlite3_get_autocommit(db), connection().outsideStatements(), sqlite3_total_changes64(db)};
+    }
+
+    // True when nothing can have changed the file since the current row was
+    // read: the read and now lie in one transaction (whose write lock, or
+    // read snapshot, no other connection gets past), and this connection ran
+    // no statement whose changes SQLite does not count.
+    bool unchangedSinceRead() const {
+        sqlite3* db = connection().handle();
+        return read_.inTransaction && !sqlite3_get_autocommit(db) &&
+               read_.outsideStatements == connection().outsideStatements() &&
+               read_.changes == sqlite3_total_changes64(db);
+    }
+
+    // True when every changed value of the buffer is stored as it stands: no
+    // column affinity turns a text into a number or a number into a text,
+    // and no generated column follows the values written.
+    bool bufferIsStored() {
+        if (storedAsBound_.empty())
+            storedAsBound_ = StoredAsBound(connection(), table_);
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (changed[i] && !storedAsBound_[i])
+                return false;
+        return true;
     }
 
     void captureKey() {
@@ -298,8 +381,7 @@ private:
     }
 
     bool refreshCurrent() {
-        Statement stmt = connection().prepare(
-            QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(selectList_, from_));
+        Statement stmt = connection().prepare(byRowidSql_);
         if (!stmt || !stmt.bind(1, qlonglong(rowid_)))
             return false;
         if (stmt.step() == SQLITE_ROW)
@@ -307,8 +389,14 @@ private:
         return true;
     }
 
+    static constexpr qsizetype kFetchTextsKept = 64;
+
     TableMeta table_;
     std::vector<int> columns_;   // field i is table column i
+    std::string byRowidSql_;
+    QHash<QString, std::string> fetchSql_;
+    ReadMark read_;
+    std::vector<bool> storedAsBound_;   // per field, worked out on the first update
     const IndexMeta* index_ = nullptr;
     QString selectList_;
     QString from_;
@@ -385,9 +473,20 @@ bool TableCursor::storeAdd() {
 
 bool TableCursor::storeEdit() {
     lastModified = RowidBookmark(rowid_);
+    sqlite3* db = connection().handle();
+    const bool unchanged = unchangedSinceRead();
+    const int64_t changesBefore = sqlite3_total_changes64(db);
     const bool ok = updateRow(table_, columns_, rowid_);
     if (!ok && Err().Number != jet::DataChanged)
         return false;
+    // Written, and nothing else changed (no trigger, no other writer): the
+    // row now holds the edit buffer, which need not be read again.
+    if (ok && unchanged && sqlite3_total_changes64(db) == changesBefore + 1 && bufferIsStored()) {
+        row.swap(buffer);   // the edit ends with Update; the buffer is dropped
+        captureKey();
+        noteRead();
+        return true;
+    }
     // the edited row stays current, at its new place in the index; after
     // 3197 it shows what the other writer stored
     const Error error = Err();
