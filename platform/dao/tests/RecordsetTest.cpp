@@ -1,4 +1,5 @@
 #include "DaoFixture.h"
+#include <functional>
 
 namespace orvale::platform::dao::testing {
 namespace {
@@ -411,6 +412,86 @@ TEST_F(RecordsetTest, UpdateChecksTheEditedColumnsStillHoldWhatEditRead) {
         EXPECT_EQ(mine->EditMode(), dbEditNone);
         EXPECT_EQ(NameOf(*mine), QString::fromLatin1(c.storedName));
     }
+}
+
+// After an Update the row shows what the file holds, whether the layer reads
+// it again or keeps the values it wrote: every way something else could have
+// changed the row, inside one transaction.
+TEST_F(RecordsetTest, AfterUpdateTheRowShowsWhatIsStored) {
+    fill();   // Code 1: Key 20, Name "b"
+    Workspace& ws = Workspace::Default();
+    const QString rowOne = QStringLiteral("SELECT * FROM Items WHERE Code = 1");
+    auto setOther = [&](const char* field, const QVariant& value) {
+        auto other = db->OpenRecordset(rowOne, dbOpenDynaset);
+        ASSERT_TRUE(other && other->Edit() && other->SetValue(QString::fromLatin1(field), value) && other->Update());
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> beforeRead, beforeUpdate, after;
+    };
+    const Case cases[] = {
+        {"nothing else", {}, {}, {}},
+        {"another recordset writes another column", {}, [&] { setOther("Key", 99.0); }, {}},
+        {"a statement writes another column", {},
+         [&] { ASSERT_TRUE(db->Execute(QStringLiteral("UPDATE Items SET Exact = 7 WHERE Code = 1"))); }, {}},
+        {"a trigger writes another column",
+         [&] {
+             ASSERT_TRUE(db->Execute(QStringLiteral(
+                 "CREATE TRIGGER Stamp AFTER UPDATE OF Amount ON Items BEGIN "
+                 "UPDATE Items SET Strict = 'stamped' WHERE rowid = NEW.rowid; END")));
+         },
+         {}, [&] { ASSERT_TRUE(db->Execute(QStringLiteral("DROP TRIGGER Stamp"))); }},
+        {"an inner transaction read is rolled back",
+         [&] {
+             ASSERT_TRUE(ws.BeginTrans());
+             setOther("Name", QStringLiteral("inner"));
+         },
+         [&] { ASSERT_TRUE(ws.Rollback()); }, {}},
+    };
+    ASSERT_TRUE(rs->SetIndex(QStringLiteral("Main")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(db->Execute(QStringLiteral("UPDATE Items SET Key = 20, Name = 'b', Exact = NULL, Strict = NULL "
+                                               "WHERE Code = 1")));
+        ASSERT_TRUE(ws.BeginTrans());
+        if (c.beforeRead)
+            c.beforeRead();
+        ASSERT_TRUE(rs->Seek(QStringLiteral("="), 1));
+        ASSERT_TRUE(rs->Edit() && rs->SetValue(QStringLiteral("Amount"), 1.1));
+        if (c.beforeUpdate)
+            c.beforeUpdate();
+        ASSERT_TRUE(rs->Update()) << Err().Description.toStdString();
+        auto stored = db->OpenRecordset(rowOne, dbOpenSnapshot);
+        ASSERT_TRUE(stored && !stored->EOF_());
+        for (const Field& field : rs->Fields())
+            EXPECT_EQ(rs->Value(field.Name), stored->Value(field.Name))
+                << field.Name.toStdString() << ": " << rs->Value(field.Name).toString().toStdString() << " / "
+                << stored->Value(field.Name).toString().toStdString();
+        ASSERT_TRUE(ws.CommitTrans());
+        if (c.after)
+            c.after();
+    }
+
+    // an edited key: the row kept from the buffer walks on from its new place
+    ASSERT_TRUE(rs->SetIndex(QStringLiteral("ByKey")));
+    ASSERT_TRUE(ws.BeginTrans());
+    ASSERT_TRUE(rs->Seek(QStringLiteral("="), 10.0));   // "a"
+    ASSERT_TRUE(rs->Edit() && rs->SetValue(QStringLiteral("Key"), 25.0) && rs->Update());
+    ASSERT_TRUE(rs->MoveNext());
+    EXPECT_EQ(rs->Value(QStringLiteral("Key")).toDouble(), 30.0);
+    ASSERT_TRUE(ws.CommitTrans());
+
+    // a column whose declared type turns a text into a number
+    ASSERT_TRUE(db->Execute(QStringLiteral("CREATE TABLE Loose (Id INTEGER PRIMARY KEY, Amount NUMERIC)")));
+    ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO Loose (Id, Amount) VALUES (1, 'x')")));
+    auto loose = db->OpenRecordset(QStringLiteral("Loose"));
+    ASSERT_TRUE(loose && !loose->EOF_());
+    ASSERT_TRUE(ws.BeginTrans());
+    ASSERT_TRUE(loose->Edit() && loose->SetValue(QStringLiteral("Amount"), QStringLiteral("1.50")) && loose->Update());
+    auto looseStored = db->OpenRecordset(QStringLiteral("SELECT * FROM Loose"), dbOpenSnapshot);
+    ASSERT_TRUE(looseStored && !looseStored->EOF_());
+    EXPECT_EQ(loose->Value(QStringLiteral("Amount")), looseStored->Value(QStringLiteral("Amount")));
+    ASSERT_TRUE(ws.CommitTrans());
 }
 
 // A search that fails half-way or finds nothing leaves the current row as it
