@@ -7,7 +7,9 @@
 // and updates the start and length of each entry and the hour's total.
 // The two run interleaved, five times; the median of the ratios is printed
 // with the heap the store's week gains over days 2 to 4 and over days 5 to 7
-// (SQLite's page cache, bounded, left out).
+// (SQLite's page cache, bounded, left out).  A missed goal is printed with
+// "MISSED" and fails the run only with ORVALE_BENCH_ENFORCE=1; an hour that
+// could not be written always fails it.
 #include "engine/stationdb/DAO_DatabaseFunctions.h"
 #include "engine/stationdb/StationSettingsDialog.h"
 #include "engine/stationdb/StationTables.h"
@@ -38,6 +40,8 @@ constexpr int kHours = 168;
 constexpr int kEntries = 40;
 constexpr int kCarts = 20;
 constexpr int32_t kFirstDay = 46357;   // 1 December 2026
+constexpr int kGoalMissed = 3;
+bool writeFailed = false;
 using Clock = std::chrono::steady_clock;
 
 class ConfirmingDialog : public iStationSettingsDialog {
@@ -105,8 +109,10 @@ StoreRun storeWeek() {
     const auto start = Clock::now();
     for (int h = 0; h < kHours; ++h) {
         tySerialDate hour{kFirstDay + h / 24, float(3600 * (h % 24))};
-        if (!station.AddHour(hour, &hours[size_t(h)]))
+        if (!station.AddHour(hour, &hours[size_t(h)])) {
             std::fprintf(stderr, "AddHour failed at hour %d\n", h);
+            writeFailed = true;
+        }
         store->ClearReads();   // the test store's own record of reads is not the engine's memory
         if (h == 23)
             afterDay1 = heapInUse();
@@ -289,18 +295,28 @@ int main(int argc, char** argv) {
     platform::SetUi(std::make_shared<platform::ScriptedUi>());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    bool met = false;
     if (!ratios.empty()) {
         std::vector<double> sorted = ratios;
         std::sort(sorted.begin(), sorted.end());
+        const double ratio = sorted[sorted.size() / 2];
+        const bool fast = ratio <= 3.0;
         std::printf("station log store / plain SQLite, a week of 168 hours: %.2fx median of %zu interleaved runs "
-                    "(goal: at most 3x)\n",
-                    sorted[sorted.size() / 2], sorted.size());
+                    "(goal: at most 3x)%s\n",
+                    ratio, sorted.size(), fast ? "" : "  MISSED");
         const StoreRun& last = storeRuns.back();
+        // flat: the second half gains no more than the first, give or take 64 KiB
+        const bool flat = last.secondHalfGrowth <= std::max(last.firstHalfGrowth, 0LL) + 64 * 1024;
         std::printf("heap growth of the store's week outside SQLite's page cache: days 2 to 4 %lld KiB, "
-                    "days 5 to 7 %lld KiB\n",
-                    last.firstHalfGrowth / 1024, last.secondHalfGrowth / 1024);
+                    "days 5 to 7 %lld KiB (goal: flat)%s\n",
+                    last.firstHalfGrowth / 1024, last.secondHalfGrowth / 1024, flat ? "" : "  MISSED");
+        met = fast && flat;
     }
     benchmark::Shutdown();
     platform::SetUi(nullptr);
-    return 0;
+    if (writeFailed || ratios.empty())
+        return 1;
+    if (met)
+        return 0;
+    return qEnvironmentVariable("ORVALE_BENCH_ENFORCE") == QLatin1String("1") ? kGoalMissed : 0;
 }
