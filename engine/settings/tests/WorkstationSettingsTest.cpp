@@ -4,6 +4,7 @@
 #include "cartbank/uListSettings.h"
 #include "engine/core/cOrvale3.h"
 #include "engine/core/cOrvale3Settings.h"
+#include "engine/core/iEngineDialogs.h"
 #include "engine/settings/frmOrvaleSettings.h"
 #include "engine/stationdb/DAO_DatabaseFunctions.h"
 #include "platform/FileSystem.h"
@@ -529,6 +530,70 @@ TEST_F(WorkstationSettings, EveryTabReadsWholeAndInOrder) {
     auto form = open();
     EXPECT_EQ(orvale::testing::ClippedTexts(*form).join("; ").toStdString(), "");
     EXPECT_EQ(orvale::testing::TabOrderFaults(*form).join("; ").toStdString(), "");
+}
+
+} // namespace
+
+namespace {
+
+// A chooser that answers with a fixed name and counts its calls.
+class FixedChooser : public iDatabaseChooser {
+public:
+    QString answer;
+    QString path;
+    int calls = 0;
+    QString ChooseDatabase(const QString& Path, int32_t DatabaseType, bool AllowEdits, QWidget*, QObject*) override {
+        ++calls;
+        path = Path;
+        EXPECT_EQ(DatabaseType, 14);
+        EXPECT_TRUE(AllowEdits);
+        return answer;
+    }
+};
+
+TEST_F(StartupDatabase, ChoosingAgainShowsTheTitleAndCountsAsAChange) {
+    const std::shared_ptr<iDatabaseChooser> before = DefaultDatabaseChooser();
+    auto chooser = std::make_shared<FixedChooser>();
+    SetDefaultDatabaseChooser(chooser);
+    settings.StartupOpenStationDatabase = osdSpecified;
+    settings.DefaultStationDatabase = "Station.mdb";
+    auto form = open();
+    chooser->answer = "";   // cancelled: nothing changes
+    form->cmdStationChangeDatabase_Click();
+    EXPECT_FALSE(form->cmdOK->isEnabled());
+    chooser->answer = "Station.mdb";
+    form->cmdStationChangeDatabase_Click();
+    EXPECT_EQ(chooser->path, "d:\\Orvale\\Schedule");
+    EXPECT_EQ(form->lblStationDefaultDatabase->text(), "Radio Halvern FM ");
+    EXPECT_TRUE(form->cmdOK->isEnabled());
+    SetDefaultDatabaseChooser(before);
+}
+
+TEST_F(WorkstationSettings, NumberBoxesTakeDigitsOnly) {
+    auto form = open();
+    form->show();
+    form->tbsSettings->setCurrentIndex(2);
+    form->chkCBRefreshInterval->setChecked(true);
+    form->chkCBShowRecentPlays->setChecked(true);
+    form->optCBRecentMultiple->setChecked(true);
+    for (QLineEdit* box : {form->txtCBRefreshInterval, form->txtCBRecentMultiple}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->clear();
+        for (const char* typed : {"4", "a", "-", ".", "2", " "}) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(typed));
+            QApplication::sendEvent(box, &key);
+        }
+        EXPECT_EQ(box->text(), "42");
+    }
+}
+
+TEST_F(WorkstationSettings, InstalledAsTheEnginesDialogAndCancelledWithoutADisplay) {
+    const auto dialog = DefaultWorkstationSettingsDialog();
+    ASSERT_TRUE(dialog);
+    settings.CartbankRefreshInterval = 45;
+    const QString before = snapshot(settings);
+    EXPECT_FALSE(dialog->Show(settings));
+    EXPECT_EQ(snapshot(settings), before);
 }
 
 } // namespace
