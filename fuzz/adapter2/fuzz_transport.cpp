@@ -1,13 +1,24 @@
 // Archive bytes through the unpacking control: counting, stepping and
 // extracting into a private folder, which must only ever receive bare names.
+// The input's first line (up to 128 bytes) is the file pattern, the rest the
+// archive; an input without such a line is all archive, with the pattern "*".
 #include "components/zip/ZipControl.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    QString pattern = QStringLiteral("*");
+    const auto* newline = static_cast<const uint8_t*>(std::memchr(data, '\n', std::min<size_t>(size, 129)));
+    if (newline) {
+        pattern = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(newline - data));
+        size -= size_t(newline + 1 - data);
+        data = newline + 1;
+    }
     static QTemporaryDir root;
     const QString archive = root.path() + QStringLiteral("/in.zip");
     {
@@ -20,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QDir().mkpath(out);
     orvale::components::UnzipControl unzip;
     unzip.ZIPFile = archive;
-    unzip.Filespec = QStringLiteral("*");
+    unzip.Filespec = pattern;
     unzip.Destination = out;
     unzip.Run(orvale::components::UnzipControl::ActionCount);
     for (int k = 0; k < unzip.ReturnCount && k < 64; ++k) unzip.Run(orvale::components::UnzipControl::ActionNext);

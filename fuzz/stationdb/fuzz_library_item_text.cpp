@@ -2,7 +2,7 @@
 // then checks that whatever was read writes and reads back to the same item:
 // texts and whole numbers exactly, Singles to the 7 digits they are written with.
 #include "engine/stationdb/cDatabaseItem.h"
-#include "fuzz/stationdb/PairText.h"
+#include "fuzz/common/PairText.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,7 +2,7 @@
 // item's own keys, with and without a cart record in it, and writes the item
 // out again both ways.
 #include "engine/stationdb/cLogItem.h"
-#include "fuzz/stationdb/PairText.h"
+#include "fuzz/common/PairText.h"
 
 #include <QString>
 #include <cstddef>
