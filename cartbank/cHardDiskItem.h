@@ -10,8 +10,11 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace orvale {
+
+namespace MultimediaAPI { struct tyCuePoint; }
 
 namespace MultimediaAPI {
 struct tyCartChunk;
@@ -213,7 +216,7 @@ public:
 private:
     // Steps of LoadFromWAVFile / SaveToWAVFile.
     void readPostTimers(const MultimediaAPI::tyCartChunk& cart, bool kestrel);
-    void readCueStarts(const QString& fileName);
+    void readCueStarts(int32_t count, const std::vector<MultimediaAPI::tyCuePoint>& points);
     bool writeCartChunk(const QString& fileName, bool kestrel, bool orvale);
     void writePostTimers(MultimediaAPI::tyCartChunk& cart, bool kestrel) const;
     bool writeBextChunk(const QString& fileName, bool orvale) const;

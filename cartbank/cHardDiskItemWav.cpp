@@ -170,10 +170,21 @@ QString tagItem(const char* tag, const QString& value) {
 
 // The value of an item: after the opening tag up to its closing tag (or the
 // end); a value that begins with a double quote ends at the next one.
-QString readTagItem(const QString& tagText, const char* tag) {
+// The tag text with a case-folded copy made once: an item the text does not
+// hold is passed over with a plain search of the copy, which finds "<NAME>"
+// exactly where the case-insensitive search of the item reader would (both
+// fold one character at a time).  Most items are absent from most files.
+struct TagText {
+    explicit TagText(const QString& t) : text(t), folded(t.toCaseFolded()) {}
+    const QString& text;
+    const QString folded;
+};
+
+QString readTagItem(const TagText& tagText, const char* tag) {
     const QString name = QString::fromLatin1(tag);
-    return GetParameter(tagText, QLatin1Char('<') + name, QStringLiteral(">"), false,
-                        QStringLiteral("</") + name + QLatin1Char('>'));
+    const QString open = QLatin1Char('<') + name;
+    if (!tagText.folded.contains((open + QLatin1Char('>')).toCaseFolded())) return {};
+    return GetParameter(tagText.text, open, QStringLiteral(">"), false, QStringLiteral("</") + name + QLatin1Char('>'));
 }
 
 // --- post timers ---
@@ -224,13 +235,17 @@ bool cHardDiskItem::LoadFromWAVFile(const QString& Filename, enLFFlags Flags) {
 
         AudioFileName = Filename;
         AudioFileLength = int32_t(std::min<int64_t>(length, std::numeric_limits<int32_t>::max()));
-        // One read of the format serves the length and the record's format.
-        QByteArray formatBytes;
-        int32_t dataSize = 0;
-        const bool formatRead = ReadWaveFormatBytes(Filename, formatBytes, dataSize) == 0;
+        // One open of the file serves the length, the record's format and both chunks.
+        const bool wantCart = (flags & llfCartChunk) || flags == 0;
+        const bool wantBext = (flags & llfBext) || flags == 0;
+        // The cue points serve the Kestrel convention, which auto-detection may choose.
+        const bool wantCue = flags == 0 || (flags & kKestrelBits);
+        MultimediaAPI::tyWaveMetadata metadata = ReadWaveMetadata(Filename, wantCart, wantBext, wantCue);
+        const QByteArray& formatBytes = metadata.FormatBytes;
+        const bool formatRead = metadata.FormatResult == 0;
         tyWaveFormat fresh;
         OverlayWaveFormat(fresh, formatBytes);
-        TotalLength = formatRead ? WaveLengthOf(fresh, dataSize) : 0.0f;
+        TotalLength = formatRead ? WaveLengthOf(fresh, metadata.DataSize) : 0.0f;
         SetAudioStart(0.0f);
         AudioEnd = TotalLength;
         SetIntroStart(0.0f);
@@ -242,16 +257,17 @@ bool cHardDiskItem::LoadFromWAVFile(const QString& Filename, enLFFlags Flags) {
         SetOutro(AudioEnd);
         if (formatRead) OverlayWaveFormat(waveFormat_, formatBytes);
 
-        tyCartChunk cart = ZeroCartChunk();
-        QString tagText;
-        const bool cartRead = ((flags & llfCartChunk) || flags == 0) && ReadCartChunk(Filename, cart, tagText);
-        tyBextChunk bext = ZeroBextChunk();
-        const bool bextRead = ((flags & llfBext) || flags == 0) && ReadBextChunk(Filename, bext, CodingHistory);
+        tyCartChunk& cart = metadata.Cart;
+        const TagText tagText(metadata.TagText);
+        const bool cartRead = metadata.CartRead;
+        const tyBextChunk& bext = metadata.Bext;
+        const bool bextRead = metadata.BextRead;
+        if (wantBext) CodingHistory = metadata.CodingHistory;
 
         if (cartRead) {
             if (flags == 0) {
                 if (detectOrvale(priorProducer, cart)) flags = llfOrvale;
-                else if (tagText.contains(QLatin1String("<PRS>"), Qt::CaseInsensitive)) flags = llfKestrelRadio;
+                else if (tagText.text.contains(QLatin1String("<PRS>"), Qt::CaseInsensitive)) flags = llfKestrelRadio;
             }
             const bool kestrel = kestrelConvention(flags);
 
@@ -339,7 +355,7 @@ bool cHardDiskItem::LoadFromWAVFile(const QString& Filename, enLFFlags Flags) {
             Version = bext.Version;
         }
 
-        if (flags & kKestrelBits) readCueStarts(Filename);
+        if (flags & kKestrelBits) readCueStarts(metadata.CueResult, metadata.CuePoints);
         return true;
     } catch (...) {
         LogEscapedError("cHardDiskItem.LoadFromWAVFile");
@@ -380,11 +396,9 @@ void cHardDiskItem::readPostTimers(const tyCartChunk& cart, bool kestrel) {
     }
 }
 
-void cHardDiskItem::readCueStarts(const QString& fileName) {
+void cHardDiskItem::readCueStarts(int32_t count, const std::vector<tyCuePoint>& points) {
     const tyWaveFormat& f = waveFormat_;
     if (f.nAvgBytesPerSec == 0 || f.nSamplesPerSec == 0) return;
-    std::vector<tyCuePoint> points;
-    const int32_t count = ReadCueChunk(fileName, points);
     for (int32_t i = 0; i < count && i < int32_t(points.size()); ++i) {
         const tyCuePoint& cue = points[size_t(i)];
         if (cue.ChunkId != platform::riff::FourCC("data") || cue.ChunkStart != 0) continue;

@@ -67,8 +67,7 @@ bool RiffFile::Open(const QString& path, OpenMode mode) {
     writable_ = mode != OpenMode::Read;
     length_ = int64_t(st.st_size);
     position_ = 0;
-    cache_.clear();
-    cacheOffset_ = 0;
+    dropCache();
     return true;
 }
 
@@ -78,20 +77,37 @@ void RiffFile::Close() {
     writable_ = false;
     length_ = 0;
     position_ = 0;
+    dropCache();
+}
+
+void RiffFile::dropCache() {
     cache_.clear();
+    older_.clear();
+    cacheOffset_ = olderOffset_ = 0;
 }
 
 int64_t RiffFile::readAt(int64_t offset, void* buffer, int64_t count) {
     if (fd_ < 0 || offset < 0 || count < 0) return -1;
     if (offset >= length_ || count == 0) return 0;
     count = std::min(count, length_ - offset);
-    const int64_t cacheEnd = cacheOffset_ + cache_.size();
-    if (offset >= cacheOffset_ && offset + count <= cacheEnd) {
+    const auto inCache = [&](const QByteArray& cache, int64_t at) {
+        return offset >= at && offset + count <= at + cache.size();
+    };
+    if (!inCache(cache_, cacheOffset_) && inCache(older_, olderOffset_)) {
+        std::swap(cache_, older_);
+        std::swap(cacheOffset_, olderOffset_);
+    }
+    if (inCache(cache_, cacheOffset_)) {
         std::memcpy(buffer, cache_.constData() + (offset - cacheOffset_), size_t(count));
         return count;
     }
     if (count < kCacheBlock) {
-        // Fill the cache from here on: the next headers and small fields come from it.
+        // Fill the cache from here on: the next headers and small fields come
+        // from it.  The block before stays too, so that a second search from
+        // the first chunk (the readers of one open file each search from
+        // there) finds the headers at the start still read.
+        std::swap(cache_, older_);
+        std::swap(cacheOffset_, olderOffset_);
         const int64_t block = std::min(kCacheBlock, length_ - offset);
         cache_.resize(qsizetype(block));
         int64_t got = 0;
@@ -99,7 +115,7 @@ int64_t RiffFile::readAt(int64_t offset, void* buffer, int64_t count) {
             const ssize_t n = ::pread(fd_, cache_.data() + got, size_t(block - got), off_t(offset + got));
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
-                cache_.clear();
+                dropCache();
                 return -1;
             }
             if (n == 0) break;
@@ -125,7 +141,7 @@ int64_t RiffFile::readAt(int64_t offset, void* buffer, int64_t count) {
 
 int64_t RiffFile::writeAt(int64_t offset, const void* buffer, int64_t count) {
     if (fd_ < 0 || !writable_ || offset < 0 || count < 0) return -1;
-    cache_.clear();
+    dropCache();
     int64_t done = 0;
     const auto* in = static_cast<const char*>(buffer);
     while (done < count) {
@@ -263,7 +279,7 @@ bool RiffFile::ChunksReachEnd(int64_t from) {
 
 bool RiffFile::Truncate(int64_t length) {
     if (fd_ < 0 || !writable_ || length < 0) return false;
-    cache_.clear();
+    dropCache();
     if (::ftruncate(fd_, off_t(length)) != 0) return false;
     length_ = length;
     position_ = std::min(position_, length_);

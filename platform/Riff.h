@@ -106,14 +106,18 @@ private:
     int64_t readAt(int64_t offset, void* buffer, int64_t count);
     int64_t writeAt(int64_t offset, const void* buffer, int64_t count);
     int64_t parentEnd(const ChunkInfo* parent) const;
+    void dropCache();
 
     int fd_ = -1;
     bool writable_ = false;
     int64_t length_ = 0;
     int64_t position_ = 0;
-    // Read cache of the file's bytes at cacheOffset_ (headers are walked from it).
+    // Read cache of the file's bytes at cacheOffset_ (headers are walked from
+    // it), and the block read before it.
     QByteArray cache_;
     int64_t cacheOffset_ = 0;
+    QByteArray older_;
+    int64_t olderOffset_ = 0;
 };
 
 } // namespace orvale::platform::riff

@@ -4,6 +4,7 @@
 #include "platform/Riff.h"
 
 #include <gtest/gtest.h>
+#include <cstring>
 
 using namespace orvale;
 using namespace orvale::MultimediaAPI;
@@ -134,4 +135,58 @@ TEST(WavReaders, CuePoints) {
 
     const QString emptyCue = writeWave("cueempty.wav", riff({chunk("cue ", {})}));
     EXPECT_EQ(ReadCueChunk(emptyCue, cues), -1);
+}
+
+// The one-open reader of the cart record's loader gives what the readers give
+// one by one, on files whose chunks come in any order, are missing, short, or
+// lie beyond a block of the file (the readers' cache holds two blocks).
+TEST(WavReaders, MetadataInOneOpenMatchesTheSingleReaders) {
+    const QByteArray cart = QByteArray("0101") + QByteArray("Title").leftJustified(64, '\0') + QByteArray(1980, ' ') +
+                            QByteArray("<NOTES>n</NOTES>");
+    const QByteArray bext = QByteArray("Described").leftJustified(602, '\0') + QByteArray("A=PCM\r\n");
+    const QByteArray cue = le32(1) + cuePoint(1, "data", 0, 0, 5);
+    const QByteArray fmt = chunk("fmt ", fmtRecord(1, 2, 44100, 16));
+    const QByteArray bigData = chunk("data", QByteArray(9000, '\0'));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {
+        {"all-after-data.wav", riff({fmt, bigData, chunk("cart", cart), chunk("bext", bext), chunk("cue ", cue)})},
+        {"all-before-data.wav", riff({chunk("bext", bext), chunk("cue ", cue), fmt, chunk("cart", cart), bigData})},
+        {"split.wav", riff({chunk("bext", bext), fmt, bigData, chunk("cart", cart)})},
+        {"short-cart.wav", riff({fmt, chunk("cart", cart.left(100)), chunk("data", QByteArray(8, '\0'))})},
+        {"format-only.wav", riff({fmt})},
+        {"no-riff.wav", QByteArray("RIFX") + QByteArray(40, '\0')},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const QString path = writeWave(QString::fromLatin1(f.name), f.bytes);
+        const tyWaveMetadata m = ReadWaveMetadata(path, true, true, true);
+        QByteArray formatBytes;
+        int32_t dataSize = -5;
+        EXPECT_EQ(m.FormatResult, ReadWaveFormatBytes(path, formatBytes, dataSize));
+        EXPECT_EQ(m.FormatBytes, formatBytes);
+        if (m.FormatResult == 0) EXPECT_EQ(m.DataSize, dataSize);
+        tyCartChunk c;
+        QString tag;
+        EXPECT_EQ(m.CartRead, ReadCartChunk(path, c, tag));
+        EXPECT_EQ(std::memcmp(&m.Cart, &c, sizeof c), 0);
+        EXPECT_EQ(m.TagText, tag);
+        tyBextChunk b;
+        QString history;
+        EXPECT_EQ(m.BextRead, ReadBextChunk(path, b, history));
+        EXPECT_EQ(std::memcmp(&m.Bext, &b, sizeof b), 0);
+        EXPECT_EQ(m.CodingHistory, history);
+        std::vector<tyCuePoint> points;
+        EXPECT_EQ(m.CueResult, ReadCueChunk(path, points));
+        EXPECT_EQ(m.CuePoints.size(), points.size());
+    }
+    // What is not asked for is left cleared.
+    const QString path = writeWave("all.wav", files[0].bytes);
+    const tyWaveMetadata none = ReadWaveMetadata(path, false, false, false);
+    EXPECT_EQ(none.FormatResult, 0);
+    EXPECT_FALSE(none.CartRead);
+    EXPECT_FALSE(none.BextRead);
+    EXPECT_TRUE(none.TagText.isEmpty());
+    EXPECT_TRUE(none.CuePoints.empty());
 }

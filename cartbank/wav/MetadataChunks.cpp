@@ -56,22 +56,7 @@ bool readMetadataChunk(const QString& fileName, uint32_t id, void* fixed, int32_
     wavfile::OpenWave wave;
     if (!wave.file.Open(fileName, OpenMode::Read)) return false;
     if (wave.findRiff() != NoError) return false;
-    ChunkInfo ck;
-    ck.ckid = id;
-    if (wave.file.Descend(ck, &wave.riff, Find::Chunk) != NoError || ck.cksize == 0) return false;
-
-    const int64_t fixedCount = std::min<int64_t>(fixedSize, ck.available);
-    if (wave.file.Read(fixed, fixedCount) < 0) return false;
-    if (ck.cksize > uint32_t(fixedSize)) {
-        const int64_t restCount = std::min<int64_t>(kMaxTagText, ck.available - fixedCount);
-        if (restCount > 0) {
-            QByteArray bytes(qsizetype(restCount), '\0');
-            const int64_t got = wave.file.Read(bytes.data(), restCount);
-            if (got > 0) rest = platform::codepage::FromAnsi(bytes.constData(), qsizetype(got));
-        }
-    }
-    wave.file.Ascend(ck);
-    return true;
+    return wavfile::ReadMetadataChunkFrom(wave, id, fixed, fixedSize, rest);
 }
 
 struct ChunkContent {
@@ -171,10 +156,29 @@ bool writeMetadataChunk(const QString& fileName, const ChunkContent& content) {
 
 } // namespace
 
-bool ReadCartChunk(const QString& FileName, tyCartChunk& Cart, QString& TagText) {
-    TagText.clear();
-    clearCart(Cart);
-    if (!readMetadataChunk(FileName, FourCC("cart"), &Cart, kCartFixedSize, TagText)) return false;
+bool wavfile::ReadMetadataChunkFrom(OpenWave& wave, uint32_t id, void* fixed, int32_t fixedSize, QString& rest) {
+    wave.file.Seek(wave.riff.dwDataOffset + 4);
+    ChunkInfo ck;
+    ck.ckid = id;
+    if (wave.file.Descend(ck, &wave.riff, Find::Chunk) != NoError || ck.cksize == 0) return false;
+    const int64_t fixedCount = std::min<int64_t>(fixedSize, ck.available);
+    if (wave.file.Read(fixed, fixedCount) < 0) return false;
+    if (ck.cksize > uint32_t(fixedSize)) {
+        const int64_t restCount = std::min<int64_t>(kMaxTagText, ck.available - fixedCount);
+        if (restCount > 0) {
+            QByteArray bytes(qsizetype(restCount), '\0');
+            const int64_t got = wave.file.Read(bytes.data(), restCount);
+            if (got > 0) rest = platform::codepage::FromAnsi(bytes.constData(), qsizetype(got));
+        }
+    }
+    wave.file.Ascend(ck);
+    return true;
+}
+
+namespace {
+
+// A chunk read from a file: its text fields end at their first NUL.
+void cutCartFields(tyCartChunk& Cart) {
     // Version and the timers' usage codes are taken whole.
     cutAtNul(Cart.Title);
     cutAtNul(Cart.Artist);
@@ -192,6 +196,23 @@ bool ReadCartChunk(const QString& FileName, tyCartChunk& Cart, QString& TagText)
     cutAtNul(Cart.UserDef);
     cutAtNul(Cart.Reserved);
     cutAtNul(Cart.URL);
+}
+
+void cutBextFields(tyBextChunk& Bext) {
+    cutAtNul(Bext.Description);
+    cutAtNul(Bext.Originator);
+    cutAtNul(Bext.OriginatorReference);
+    cutAtNul(Bext.OriginationDate);
+    cutAtNul(Bext.OriginationTime);
+}
+
+} // namespace
+
+bool ReadCartChunk(const QString& FileName, tyCartChunk& Cart, QString& TagText) {
+    TagText.clear();
+    clearCart(Cart);
+    if (!readMetadataChunk(FileName, FourCC("cart"), &Cart, kCartFixedSize, TagText)) return false;
+    cutCartFields(Cart);
     return true;
 }
 
@@ -199,12 +220,41 @@ bool ReadBextChunk(const QString& FileName, tyBextChunk& Bext, QString& CodingHi
     CodingHistory.clear();
     clearBext(Bext);
     if (!readMetadataChunk(FileName, FourCC("bext"), &Bext, kBextFixedSize, CodingHistory)) return false;
-    cutAtNul(Bext.Description);
-    cutAtNul(Bext.Originator);
-    cutAtNul(Bext.OriginatorReference);
-    cutAtNul(Bext.OriginationDate);
-    cutAtNul(Bext.OriginationTime);
+    cutBextFields(Bext);
     return true;
+}
+
+tyWaveMetadata ReadWaveMetadata(const QString& FileName, bool WantCart, bool WantBext, bool WantCue) {
+    tyWaveMetadata m;
+    clearCart(m.Cart);
+    clearBext(m.Bext);
+    // The open file's length stands for the file test of the readers one by one.
+    wavfile::OpenWave wave;
+    if (!wave.file.Open(FileName, OpenMode::Read) || wave.file.Length() <= 0) return m;
+    if (const int32_t rc = wave.findRiff()) {
+        m.FormatResult = rc;
+        m.CueResult = -rc;
+        return m;
+    }
+    m.FormatResult = wavfile::ReadFormatFrom(wave, m.FormatBytes, m.DataSize);
+    if (WantCart) {
+        m.CartRead = wavfile::ReadMetadataChunkFrom(wave, FourCC("cart"), &m.Cart, kCartFixedSize, m.TagText);
+        if (m.CartRead) cutCartFields(m.Cart);
+        else {
+            clearCart(m.Cart);
+            m.TagText.clear();
+        }
+    }
+    if (WantBext) {
+        m.BextRead = wavfile::ReadMetadataChunkFrom(wave, FourCC("bext"), &m.Bext, kBextFixedSize, m.CodingHistory);
+        if (m.BextRead) cutBextFields(m.Bext);
+        else {
+            clearBext(m.Bext);
+            m.CodingHistory.clear();
+        }
+    }
+    if (WantCue) m.CueResult = wavfile::ReadCueFrom(wave, m.CuePoints);
+    return m;
 }
 
 bool WriteCartChunk(const QString& FileName, const tyCartChunk& Cart, const QString& TagText) {

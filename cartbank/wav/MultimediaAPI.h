@@ -130,6 +130,24 @@ int32_t ReadCueChunk(const QString& FileName, std::vector<tyCuePoint>& CuePoints
 // (texts blank, timers unused), so a false result leaves them cleared.
 bool ReadCartChunk(const QString& FileName, tyCartChunk& Cart, QString& TagText);
 bool ReadBextChunk(const QString& FileName, tyBextChunk& Bext, QString& CodingHistory);
+// The format and the chunks the cart record's loader reads, in one open of
+// the file: each part as ReadWaveFormatBytes, ReadCartChunk and ReadBextChunk
+// give it, and the cue points as ReadCueChunk does (a part not wanted is
+// left cleared and unread).
+struct tyWaveMetadata {
+    int32_t FormatResult = -1;
+    QByteArray FormatBytes;
+    int32_t DataSize = 0;
+    bool CartRead = false;
+    tyCartChunk Cart;
+    QString TagText;
+    bool BextRead = false;
+    tyBextChunk Bext;
+    QString CodingHistory;
+    int32_t CueResult = -1;
+    std::vector<tyCuePoint> CuePoints;
+};
+tyWaveMetadata ReadWaveMetadata(const QString& FileName, bool WantCart, bool WantBext, bool WantCue);
 // True when the chunk was written: rewritten in place when the file has one,
 // else appended.  A write that fails leaves the file as it was.
 bool WriteCartChunk(const QString& FileName, const tyCartChunk& Cart, const QString& TagText);

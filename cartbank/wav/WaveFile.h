@@ -3,8 +3,12 @@
 // the RIFF "WAVE" chunk.  Closing happens when the OpenWave goes out of scope,
 // so every path leaves the file closed.
 #pragma once
+#include "cartbank/wav/MultimediaAPI.h"
 #include "platform/Riff.h"
+#include <QByteArray>
 #include <QString>
+#include <cstdint>
+#include <vector>
 
 namespace orvale::MultimediaAPI::wavfile {
 
@@ -20,5 +24,13 @@ struct OpenWave {
     // the search's error number.
     int32_t findRiff();
 };
+
+// The readers' steps on a file already open, its RIFF chunk found; each
+// searches from the first sub-chunk, so they may follow one another on one
+// open file (the cart record's loader reads all three in one open).
+int32_t ReadFormatFrom(OpenWave& wave, QByteArray& FormatBytes, int32_t& DataSize);
+int32_t ReadCueFrom(OpenWave& wave, std::vector<tyCuePoint>& CuePoints);
+// The fixed part (at most fixedSize bytes over `fixed`) and the text after it.
+bool ReadMetadataChunkFrom(OpenWave& wave, uint32_t id, void* fixed, int32_t fixedSize, QString& rest);
 
 } // namespace orvale::MultimediaAPI::wavfile

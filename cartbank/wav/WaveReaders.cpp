@@ -16,7 +16,13 @@ int32_t ReadWaveFormatBytes(const QString& FileName, QByteArray& FormatBytes, in
     wavfile::OpenWave wave;
     if (!wave.file.Open(FileName, OpenMode::Read)) return -1;
     if (const int32_t rc = wave.findRiff()) return rc;
+    return wavfile::ReadFormatFrom(wave, FormatBytes, DataSize);
+}
 
+int32_t wavfile::ReadFormatFrom(OpenWave& wave, QByteArray& FormatBytes, int32_t& DataSize) {
+    FormatBytes.clear();
+    DataSize = 0;
+    wave.file.Seek(wave.riff.dwDataOffset + 4);
     ChunkInfo fmt;
     fmt.ckid = FourCC("fmt ");
     if (const int32_t rc = wave.file.Descend(fmt, &wave.riff, Find::Chunk)) return rc;
@@ -77,6 +83,11 @@ int32_t ReadCueChunk(const QString& FileName, std::vector<tyCuePoint>& CuePoints
     wavfile::OpenWave wave;
     if (!wave.file.Open(FileName, OpenMode::Read)) return -1;
     if (const int32_t rc = wave.findRiff()) return -rc;
+    return wavfile::ReadCueFrom(wave, CuePoints);
+}
+
+int32_t wavfile::ReadCueFrom(OpenWave& wave, std::vector<tyCuePoint>& CuePoints) {
+    wave.file.Seek(wave.riff.dwDataOffset + 4);
     ChunkInfo cue;
     cue.ckid = FourCC("cue ");
     if (const int32_t rc = wave.file.Descend(cue, &wave.riff, Find::Chunk)) return -rc;
