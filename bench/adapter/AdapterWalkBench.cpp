@@ -1,10 +1,16 @@
 // A store of 1,000 and of 99,999 generated carts, walked with
 // GetFirstHDReference / GetNextHDReference and GetHDItem at the basic level,
-// against a plain sequential read and unpack of the same list files.  After
-// the run it prints the time ratio (goal: at most 10) and the walk's peak heap
-// growth for both store sizes (goal: within 10% of each other).
+// against a reference doing the same reading on its own: each list file read
+// front to back with stdio, 300 bytes at a time into a packed struct of this
+// file, and each record unpacked by hand: the three title lines decoded
+// through a Windows-1252 table of this file into text, the numbers copied
+// out.  It shares no code with the store.  Goals, judged on the medians of
+// interleaved repetitions: the walk at most 10x the reference at 99,999
+// carts, and memory flat (the walk's peak heap growth at 99,999 carts within
+// 10% (and 64 KiB) of that at 1,000 carts).
 #include "adapter/CartStore.h"
 #include "adapter/InfoRecord.h"
+#include "bench/common/BenchGoals.h"
 #include "adapter/cOrvalev2.h"
 #include "cartbank/cAudioSettings.h"
 #include "cartbank/cHardDiskItem.h"
@@ -19,7 +25,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <chrono>
+#include <array>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -29,11 +35,8 @@ using namespace orvale;
 
 namespace {
 
-struct Figures {
-    double walkSeconds = 0, plainSeconds = 0;
-    size_t walkPeakHeap = 0;
-};
-std::map<int, Figures> figures;
+// The walk's peak heap growth, by store size.
+std::map<int, size_t> peakHeap;
 
 size_t heapInUse() { return mallinfo2().uordblks; }
 
@@ -86,7 +89,6 @@ void BM_AdapterWalk(benchmark::State& state) {
     auto adapter = openStore(carts);
     size_t peak = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
         const size_t base = heapInUse();
         int64_t read = 0;
         for (QString ref = adapter->GetFirstHDReference(QString()); !ref.isEmpty();
@@ -97,38 +99,116 @@ void BM_AdapterWalk(benchmark::State& state) {
             ++read;
             if ((read & 127) == 0) peak = std::max(peak, heapInUse() > base ? heapInUse() - base : 0);
         }
-        figures[carts].walkSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (read != carts) state.SkipWithError("the walk missed carts");
     }
-    figures[carts].walkPeakHeap = peak;
+    peakHeap[carts] = std::max(peakHeap[carts], peak);
     state.counters["carts"] = carts;
     state.counters["peak_heap_bytes"] = double(peak);
 }
 
-// The same list files read front to back, 300 bytes at a time, and unpacked.
+// The reference's own picture of the stored record: its field layout, read
+// with plain struct reads.
+#pragma pack(push, 1)
+struct PlainRecord {
+    char title1a[20], title2a[20], title3a[20];
+    int32_t backColour, textColour;
+    int16_t endType;
+    char title1b[30], title2b[30], title3b[30];
+    char unused24[24];
+    int32_t extraContentFlags;
+    int16_t recordVersion;
+    float hookStart, hookEnd;
+    int16_t unused198, unused200;
+    int16_t introStartHW, introEndHW, extroHW, hookStartHW, hookEndHW;
+    double lastPlay[5];
+    int16_t lastPlayLocation[5];
+    float introStart, introEnd, extro, totalLength, audioStart, audioEnd, audioLength, loopStart, loopEnd;
+    int16_t loopWord;
+};
+#pragma pack(pop)
+static_assert(sizeof(PlainRecord) == 300);
+
+// What the reference takes out of a record: the texts and the numbers.
+struct PlainCart {
+    QString line1, line2, line3;
+    int32_t backColour, textColour;
+    int16_t endType;
+    float introStart, introEnd, extro, totalLength, audioStart, audioEnd, loopStart, loopEnd;
+    double lastPlay[5];
+    int16_t loopWord;
+};
+
+// Windows-1252: 0x80 to 0x9F are the code page's own, every other byte is
+// its own code point.
+std::array<char16_t, 256> windows1252() {
+    static const char16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    std::array<char16_t, 256> table{};
+    for (int b = 0; b < 256; ++b) table[size_t(b)] = b >= 0x80 && b < 0xA0 ? high[b - 0x80] : char16_t(b);
+    return table;
+}
+const std::array<char16_t, 256> kCodePage = windows1252();
+
+// A 50-character title line from its two stored parts.
+QString plainLine(const char (&a)[20], const char (&b)[30]) {
+    QString line(50, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(line.data());
+    for (int k = 0; k < 20; ++k) out[k] = kCodePage[uint8_t(a[k])];
+    for (int k = 0; k < 30; ++k) out[20 + k] = kCodePage[uint8_t(b[k])];
+    return line;
+}
+
+PlainCart plainUnpack(const PlainRecord& r) {
+    PlainCart c;
+    c.line1 = plainLine(r.title1a, r.title1b);
+    c.line2 = plainLine(r.title2a, r.title2b);
+    c.line3 = plainLine(r.title3a, r.title3b);
+    c.backColour = r.backColour;
+    c.textColour = r.textColour;
+    c.endType = r.endType;
+    c.introStart = r.introStart;
+    c.introEnd = r.introEnd;
+    c.extro = r.extro;
+    c.totalLength = r.totalLength;
+    c.audioStart = r.audioStart;
+    c.audioEnd = r.audioEnd;
+    c.loopStart = r.loopStart;
+    c.loopEnd = r.loopEnd;
+    for (int k = 0; k < 5; ++k) c.lastPlay[k] = r.lastPlay[k];
+    c.loopWord = r.loopWord;
+    return c;
+}
+
 void BM_PlainRead(benchmark::State& state) {
     const int carts = int(state.range(0));
+    std::vector<QByteArray> paths;
+    for (int16_t i = 1; i <= CartStore::CartLocationIndex(carts); ++i)
+        paths.push_back(QFile::encodeName(
+            platform::paths::ToNative(storeFolder(carts) + QStringLiteral("\\Carts%1.lst").arg(i))));
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
         int64_t read = 0;
-        for (int16_t i = 1; i <= CartStore::CartLocationIndex(carts); ++i) {
-            QFile list(platform::paths::ToNative(storeFolder(carts) + QStringLiteral("\\Carts%1.lst").arg(i)));
-            if (!list.open(QIODevice::ReadOnly)) continue;
-            InfoRecord r;
-            while (list.read(reinterpret_cast<char*>(&r), sizeof r) == sizeof r) {
-                const InfoWorkRecord w = UnpackInfoRecord(r);
-                benchmark::DoNotOptimize(w);
+        for (const QByteArray& path : paths) {
+            std::FILE* list = std::fopen(path.constData(), "rb");
+            if (!list) continue;
+            PlainRecord r;
+            while (std::fread(&r, sizeof r, 1, list) == 1) {
+                const PlainCart c = plainUnpack(r);
+                benchmark::DoNotOptimize(c);
                 ++read;
             }
+            std::fclose(list);
         }
-        figures[carts].plainSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        benchmark::DoNotOptimize(read);
+        if (read != carts) state.SkipWithError("the plain read missed carts");
     }
     state.counters["carts"] = carts;
 }
 
-BENCHMARK(BM_PlainRead)->Arg(1000)->Arg(99999)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_AdapterWalk)->Arg(1000)->Arg(99999)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainRead)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_AdapterWalk)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_PlainRead)->Arg(99999)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_AdapterWalk)->Arg(99999)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 
@@ -141,16 +221,16 @@ int main(int argc, char** argv) {
     generateStore(1000);
     generateStore(99999);
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    int status = bench::RunWithGoals(
+        argc, argv, {{"walk / plain read, 99,999 carts", "BM_AdapterWalk/99999", "BM_PlainRead/99999", 10.0}});
 
-    const Figures& big = figures[99999];
-    const Figures& small = figures[1000];
-    if (big.plainSeconds > 0)
-        std::printf("walk / plain read, 99,999 carts: %.2f (goal at most 10)\n", big.walkSeconds / big.plainSeconds);
-    if (small.walkPeakHeap > 0 || big.walkPeakHeap > 0)
-        std::printf("walk peak heap growth: %zu bytes for 1,000 carts, %zu bytes for 99,999 carts\n",
-                    small.walkPeakHeap, big.walkPeakHeap);
-    return 0;
+    // Memory flat: the walk holds no more for 99,999 carts than for 1,000.
+    const auto small = peakHeap.find(1000), big = peakHeap.find(99999);
+    if (small != peakHeap.end() && big != peakHeap.end()) {
+        const bool flat = double(big->second) <= double(small->second) * 1.1 + 65536;
+        std::printf("walk peak heap growth: %zu bytes for 1,000 carts, %zu bytes for 99,999 carts (goal: flat) %s\n",
+                    small->second, big->second, flat ? "met" : "MISSED");
+        if (!flat && status == 0) status = bench::kGoalMissed;
+    }
+    return status;
 }

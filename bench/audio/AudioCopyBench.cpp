@@ -1,9 +1,15 @@
 // The audio copy engine against the reference tools doing the same work in
-// the same run: a 3-minute 44.1 kHz stereo WAV converted to 48 kHz 16-bit
-// normalised WAV (engine and "sox ... rate 48000 norm"), and encoded to
-// 128 kbit/s MP3 (engine and the lame program).  The ratios are printed at
-// the end.
+// the same run, on a 3-minute 44.1 kHz stereo 16-bit WAV:
+// - converted to a 48 kHz 16-bit WAV normalised to full scale: the engine,
+//   and "sox -D ... rate 48000 norm" (-D: no dither, as the engine writes
+//   16-bit samples without dither; sox's "norm" also reads the audio twice,
+//   once for the peak);
+// - encoded to 128 kbit/s MP3: the engine (libmp3lame), and the lame program
+//   with "--noreplaygain" (the engine runs no ReplayGain analysis).
+// Each reference runs as its own process, as a user would run it.  Goals, on
+// the medians of interleaved repetitions: at most 1.0x sox, at most 1.1x lame.
 #include "tools/common/audiocopy/cCopyAudioFileNCT.h"
+#include "bench/common/BenchGoals.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,7 +18,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -78,50 +83,26 @@ void engineCopy(benchmark::State& state, int type, int rate, int bitRate, bool n
 
 void BM_EngineWav48Normalised(benchmark::State& s) { engineCopy(s, 2, 48000, 0, true, "engine.wav"); }
 void BM_SoxWav48Normalised(benchmark::State& s) {
-    run(s, "sox -q \"" + files().source.toStdString() + "\" -b 16 \"" + files().out("sox.wav").toStdString() +
+    run(s, "sox -q -D \"" + files().source.toStdString() + "\" -b 16 \"" + files().out("sox.wav").toStdString() +
                "\" rate 48000 norm");
 }
 void BM_EngineMp3At128(benchmark::State& s) { engineCopy(s, 4, 44100, 128, false, "engine.mp3"); }
 void BM_LameMp3At128(benchmark::State& s) {
-    run(s, "lame --quiet -b 128 \"" + files().source.toStdString() + "\" \"" + files().out("lame.mp3").toStdString() + "\"");
+    run(s, "lame --quiet --noreplaygain -b 128 \"" + files().source.toStdString() + "\" \"" + files().out("lame.mp3").toStdString() + "\"");
 }
 
-BENCHMARK(BM_EngineWav48Normalised)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SoxWav48Normalised)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_EngineMp3At128)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_LameMp3At128)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-// Keeps each benchmark's time per iteration to print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double ratio(const std::string& prefixA, const std::string& prefixB) const {
-        double a = 0, b = 0;
-        for (const auto& [name, t] : seconds) {
-            if (name.rfind(prefixA, 0) == 0) a = t;
-            if (name.rfind(prefixB, 0) == 0) b = t;
-        }
-        return b > 0 ? a / b : 0;
-    }
-};
+BENCHMARK(BM_EngineWav48Normalised)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_SoxWav48Normalised)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_EngineMp3At128)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_LameMp3At128)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     files();   // the source is made before any timing
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("engine / sox  (48 kHz normalised WAV): %.2f (goal at most 1.0)\n",
-                reporter.ratio("BM_EngineWav48Normalised", "BM_SoxWav48Normalised"));
-    std::printf("engine / lame (128 kbit/s MP3):        %.2f (goal at most 1.1)\n",
-                reporter.ratio("BM_EngineMp3At128", "BM_LameMp3At128"));
-    benchmark::Shutdown();
-    return 0;
+    return orvale::bench::RunWithGoals(
+        argc, argv,
+        {{"engine / sox -D (48 kHz normalised WAV)", "BM_EngineWav48Normalised", "BM_SoxWav48Normalised", 1.0},
+         {"engine / lame --noreplaygain (128 kbit/s MP3)", "BM_EngineMp3At128", "BM_LameMp3At128", 1.1}});
 }

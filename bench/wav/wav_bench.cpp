@@ -1,7 +1,13 @@
-// LoadFromWAVFile on a file with cart and bext chunks, against libsndfile
-// opening the same file and reading both chunks.  Prints ours / libsndfile.
+// LoadFromWAVFile on a five-second broadcast WAV file with cart and bext
+// chunks, against libsndfile doing the same work: opening the file (which
+// walks its RIFF chunks and reads "fmt ", "cart" and "bext"), copying the
+// cart and bext chunks out, and closing it.  Ours does that and also decodes
+// the chunks' code-page texts into the record.  Both run interleaved in one
+// run; the goal is ours at most 1.0x libsndfile (medians of the repetitions).
 #include "cartbank/cHardDiskItem.h"
 #include "cartbank/wav/MultimediaAPI.h"
+
+#include "bench/common/BenchGoals.h"
 
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
@@ -9,7 +15,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -65,13 +70,6 @@ void Libsndfile(benchmark::State& state) {
     }
 }
 
-template <typename F>
-double timePerCall(F&& f, int calls) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < calls; ++i) f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / calls;
-}
-
 } // namespace
 
 BENCHMARK(Ours);
@@ -79,29 +77,6 @@ BENCHMARK(Libsndfile);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    const QString path = benchFile();
-    const QByteArray native = QFile::encodeName(path);
-    const auto ours = [&] {
-        cHardDiskItem r;
-        r.LoadFromWAVFile(path, llfCartChunk | llfBext);
-    };
-    const auto theirs = [&] {
-        SF_INFO info{};
-        SNDFILE* f = sf_open(native.constData(), SFM_READ, &info);
-        SF_CART_INFO_VAR(4096) cart;
-        SF_BROADCAST_INFO_VAR(4096) bext;
-        sf_command(f, SFC_GET_CART_INFO, &cart, sizeof cart);
-        sf_command(f, SFC_GET_BROADCAST_INFO, &bext, sizeof bext);
-        sf_close(f);
-    };
-    timePerCall(ours, 200);
-    timePerCall(theirs, 200);
-    const double a = timePerCall(ours, 3000);
-    const double b = timePerCall(theirs, 3000);
-    std::printf("LoadFromWAVFile %.1f us, libsndfile %.1f us, ratio ours/libsndfile %.2f\n", a * 1e6, b * 1e6, a / b);
-    return 0;
+    benchFile();   // made before any timing
+    return bench::RunWithGoals(argc, argv, {{"LoadFromWAVFile / libsndfile", "Ours", "Libsndfile", 1.0}});
 }

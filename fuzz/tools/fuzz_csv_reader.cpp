@@ -21,15 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (bool asLines : {false, true}) {
         orvale::cCSVFile csv;
         if (csv.OpenFile(path) != 0) __builtin_trap();   // the file exists: it opens
-        // Field names are numbered from 1.
-        for (int32_t k = 1; k < csv.NumberFields(); ++k) {
+        // The index of a name is that of its first field of that name.
+        for (int32_t k = 0; k <= csv.NumberFields(); ++k) {
             const QString name = csv.FieldName(k);
             const int16_t index = csv.GetFieldIndex(name);
-            if (!name.isEmpty() && (index < 1 || csv.FieldName(index).compare(name, Qt::CaseInsensitive) != 0))
+            if (!name.isEmpty() && csv.Fields().value(index).compare(name, Qt::CaseInsensitive) != 0)
                 __builtin_trap();
         }
         (void)csv.FieldName(-1);
-        (void)csv.FieldName(csv.NumberFields());
         // Every record takes at least one byte of the file.
         for (size_t lines = 0; lines <= size; ++lines) {
             if (asLines) {

@@ -1,0 +1,129 @@
+// Ratio goals of a benchmark program against its reference, judged in the
+// same run.  Each benchmark runs several repetitions (5 unless
+// --benchmark_repetitions says otherwise) and the repetitions of all the
+// program's benchmarks are run interleaved (--benchmark_enable_random_interleaving),
+// so a change in the machine's load falls on ours and the reference alike.
+// A goal compares the medians of the per-iteration real times of the
+// repetitions.  RunWithGoals prints one line per goal and answers the
+// program's exit status: 0 when every goal is met, kGoalMissed when one is
+// missed, 1 when a benchmark failed or did not run.
+//
+// Usage, at the end of a benchmark program:
+//     int main(int argc, char** argv) {
+//         return orvale::bench::RunWithGoals(argc, argv, {
+//             {"LoadFromWAVFile / libsndfile", "Ours", "Libsndfile", 1.0}});
+//     }
+#pragma once
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace orvale::bench {
+
+// The exit status of a program whose benchmarks ran but missed a goal.
+inline constexpr int kGoalMissed = 3;
+
+struct Goal {
+    std::string title;       // what is compared, for the report line
+    std::string ours;        // benchmark name: function name, "/" and arguments
+    std::string reference;
+    double atMost = 1.0;     // the goal: ours / reference at most this
+};
+
+// The console output the command line asks for (--benchmark_color), and the
+// per-repetition times of every benchmark, by name.
+class GoalReporter : public benchmark::ConsoleReporter {
+public:
+    explicit GoalReporter(OutputOptions options) : ConsoleReporter(options) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration) continue;
+            const std::string name = nameOf(run);
+            if (run.error_occurred) failed_.push_back(name);
+            else if (run.iterations > 0) seconds_[name].push_back(run.real_accumulated_time / double(run.iterations));
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // The median seconds per iteration of a benchmark; 0 when it did not run.
+    double Median(const std::string& name) const {
+        const auto found = seconds_.find(name);
+        if (found == seconds_.end() || found->second.empty()) return 0;
+        std::vector<double> times = found->second;
+        std::sort(times.begin(), times.end());
+        const size_t n = times.size();
+        return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+    }
+    size_t Repetitions(const std::string& name) const {
+        const auto found = seconds_.find(name);
+        return found == seconds_.end() ? 0 : found->second.size();
+    }
+    const std::vector<std::string>& Failed() const { return failed_; }
+
+private:
+    static std::string nameOf(const Run& run) {
+        return run.run_name.args.empty() ? run.run_name.function_name
+                                         : run.run_name.function_name + "/" + run.run_name.args;
+    }
+    std::map<std::string, std::vector<double>> seconds_;
+    std::vector<std::string> failed_;
+};
+
+// Colour as --benchmark_color asks ("auto", the default, when standard
+// output is a terminal).
+inline benchmark::ConsoleReporter::OutputOptions OutputOptionsOf(int argc, char** argv) {
+    std::string colour = "auto";
+    const char* flag = "--benchmark_color=";
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0) colour = argv[i] + std::strlen(flag);
+    const bool on = colour == "auto" ? isatty(STDOUT_FILENO) != 0
+                                     : colour == "true" || colour == "yes" || colour == "1" || colour == "always";
+    return on ? benchmark::ConsoleReporter::OO_Color : benchmark::ConsoleReporter::OO_None;
+}
+
+// Runs the program's benchmarks (the command line's flags after the defaults
+// above, so they may override them) and judges the goals.
+inline int RunWithGoals(int argc, char** argv, const std::vector<Goal>& goals, int repetitions = 5) {
+    std::vector<std::string> texts = {"--benchmark_enable_random_interleaving=true",
+                                      "--benchmark_repetitions=" + std::to_string(repetitions)};
+    std::vector<char*> args = {argv[0]};
+    for (std::string& text : texts) args.push_back(text.data());
+    for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+    int count = int(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    GoalReporter reporter(OutputOptionsOf(count, args.data()));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    int status = 0;
+    for (const std::string& name : reporter.Failed()) {
+        std::printf("benchmark %s failed\n", name.c_str());
+        status = 1;
+    }
+    for (const Goal& goal : goals) {
+        const double ours = reporter.Median(goal.ours), reference = reporter.Median(goal.reference);
+        if (ours <= 0 || reference <= 0) {
+            // Left out by a filter: nothing to judge.
+            std::printf("%s: not measured in this run\n", goal.title.c_str());
+            continue;
+        }
+        const double ratio = ours / reference;
+        const bool met = ratio <= goal.atMost;
+        std::printf("%s: %.2f (median of %zu interleaved repetitions; goal at most %.2g) %s\n", goal.title.c_str(),
+                    ratio, std::min(reporter.Repetitions(goal.ours), reporter.Repetitions(goal.reference)),
+                    goal.atMost, met ? "met" : "MISSED");
+        if (!met && status == 0) status = kGoalMissed;
+    }
+    std::fflush(stdout);
+    return status;
+}
+
+} // namespace orvale::bench
