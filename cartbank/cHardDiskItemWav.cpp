@@ -16,9 +16,9 @@
 #include "platform/VbText.h"
 
 #include <QDate>
+#include <algorithm>
 #include <cctype>
 #include <optional>
-#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -170,21 +170,36 @@ QString tagItem(const char* tag, const QString& value) {
 
 // The value of an item: after the opening tag up to its closing tag (or the
 // end); a value that begins with a double quote ends at the next one.
-// The tag text with a case-folded copy made once: an item the text does not
-// hold is passed over with a plain search of the copy, which finds "<NAME>"
-// exactly where the case-insensitive search of the item reader would (both
-// fold one character at a time).  Most items are absent from most files.
+// The tag text and the names of the items it holds, gathered in one pass:
+// every text between a "<" and the next ">", case-folded one character at a
+// time as the item reader's case-insensitive search folds them.  An item the
+// text does not hold is passed over without a search (most items are absent
+// from most files).
 struct TagText {
-    explicit TagText(const QString& t) : text(t), folded(t.toCaseFolded()) {}
+    explicit TagText(const QString& t) : text(t) {
+        const QString folded = t.toCaseFolded();
+        qsizetype open = -1;
+        for (qsizetype i = 0; i < folded.size(); ++i) {
+            if (folded[i] == QLatin1Char('<')) open = i;
+            else if (folded[i] == QLatin1Char('>') && open >= 0) {
+                names.push_back(folded.mid(open + 1, i - open - 1));
+                open = -1;
+            }
+        }
+    }
+    bool holds(const QString& name) const {
+        const QString folded = name.toCaseFolded();
+        return std::find(names.begin(), names.end(), folded) != names.end();
+    }
     const QString& text;
-    const QString folded;
+    std::vector<QString> names;
 };
 
 QString readTagItem(const TagText& tagText, const char* tag) {
     const QString name = QString::fromLatin1(tag);
-    const QString open = QLatin1Char('<') + name;
-    if (!tagText.folded.contains((open + QLatin1Char('>')).toCaseFolded())) return {};
-    return GetParameter(tagText.text, open, QStringLiteral(">"), false, QStringLiteral("</") + name + QLatin1Char('>'));
+    if (!tagText.holds(name)) return {};
+    return GetParameter(tagText.text, QLatin1Char('<') + name, QStringLiteral(">"), false,
+                        QStringLiteral("</") + name + QLatin1Char('>'));
 }
 
 // --- post timers ---
@@ -228,19 +243,21 @@ struct TimerWriter {
 
 bool cHardDiskItem::LoadFromWAVFile(const QString& Filename, enLFFlags Flags) {
     try {
-        const int64_t length = platform::fs::FileLength(Filename);
-        if (length <= 0) return false;
         int32_t flags = Flags;
+        // One open of the file serves its length, the record's format and the
+        // chunks; the cue points serve the Kestrel convention, which
+        // auto-detection may choose.
+        const bool wantCart = (flags & llfCartChunk) || flags == 0;
+        const bool wantBext = (flags & llfBext) || flags == 0;
+        const bool wantCue = flags == 0 || (flags & kKestrelBits);
+        MultimediaAPI::tyWaveMetadata metadata = ReadWaveMetadata(Filename, wantCart, wantBext, wantCue);
+        // A file that exists but does not open still has its length.
+        const int64_t length = metadata.FileLength >= 0 ? metadata.FileLength : platform::fs::FileLength(Filename);
+        if (length <= 0) return false;
         const QString priorProducer = ProducerAppName;
 
         AudioFileName = Filename;
         AudioFileLength = int32_t(std::min<int64_t>(length, std::numeric_limits<int32_t>::max()));
-        // One open of the file serves the length, the record's format and both chunks.
-        const bool wantCart = (flags & llfCartChunk) || flags == 0;
-        const bool wantBext = (flags & llfBext) || flags == 0;
-        // The cue points serve the Kestrel convention, which auto-detection may choose.
-        const bool wantCue = flags == 0 || (flags & kKestrelBits);
-        MultimediaAPI::tyWaveMetadata metadata = ReadWaveMetadata(Filename, wantCart, wantBext, wantCue);
         const QByteArray& formatBytes = metadata.FormatBytes;
         const bool formatRead = metadata.FormatResult == 0;
         tyWaveFormat fresh;

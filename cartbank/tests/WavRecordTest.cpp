@@ -179,6 +179,11 @@ TEST(WavRecord, TagItemsAndConventionDetection) {
              EXPECT_EQ(r.EndType, cheFades);
          }},
         {"<NOTES>x", [](const cHardDiskItem& r) { EXPECT_EQ(r.Notes, QStringLiteral("x")); }},
+        // Items in any case, and after a stray "<" or a "<" that never closes.
+        {"a<b <<Notes>mixed</Notes><eNdInG>Ends</eNdInG><x", [](const cHardDiskItem& r) {
+             EXPECT_EQ(r.Notes, QStringLiteral("mixed"));
+             EXPECT_EQ(r.EndType, cheEnd);
+         }},
         {"<ENDING>slowfade</ENDING><BACKCOLOUR>&HFF&</BACKCOLOUR><TEXTCOLOUR>&H8000000F</TEXTCOLOUR>",
          [](const cHardDiskItem& r) {
              EXPECT_EQ(r.EndType, cheSlowFade);

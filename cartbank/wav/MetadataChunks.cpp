@@ -230,7 +230,9 @@ tyWaveMetadata ReadWaveMetadata(const QString& FileName, bool WantCart, bool Wan
     clearBext(m.Bext);
     // The open file's length stands for the file test of the readers one by one.
     wavfile::OpenWave wave;
-    if (!wave.file.Open(FileName, OpenMode::Read) || wave.file.Length() <= 0) return m;
+    if (!wave.file.Open(FileName, OpenMode::Read)) return m;
+    m.FileLength = wave.file.Length();
+    if (m.FileLength <= 0) return m;
     if (const int32_t rc = wave.findRiff()) {
         m.FormatResult = rc;
         m.CueResult = -rc;

@@ -135,6 +135,7 @@ bool ReadBextChunk(const QString& FileName, tyBextChunk& Bext, QString& CodingHi
 // give it, and the cue points as ReadCueChunk does (a part not wanted is
 // left cleared and unread).
 struct tyWaveMetadata {
+    int64_t FileLength = -1;   // of the open file; -1 when it did not open
     int32_t FormatResult = -1;
     QByteArray FormatBytes;
     int32_t DataSize = 0;
