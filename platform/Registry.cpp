@@ -569,6 +569,26 @@ RegistryStore::RegistryStore(const QString& databaseFile) : d(std::make_unique<I
         return;
     }
     sqlite3_busy_timeout(d->db.get(), 10000);
+    // A damaged file is refused whole, before anything is written to it: a
+    // B-tree page that SQLite reads past without an error can answer a read
+    // with another value's row, so a write would report success and read
+    // back something else.  A file another process holds locked is not
+    // judged here (its own reads report what they meet).
+    if (!inMemory) {
+        SqliteStatement check(d->db.get(), "PRAGMA quick_check(1)");
+        const int rc = check ? check.step() : check.code();
+        const int primary = rc & 0xFF;
+        if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) {
+            const QString verdict = rc == SQLITE_ROW ? check.text(0) : d->db.errorMessage();
+            if (verdict != u"ok") {
+                d->error = QStringLiteral("Registry file '%1': is damaged or not a registry file (%2)")
+                               .arg(databaseFile, verdict);
+                check.finalize();
+                d->db.close();
+                return;
+            }
+        }
+    }
     // WAL lets readers go on while another process writes; on a file system
     // that cannot do it the default journal stays, with the busy timeout.
     if (!inMemory && !d->exec("PRAGMA journal_mode=WAL") && (d->db.errorCode() & 0xFF) != SQLITE_BUSY &&

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const QByteArray good = goodFile(dir.path() + QStringLiteral("/good.db"));
     if (good.isEmpty()) __builtin_trap();
     {
-        QFile::remove(path + QStringLiteral("-journal"));
+        for (const char* side : {"-journal", "-wal", "-shm"}) QFile::remove(path + QLatin1String(side));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
         file.write(orvale::fuzzing::EditedFile(good, data, size));

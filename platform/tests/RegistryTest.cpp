@@ -5,6 +5,7 @@
 #include "testsupport/TestRoot.h"
 
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace orvale::platform;
@@ -245,6 +246,28 @@ TEST(Registry, DamagedStoreFailsCleanlyAndIsLeftAlone) {
     EXPECT_FALSE(reg.ImportRegText("REGEDIT4\n[HKLM\\x]\n", "x.reg", &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(ReadFile(MachineRoot() + "/registry.db"), junk);
+}
+
+// A store whose table pages are damaged but whose header is whole opens in
+// SQLite; it must be refused, not answer a read with another value's row.
+TEST(Registry, StoreWithDamagedPagesIsRefusedAndLeftAlone) {
+    const QString file = MachineRoot() + "/damaged.db";
+    {
+        RegistryStore reg(file);
+        for (int i = 1; i <= 40; ++i)
+            ASSERT_TRUE(reg.WriteString(HKLM, kKey, QStringLiteral("AudioLocation%1").arg(i), "d:\\Carts"));
+    }
+    QByteArray bytes = ReadFile(file);
+    ASSERT_GE(bytes.size(), 4 * 4096);
+    for (int page = 1; page < bytes.size() / 4096; ++page)
+        std::fill(bytes.begin() + page * 4096 + 8, bytes.begin() + page * 4096 + 600, '\0');
+    ASSERT_TRUE(WriteFile(file, bytes));
+    RegistryStore reg(file);
+    EXPECT_FALSE(reg.IsOpen());
+    EXPECT_TRUE(reg.LastError().contains("is damaged")) << reg.LastError().toStdString();
+    EXPECT_FALSE(reg.WriteString(HKLM, kKey, "Written", "value"));
+    EXPECT_FALSE(reg.ReadString(HKLM, kKey, "AudioLocation1"));
+    EXPECT_EQ(ReadFile(file), bytes);
 }
 
 TEST(Registry, SplitsFullKeyNames) {
