@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -235,9 +236,13 @@ void frmProfileManagement::cmdAddProfile_Click() {
     if (QTreeWidgetItem* row = ProfileRow(name)) {
         lvwProfiles->setCurrentItem(row);
         row->setSelected(true);
-        QApplication::processEvents();
-        if (lvwProfiles->isVisible()) lvwProfiles->editItem(row, kDescriptionColumn);
     }
+    const QPointer<frmProfileManagement> self(this);
+    QApplication::processEvents();
+    // the events may have closed the dialog or rebuilt the list: find the row again
+    if (!self) return;
+    QTreeWidgetItem* row = ProfileRow(name);
+    if (row && lvwProfiles->isVisible()) lvwProfiles->editItem(row, kDescriptionColumn);
 }
 
 void frmProfileManagement::cmdRename_Click() {
