@@ -98,16 +98,61 @@ int32_t openChecked(const QString& zipFile, Archive& archive, std::vector<Entry>
     return readEntries(archive.za, entries);
 }
 
+// What an extraction has changed in its destination: each name it wrote,
+// and the file (or link) that was there before, kept aside under a private
+// name in the same folder until the whole extraction has succeeded.  A
+// failure puts every old file back with its own bytes and mode and removes
+// the files that are new; a success drops the old ones.
+class Placements {
+public:
+    struct Placed {
+        QString target;
+        QString aside;   // empty when the name was free
+    };
+
+    // Moves what is at `target` aside; false when it cannot be.
+    bool SetAside(const QString& target, const QString& folder, const QString& name) {
+        const QString aside = platform::fs::CreateUniqueFile(folder, u'.' + name + u'.', QStringLiteral("old"));
+        if (aside.isEmpty()) return false;
+        if (!platform::fs::RenameFile(target, aside)) {
+            platform::fs::RemoveFile(aside);
+            return false;
+        }
+        placed_.push_back({target, aside});
+        return true;
+    }
+    // Records a name that was free before this extraction wrote it.
+    void Made(const QString& target) { placed_.push_back({target, QString()}); }
+
+    void Undo() {
+        for (auto it = placed_.rbegin(); it != placed_.rend(); ++it) {
+            if (it->aside.isEmpty()) platform::fs::RemoveFile(it->target);
+            else platform::fs::RenameFile(it->aside, it->target);   // over the new file, if any
+        }
+        placed_.clear();
+    }
+    void Finish() {
+        for (const Placed& p : placed_)
+            if (!p.aside.isEmpty()) platform::fs::RemoveFile(p.aside);
+        placed_.clear();
+    }
+
+private:
+    std::vector<Placed> placed_;
+};
+
 // Writes one entry to `target` through the safe rewrite (a private temporary
-// file beside it, renamed into place); 0 or an error code.  `budget` is what
-// the extraction may still write.
-int32_t extractEntry(zip_t* za, const Entry& entry, const QString& target, bool overwrite, int64_t& budget) {
+// file beside it, renamed into place), keeping what was there in `placements`;
+// 0 or an error code.  `budget` is what the extraction may still write.
+int32_t extractEntry(zip_t* za, const Entry& entry, const QString& folder, bool overwrite, int64_t& budget,
+                     Placements& placements) {
+    const QString target = platform::paths::Join(folder, entry.name);
     if (!overwrite && platform::fs::FileExists(target)) return zipcode::CannotWrite;
     // An extraction never writes through a symbolic link: the link itself is
-    // replaced.
+    // replaced (set aside first, so the temporary file is made here).
     struct stat ls;
-    if (::lstat(nativeName(target).constData(), &ls) == 0 && S_ISLNK(ls.st_mode) && !platform::fs::RemoveFile(target))
-        return zipcode::CannotWrite;
+    const bool link = ::lstat(nativeName(target).constData(), &ls) == 0 && S_ISLNK(ls.st_mode);
+    if (link && !placements.SetAside(target, folder, entry.name)) return zipcode::CannotWrite;
     platform::fs::FileReplacer out;
     if (!out.Open(target)) return zipcode::TempFileError;
     zip_file_t* zf = zip_fopen_index(za, entry.index, 0);
@@ -136,6 +181,12 @@ int32_t extractEntry(zip_t* za, const Entry& entry, const QString& target, bool 
     if (zip_fclose(zf) != 0 && result == zipcode::Ok) result = zipcode::Corrupt;
     if (result == zipcode::Ok && written != int64_t(entry.size)) result = zipcode::Corrupt;
     if (result != zipcode::Ok) return result;   // the temporary file goes with `out`
+    // The entry was read whole: the old file goes aside (the replacer took
+    // its mode when it opened) and the new one takes its name.
+    if (!link) {
+        if (!platform::fs::FileExists(target)) placements.Made(target);
+        else if (!placements.SetAside(target, folder, entry.name)) return zipcode::CannotWrite;
+    }
     if (!out.Commit()) return zipcode::CannotWrite;
     budget -= written;
     return zipcode::Ok;
@@ -289,20 +340,20 @@ void UnzipControl::Run(int32_t action) {
             }
     }
     int64_t budget = kMaxZipExtractTotal;
-    QStringList written;
+    Placements placements;
     for (const Entry* e : matching) {
-        const QString target = platform::paths::Join(Destination, e->name);
-        const int32_t result = extractEntry(archive.za, *e, target, OverwriteFlag, budget);
+        const int32_t result = extractEntry(archive.za, *e, Destination, OverwriteFlag, budget, placements);
         if (result != zipcode::Ok) {
-            // A failed extraction leaves nothing of itself behind.
-            for (const QString& done : written) platform::fs::RemoveFile(done);
+            // A failed extraction leaves nothing of itself behind and puts
+            // back every file it replaced.
+            placements.Undo();
             ErrorCode = result;
             ReturnCount = 0;
             return;
         }
-        written.append(target);
     }
-    ReturnCount = int32_t(written.size());
+    placements.Finish();
+    ReturnCount = int32_t(matching.size());
     ErrorCode = zipcode::Ok;
 }
 

@@ -80,6 +80,8 @@ public:
     // ActionCount counts the entries matching Filespec and restarts the
     // stepping; ActionNext steps to the next matching entry (in archive
     // order); ActionExtract writes every matching entry into Destination.
+    // An extraction that fails part-way (a damaged entry, a full disk) puts
+    // back every file it replaced and removes the ones it made.
     void Run(int32_t action);
 
 private:

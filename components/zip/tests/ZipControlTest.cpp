@@ -33,6 +33,8 @@ void writeRawArchive(const QString& path, const std::vector<RawEntry>& entries) 
         zip_source_t* src = zip_source_buffer(za, e.data.constData(), zip_uint64_t(e.data.size()), 0);
         const zip_int64_t index = zip_file_add(za, e.name, src, 0);
         ASSERT_GE(index, 0) << e.name;
+        // Stored, so that a test can damage an entry's bytes in place.
+        zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_STORE, 0);
         if (e.link)
             zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
                                              zip_uint32_t(S_IFLNK | 0777) << 16);
@@ -139,6 +141,50 @@ TEST(ZipControls, ExtractionKeepsModesAndNeverWritesThroughALink) {
     EXPECT_EQ(ReadFile(QStringLiteral("d:\\outside\\kept.rtf")), "kept");
     EXPECT_EQ(ReadFile(QStringLiteral("d:\\x\\OVL00012.RTF")), "notes");
     EXPECT_FALSE(QFileInfo(NativePath(QStringLiteral("d:\\x\\OVL00012.RTF"))).isSymLink());
+}
+
+// A damaged entry found part-way through an extraction: the files already
+// replaced come back with their own bytes and mode, a replaced link comes
+// back as the link, the new files go, and no temporary or set-aside file is
+// left.
+TEST(ZipControls, FailedExtractionPutsBackWhatItReplaced) {
+    const QString zipPath = QStringLiteral("d:\\in\\cart.zip");
+    writeRawArchive(zipPath, {{"OVL00012.WAV", "new audio"},
+                              {"OVL00012.LST", "new list"},
+                              {"OVL00012.JPG", "new picture"},
+                              {"OVL00012.RTF", "notes damaged in the archive"}});
+    QByteArray bytes = ReadFile(zipPath);
+    const qsizetype at = bytes.indexOf("damaged in the archive");
+    ASSERT_GT(at, 0);
+    bytes[at] = 'D';   // the stored CRC no longer matches
+    WriteFile(zipPath, bytes);
+
+    const QString wav = QStringLiteral("d:\\x\\OVL00012.WAV");
+    WriteFile(wav, "old audio");
+    ::chmod(QFile::encodeName(NativePath(wav)).constData(), 0640);
+    WriteFile(QStringLiteral("d:\\outside\\picture.jpg"), "old picture");
+    ASSERT_TRUE(QFile::link(NativePath(QStringLiteral("d:\\outside\\picture.jpg")),
+                            NativePath(QStringLiteral("d:\\x\\OVL00012.JPG"))));
+
+    UnzipControl unzip;
+    unzip.Reset();
+    unzip.ZIPFile = zipPath;
+    unzip.Destination = QStringLiteral("d:\\x");
+    unzip.Filespec = QStringLiteral("*.*");
+    unzip.OverwriteFlag = true;
+    unzip.Run(UnzipControl::ActionExtract);
+    EXPECT_EQ(unzip.ErrorCode, components::zipcode::Corrupt);
+    EXPECT_EQ(unzip.ReturnCount, 0);
+
+    EXPECT_EQ(QDir(NativePath(QStringLiteral("d:\\x"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                                     QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"OVL00012.JPG", "OVL00012.WAV"}));
+    EXPECT_EQ(ReadFile(wav), "old audio");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(NativePath(wav)).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_TRUE(QFileInfo(NativePath(QStringLiteral("d:\\x\\OVL00012.JPG"))).isSymLink());
+    EXPECT_EQ(ReadFile(QStringLiteral("d:\\x\\OVL00012.JPG")), "old picture");
 }
 
 TEST(ZipControls, HostileArchivesAreRefusedWithNothingWritten) {
