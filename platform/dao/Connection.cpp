@@ -679,6 +679,10 @@ std::unique_ptr<TableMeta> Connection::loadTable(const QString& name) {
             }
         }
     }
+    QStringList select{QStringLiteral("rowid")};
+    for (const Field& field : meta->columns)
+        select << QuoteName(field.Name);
+    meta->selectList = select.join(QStringLiteral(", "));
     return meta;
 }
 

@@ -34,6 +34,7 @@ struct TableMeta {
     QHash<QString, int> byName;        // exact names
     QHash<QString, int> byLowerName;   // case-insensitive look-up
     int autoIncrColumn = -1;
+    QString selectList;   // "rowid" and every column, quoted: what a table recordset reads
 
     int columnIndex(const QString& columnName) const;
     const IndexMeta* index(const QString& indexName) const;

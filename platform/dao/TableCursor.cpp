@@ -55,15 +55,19 @@ public:
         : Cursor(std::move(state)), table_(table) {
         name = table_.name;
         fields = table_.columns;
-        indexFields();
-        QStringList columns{QStringLiteral("rowid")};
-        for (const Field& field : fields)
-            columns << QuoteName(field.Name);
-        selectList_ = columns.join(QStringLiteral(", "));
+        // the table's own look-ups: field i is table column i
+        byName = table_.byName;
+        byLowerName = table_.byLowerName;
+        selectList_ = table_.selectList;
+        if (selectList_.isEmpty()) {
+            QStringList columns{QStringLiteral("rowid")};
+            for (const Field& field : fields)
+                columns << QuoteName(field.Name);
+            selectList_ = columns.join(QStringLiteral(", "));
+        }
         from_ = QuoteName(table_.name);
         for (int i = 0; i < int(fields.size()); ++i)
             columns_.push_back(i);
-        byRowidSql_ = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(selectList_, from_).toStdString();
     }
 
     int type() const override { return dbOpenTable; }
@@ -128,7 +132,7 @@ public:
         if (!RowidFromBookmark(bookmark, rowid))
             return false;
         cancelEdit();
-        Statement stmt = connection().prepare(byRowidSql_);
+        Statement stmt = connection().prepare(byRowidSql());
         if (!stmt || !stmt.bind(1, qlonglong(rowid)))
             return false;
         const int rc = stmt.step();
@@ -380,8 +384,14 @@ private:
         return true;
     }
 
+    const std::string& byRowidSql() {
+        if (byRowidSql_.empty())
+            byRowidSql_ = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(selectList_, from_).toStdString();
+        return byRowidSql_;
+    }
+
     bool refreshCurrent() {
-        Statement stmt = connection().prepare(byRowidSql_);
+        Statement stmt = connection().prepare(byRowidSql());
         if (!stmt || !stmt.bind(1, qlonglong(rowid_)))
             return false;
         if (stmt.step() == SQLITE_ROW)
