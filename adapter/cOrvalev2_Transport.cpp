@@ -3,6 +3,8 @@
 // archive into a private folder first; only then do its files replace the
 // destination cart's, as one change.
 #include "adapter/cOrvalev2.h"
+
+#include "adapter/CartFiles.h"
 #include "Common/General/DebugLog.h"
 
 #include "adapter/CartReference.h"
@@ -24,23 +26,21 @@
 #include <QFile>
 #include <cstdlib>
 #include <memory>
+#include <sys/stat.h>
 #include <cerrno>
 
 namespace orvale {
 namespace {
 
-// A new folder of its own, with a name no one can guess beforehand, removed
-// with what it holds when the object goes.
+// A new folder of its own under a reserved base ("~OVnnnnn.~TF", made by
+// this object alone, private to its user), removed with what it holds when
+// the object goes; one a dead process left is tidied away with its base.
 class PrivateFolder {
 public:
-    explicit PrivateFolder(const QString& parent) {
-        const QString pattern = platform::paths::Join(parent, QStringLiteral("~TR"));
-        QByteArray native = QFile::encodeName(platform::paths::ToNative(parent)) + "/~TRXXXXXX";
-        if (::mkdtemp(native.data())) {
-            const QString name = platform::fs::FileNamePart(QFile::decodeName(native));
-            path_ = platform::paths::Join(parent, name);
-        }
-        (void)pattern;
+    explicit PrivateFolder(const QString& parent) : reserved_(parent) {
+        if (!reserved_.IsValid()) return;
+        const QString path = reserved_.Path(QStringLiteral(".~TF"));
+        if (::mkdir(QFile::encodeName(platform::paths::ToNative(path)).constData(), 0700) == 0) path_ = path;
     }
     ~PrivateFolder() {
         if (path_.isEmpty()) return;
@@ -52,6 +52,7 @@ public:
     const QString& Path() const { return path_; }
 
 private:
+    ReservedBase reserved_;
     QString path_;
 };
 

@@ -235,6 +235,7 @@ TEST_F(Crashing, OnlyFilesWithoutALiveOwnerAreTidiedAway) {
     });
     ASSERT_TRUE(owner.Taken());
     WriteFile(kFolder + QStringLiteral("\\~OV00008.JPG"), "no reservation at all");
+    WriteFile(kFolder + QStringLiteral("\\~OV00009.~TF\\OVL00040.WAV"), "an archive's audio, unpacked");
     ASSERT_TRUE(a.Initialise());
     EXPECT_EQ(leftovers(), (QStringList{".OVL00012.RTF.~TMab12cd", "~OV00007.WAV", "~OV00007.~RS"}));
 
