@@ -91,14 +91,28 @@ void Cursor::indexFields() {
 }
 
 int Cursor::fieldIndex(const QString& fieldName) const {
-    // callers mostly go through the fields in order: try the next one first
-    const int next = lastField_ + 1;
+    // callers mostly go through the fields in one order: try the field that
+    // followed the last one before, then the next one
+    const int last = lastField_;
+    auto found = [&](int i) {
+        if (last >= 0 && size_t(last) < followedBy_.size())
+            followedBy_[size_t(last)] = i;
+        return lastField_ = i;
+    };
+    if (last >= 0 && size_t(last) < followedBy_.size()) {
+        const int predicted = followedBy_[size_t(last)];
+        if (predicted >= 0 && predicted < int(fields.size()) && fields[size_t(predicted)].Name == fieldName)
+            return lastField_ = predicted;
+    }
+    if (followedBy_.size() != fields.size())
+        followedBy_.assign(fields.size(), -1);
+    const int next = last + 1;
     if (next < int(fields.size()) && fields[size_t(next)].Name == fieldName)
-        return lastField_ = next;
+        return found(next);
     auto it = byName.constFind(fieldName);
     if (it != byName.constEnd())
-        return lastField_ = it.value();
-    return lastField_ = byLowerName.value(fieldName.toLower(), -1);
+        return found(it.value());
+    return found(byLowerName.value(fieldName.toLower(), -1));
 }
 
 bool Cursor::beginAdd() {

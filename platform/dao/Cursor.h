@@ -58,6 +58,9 @@ public:
     QHash<QString, int> byLowerName;
     int fieldIndex(const QString& fieldName) const;
     mutable int lastField_ = -1;   // the field found last
+    // per field, the field asked for after it the last time (callers read
+    // the fields of each row in one fixed order, not always the table's)
+    mutable std::vector<int> followedBy_;
     void indexFields();
 
     // position
