@@ -6,6 +6,7 @@
 #include "platform/OwnerFile.h"
 #include "platform/Paths.h"
 
+#include <QFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -13,9 +14,25 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 
 namespace orvale {
 namespace {
+
+// The permission bits of a file, or nothing when it is not there.
+std::optional<mode_t> permissionsOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(platform::paths::ToNative(path)).constData(), &st) != 0) return std::nullopt;
+    return st.st_mode & 07777;
+}
+
+// The name a placed file ends under: staged audio goes in hidden and is shown
+// as ".WAV" once the records are written.
+QString finalNameOf(const QString& placed) {
+    return placed.endsWith(QLatin1String(".WA~"), Qt::CaseInsensitive)
+               ? platform::fs::RemoveExtension(placed) + QStringLiteral(".WAV")
+               : placed;
+}
 
 QString folderOf(const CartStore& store, int32_t n) { return platform::fs::FolderPart(store.CartFileBase(n)); }
 QString baseOf(const CartStore& store, int32_t n) { return platform::fs::FileNamePart(store.CartFileBase(n)); }
@@ -274,6 +291,11 @@ TransferResult RunTransfer(CartStore& store, const TransferPlan& plan) {
             removals.push_back({PlanStep::Remove, aside, QString(), TransferStep::None, 0});
         }
     }
+    // A cart file that replaces another takes that file's mode, as every
+    // rewrite does; the modes are read now, while the old files have their names.
+    std::vector<std::pair<QString, mode_t>> replacedModes;
+    for (const PlanStep& p : place)
+        if (const std::optional<mode_t> mode = permissionsOf(finalNameOf(p.to))) replacedModes.push_back({p.from, *mode});
     file.steps.insert(file.steps.end(), place.begin(), place.end());
     for (const PlanRecord& r : file.records)
         if (!sameRecord(r.before, r.after))
@@ -321,6 +343,12 @@ TransferResult RunTransfer(CartStore& store, const TransferPlan& plan) {
         } else if (s.kind == PlanStep::Copy) {
             error = ops.Copy(s.from, s.to, plan.CopyCaption, plan.UseProgress);
         } else {
+            if (s.step == TransferStep::Place)
+                for (const auto& [staged, mode] : replacedModes)
+                    if (staged == s.from &&
+                        ::chmod(QFile::encodeName(platform::paths::ToNative(staged)).constData(), mode) != 0)
+                        WriteDebugLog(QStringLiteral("The mode of ") + staged + QStringLiteral(" could not be set: ") +
+                                          QString::fromLocal8Bit(std::strerror(errno)), 5);
             error = ops.Rename(s.from, s.to);
         }
         if (error) return undo(s.step, error, s.placement, failing);

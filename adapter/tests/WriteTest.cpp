@@ -25,6 +25,7 @@
 #include <map>
 #include <set>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -246,6 +247,26 @@ TEST_F(Writing, CopyAsksBeforeOverwritingAndKeepsTheVersion) {
     EXPECT_EQ(files(), (QStringList{"OVL00012.JPG", "OVL00012.RTF", "OVL00012.WAV", "OVL00013.JPG", "OVL00013.RTF",
                                     "OVL00013.WAV"}));
     EXPECT_EQ(events().last(), QStringLiteral("2 4 Copy Cart: 12 to 13 [1]"));
+}
+
+// A cart copied over another keeps the modes the replaced cart's files had,
+// as every rewrite in the store does; the source's files keep theirs.
+TEST_F(Writing, CopyOverACartKeepsTheModesOfTheFilesItReplaces) {
+    makeCart(12, QStringLiteral("Source"));
+    makeCart(13, QStringLiteral("Dest"));
+    const auto native = [](const QString& name) { return QFile::encodeName(NativePath(kFolder + QLatin1Char('\\') + name)); };
+    const auto mode = [&](const QString& name) {
+        struct stat st {};
+        return ::stat(native(name).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    ASSERT_EQ(::chmod(native(QStringLiteral("OVL00012.WAV")).constData(), 0644), 0);
+    ASSERT_EQ(::chmod(native(QStringLiteral("OVL00013.WAV")).constData(), 0640), 0);
+    ASSERT_EQ(::chmod(native(QStringLiteral("OVL00013.RTF")).constData(), 0600), 0);
+    ASSERT_TRUE(a.CopyHDItem(QStringLiteral("12"), QStringLiteral("13"), true, 0));
+    EXPECT_EQ(title(13), QStringLiteral("Source"));
+    EXPECT_EQ(mode(QStringLiteral("OVL00013.WAV")), 0640);
+    EXPECT_EQ(mode(QStringLiteral("OVL00013.RTF")), 0600);
+    EXPECT_EQ(mode(QStringLiteral("OVL00012.WAV")), 0644);
 }
 
 // Every file step of each operation fails once in turn: afterwards every file
