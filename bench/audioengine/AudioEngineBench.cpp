@@ -8,10 +8,10 @@
 //   real clock while the user-interface thread stalls for 50 ms at a time;
 //   the underruns are counted.
 // A missed goal is printed as MISSED and makes the exit status 3 (the
-// benchmarks' convention for scripts/bench): always for the start latency and
-// the underruns, which do not depend on how busy the machine is; for the
-// mixing ratio only with ORVALE_BENCH_ENFORCE=1, until the mixer resamples
-// once per source rate instead of once per control.  A run that fails exits 1.
+// benchmarks' convention for scripts/bench).  The mixing ratio moves with the
+// machine's load (each control resamples its own file, on a few decoding
+// workers, while sox resamples the mix once): measure it on a quiet machine.
+// A run that fails exits 1.
 #include "components/audio/AudioFileObject.h"
 #include "components/audioengine/VelvoPlayer.h"
 #include <QCoreApplication>
@@ -197,6 +197,6 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     if (ratio <= 0 || latency < 0 || underruns < 0) return 1;
     if (!latencyMet || underruns != 0) return kGoalMissed;
-    if (!mixMet && qEnvironmentVariable("ORVALE_BENCH_ENFORCE") == QLatin1String("1")) return kGoalMissed;
+    if (!mixMet) return kGoalMissed;
     return 0;
 }
