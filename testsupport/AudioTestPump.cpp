@@ -57,35 +57,35 @@ float PositionCode(int64_t frame) { return float(int32_t(frame % 32768) - 16384)
 
 int64_t PositionFromCode(float sample) { return int64_t(std::lround(sample * 32768.0f)) + 16384; }
 
-bool WriteFixtureAudio(const QString& path, const FixtureSpec& spec) {
+bool WriteFixtureAudio(const QString& path, const FixtureSpec& choice) {
     const QString native = platform::paths::ToNative(path);
-    const auto frames = int64_t(std::llround(spec.seconds * spec.sampleRate));
-    std::vector<int16_t> samples(std::size_t(frames) * std::size_t(spec.channels));
+    const auto frames = int64_t(std::llround(choice.seconds * choice.sampleRate));
+    std::vector<int16_t> samples(std::size_t(frames) * std::size_t(choice.channels));
     for (int64_t n = 0; n < frames; ++n) {
-        double v = spec.frequency > 0
-                       ? spec.amplitude * std::sin(2.0 * M_PI * spec.frequency * double(n) / spec.sampleRate)
+        double v = choice.frequency > 0
+                       ? choice.amplitude * std::sin(2.0 * M_PI * choice.frequency * double(n) / choice.sampleRate)
                        : double(PositionCode(n));
-        for (int32_t c = 0; c < spec.channels; ++c) {
-            const double s = (c % 2 == 1 && spec.frequency <= 0) ? -v : v;
-            samples[std::size_t(n) * std::size_t(spec.channels) + std::size_t(c)] =
+        for (int32_t c = 0; c < choice.channels; ++c) {
+            const double s = (c % 2 == 1 && choice.frequency <= 0) ? -v : v;
+            samples[std::size_t(n) * std::size_t(choice.channels) + std::size_t(c)] =
                 int16_t(std::clamp<long>(std::lround(s * 32768.0), -32768, 32767));
         }
     }
-    if (spec.format == FixtureFormat::Mp3) {
+    if (choice.format == FixtureFormat::Mp3) {
         components::AudioFileObject file;
         components::EncoderSettingsObject settings;
-        settings.SampleRate = spec.sampleRate;
-        settings.Channels = spec.channels;
+        settings.SampleRate = choice.sampleRate;
+        settings.Channels = choice.channels;
         settings.BitRate = 128;
         file.SetMP3Settings(settings);
-        file.SetFormat(spec.sampleRate, spec.channels);
+        file.SetFormat(choice.sampleRate, choice.channels);
         if (!file.CreateFile(native, components::aeMPEGLayer3)) return false;
         return file.WriteSamples(samples) && file.Close();
     }
     SF_INFO info{};
-    info.samplerate = spec.sampleRate;
-    info.channels = spec.channels;
-    info.format = SF_FORMAT_WAV | (spec.format == FixtureFormat::ImaAdpcm ? SF_FORMAT_IMA_ADPCM : SF_FORMAT_PCM_16);
+    info.samplerate = choice.sampleRate;
+    info.channels = choice.channels;
+    info.format = SF_FORMAT_WAV | (choice.format == FixtureFormat::ImaAdpcm ? SF_FORMAT_IMA_ADPCM : SF_FORMAT_PCM_16);
     SNDFILE* file = sf_open(QFile::encodeName(native).constData(), SFM_WRITE, &info);
     if (!file) return false;
     const bool ok = sf_writef_short(file, samples.data(), frames) == frames;

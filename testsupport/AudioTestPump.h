@@ -59,7 +59,7 @@ struct FixtureSpec {
     FixtureFormat format = FixtureFormat::Pcm16;
 };
 // Writes the fixture at a native or Windows-form path; false on failure.
-bool WriteFixtureAudio(const QString& path, const FixtureSpec& spec);
+bool WriteFixtureAudio(const QString& path, const FixtureSpec& choice);
 // The position-code value of frame n (channel 0).
 float PositionCode(int64_t frame);
 // The frame whose position code the sample holds (modulo 32768).

@@ -59,10 +59,10 @@ public:
     virtual void setInputScript(InputScript script) {}
 };
 
-// The backend named by `spec`: "portaudio", "null", "file:<folder>"; with
+// The backend named by `choice`: "portaudio", "null", "file:<folder>"; with
 // `virtualClock` the null and file backends wait for the engine's advance,
 // otherwise they are paced by the real clock every `blockFrames` at the
-// stream rate.  Null for a spec that names no backend.
-std::unique_ptr<AudioBackend> CreateAudioBackend(const QString& spec, bool virtualClock);
+// stream rate.  Null for a choice that names no backend.
+std::unique_ptr<AudioBackend> CreateAudioBackend(const QString& choice, bool virtualClock);
 
 } // namespace orvale::components::audioengine

@@ -54,9 +54,9 @@ std::mutex& defaultMutex() {
     static std::mutex m;
     return m;
 }
-QString& chosenSpec() {
-    static QString spec;
-    return spec;
+QString& chosenBackend() {
+    static QString choice;
+    return choice;
 }
 std::weak_ptr<AudioEngine>& defaultEngine() {
     static std::weak_ptr<AudioEngine> engine;
@@ -65,24 +65,24 @@ std::weak_ptr<AudioEngine>& defaultEngine() {
 
 } // namespace
 
-void AudioEngine::SetDefaultBackend(const QString& spec) {
+void AudioEngine::SetDefaultBackend(const QString& choice) {
     std::lock_guard lock(defaultMutex());
-    chosenSpec() = spec.trimmed();
+    chosenBackend() = choice.trimmed();
 }
 
-QString AudioEngine::DefaultBackendSpec() {
+QString AudioEngine::DefaultBackendChoice() {
     const QString fromEnvironment = qEnvironmentVariable("ORVALE_AUDIO_BACKEND").trimmed();
     if (!fromEnvironment.isEmpty()) return fromEnvironment;
     std::lock_guard lock(defaultMutex());
-    return chosenSpec().isEmpty() ? QStringLiteral("portaudio") : chosenSpec();
+    return chosenBackend().isEmpty() ? QStringLiteral("portaudio") : chosenBackend();
 }
 
 std::shared_ptr<AudioEngine> AudioEngine::Default() {
-    const QString spec = DefaultBackendSpec();
+    const QString choice = DefaultBackendChoice();
     std::lock_guard lock(defaultMutex());
     if (auto engine = defaultEngine().lock()) return engine;
     Options options;
-    options.backend = spec;
+    options.backend = choice;
     options.virtualClock = false;
     auto engine = std::make_shared<AudioEngine>(options);
     defaultEngine() = engine;

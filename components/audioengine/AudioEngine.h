@@ -64,9 +64,9 @@ public:
     static std::shared_ptr<AudioEngine> Default();
     // The backend the process's engine is to use when the environment names
     // none; takes effect when that engine is next made.
-    static void SetDefaultBackend(const QString& spec);
+    static void SetDefaultBackend(const QString& choice);
     // The backend the process's engine would be made with now.
-    static QString DefaultBackendSpec();
+    static QString DefaultBackendChoice();
 
     QString backendName() const;
     bool isVirtual() const { return virtual_; }

@@ -194,12 +194,12 @@ void PlayerVoice::applyCommands() {
             position.store(pos_);
             break;
         case VoiceCommand::AddRamp: {
-            RampSpec spec = c.ramp;
+            RampRequest choice = c.ramp;
             // A start already passed starts now.
-            if (spec.start < pos_) spec.start = pos_;
+            if (choice.start < pos_) choice.start = pos_;
             int slot = rampCount_;
             for (int i = 0; i < rampCount_; ++i)
-                if (ramps_[i].spec.reference == spec.reference) slot = i;
+                if (ramps_[i].choice.reference == choice.reference) slot = i;
             if (slot == kMaxRamps) {   // full: the oldest finished ramp makes room
                 slot = -1;
                 for (int i = 0; i < rampCount_ && slot < 0; ++i)
@@ -208,12 +208,12 @@ void PlayerVoice::applyCommands() {
             }
             if (slot == rampCount_) ++rampCount_;
             ramps_[slot] = Ramp{};
-            ramps_[slot].spec = spec;
+            ramps_[slot].choice = choice;
             break;
         }
         case VoiceCommand::RemoveRamp:
             for (int i = 0; i < rampCount_; ++i)
-                if (ramps_[i].spec.reference == c.ramp.reference) {
+                if (ramps_[i].choice.reference == c.ramp.reference) {
                     ramps_[i] = ramps_[--rampCount_];
                     break;
                 }
@@ -295,11 +295,11 @@ void PlayerVoice::checkPoints(int64_t from, int64_t to) {
 void PlayerVoice::startDueRamps() {
     for (int i = 0; i < rampCount_; ++i) {
         Ramp& r = ramps_[i];
-        if (r.phase != Ramp::Waiting || pos_ < r.spec.start) continue;
+        if (r.phase != Ramp::Waiting || pos_ < r.choice.start) continue;
         r.phase = Ramp::Running;
-        r.value = r.spec.startVolume;
+        r.value = r.choice.startVolume;
         r.order = ++rampOrder_;
-        report(VoiceEvent::VolumeChangeStarted, float(r.spec.reference));
+        report(VoiceEvent::VolumeChangeStarted, float(r.choice.reference));
     }
     advanceRamps(0);
 }
@@ -310,20 +310,20 @@ void PlayerVoice::advanceRamps(int32_t frames) {
         if (r.phase != Ramp::Running) continue;
         r.elapsed += frames;
         const float before = r.value;
-        const bool finished = r.elapsed >= r.spec.duration;
-        r.value = finished ? r.spec.endVolume
-                           : r.spec.startVolume + (r.spec.endVolume - r.spec.startVolume) *
-                                                      float(double(r.elapsed) / double(r.spec.duration));
-        const float n = r.spec.notifyVolume;
+        const bool finished = r.elapsed >= r.choice.duration;
+        r.value = finished ? r.choice.endVolume
+                           : r.choice.startVolume + (r.choice.endVolume - r.choice.startVolume) *
+                                                      float(double(r.elapsed) / double(r.choice.duration));
+        const float n = r.choice.notifyVolume;
         if (n >= 0 && !r.notified && (r.value - n) * (before - n) <= 0.0f && (r.value != before || r.value == n)) {
             r.notified = true;
-            report(VoiceEvent::VolumeChangeNotify, float(r.spec.reference));
+            report(VoiceEvent::VolumeChangeNotify, float(r.choice.reference));
         }
         if (!finished) continue;
         r.phase = Ramp::Done;
-        if (r.spec.setPermanently) outputVolume.store(r.spec.endVolume);
-        report(VoiceEvent::VolumeChangeEnded, float(r.spec.reference));
-        if (r.spec.removeWhenComplete) {
+        if (r.choice.setPermanently) outputVolume.store(r.choice.endVolume);
+        report(VoiceEvent::VolumeChangeEnded, float(r.choice.reference));
+        if (r.choice.removeWhenComplete) {
             ramps_[i] = ramps_[--rampCount_];
             --i;
         }
@@ -337,7 +337,7 @@ float PlayerVoice::currentVolume() {
     const Ramp* governing = nullptr;
     for (int i = 0; i < rampCount_; ++i) {
         const Ramp& r = ramps_[i];
-        const bool governs = r.phase == Ramp::Running || (r.phase == Ramp::Done && !r.spec.setPermanently);
+        const bool governs = r.phase == Ramp::Running || (r.phase == Ramp::Done && !r.choice.setPermanently);
         if (governs && (!governing || r.order > governing->order)) governing = &r;
     }
     return governing ? governing->value : outputVolume.load(std::memory_order_relaxed);

@@ -46,7 +46,7 @@ struct VoiceEventRecord {
 // The points the callback watches; 0 is "not set" for all but the audio end.
 enum PointIndex : int { ptIntroStart, ptIntroEnd, ptExtro, ptHookStart, ptHookEnd, ptCount };
 
-struct RampSpec {
+struct RampRequest {
     int32_t reference = 0;
     int64_t start = 0;        // position
     int64_t duration = 0;     // frames; 0 is a step
@@ -60,7 +60,7 @@ struct VoiceCommand {
     enum Type : uint8_t { Play, Stop, Position, AddRamp, RemoveRamp, LeaveLoop } type = Play;
     uint32_t generation = 0;  // Position: the new generation
     int64_t position = 0;     // Position: where it starts
-    RampSpec ramp;            // AddRamp (RemoveRamp: ramp.reference)
+    RampRequest ramp;            // AddRamp (RemoveRamp: ramp.reference)
 };
 
 // A block of decoded audio in the ring.  A chunk with no frames marks the
@@ -171,7 +171,7 @@ private:
 
     // callback state
     struct Ramp {
-        RampSpec spec;
+        RampRequest choice;
         enum Phase : uint8_t { Waiting, Running, Done } phase = Waiting;
         int64_t elapsed = 0;
         float value = 0;

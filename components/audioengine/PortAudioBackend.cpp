@@ -105,8 +105,8 @@ bool PortAudioBackend::openInput(int32_t device, StreamFormat& format, InputCons
 }
 void PortAudioBackend::closeInput(int32_t device) { close(false, device); }
 
-std::unique_ptr<AudioBackend> CreateAudioBackend(const QString& spec, bool virtualClock) {
-    const QString s = spec.trimmed();
+std::unique_ptr<AudioBackend> CreateAudioBackend(const QString& choice, bool virtualClock) {
+    const QString s = choice.trimmed();
     if (s.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0)
         return std::make_unique<NullBackend>(virtualClock);
     if (s.startsWith(QLatin1String("file:"), Qt::CaseInsensitive) && s.size() > 5)

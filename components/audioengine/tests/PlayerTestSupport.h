@@ -50,9 +50,9 @@ public:
 
 class PlayerTest : public ::testing::Test {
 protected:
-    QString fixture(const QString& name, const testing::FixtureSpec& spec = {}) {
+    QString fixture(const QString& name, const testing::FixtureSpec& choice = {}) {
         const QString path = QDir(testing::MachineRoot()).filePath(name);
-        EXPECT_TRUE(testing::WriteFixtureAudio(path, spec));
+        EXPECT_TRUE(testing::WriteFixtureAudio(path, choice));
         return path;
     }
     testing::AudioTestPump pump;
