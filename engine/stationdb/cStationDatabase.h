@@ -221,6 +221,12 @@ private:
     std::shared_ptr<cLogItem> ReadLogItemFromRecord(const platform::dao::Recordset& rs, bool ReadHDItem);
     bool WriteLogItemToRecord(platform::dao::Recordset* rs, cLogItem* item, bool knownNew = false);
     bool MarkHourEdited(platform::dao::Recordset* rs, double Reference);
+    // Times the hour that holds the reference again from its start, storing
+    // what changed; the result is not needed by any caller.
+    void RetimeHour(double Reference);
+    // What every edit of an entry ends with: the hour marked edited, then
+    // timed again.
+    void MarkAndRetimeHour(platform::dao::Recordset* rs, double Reference);
     double RespaceHourForInsert(platform::dao::Recordset& rs, double hour, double after);
     bool CanBeDisplayed(const cLogItem* clsLogItem, bool next) const;
     float CalculateHourStartTimes(tyCalcStartTimes& request);

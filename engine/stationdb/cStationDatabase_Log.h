@@ -41,6 +41,31 @@ private:
     bool ready_ = false;
 };
 
+// A transaction of the default workspace that is rolled back on every way
+// out unless it was committed.
+class LogTransaction {
+public:
+    LogTransaction() = default;
+    LogTransaction(const LogTransaction&) = delete;
+    LogTransaction& operator=(const LogTransaction&) = delete;
+    bool Begin() { return begun_ = platform::dao::Workspace::Default().BeginTrans(); }
+    bool Commit() {
+        if (!platform::dao::Workspace::Default().CommitTrans())
+            return false;
+        begun_ = false;
+        return true;
+    }
+    void Rollback() {
+        if (begun_)
+            platform::dao::Workspace::Default().Rollback();
+        begun_ = false;
+    }
+    ~LogTransaction() { Rollback(); }
+
+private:
+    bool begun_ = false;
+};
+
 // The RIndex of the current row; 0 without one.
 double CurrentReference(const platform::dao::Recordset& rs);
 

@@ -55,15 +55,7 @@ bool cStationDatabase::SetItemEnding(double Reference, enLogItemEndTypes NewEndi
             return false;
         }
         emit ItemEndingChanged(Reference, NewEnding);
-        MarkHourEdited(rs.get(), Reference);
-
-        tyCalcStartTimes timing;
-        timing.rStartIndex = GetHourStartReference(Reference);
-        timing.bUseAutoFadeInfo = true;
-        timing.sdBaseStartTime = GetHourStartSD(Reference);
-        timing.bUpdateLogEntries = true;
-        timing.bReturnTotalHourTime = false;
-        UpdateHourStartTimes(timing);
+        MarkAndRetimeHour(rs.get(), Reference);
         return true;
     } catch (...) {
         LogEscapedError("cStationDatabase.SetItemEnding");

@@ -44,25 +44,6 @@ int presentEntries(const cLogItems& items) {
     return count;
 }
 
-// Rolls back on every way out unless committed.
-class LogTransaction {
-public:
-    bool Begin() { return begun_ = Workspace::Default().BeginTrans(); }
-    bool Commit() {
-        if (!Workspace::Default().CommitTrans())
-            return false;
-        begun_ = false;
-        return true;
-    }
-    ~LogTransaction() {
-        if (begun_)
-            Workspace::Default().Rollback();
-    }
-
-private:
-    bool begun_ = false;
-};
-
 } // namespace
 
 bool cStationDatabase::AddHour(tySerialDate& sdHour, cLogItems* LogItems) {

@@ -148,4 +148,19 @@ bool cStationDatabase::MarkHourEdited(Recordset* rs, double Reference) {
     }
 }
 
+void cStationDatabase::RetimeHour(double Reference) {
+    tyCalcStartTimes timing;
+    timing.rStartIndex = GetHourStartReference(Reference);
+    timing.bUseAutoFadeInfo = true;
+    timing.sdBaseStartTime = GetHourStartSD(Reference);
+    timing.bUpdateLogEntries = true;
+    timing.bReturnTotalHourTime = false;
+    UpdateHourStartTimes(timing);
+}
+
+void cStationDatabase::MarkAndRetimeHour(Recordset* rs, double Reference) {
+    MarkHourEdited(rs, Reference);
+    RetimeHour(Reference);
+}
+
 } // namespace orvale
