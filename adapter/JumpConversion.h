@@ -13,25 +13,15 @@
 // so a failed conversion leaves no partial file behind.
 #pragma once
 #include "adapter/export.h"
+#include "engine/controls/JumpButtonFile.h"
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 
 namespace orvale {
 
-#pragma pack(push, 1)
-struct tyJumpButton {
-    char Caption[64];
-    char Destination[256];
-    char Icon[32];
-    char Reserved[160];
-};
-#pragma pack(pop)
-static_assert(sizeof(tyJumpButton) == 512);
-
-// A jump-button file holds at most this many buttons (the set control counts
-// them in 16 bits); the conversions write no more.
-inline constexpr int32_t kMaxJumpButtons = 32767;
+// The record (tyJumpButton) and the largest count (kMaxJumpButtons) are the
+// engine's, which owns the format.
 
 // A button with a caption and a destination, icon and reserved blank.
 HVORVALEV2_EXPORT tyJumpButton MakeJumpButton(const QString& caption, const QString& destination);

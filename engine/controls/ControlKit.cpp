@@ -1,0 +1,112 @@
+// The studio controls' common kit.
+#include "engine/controls/ControlKit.h"
+#include "cartbank/PropertyBag.h"
+#include "engine/core/LocalisationFN.h"
+#include "platform/Fonts.h"
+#include "platform/VbText.h"
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace orvale {
+namespace {
+
+double screenTwips(bool across) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? (across ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY()) : 96.0;
+    return dpi > 0 ? 1440.0 / dpi : 15.0;
+}
+
+} // namespace
+
+FontObject NewFontObject() {
+    auto font = std::make_shared<StdFont>();
+    font->Font = platform::NewFontObject();
+    font->Charset = LocaleCharset();
+    return font;
+}
+
+FontObject MakeFontObject(const QString& face, double points, bool bold) {
+    auto font = std::make_shared<StdFont>();
+    font->Font = QFont(face);
+    font->Font.setPointSizeF(points);
+    font->Font.setBold(bold);
+    font->Charset = LocaleCharset();
+    return font;
+}
+
+double ControlKit::TwipsPerPixelX() const { return twipsX_ > 0 ? twipsX_ : screenTwips(true); }
+double ControlKit::TwipsPerPixelY() const { return twipsY_ > 0 ? twipsY_ : screenTwips(false); }
+
+void ControlKit::SetTwipsPerPixel(double x, double y) {
+    twipsX_ = x;
+    twipsY_ = y;
+}
+
+double ControlKit::Now() const { return clock_ ? clock_() : platform::vb::Now(); }
+
+int ControlKit::TextWidth(const QFont& font, const QString& text) const {
+    if (width_) return width_(font, text);
+    return QFontMetrics(font).horizontalAdvance(text);
+}
+
+int ControlKit::TextHeight(const QFont& font) const {
+    if (height_) return height_(font);
+    return QFontMetrics(font).height();
+}
+
+int32_t Whole(double v) { return static_cast<int32_t>(platform::vb::RoundHalfEven(v)); }
+
+namespace props {
+
+bool ReadBool(iPropertyBag& bag, const QString& key, bool fallback) {
+    try {
+        return bag.ReadProperty(key, fallback).toBool();
+    } catch (...) {
+        return fallback;
+    }
+}
+
+int32_t ReadLong(iPropertyBag& bag, const QString& key, int32_t fallback) {
+    try {
+        bool ok = false;
+        const int32_t value = bag.ReadProperty(key, fallback).toInt(&ok);
+        return ok ? value : fallback;
+    } catch (...) {
+        return fallback;
+    }
+}
+
+QString ReadText(iPropertyBag& bag, const QString& key, const QString& fallback) {
+    try {
+        return bag.ReadProperty(key, fallback).toString();
+    } catch (...) {
+        return fallback;
+    }
+}
+
+void ReadFont(iPropertyBag& bag, const QString& key, const FontObject& font) {
+    if (!font) return;
+    try {
+        const QVariant stored = bag.ReadProperty(key, QVariant());
+        if (stored.canConvert<QFont>()) font->Font = stored.value<QFont>();
+    } catch (...) {
+    }
+    font->Charset = LocaleCharset();
+}
+
+void Write(iPropertyBag& bag, const QString& key, const QVariant& value, const QVariant& fallback) {
+    try {
+        bag.WriteProperty(key, value, fallback);
+    } catch (...) {
+        // the key is simply missing from the store
+    }
+}
+
+void WriteFont(iPropertyBag& bag, const QString& key, const FontObject& font) {
+    const QFont fresh = platform::NewFontObject();
+    Write(bag, key, QVariant::fromValue(font ? font->Font : fresh), QVariant::fromValue(fresh));
+}
+
+} // namespace props
+} // namespace orvale
