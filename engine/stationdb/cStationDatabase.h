@@ -10,7 +10,9 @@
 // the on-air control; the event-log writer) and the log store in
 // cStationDatabase_Log*.cpp (references, rows, reading, inserting, type
 // rules, timing, hooks, whole hours, endings and locks), all working on the
-// same open database.
+// same open database.  The editing operations (inserting carts, links,
+// songs, special entries, voice links and split cart groups) run through one
+// editing frame (cStationDatabase_LogEdit.cpp) in topic files of their own.
 #pragma once
 #include "components/common/hvcomct3.h"
 #include "engine/export.h"
@@ -26,6 +28,7 @@
 namespace orvale {
 
 namespace platform::dao { class Database; class Recordset; }
+namespace components { class DirectoryUser; }
 class cAudioSettings;
 class cDatabaseQuery;
 class cHardDiskItem;
@@ -200,6 +203,39 @@ public:
     bool SetItemEnding(double Reference, enLogItemEndTypes NewEnding);
     bool SetItemLocked(double Reference, bool bLock, const QVariant& bLockedByRAE = QVariant());
 
+    // ---- inserting and editing entries (cStationDatabase_LogEdit*.cpp)
+    // Each inserts a new entry just before the entry at Reference, or
+    // (ReplaceEntry / bEditExisting true) changes that entry in place, then
+    // marks its hour edited and retimes it.  True when the entry was stored.
+
+    // The kind of entry a cart makes: its library row, the station's cart
+    // ranges and the cart's own type, each when asked; litEmpty without a
+    // cart.  ItemIsSweeper is set (false or true) unless litEmpty comes back.
+    enLogItemTypes GetAudioItemTypeByHDItem(const cHardDiskItem* hdItem, bool CheckDatabase, bool CheckRanges,
+                                            bool CheckHDItemType, bool& ItemIsSweeper);
+    bool AddCart(double Reference, const cHardDiskItem* hdItem, enLogItemTypes ItemType, bool Sweeper,
+                 bool ReplaceEntry);
+    // A dropped cart: its library song or link when it has one, else the
+    // classified cart, which is always inserted.
+    bool AddHDOrDBItem(double Reference, const cHardDiskItem* hdItem, bool ReplaceEntry);
+    // LinkNumber / SongNumber: the library row's Reference.
+    bool AddLink(double Reference, int32_t LinkNumber, bool ReplaceEntry);
+    bool AddSong(double Reference, int32_t SongNumber, bool ReplaceEntry);
+    bool EditAbTime(double Reference, float ItemTime, bool bEditExisting);
+    bool EditHardware(double Reference, int16_t HardwareLineNumber, int16_t HardwareLineMode, bool bEditExisting);
+    bool EditCommand(double Reference, const QString& CommandName, bool bEditExisting);
+    // ItemSelection: 1 the next hooks in order, 2 a random choice.
+    bool EditAutoHook(double Reference, const QString& StartHDRef, const QString& SepHDRef, const QString& EndHDRef,
+                      int16_t NumberItems, int32_t ItemSelection, bool bEditExisting);
+    // A cart or link entry becomes a voice link that pins its neighbours; a
+    // voice link turns back into a cart entry.  Null user: "Anonymous User".
+    bool ConvertToVoiceLinkItem(double Reference, const components::DirectoryUser* clsCurrentUser);
+    bool EditSplitCartGroup(double Reference, int32_t GroupNumber, bool bEditExisting);
+    // The length (and a non-empty description) of every entry of the group
+    // from the hour before sdHour's hour to the hour after it; no retiming.
+    bool UpdateSplitGroupInfo(const tySerialDate& sdHour, int16_t SplitGroup, float GroupLength,
+                              const QString& Description);
+
     // The identifier of the event interface that carries ItemEndingChanged.
     static constexpr const char* EventsInterfaceId = "{F34E9748-893B-497F-9A9C-E660013231E9}";
 
@@ -237,6 +273,16 @@ private:
     void StoreEntryTimes(cLogItem& entry);
     float CalculateSegueTime(const cHardDiskItem* nextItem, const cHardDiskItem* sweeper) const;
     tySerialDate GetLastScheduledTime(QString& Text);
+
+    // The editing frame and the pieces of it that other operations share
+    // (cStationDatabase_LogEdit.h / .cpp).
+    struct LogEdit;
+    struct EntryEndTypes;
+    bool EditLogEntry(double Reference, const LogEdit& edit);
+    bool RefusedByLock(int32_t EntryFlags, bool replace);
+    void ShowRefusal(const QString& text, int style) const;
+    EntryEndTypes NewAudioEndTypes(bool sweeper) const;
+    bool AddLibraryItem(double Reference, int32_t LibraryNumber, bool ReplaceEntry, enLogItemTypes type);
 
     // One entry in the directory's event log (application code 4); false,
     // and nothing written, without an engine root or directory.
