@@ -1,7 +1,7 @@
 // The bevelled panel's face: painted whole into the back buffer and shown in
 // one block, so a repaint never shows a half-drawn state; and the drops it
 // passes on to its host.
-#include "engine/controls/PanelBevels.h"
+#include "engine/controls/frmGraphicsHolder.h"
 #include "platform/VbMouse.h"
 #include "engine/controls/uPanel3.h"
 #include "engine/core/SystemColour.h"
@@ -91,12 +91,23 @@ void uPanel3::DrawPanel() {
     const int dotsPerMeter = qRound(logicalDpiX() / 0.0254);
     face.setDotsPerMeterX(dotsPerMeter);
     face.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
+    RECT box{0, 0, faceRect.width(), faceRect.height()};
     if (value_ == 1) {
-        if (displayPressedBevel_) panelbevels::DrawSmallInnerBox(face, faceRect, rgbColour(pressedInnerColour_));
-        else face.fill(rgbColour(pressedInnerColour_));
+        int32_t fill = pressedInnerColour_;
+        if (displayPressedBevel_) {
+            QPainter painter(&face);
+            controls::frmGraphicsHolder::Instance().DrawSmallInnerBox(painter, box, fill);
+        } else {
+            face.fill(rgbColour(fill));
+        }
     } else {
-        if (displayUnPressedBevel_) panelbevels::DrawOuterBox(face, faceRect, rgbColour(unPressedInnerColour_));
-        else face.fill(rgbColour(unPressedInnerColour_));
+        int32_t fill = unPressedInnerColour_;
+        if (displayUnPressedBevel_) {
+            QPainter painter(&face);
+            controls::frmGraphicsHolder::Instance().DrawOuterBox(painter, box, fill);
+        } else {
+            face.fill(rgbColour(fill));
+        }
     }
     paintedLines_.clear();
     if (!caption_.isEmpty()) paintCaption(face);
