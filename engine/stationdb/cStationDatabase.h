@@ -39,6 +39,7 @@ class cOrvale3;
 class cRAudioEngine;
 class cStationDatabaseSettings;
 class iPlaySysAudio;
+enum enRAERunMode : int32_t;
 
 // The database type number of a station database file.
 inline constexpr int32_t kStationDatabaseType = 14;
@@ -236,6 +237,69 @@ public:
     bool UpdateSplitGroupInfo(const tySerialDate& sdHour, int16_t SplitGroup, float GroupLength,
                               const QString& Description);
 
+    // ---- removals (cStationDatabase_LogRemove.cpp, cStationDatabase_LogRemoveAdverts.cpp)
+    // Whole hours, each in a transaction of its own, with the progress window
+    // unless silent.  The dates are only read.
+
+    // Removes the hours of the range that the mask of the 168 hours of the
+    // week selects; false when an hour failed (the others stay removed).
+    bool RemoveFromLog(const tySerialDate& sdStart, const tySerialDate& sdEnd, const QString& ScheduleMask);
+    // Empties the library (table Database).
+    bool RemoveDatabaseItems();
+    // Empties the log.
+    bool RemoveEntireLog();
+    // Empties every advert break of the range's hours: -1 when the walk ran
+    // to its end, 0 when it could not start.
+    int32_t RemoveAdvertsFromBreaks(const tySerialDate& sdStart, const tySerialDate& sdEnd);
+
+    // ---- hour playout mode (cStationDatabase_LogHourMode.cpp)
+
+    // Sets the mode of the hour that holds the reference and brings its
+    // entries in line with it, in one transaction; then marks and retimes it.
+    bool ChangeHourMode(double Reference, enRAERunMode PlayoutMode, bool AutoFade);
+
+    // ---- deleting and restoring (cStationDatabase_LogDelete.cpp, cStationDatabase_LogDeleteHours.cpp)
+
+    // DeleteRestoreItemEx that never deletes a voice cart when silent.
+    bool DeleteRestoreItem(double Reference, bool DeletePermanently);
+    // Removes the entry, or flips its deleted mark (restoring a soft-deleted
+    // one).  A voice link takes back what it put on its neighbours; the voice
+    // cart of an entry removed for good can go with it.
+    bool DeleteRestoreItemEx(double Reference, bool DeletePermanently, bool DeleteVoiceLinkAudio = false);
+    // Removes the whole hour of the entry at the reference for good.
+    bool DeleteHour(double Reference);
+    // Marks deleted (restores) the entry at the reference and the rest of its
+    // hour, in one transaction.
+    bool SoftDeleteHour(double Reference);
+    bool RestoreEntireHour(double Reference);
+
+    // ---- play marks (cStationDatabase_LogPlayMarks.cpp)
+
+    // Marks the entry played with when, how long and where; false when it
+    // already was.
+    bool MarkItemPlayed(double Reference, const tySerialDate& PlayedAt, float PlayedLength, int16_t ComputerID);
+    // The time of day now as the entry's estimated start.
+    bool SetItemStarted(double Reference);
+    // Clears the played marks from the entry to the next hour start (or to
+    // the end of the log); true also when the entry is not in the log.
+    bool RemovePlayMarkers(double Reference, bool CompleteLog);
+
+    // ---- moves, endings and types (cStationDatabase_LogMoves.cpp)
+
+    // Moves the entry to just before another: its new reference, or 0.
+    // DestInsertBeforeReference receives the reference the move uses.
+    double MoveItem(double SourceReference, double& DestInsertBeforeReference);
+    // Stop becomes Auto; Auto and Sweep become Stop.
+    bool ToggleEndType(double Reference);
+    // Retypes the entry, setting its drop and fade flags to match.
+    bool ChangeItemType(double Reference, enLogItemTypes ItemType);
+
+    // ---- an hour from carts (cStationDatabase_LogCreateHour.cpp)
+
+    // A new hour at sdTime's hour (sdTime comes back cut to it) holding the
+    // carts with audio, in their order, before an absolute time at hh:59:59.5.
+    bool CreateHour(tySerialDate& sdTime, cHardDiskItems* cHDItems);
+
     // The identifier of the event interface that carries ItemEndingChanged.
     static constexpr const char* EventsInterfaceId = "{F34E9748-893B-497F-9A9C-E660013231E9}";
 
@@ -273,6 +337,7 @@ private:
     void StoreEntryTimes(cLogItem& entry);
     float CalculateSegueTime(const cHardDiskItem* nextItem, const cHardDiskItem* sweeper) const;
     tySerialDate GetLastScheduledTime(QString& Text);
+    bool UpdateItemStartTime(double Reference, const tySerialDate& StartTime);
 
     // The editing frame and the pieces of it that other operations share
     // (cStationDatabase_LogEdit.h / .cpp).

@@ -53,6 +53,39 @@ protected:
         return rows;
     }
 
+    // Every row of the log with every field, in reference order: the log
+    // before and after a call compare equal when the call changed nothing.
+    std::vector<QStringList> RawRows() {
+        std::vector<QStringList> rows;
+        auto rs = station.dbDatabase()->OpenRecordset(QStringLiteral("Log"), platform::dao::dbOpenTable);
+        EXPECT_TRUE(rs && rs->SetIndex(QStringLiteral("Main")));
+        for (; rs && !rs->EOF_(); rs->MoveNext()) {
+            QStringList row;
+            for (const platform::dao::Field& f : rs->Fields())
+                row << f.Name + QLatin1Char('=') + rs->Value(f.Name).toString();
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    // One field of the row at the reference; invalid when there is no row.
+    QVariant RowField(double reference, const QString& field) {
+        auto rs = station.dbDatabase()->OpenRecordset(QStringLiteral("Log"), platform::dao::dbOpenTable);
+        if (!rs || !rs->SetIndex(QStringLiteral("Main")) || !rs->Seek(QStringLiteral("="), reference) ||
+            rs->NoMatch())
+            return {};
+        return rs->Value(field);
+    }
+
+    // The event-log entries of one code, oldest first.
+    std::vector<testing::EventEntry> EntriesOf(int32_t code) const {
+        std::vector<testing::EventEntry> found;
+        for (const testing::EventEntry& e : Entries())
+            if (e.code == code)
+                found.push_back(e);
+        return found;
+    }
+
     // Runs an SQL action statement on the open file (fixtures: triggers that
     // refuse a write, rows the store would never make).
     void Execute(const QString& sql, const QVariantList& parameters = {}) {
