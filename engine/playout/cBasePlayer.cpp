@@ -189,6 +189,9 @@ bool cBasePlayer::OpenItem(CartPtr OpenHDItem, int16_t InitialVolume) {
         OpenHDItem->SetDescription(3, OpenHDItem->description(4));
     }
     secondsPlayed_ = 0;
+    // A new item has not started yet: a cued item closed unplayed must not
+    // log the start of the item before it.
+    start_ = {};
     fadeActive_ = fadeNotified_ = linkPlayerFirst_ = closeStarted_ = false;
     sweeper_ = closeAtHookEnd_ = playHookMode_ = previewMode_ = false;
     linkedToPlayer_ = nullptr;
