@@ -44,11 +44,17 @@ public:
     QString Name() const { return name_; }
     const CartPermissions& Permissions() const { return permissions_; }
     bool SettingsRight() const { return settingsRight_; }
+    // The two texts that name the user on what the user makes (a voice
+    // link's lines): the user name and a free description, empty unless set.
+    QString UserName() const { return name_; }
+    QString UserDescription() const { return description_; }
+    void SetUserDescription(const QString& description) { description_ = description; }
 
 private:
     QString name_;
     CartPermissions permissions_;
     bool settingsRight_;
+    QString description_;
 };
 
 struct ORVALE_VISIBLE DirectoryEvent {
