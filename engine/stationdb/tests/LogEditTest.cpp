@@ -3,6 +3,8 @@
 // kept between calls, the place of a new entry and the hour marked and
 // retimed after it.
 #include "engine/stationdb/tests/logedit_fixture.h"
+#include "platform/VbText.h"
+#include <QDate>
 
 namespace orvale {
 namespace {
@@ -146,6 +148,43 @@ TEST_F(LogEdit, AFailedUpdateIsReportedAndLeavesTheHourUnmarked) {
         << Ui().Shown()[0].prompt.toStdString();
     EXPECT_EQ(Rows().size(), 3u);
     EXPECT_FALSE(HourEdited(hour));
+}
+
+TEST_F(LogEdit, TheCartInsertionTracesEveryStep) {
+    station.SetDebugMode(5);
+    ASSERT_TRUE(Add(second, false));
+    const double added = station.GetPreviousLogItem(second, false)->Reference;
+    EXPECT_FALSE(station.AddCart(second, nullptr, litCart, false, false));
+    station.SetDebugMode(0);
+
+    const QString file = QStringLiteral("c:\\hvOrvale3.") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
+                         QStringLiteral(".log");
+    const QStringList lines = QString::fromLatin1(testing::ReadFile(file)).split(QStringLiteral("\r\n"));
+    const QString ref = platform::vb::CStrDouble(second);
+    const QStringList expected = {
+        QStringLiteral("Start AddCart: Ref=") + ref + QStringLiteral(", HDItem=[Object], ItemType=2, Sweeper=False, Replace=False"),
+        QStringLiteral("Open new Log Object"),
+        QStringLiteral("Set Log Object Index"),
+        QStringLiteral("Find Log Item"),
+        QStringLiteral("Check for Locked"),
+        QStringLiteral("Get new LogItem reference"),
+        QStringLiteral("Create blank LogItem ") + platform::vb::CStrDouble(added),
+        QStringLiteral("Updating Log Recordset"),
+        QStringLiteral("Mark hour as edited"),
+        QStringLiteral("Update Log Times"),
+        QStringLiteral("Close Log Object"),
+        QStringLiteral("Finished AddCart"),
+        QStringLiteral("Start AddCart: Ref=") + ref + QStringLiteral(", HDItem=[Nothing], ItemType=2, Sweeper=False, Replace=False"),
+        QStringLiteral("Exit as no HDItem supplied"),
+    };
+    // in this order, with the timing's own lines between them
+    qsizetype at = 0;
+    for (const QString& line : expected) {
+        while (at < lines.size() && !lines[at].endsWith(QLatin1Char(' ') + line))
+            ++at;
+        ASSERT_LT(at, lines.size()) << "missing: " << line.toStdString();
+        ++at;
+    }
 }
 
 } // namespace
