@@ -1,10 +1,13 @@
 // The studio controls' common kit.
 #include "engine/controls/ControlKit.h"
 #include "cartbank/PropertyBag.h"
+#include "engine/controls/uPanel3.h"
 #include "engine/core/LocalisationFN.h"
 #include "platform/Fonts.h"
 #include "platform/VbText.h"
+#include <QDrag>
 #include <QFontMetrics>
+#include <QMimeData>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -53,6 +56,17 @@ int ControlKit::TextWidth(const QFont& font, const QString& text) const {
 int ControlKit::TextHeight(const QFont& font) const {
     if (height_) return height_(font);
     return QFontMetrics(font).height();
+}
+
+Qt::DropAction ControlKit::RunDrag(QWidget* source, QMimeData* data, Qt::DropActions allowed) const {
+    if (drag_) {
+        const Qt::DropAction action = drag_(source, data, allowed);
+        delete data;
+        return action;
+    }
+    auto* drag = new QDrag(source);   // owns the data and is deleted by Qt
+    drag->setMimeData(data);
+    return drag->exec(allowed);
 }
 
 int32_t Whole(double v) { return static_cast<int32_t>(platform::vb::RoundHalfEven(v)); }
@@ -109,4 +123,34 @@ void WriteFont(iPropertyBag& bag, const QString& key, const FontObject& font) {
 }
 
 } // namespace props
+
+namespace dragdrop {
+
+int32_t EffectOf(Qt::DropAction action) {
+    switch (action) {
+    case Qt::CopyAction: return 1;
+    case Qt::MoveAction: return 2;
+    default: return 0;
+    }
+}
+
+Qt::DropAction ActionOf(int32_t effect) {
+    if (effect & 2) return Qt::MoveAction;
+    if (effect & 1) return Qt::CopyAction;
+    return Qt::IgnoreAction;
+}
+
+Qt::DropActions ActionsOf(int32_t effects) {
+    Qt::DropActions actions;
+    if (effects & 1) actions |= Qt::CopyAction;
+    if (effects & 2) actions |= Qt::MoveAction;
+    return actions;
+}
+
+bool HostScaleIsTwips(const QWidget* control) {
+    const QWidget* host = uPanel3::HostOf(control);
+    return host && host->property("ScaleUnits").toString().toLower() == QLatin1String("twip");
+}
+
+} // namespace dragdrop
 } // namespace orvale

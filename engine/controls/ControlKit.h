@@ -10,11 +10,15 @@
 #pragma once
 #include "engine/export.h"
 #include <QFont>
+#include <Qt>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
 #include <functional>
 #include <memory>
+
+class QMimeData;
+class QWidget;
 
 namespace orvale {
 
@@ -62,12 +66,20 @@ public:
         height_ = std::move(height);
     }
 
+    // Runs a drag of the data from the control with the allowed drop
+    // actions and returns the action it ended with (the platform's drag
+    // unless a runner is set; a test sets one that drops at once).
+    using DragRunner = std::function<Qt::DropAction(QWidget* source, QMimeData* data, Qt::DropActions allowed)>;
+    Qt::DropAction RunDrag(QWidget* source, QMimeData* data, Qt::DropActions allowed) const;
+    void SetDragRunner(DragRunner runner) { drag_ = std::move(runner); }
+
 private:
     double twipsX_ = 0;
     double twipsY_ = 0;
     Clock clock_;
     WidthMeasure width_;
     HeightMeasure height_;
+    DragRunner drag_;
 };
 
 // The whole number nearest to v, a half going to the even neighbour.
@@ -89,5 +101,17 @@ HVORVALE3_EXPORT void Write(iPropertyBag& bag, const QString& key, const QVarian
 // unless it has the platform's default settings.
 HVORVALE3_EXPORT void WriteFont(iPropertyBag& bag, const QString& key, const FontObject& font);
 } // namespace props
+
+// Drop effects as the system passes them (1 copy, 2 move, 3 both) and Qt's
+// drop actions.
+namespace dragdrop {
+HVORVALE3_EXPORT int32_t EffectOf(Qt::DropAction action);
+HVORVALE3_EXPORT Qt::DropAction ActionOf(int32_t effect);
+HVORVALE3_EXPORT Qt::DropActions ActionsOf(int32_t effects);
+// True when drag positions reach the control's host in twips: the host (the
+// window or user control the control sits on) gives its scale units as the
+// dynamic property "ScaleUnits", "Twip" in any case.
+HVORVALE3_EXPORT bool HostScaleIsTwips(const QWidget* control);
+} // namespace dragdrop
 
 } // namespace orvale

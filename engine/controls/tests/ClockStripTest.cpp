@@ -1,0 +1,164 @@
+#include "engine/controls/frmGraphicsHolder.h"
+#include "engine/controls/uClockStrip.h"
+#include "cartbank/OleColour.h"
+#include "platform/VbText.h"
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+using namespace orvale;
+
+namespace {
+
+// The playout engine's auto-play object as the strip sees it.
+class FakeAutoPlay : public iClockAutoPlay {
+public:
+    QString caption;
+    float length = 0;
+    QString Caption() const override { return caption; }
+    float Length() const override { return length; }
+    void SetItem(const QString& reference, const QString& text, float seconds) {
+        caption = QStringLiteral("AP: ") + text;
+        length = seconds;
+        emit Changed(reference, text, seconds);
+    }
+    void ClearItem() override {
+        caption.clear();
+        length = 0;
+        emit Changed(QString(), QString(), 0);
+    }
+};
+
+double at(int h, int m, double s) { return platform::vb::DateSerial(2026, 3, 10) + (h * 3600 + m * 60 + s) / 86400.0; }
+
+struct Strip {
+    uClockStrip strip;
+    double now = at(10, 0, 0);
+    QList<int> modes;
+    Strip() {
+        strip.Kit().SetClock([this] { return now; });
+        strip.Kit().SetTwipsPerPixel(15, 15);
+        strip.InitProperties();
+        strip.resize(600, 66);
+        strip.show();   // a shown strip lays out on every resize
+        QObject::connect(&strip, &uClockStrip::ClockDisplayModeChanged, [this](int32_t m) { modes << m; });
+    }
+    QString clockAt(double when) {
+        now = when;
+        strip.UpdateClock();
+        return strip.ClockText();
+    }
+};
+
+void release(QWidget& w, double x, Qt::MouseButton button) {
+    QMouseEvent e(QEvent::MouseButtonRelease, QPointF(x, 30), w.mapToGlobal(QPointF(x, 30)), button, Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(&w, &e);
+}
+
+} // namespace
+
+TEST(ClockStrip, TheCountDownRunsFrom3600To1AndAutoPlayGoesNegative) {
+    Strip s;
+    s.strip.SetClockDisplayMode(cdmCountDown);
+    EXPECT_EQ(s.clockAt(at(10, 59, 59.5)), QStringLiteral("00:00:01"));
+    EXPECT_EQ(s.clockAt(at(11, 0, 0)), QStringLiteral("01:00:00"));
+    s.strip.SetClockDisplayMode(cdmNormal);
+    EXPECT_EQ(s.clockAt(at(9, 5, 7.9)), QStringLiteral("09:05:07"));
+
+    s.strip.SetClockDisplayMode(cdmAutoPlay);
+    EXPECT_EQ(s.clockAt(at(10, 59, 0.2)), QStringLiteral("1:00")) << "no auto-play object: the count-down in layout 202";
+    FakeAutoPlay item;
+    item.SetItem(QStringLiteral("42"), QStringLiteral("News jingle"), 90);
+    s.strip.SetAutoPlay(&item);
+    EXPECT_EQ(s.clockAt(at(10, 59, 0.2)), QStringLiteral("-0:30"));   // 59.8 - 90 = -30.2, rounded up
+}
+
+TEST(ClockStrip, TheClockPanelIsRedrawnOnlyWhenItsTextChanges) {
+    Strip s;
+    s.strip.SetClockDisplayMode(cdmCountDown);
+    s.clockAt(at(10, 30, 0.1));
+    const int paints = s.strip.ClockPanelPaints();
+    s.clockAt(at(10, 30, 0.35));
+    s.clockAt(at(10, 30, 0.6));
+    EXPECT_EQ(s.strip.ClockPanelPaints(), paints);
+    s.clockAt(at(10, 30, 1.1));
+    EXPECT_EQ(s.strip.ClockPanelPaints(), paints + 1);
+}
+
+TEST(ClockStrip, ModeChangesRaiseTheirEventAndCheckTheMenu) {
+    Strip s;
+    EXPECT_EQ(s.strip.ClockDisplayMode(), cdmNormal);
+    EXPECT_TRUE(s.strip.mnuDisplayClock->isChecked());
+    s.modes.clear();
+    const int paints = s.strip.ClockPanelPaints();
+    s.strip.SetClockDisplayMode(cdmNormal);   // the present value
+    EXPECT_TRUE(s.modes.isEmpty());
+    EXPECT_EQ(s.strip.ClockPanelPaints(), paints);
+    s.strip.SetClockDisplayMode(cdmCountDown);
+    EXPECT_TRUE(s.strip.mnuDisplayCountDown->isChecked());
+    EXPECT_FALSE(s.strip.mnuDisplayClock->isChecked());
+    s.strip.SetClockDisplayMode(5);
+    EXPECT_EQ(s.modes, (QList<int>{cdmCountDown, 5}));
+    EXPECT_TRUE(s.strip.mnuDisplayCountDown->isChecked()) << "other values leave the checks";
+    EXPECT_EQ(s.strip.ClockText(), QString());
+}
+
+TEST(ClockStrip, DropWidthIsClampedInTwipsAndStoredInPixels) {
+    Strip s;
+    s.strip.SetDropWidth(3);
+    EXPECT_EQ(s.strip.DropWidth(), 0);
+    s.strip.SetDropWidth(20000);
+    EXPECT_EQ(s.strip.DropWidth(), 10005);
+    EXPECT_EQ(s.strip.DropHeight(), 375);
+}
+
+TEST(ClockStrip, TheCaptionIsCutToItsRoom) {
+    Strip s;
+    s.strip.Kit().SetTextMeasure([](const QFont&, const QString& t) { return int(t.size()) * 10; },
+                                 [](const QFont&) { return 12; });
+    // logo at 600 - 14 - 38 = 548: room 548 - 3 - 150 - 3 = 392 pixels, 39 characters
+    ASSERT_EQ(s.strip.imgLogo->x(), 548);
+    s.strip.SetCaption(QString(50, QLatin1Char('c')));
+    EXPECT_EQ(s.strip.PaintedCaption(), QString(39, QLatin1Char('c')));
+    s.strip.SetCaption(QStringLiteral("Short"));
+    EXPECT_EQ(s.strip.PaintedCaption(), QStringLiteral("Short"));
+    EXPECT_EQ(s.strip.CutToRoom(QStringLiteral("Wide"), QFont(), 5), QStringLiteral("Wide"))
+        << "not even one character fits: drawn whole";
+}
+
+TEST(ClockStrip, WithoutTheTopEdgeTheSidesRunToTheTop) {
+    Strip s;
+    const auto& store = controls::frmGraphicsHolder::Instance();
+    const QRgb strip = OleColourToQColor(uClockStrip::kStripColour).rgb();
+    EXPECT_EQ(s.strip.Surface().pixel(100, 0), store.Picture(QStringLiteral("picOuterTop")).pixel(1, 0));
+    s.strip.SetDisplayTopEdge(false);
+    EXPECT_EQ(s.strip.Surface().pixel(100, 0), strip);
+    EXPECT_EQ(s.strip.Surface().pixel(1, 0), store.Picture(QStringLiteral("picOuterLeft")).pixel(1, 0));
+    EXPECT_EQ(s.strip.Surface().pixel(1, 10), store.Picture(QStringLiteral("picOuterLeft")).pixel(1, 1));
+}
+
+TEST(ClockStrip, TheMenuOpensOnlyOverTheDropAndRemovesTheItem) {
+    Strip s;
+    FakeAutoPlay item;
+    s.strip.SetAutoPlay(&item);
+    item.SetItem(QStringLiteral("42"), QStringLiteral("Top of the hour"), 30);
+    EXPECT_EQ(s.strip.mnuDisplayAutoPlayItem->text(), QStringLiteral("AutoPlay: Top of the hour"));
+    EXPECT_TRUE(s.strip.mnuDisplayAutoPlayItem->isEnabled());
+    EXPECT_TRUE(s.strip.mnuAutoPlayRemove->isVisible());
+
+    release(s.strip, 300, Qt::RightButton);   // the main part, left of the drop
+    EXPECT_FALSE(s.strip.mnuPopupClock->isVisible());
+    release(s.strip, 500, Qt::LeftButton);    // over the drop
+    EXPECT_TRUE(s.strip.mnuPopupClock->isVisible());
+    s.strip.mnuPopupClock->hide();
+
+    s.strip.mnuAutoPlayRemove->trigger();
+    EXPECT_EQ(s.strip.mnuDisplayAutoPlayItem->text(), QStringLiteral("AutoPlay: (No Cart loaded)"));
+    EXPECT_FALSE(s.strip.mnuDisplayAutoPlayItem->isEnabled());
+    EXPECT_FALSE(s.strip.mnuAutoPlayRemove->isVisible());
+    EXPECT_TRUE(item.caption.isEmpty());
+}
