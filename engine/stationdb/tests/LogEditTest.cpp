@@ -5,6 +5,7 @@
 #include "engine/stationdb/tests/logedit_fixture.h"
 #include "platform/VbText.h"
 #include <QDate>
+#include <functional>
 
 namespace orvale {
 namespace {
@@ -125,6 +126,36 @@ TEST_F(LogEdit, AnInsertTakesThePlaceBeforeTheEntryAndRetimesItsHour) {
     EXPECT_EQ(last->EstimatedStartTime, 36190.0f);
     EXPECT_TRUE(HourEdited(hour));
     EXPECT_FALSE(HourEdited(next[0]->Reference));
+}
+
+TEST_F(LogEdit, EveryInsertionMarksAndRetimesItsHour) {
+    const int32_t link = AddLibraryRow({{QStringLiteral("HDReference"), QStringLiteral("2")}});
+    enHDInfoLevel basic = hiilBasic;
+    const auto cart = store->GetHDItem(QStringLiteral("1"), basic);
+    const struct {
+        const char* name;
+        std::function<bool()> insert;
+        float secondStarts;   // the first cart runs 90 s from 10:00
+    } cases[] = {
+        {"cart", [&] { return station.AddCart(second, cart.get(), litCart, false, false); }, 36180.0f},
+        {"dropped cart", [&] { return station.AddHDOrDBItem(second, cart.get(), false); }, 36180.0f},
+        {"link", [&] { return station.AddLink(second, link, false); }, 36140.0f},
+        {"song", [&] { return station.AddSong(second, link, false); }, 36140.0f},
+        {"absolute time", [&] { return station.EditAbTime(second, 36600.0f, false); }, 36600.0f},
+        {"hardware", [&] { return station.EditHardware(second, 1, 1, false); }, 36090.0f},
+        {"command", [&] { return station.EditCommand(second, QStringLiteral("NEWS"), false); }, 36090.0f},
+        {"auto hook", [&] { return station.EditAutoHook(second, {}, {}, {}, 2, 1, false); }, 36090.0f},
+        {"split group", [&] { return station.EditSplitCartGroup(second, 2, false); }, 36090.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetColumn(hour, QStringLiteral("EntryFlags"), 0);
+        SetColumn(second, QStringLiteral("EstimatedStartTime"), 0.0f);
+        ASSERT_TRUE(c.insert());
+        EXPECT_TRUE(HourEdited(hour));
+        EXPECT_EQ(station.GetLogItem(second, false)->EstimatedStartTime, c.secondStarts);
+        Execute(QStringLiteral("DELETE FROM Log WHERE RIndex > ? AND RIndex < ?"), {first, second});
+    }
 }
 
 TEST_F(LogEdit, ThePersistentRecordsetStaysOpen) {
