@@ -204,7 +204,8 @@ public:
     bool SetItemEnding(double Reference, enLogItemEndTypes NewEnding);
     bool SetItemLocked(double Reference, bool bLock, const QVariant& bLockedByRAE = QVariant());
 
-    // ---- inserting and editing entries (cStationDatabase_LogEdit*.cpp)
+    // ---- inserting and editing entries (cStationDatabase_LogInsertCarts.cpp,
+    // _LogSpecial.cpp, _LogVoiceLinks.cpp, _LogSplitGroups.cpp)
     // Each inserts a new entry just before the entry at Reference, or
     // (ReplaceEntry / bEditExisting true) changes that entry in place, then
     // marks its hour edited and retimes it.  True when the entry was stored.
