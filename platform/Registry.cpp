@@ -111,6 +111,24 @@ struct RegistryStore::Impl {
         return false;
     }
 
+    // A read of several statements (a key path walked part by part, then its
+    // value) runs as one read transaction: the statements see one state of
+    // the file, and the file's shared lock is taken once instead of once
+    // per statement (a tool's start-up reads a few hundred values, each
+    // through six or eight statements).  Inside a write it joins that.
+    struct ReadSnapshot {
+        Impl& impl;
+        bool began = false;
+        explicit ReadSnapshot(Impl& i) : impl(i) {
+            if (impl.transactionDepth == 0 && impl.db) began = impl.exec("BEGIN");
+        }
+        ~ReadSnapshot() {
+            if (began && !impl.exec("COMMIT")) impl.exec("ROLLBACK");
+        }
+        ReadSnapshot(const ReadSnapshot&) = delete;
+        ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+    };
+
     // The two statements of every look-up, prepared once: a tool's start-up
     // reads a few hundred values, and preparing each query anew was most of
     // that time.  Each is reset as soon as its row is read, so no read stays
@@ -628,6 +646,7 @@ QString RegistryStore::LastError() const {
 
 bool RegistryStore::KeyExists(RegRoot root, const QString& key) const {
     std::lock_guard lock(d->mutex);
+    const Impl::ReadSnapshot snapshot(*d);
     return d->findKey(root, key).has_value() || (d->db && splitKey(key).isEmpty());
 }
 
@@ -647,6 +666,7 @@ bool RegistryStore::DeleteKey(RegRoot root, const QString& key) {
 
 QStringList RegistryStore::SubKeys(RegRoot root, const QString& key) const {
     std::lock_guard lock(d->mutex);
+    const Impl::ReadSnapshot snapshot(*d);
     QStringList out;
     if (const auto id = d->findKey(root, key))
         for (const auto& c : d->children(*id)) out.append(c.second);
@@ -655,12 +675,14 @@ QStringList RegistryStore::SubKeys(RegRoot root, const QString& key) const {
 
 std::vector<RegValue> RegistryStore::Values(RegRoot root, const QString& key) const {
     std::lock_guard lock(d->mutex);
+    const Impl::ReadSnapshot snapshot(*d);
     const auto id = d->findKey(root, key);
     return id ? d->values(*id) : std::vector<RegValue>();
 }
 
 std::optional<RegValue> RegistryStore::Value(RegRoot root, const QString& key, const QString& name) const {
     std::lock_guard lock(d->mutex);
+    const Impl::ReadSnapshot snapshot(*d);
     const auto id = d->findKey(root, key);
     if (!id) return std::nullopt;
     Statement& q = d->prepared(d->valueQuery, "SELECT name, type, data FROM reg_values WHERE key = ?1 AND folded = ?2");
@@ -751,6 +773,7 @@ bool RegistryStore::ImportRegText(const QString& text, const QString& sourceName
 
 QString RegistryStore::ExportRegText(RegRoot root, const QString& key) const {
     std::lock_guard lock(d->mutex);
+    const Impl::ReadSnapshot snapshot(*d);
     const auto id = d->findKey(root, key);
     if (!id) return {};
     QString out = QString::fromUtf16(kVersion5) + QStringLiteral("\r\n\r\n");

@@ -66,6 +66,12 @@ public:
     bool write(int32_t number, const ComputerRecord& record) const {
         return file_.Write(number, record.bytes.data()) == 0 && file_.Sync() == 0;
     }
+    // Writes the record without waiting for the disk: for a change of the
+    // last-used stamp alone, which every start makes and which a crash may
+    // lose without harm (the record's identity is already on disk).
+    bool writeUnsynced(int32_t number, const ComputerRecord& record) const {
+        return file_.Write(number, record.bytes.data()) == 0;
+    }
     bool writeAll(const QByteArray& records) const {
         return file_.Write(1, records.constData(), records.size() / ComputerRecord::Size) == 0 && file_.Sync() == 0;
     }
@@ -176,6 +182,13 @@ int32_t findComputer(const ComputerListFile& file, const Registration& plan, int
     return 0;
 }
 
+// True when two records differ in nothing but the last-used stamp.
+bool sameButStamp(const ComputerRecord& a, const ComputerRecord& b) {
+    constexpr int stampEnd = kLastUsedOffset + int(sizeof(double));
+    return std::memcmp(a.bytes.data(), b.bytes.data(), kLastUsedOffset) == 0 &&
+           std::memcmp(a.bytes.data() + stampEnd, b.bytes.data() + stampEnd, ComputerRecord::Size - stampEnd) == 0;
+}
+
 } // namespace
 
 bool RegisterComputer(cOrvale3Settings& settings, bool SilentMode) {
@@ -227,7 +240,11 @@ bool RegisterComputer(cOrvale3Settings& settings, bool SilentMode) {
 
     // A number whose record was not written could be handed out twice.
     const bool isNew = computerID > file.records();
-    if ((isNew || record.bytes != before.bytes) && !file.write(computerID, record)) return false;
+    if (isNew || !sameButStamp(record, before)) {
+        if (!file.write(computerID, record)) return false;
+    } else if (!file.writeUnsynced(computerID, record)) {
+        return false;
+    }
 
     settings.ComputerID = computerID;
     if (!settings.ProfileName.isEmpty())
