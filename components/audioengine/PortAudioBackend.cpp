@@ -1,8 +1,8 @@
 #include "components/audioengine/PortAudioBackend.h"
 #include "components/audioengine/ClockedBackends.h"
+#include "components/devices/PortAudioLibrary.h"
 #include "components/devices/PortAudioWaveDevices.h"
 #include "components/devices/QuietStderr.h"
-#include <portaudio.h>
 #include <cstdlib>
 
 namespace orvale::components::audioengine {
@@ -37,26 +37,29 @@ PortAudioBackend::PortAudioBackend() = default;
 PortAudioBackend::~PortAudioBackend() {
     while (!outputs_.empty()) close(true, outputs_.begin()->first);
     while (!inputs_.empty()) close(false, inputs_.begin()->first);
-    if (initialised_) Pa_Terminate();
+    if (initialised_) PortAudio()->Terminate();
 }
 
 bool PortAudioBackend::initialise() {
     if (initialised_) return true;
     // Opening the devices must never start a sound server.
     ::setenv("JACK_NO_START_SERVER", "1", 0);
+    const PortAudioApi* pa = PortAudio();
+    if (!pa) return false;
     QuietStderr quiet;
-    if (Pa_Initialize() != paNoError) return false;
+    if (pa->Initialize() != paNoError) return false;
     initialised_ = true;
     return deviceIndex(true, 0) != paNoDevice;
 }
 
 bool PortAudioBackend::open(bool output, int32_t device, StreamFormat& format, void* target) {
     if (!initialise()) return false;
+    const PortAudioApi& pa = *PortAudio();
     auto& streams = output ? outputs_ : inputs_;
     if (streams.count(device)) return false;
     const PaDeviceIndex index = deviceIndex(output, device);
     if (index == paNoDevice) return false;
-    const PaDeviceInfo* info = Pa_GetDeviceInfo(index);
+    const PaDeviceInfo* info = pa.GetDeviceInfo(index);
     PaStreamParameters params{};
     params.device = index;
     params.channelCount = format.channels;
@@ -65,18 +68,18 @@ bool PortAudioBackend::open(bool output, int32_t device, StreamFormat& format, v
     QuietStderr quiet;
     // The wanted rate when the device takes it, else the device's own.
     for (double rate : {double(format.sampleRate), info->defaultSampleRate}) {
-        const PaError supported = output ? Pa_IsFormatSupported(nullptr, &params, rate)
-                                         : Pa_IsFormatSupported(&params, nullptr, rate);
+        const PaError supported = output ? pa.IsFormatSupported(nullptr, &params, rate)
+                                         : pa.IsFormatSupported(&params, nullptr, rate);
         if (supported != paFormatIsSupported) continue;
         PaStream* stream = nullptr;
         const unsigned long block = static_cast<unsigned long>(rate / kBlocksPerSecond);
-        const PaError opened = output ? Pa_OpenStream(&stream, nullptr, &params, rate, block, paNoFlag,
+        const PaError opened = output ? pa.OpenStream(&stream, nullptr, &params, rate, block, paNoFlag,
                                                       outputCallback, target)
-                                      : Pa_OpenStream(&stream, &params, nullptr, rate, block, paNoFlag,
+                                      : pa.OpenStream(&stream, &params, nullptr, rate, block, paNoFlag,
                                                       inputCallback, target);
         if (opened != paNoError) continue;
-        if (Pa_StartStream(stream) != paNoError) {
-            Pa_CloseStream(stream);
+        if (pa.StartStream(stream) != paNoError) {
+            pa.CloseStream(stream);
             continue;
         }
         format.sampleRate = int32_t(rate);
@@ -91,8 +94,9 @@ void PortAudioBackend::close(bool output, int32_t device) {
     auto it = streams.find(device);
     if (it == streams.end()) return;
     // Stopping waits until the callback has returned for the last time.
-    Pa_StopStream(static_cast<PaStream*>(it->second));
-    Pa_CloseStream(static_cast<PaStream*>(it->second));
+    const PortAudioApi& pa = *PortAudio();
+    pa.StopStream(static_cast<PaStream*>(it->second));
+    pa.CloseStream(static_cast<PaStream*>(it->second));
     streams.erase(it);
 }
 

@@ -1,6 +1,6 @@
 #include "components/devices/PortAudioWaveDevices.h"
+#include "components/devices/PortAudioLibrary.h"
 #include "components/devices/QuietStderr.h"
-#include <portaudio.h>
 #include <cstdlib>
 
 namespace orvale::components {
@@ -9,8 +9,8 @@ namespace {
 
 enum class Direction { Out, In };
 
-bool supports(PaDeviceIndex device, const PaDeviceInfo& info, Direction direction, int channels,
-              PaSampleFormat format, double rate) {
+bool supports(const PortAudioApi& pa, PaDeviceIndex device, const PaDeviceInfo& info, Direction direction,
+              int channels, PaSampleFormat format, double rate) {
     PaStreamParameters params{};
     params.device = device;
     params.channelCount = channels;
@@ -18,35 +18,35 @@ bool supports(PaDeviceIndex device, const PaDeviceInfo& info, Direction directio
     params.suggestedLatency = direction == Direction::Out ? info.defaultLowOutputLatency
                                                           : info.defaultLowInputLatency;
     params.hostApiSpecificStreamInfo = nullptr;
-    PaError result = direction == Direction::Out ? Pa_IsFormatSupported(nullptr, &params, rate)
-                                                 : Pa_IsFormatSupported(&params, nullptr, rate);
+    PaError result = direction == Direction::Out ? pa.IsFormatSupported(nullptr, &params, rate)
+                                                 : pa.IsFormatSupported(&params, nullptr, rate);
     return result == paFormatIsSupported;
 }
 
 // The dwFormats bits of one device: every classic rate, mono and (when the
 // device has two channels) stereo, 8 and 16 bits.
-uint32_t formatBits(PaDeviceIndex device, const PaDeviceInfo& info, Direction direction) {
+uint32_t formatBits(const PortAudioApi& pa, PaDeviceIndex device, const PaDeviceInfo& info, Direction direction) {
     const int maxChannels = direction == Direction::Out ? info.maxOutputChannels : info.maxInputChannels;
     uint32_t bits = 0;
     for (int32_t rate : {11025, 22050, 44100}) {
         for (int channels : {1, 2}) {
             if (channels > maxChannels)
                 continue;
-            if (supports(device, info, direction, channels, paInt16, rate))
+            if (supports(pa, device, info, direction, channels, paInt16, rate))
                 bits |= waveformat::FormatBit(rate, channels, 16);
-            if (supports(device, info, direction, channels, paUInt8, rate))
+            if (supports(pa, device, info, direction, channels, paUInt8, rate))
                 bits |= waveformat::FormatBit(rate, channels, 8);
         }
     }
     return bits;
 }
 
-WaveDeviceCaps capsOf(PaDeviceIndex device, const PaDeviceInfo& info, Direction direction) {
+WaveDeviceCaps capsOf(const PortAudioApi& pa, PaDeviceIndex device, const PaDeviceInfo& info, Direction direction) {
     WaveDeviceCaps caps;
     caps.Name = QString::fromUtf8(info.name ? info.name : "").left(kWaveDeviceNameLength);
     const int maxChannels = direction == Direction::Out ? info.maxOutputChannels : info.maxInputChannels;
     caps.Channels = static_cast<uint16_t>(maxChannels >= 2 ? 2 : 1);
-    caps.Formats = formatBits(device, info, direction);
+    caps.Formats = formatBits(pa, device, info, direction);
     return caps;
 }
 
@@ -81,16 +81,19 @@ bool listed(const PaDeviceInfo* info, PaHostApiIndex hostApi, Direction directio
 } // namespace
 
 int PortAudioDeviceIndex(bool output, int index) {
-    const PaHostApiIndex hostApi = Pa_GetDefaultHostApi();
+    const PortAudioApi* api = PortAudio();
+    if (!api) return -1;
+    const PortAudioApi& pa = *api;
+    const PaHostApiIndex hostApi = pa.GetDefaultHostApi();
     if (hostApi < 0) return -1;
     if (index < 0) {
-        const PaHostApiInfo* info = Pa_GetHostApiInfo(hostApi);
+        const PaHostApiInfo* info = pa.GetHostApiInfo(hostApi);
         const PaDeviceIndex device = info ? (output ? info->defaultOutputDevice : info->defaultInputDevice) : paNoDevice;
         return device == paNoDevice ? -1 : device;
     }
     int seen = 0;
-    for (PaDeviceIndex device = 0; device < Pa_GetDeviceCount(); ++device)
-        if (listed(Pa_GetDeviceInfo(device), hostApi, output ? Direction::Out : Direction::In) && seen++ == index)
+    for (PaDeviceIndex device = 0; device < pa.GetDeviceCount(); ++device)
+        if (listed(pa.GetDeviceInfo(device), hostApi, output ? Direction::Out : Direction::In) && seen++ == index)
             return device;
     return -1;
 }
@@ -98,19 +101,22 @@ int PortAudioDeviceIndex(bool output, int index) {
 PortAudioWaveDeviceTable::PortAudioWaveDeviceTable() {
     // Reading the device list must never start a sound server.
     ::setenv("JACK_NO_START_SERVER", "1", 0);
+    const PortAudioApi* api = PortAudio();
+    if (!api) return;
+    const PortAudioApi& pa = *api;
     QuietStderr quiet;
-    if (Pa_Initialize() != paNoError)
+    if (pa.Initialize() != paNoError)
         return;
-    const PaHostApiIndex hostApi = Pa_GetDefaultHostApi();
-    const PaDeviceIndex count = hostApi >= 0 ? Pa_GetDeviceCount() : 0;
+    const PaHostApiIndex hostApi = pa.GetDefaultHostApi();
+    const PaDeviceIndex count = hostApi >= 0 ? pa.GetDeviceCount() : 0;
     for (PaDeviceIndex device = 0; device < count; ++device) {
-        const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
+        const PaDeviceInfo* info = pa.GetDeviceInfo(device);
         if (listed(info, hostApi, Direction::Out))
-            out_.push_back(capsOf(device, *info, Direction::Out));
+            out_.push_back(capsOf(pa, device, *info, Direction::Out));
         if (listed(info, hostApi, Direction::In))
-            in_.push_back(capsOf(device, *info, Direction::In));
+            in_.push_back(capsOf(pa, device, *info, Direction::In));
     }
-    Pa_Terminate();
+    pa.Terminate();
     outMapper_ = mapperOf(out_);
     inMapper_ = mapperOf(in_);
 }

@@ -5,6 +5,7 @@
 #include "components/zip/ZipControl.h"
 
 #include "components/zip/ZipEntryNames.h"
+#include "components/zip/ZipLibrary.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
@@ -16,7 +17,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-#include <zip.h>
 
 namespace orvale::components {
 namespace {
@@ -26,7 +26,7 @@ QByteArray nativeName(const QString& path) { return QFile::encodeName(platform::
 struct Archive {
     zip_t* za = nullptr;
     ~Archive() {
-        if (za) zip_discard(za);
+        if (za) Zip()->discard(za);
     }
 };
 
@@ -51,7 +51,7 @@ int32_t openError(int error) {
 bool isPlainFile(zip_t* za, zip_uint64_t index) {
     zip_uint8_t opsys = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(za, index, 0, &opsys, &attributes) != 0) return false;
+    if (Zip()->file_get_external_attributes(za, index, 0, &opsys, &attributes) != 0) return false;
     if (opsys == ZIP_OPSYS_UNIX) {
         const mode_t type = mode_t(attributes >> 16) & S_IFMT;
         return type == 0 || type == S_IFREG;
@@ -63,14 +63,14 @@ bool isPlainFile(zip_t* za, zip_uint64_t index) {
 
 // Every entry of the archive, checked; an unsafe one refuses the archive.
 int32_t readEntries(zip_t* za, std::vector<Entry>& entries) {
-    const zip_int64_t count = zip_get_num_entries(za, 0);
+    const zip_int64_t count = Zip()->get_num_entries(za, 0);
     if (count < 0) return zipcode::Corrupt;
     if (count > kMaxZipEntries) return zipcode::Corrupt;
     QSet<QString> seen;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS, &st) != 0) return zipcode::Corrupt;
+        Zip()->stat_init(&st);
+        if (Zip()->stat_index(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS, &st) != 0) return zipcode::Corrupt;
         if (!(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE)) return zipcode::Corrupt;
         const QString name = QString::fromUtf8(st.name);
         if (!zipnames::IsSafeEntryName(name)) return zipcode::Corrupt;
@@ -92,8 +92,9 @@ int32_t openChecked(const QString& zipFile, Archive& archive, std::vector<Entry>
     struct stat sb;
     if (::stat(path.constData(), &sb) != 0) return zipcode::NoSuchZipFile;
     if (!S_ISREG(sb.st_mode)) return zipcode::CannotRead;
+    if (!Zip()) return zipcode::CannotRead;
     int error = 0;
-    archive.za = zip_open(path.constData(), ZIP_RDONLY, &error);
+    archive.za = Zip()->open(path.constData(), ZIP_RDONLY, &error);
     if (!archive.za) return openError(error);
     return readEntries(archive.za, entries);
 }
@@ -155,13 +156,13 @@ int32_t extractEntry(zip_t* za, const Entry& entry, const QString& folder, bool 
     if (link && !placements.SetAside(target, folder, entry.name)) return zipcode::CannotWrite;
     platform::fs::FileReplacer out;
     if (!out.Open(target)) return zipcode::TempFileError;
-    zip_file_t* zf = zip_fopen_index(za, entry.index, 0);
+    zip_file_t* zf = Zip()->fopen_index(za, entry.index, 0);
     if (!zf) return zipcode::Corrupt;
     std::vector<char> buffer(1 << 16);
     int64_t written = 0;
     int32_t result = zipcode::Ok;
     for (;;) {
-        const zip_int64_t n = zip_fread(zf, buffer.data(), buffer.size());
+        const zip_int64_t n = Zip()->fread(zf, buffer.data(), buffer.size());
         if (n < 0) {
             result = zipcode::Corrupt;
             break;
@@ -178,7 +179,7 @@ int32_t extractEntry(zip_t* za, const Entry& entry, const QString& folder, bool 
             break;
         }
     }
-    if (zip_fclose(zf) != 0 && result == zipcode::Ok) result = zipcode::Corrupt;
+    if (Zip()->fclose(zf) != 0 && result == zipcode::Ok) result = zipcode::Corrupt;
     if (result == zipcode::Ok && written != int64_t(entry.size)) result = zipcode::Corrupt;
     if (result != zipcode::Ok) return result;   // the temporary file goes with `out`
     // The entry was read whole: the old file goes aside (the replacer took
@@ -239,40 +240,44 @@ void ZipControl::Run(int32_t action) {
         return;
     }
 
+    if (!Zip()) {
+        ErrorCode = zipcode::CannotWrite;
+        return;
+    }
     Archive archive;
     int error = 0;
-    archive.za = zip_open(nativeName(ZIPFile).constData(), ZIP_CREATE, &error);
+    archive.za = Zip()->open(nativeName(ZIPFile).constData(), ZIP_CREATE, &error);
     if (!archive.za) {
         ErrorCode = error == ZIP_ER_NOZIP || error == ZIP_ER_INCONS ? zipcode::Corrupt : zipcode::CannotWrite;
         return;
     }
     const int32_t factor = CompressionFactor < 0 ? 0 : (CompressionFactor > 9 ? 9 : CompressionFactor);
     for (const Item& item : items) {
-        zip_source_t* source = zip_source_file(archive.za, item.path.constData(), 0, -1);
+        zip_source_t* source = Zip()->source_file(archive.za, item.path.constData(), 0, -1);
         if (!source) {
             ErrorCode = zipcode::CannotRead;
             return;
         }
         // A listed name replaces an entry of the same name in any case.
-        zip_int64_t index = zip_name_locate(archive.za, item.name.toUtf8().constData(), ZIP_FL_NOCASE);
+        zip_int64_t index = Zip()->name_locate(archive.za, item.name.toUtf8().constData(), ZIP_FL_NOCASE);
         if (index >= 0) {
-            if (zip_file_replace(archive.za, zip_uint64_t(index), source, 0) != 0) {
-                zip_source_free(source);
+            if (Zip()->file_replace(archive.za, zip_uint64_t(index), source, 0) != 0) {
+                Zip()->source_free(source);
                 ErrorCode = zipcode::CannotWrite;
                 return;
             }
         } else {
-            index = zip_file_add(archive.za, item.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+            index = Zip()->file_add(archive.za, item.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
             if (index < 0) {
-                zip_source_free(source);
+                Zip()->source_free(source);
                 ErrorCode = zipcode::CannotWrite;
                 return;
             }
         }
-        if (factor == 0) zip_set_file_compression(archive.za, zip_uint64_t(index), ZIP_CM_STORE, 0);
-        else zip_set_file_compression(archive.za, zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(factor));
+        if (factor == 0) Zip()->set_file_compression(archive.za, zip_uint64_t(index), ZIP_CM_STORE, 0);
+        else Zip()->set_file_compression(archive.za, zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(factor));
     }
-    if (zip_close(archive.za) != 0) {
+    if (Zip()->close(archive.za) != 0) {
         ErrorCode = zipcode::CannotWrite;
         return;   // the Archive discards it
     }

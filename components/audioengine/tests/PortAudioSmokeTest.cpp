@@ -1,6 +1,7 @@
 // The real sound device, when the machine has one: a short tone plays to its
 // end through PortAudio.  Skipped without an output device.
 #include "components/audioengine/VelvoPlayer.h"
+#include "components/devices/PortAudioLibrary.h"
 #include "testsupport/AudioTestPump.h"
 #include "testsupport/TestRoot.h"
 #include <QCoreApplication>
@@ -10,6 +11,10 @@
 
 namespace orvale::components {
 namespace {
+
+// PortAudio is opened at run time: the library the setup installs must be
+// found by the name the loader asks for, with every entry point it uses.
+TEST(PortAudioSmoke, TheLibraryIsFoundAtRunTime) { EXPECT_NE(PortAudio(), nullptr); }
 
 TEST(PortAudioSmoke, ToneReachesItsEndOnTheDefaultDevice) {
     audioengine::AudioEngine::Options options;

@@ -1,4 +1,5 @@
 #include "components/zip/ZipControl.h"
+#include "components/zip/ZipLibrary.h"
 #include "components/zip/ZipEntryNames.h"
 #include "platform/FileSystem.h"
 #include "testsupport/TestRoot.h"
@@ -45,6 +46,10 @@ void writeRawArchive(const QString& path, const std::vector<RawEntry>& entries) 
 QStringList folderFiles(const QString& folder) {
     return QDir(NativePath(folder)).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
 }
+
+// libzip is opened at run time: the library the setup installs must be found
+// by the name the loader asks for, with every entry point the controls use.
+TEST(ZipControls, TheLibraryIsFoundAtRunTime) { EXPECT_NE(components::Zip(), nullptr); }
 
 TEST(ZipNames, BareNamesOnly) {
     for (const char* good : {"OVL00012.WAV", "OVL00012-2.JPG", "song name.wav", "a..b"})
