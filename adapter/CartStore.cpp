@@ -1,6 +1,7 @@
 // Cart numbers, locations and the names of a cart's files.
 #include "adapter/CartStore.h"
 
+
 #include "cartbank/cCartbank.h"
 #include "components/helpers/FileHelper.h"
 #include "platform/CodePage.h"
@@ -77,8 +78,15 @@ QString CartStore::LocationFolder(int32_t n) const {
 
 QString CartStore::CartFileBase(int32_t n) const {
     if (!validNumber(n)) return {};
-    return Location(CartLocationIndex(n)).Folder + QStringLiteral("\\OVL") +
-           QString::number(n).rightJustified(5, QLatin1Char('0'));
+    // Built in one piece: a walk over the store asks for every cart's base.
+    const QString& folder = Location(CartLocationIndex(n)).Folder;
+    int digits = 5;   // at least five, with leading zeros
+    for (int32_t rest = n / 100000; rest > 0; rest /= 10) ++digits;
+    QString base(folder.size() + 4 + digits, Qt::Uninitialized);
+    QChar* out = std::copy(folder.cbegin(), folder.cend(), base.begin());
+    for (const char c : {'\\', 'O', 'V', 'L'}) *out++ = QLatin1Char(c);
+    for (int32_t k = digits - 1, rest = n; k >= 0; --k, rest /= 10) out[k] = QLatin1Char(char('0' + rest % 10));
+    return base;
 }
 
 QString CartStore::CartPictureFileName(int32_t n, int16_t k) const {

@@ -25,6 +25,16 @@ void packLine(const QString& line, char* first, char* rest) {
 QString unpackLine(const char* first, const char* rest) {
     // The first part is taken as stored, zero bytes and all; the second ends
     // at its first zero byte, as the older system wrote C strings there.
+    // With a one-byte code page both parts decode straight into the line
+    // (one allocation per line: a store walk unpacks three per cart).
+    static_assert(20 + 30 == InfoWorkRecord::kLineLength);
+    const void* zero = std::memchr(rest, '\0', 30);
+    const qsizetype restLength = zero ? static_cast<const char*>(zero) - rest : 30;
+    QString line(InfoWorkRecord::kLineLength, QLatin1Char(' '));
+    QChar* out = line.data();
+    if (platform::codepage::FromSingleByteAnsi(first, 20, out) &&
+        platform::codepage::FromSingleByteAnsi(rest, restLength, out + 20))
+        return line;
     return FixedLengthText(platform::codepage::FromAnsi(first, 20) + textUpToZero(rest, 30),
                            InfoWorkRecord::kLineLength);
 }

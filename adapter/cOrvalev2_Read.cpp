@@ -157,7 +157,7 @@ void cOrvalev2::ReadFullInfo(cHardDiskItem& cart, const QString& base, int32_t n
 
 std::shared_ptr<cHardDiskItem> cOrvalev2::GetHDItem(const QString& HDRef, enHDInfoLevel& InfoLevel) {
     try {
-        WriteDebugLog(QStringLiteral("GetHDItem - Orvale2 - ") + HDRef, 10, dmIndent);
+        if (DebugLogWants(10)) WriteDebugLog(QStringLiteral("GetHDItem - Orvale2 - ") + HDRef, 10, dmIndent);
         const QString ref = TrimBlanks(HDRef);
         if (!IsHDReferenceValid(ref)) {
             WriteDebugLog(QStringLiteral("Invalid HDRef ") + ref, 10, dmOutdent);

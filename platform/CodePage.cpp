@@ -263,17 +263,22 @@ void AppendAnsi(QByteArray& out, QStringView text) {
     for (qsizetype i = 0; i < text.size(); ++i) o[i] = codec->encode(in[i].unicode());
 }
 
-QString FromAnsi(const char* data, qsizetype size) {
-    if (!data || size <= 0) return {};
+
+bool FromSingleByteAnsi(const char* data, qsizetype size, QChar* out) {
     const auto codec = currentCodec();
-    if (!codec->singleByte) return decodeMultiByte(*codec, data, size);
-    QString out(size, Qt::Uninitialized);
-    QChar* o = out.data();
+    if (!codec->singleByte) return false;
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t u = codec->toUnicode[uchar(data[i])];
-        o[i] = u == kUndefined ? QLatin1Char('?') : QChar(u);
+        out[i] = u == kUndefined ? QLatin1Char('?') : QChar(u);
     }
-    return out;
+    return true;
+}
+
+QString FromAnsi(const char* data, qsizetype size) {
+    if (!data || size <= 0) return {};
+    QString out(size, Qt::Uninitialized);
+    if (FromSingleByteAnsi(data, size, out.data())) return out;
+    return decodeMultiByte(*currentCodec(), data, size);
 }
 
 QString FromAnsi(const QByteArray& bytes) { return FromAnsi(bytes.constData(), bytes.size()); }

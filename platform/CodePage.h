@@ -20,6 +20,10 @@ ORVALE_PLATFORM_EXPORT QByteArray ToAnsi(const QString& text);
 ORVALE_PLATFORM_EXPORT void AppendAnsi(QByteArray& out, QStringView text);
 ORVALE_PLATFORM_EXPORT QString FromAnsi(const QByteArray& bytes);
 ORVALE_PLATFORM_EXPORT QString FromAnsi(const char* data, qsizetype size);
+// Decodes `size` bytes into out[0..size) when the code page has one byte per
+// character (every Western one): true; false, and nothing written, for a
+// multi-byte code page, whose text length differs from its byte count.
+ORVALE_PLATFORM_EXPORT bool FromSingleByteAnsi(const char* data, qsizetype size, QChar* out);
 
 // Asc()/Chr() of the current code page for one character / byte.
 ORVALE_PLATFORM_EXPORT unsigned char AnsiCode(QChar c);

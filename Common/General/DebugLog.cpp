@@ -73,6 +73,14 @@ void DebugLog::Write(const QString& text, int32_t level, int32_t mode) {
     if (mode == dmIndent) ++indent_;
 }
 
+bool DebugLogWants(int32_t Level) {
+    try {
+        return passesLevelGate(helpers::General().ProcessDebugLevel(), Level);
+    } catch (...) {
+        return false;
+    }
+}
+
 DebugLog& ModuleDebugLog() {
     static DebugLog log;
     return log;

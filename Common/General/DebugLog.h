@@ -44,6 +44,11 @@ DebugLog& ModuleDebugLog();
 // least the line's level, and nothing happens when it is 0.
 void WriteDebugLog(const QString& Text, int32_t Level = 5, int32_t Mode = dmNone);
 
+// True when a line of that level would be written: a caller on a hot path
+// builds its line only then.  (A line that is not written leaves the indent
+// as it is, so skipping it changes nothing.)
+bool DebugLogWants(int32_t Level);
+
 } // namespace orvale
 
 // Every writer of the debug log can mark a boundary that logs what it caught.
