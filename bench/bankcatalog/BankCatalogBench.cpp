@@ -10,13 +10,11 @@
 // interleaved; the ratio printed is the median of the iterations' ratios.
 // Goals: at most 0.5 of the script's time at both sizes, and the program's
 // peak memory flat (at 99,999 carts within 10% and 2 MiB of that at 10,000).
-// The exit status is 1 when a run failed or the outputs differ.  A missed
-// time or memory goal is printed as MISSED; it fails the run (exit status 3,
-// the benchmarks' convention for scripts/bench) only with
-// ORVALE_BENCH_ENFORCE=1 set, until the cart store's read path and the
-// computer list's write at start-up, which this run also measures, are made
-// fast.
+// The exit status is 1 when a run failed or the outputs differ, 3 (the
+// benchmarks' convention for scripts/bench) when a time or memory goal was
+// missed (printed as MISSED).
 #include "CatalogReference.h"
+#include "bench/common/BenchGoals.h"
 #include "adapter/CartStore.h"
 #include "adapter/InfoRecord.h"
 #include "engine/core/cOrvale3.h"
@@ -63,9 +61,6 @@ std::map<int, Figures> figures;
 QString gRoot;
 QString gProgram;
 QString gScript;
-
-// The exit status of a run that missed a goal.
-constexpr int kGoalMissed = 3;
 
 QString Station(int carts) { return QStringLiteral("Bench%1").arg(carts); }
 QString StationFolder(int carts) { return QStringLiteral("d:\\Bench%1").arg(carts); }
@@ -192,7 +187,7 @@ void BM_BankCatalog(benchmark::State& state) {
     state.counters["peak_rss_kib"] = double(f.programPeakKiB);
 }
 
-BENCHMARK(BM_BankCatalog)->Arg(10000)->Arg(99999)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BankCatalog)->Arg(10000)->Arg(99999)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
 double Median(std::vector<double> values) {
     if (values.empty()) return 0;
@@ -206,6 +201,10 @@ double Median(std::vector<double> values) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir root;
+    // ORVALE_BENCH_KEEP_STATION=1 keeps the generated stations after the run,
+    // so that a single program run can be profiled by hand.
+    root.setAutoRemove(qEnvironmentVariable("ORVALE_BENCH_KEEP_STATION") != QLatin1String("1"));
+    if (!root.autoRemove()) std::fprintf(stderr, "stations kept in %s\n", qPrintable(root.path()));
     QDir(root.path()).mkpath(QStringLiteral("drives/c"));
     QDir(root.path()).mkpath(QStringLiteral("drives/d"));
     gRoot = root.path();
@@ -240,6 +239,5 @@ int main(int argc, char** argv) {
     std::printf("BankCatalog3 peak memory: %ld KiB at 10,000 carts, %ld KiB at 99,999 (goal: flat)%s\n", small, big,
                 flat ? "" : "  MISSED");
     if (failed) return 1;
-    if (met && flat) return 0;
-    return qEnvironmentVariable("ORVALE_BENCH_ENFORCE") == QLatin1String("1") ? kGoalMissed : 0;
+    return met && flat ? 0 : bench::kGoalMissed;
 }
