@@ -103,6 +103,7 @@ uPlayer3::uPlayer3(QWidget* parent) : QWidget(parent) {
         drag->exec(Qt::CopyAction | Qt::MoveAction);
     };
     resize(399, 118);
+    LayOut();
 }
 
 uPlayer3::~uPlayer3() {
@@ -336,7 +337,9 @@ void uPlayer3::SetPlayer(const std::shared_ptr<FacePlayer>& player) {
     clsPlayer = player;
     connectPlayer();
     bringInLine();
-    DrawDisplayBox();
+    // The whole background, so the new player's number shows at once (it
+    // also redraws the display box).
+    DrawFace();
     UpdateTimeDisplay();
 }
 
@@ -537,18 +540,20 @@ bool uPlayer3::eventFilter(QObject* watched, QEvent* event) {
     if (!part) return false;
     const auto type = event->type();
     // The marker: pressed, dragged, released.
+    const bool mouseEvent =
+        type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
     if (part == picPosition) {
+        if (!mouseEvent) return false;
         auto* m = static_cast<QMouseEvent*>(event);
         if (type == QEvent::MouseButtonPress) markerPress(float(m->position().x()));
         else if (type == QEvent::MouseMove)
             markerMove(platform::vb::MouseButtonCode(m->buttons()), float(m->position().x()));
-        else if (type == QEvent::MouseButtonRelease) markerRelease();
-        return type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
+        else markerRelease();
+        return true;
     }
     const QPoint offset = part->mapTo(this, QPoint(0, 0));
     // The time labels' mouse activity counts as the face's own.
-    if ((part == lblTimePlayed || part == lblTimeRemaining) &&
-        (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
+    if ((part == lblTimePlayed || part == lblTimeRemaining) && mouseEvent) {
         auto* m = static_cast<QMouseEvent*>(event);
         const float x = float(m->position().x() + offset.x()), y = float(m->position().y() + offset.y());
         const int16_t shift = platform::vb::ShiftCode(m->modifiers());

@@ -1,13 +1,25 @@
 // Renders the picture store and the player and recorder faces into PNG
 // files: faces-screenshots <output folder>.
+#include "cartbank/cAudioSettings.h"
+#include "cartbank/cHardDiskItem.h"
+#include "components/audioengine/AudioEngine.h"
 #include "engine/controls/frmGraphicsHolder.h"
+#include "engine/playout/cBasePlayer.h"
+#include "engine/playout/iPlayerCallback.h"
+#include "engine/playout/uPlayer3.h"
+#include "platform/Paths.h"
 #include <QApplication>
+#include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QPainter>
+#include <QTemporaryDir>
+#include <cmath>
 #include <cstdio>
 
 using namespace orvale;
 using controls::frmGraphicsHolder;
+using components::audioengine::AudioEngine;
 
 namespace {
 
@@ -87,6 +99,99 @@ QImage pictureStoreSheet() {
     return sheet.copy(0, 0, sheet.width(), std::min(sheet.height(), y + 4));
 }
 
+// A stereo 16-bit WAV file of a quiet tone, `seconds` long.
+bool writeTone(const QString& path, double seconds) {
+    const int rate = 48000, channels = 2;
+    const auto frames = int32_t(seconds * rate);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const uint32_t dataBytes = uint32_t(frames) * channels * 2;
+    out.writeRawData("RIFF", 4);
+    out << uint32_t(36 + dataBytes);
+    out.writeRawData("WAVEfmt ", 8);
+    out << uint32_t(16) << uint16_t(1) << uint16_t(channels) << uint32_t(rate) << uint32_t(rate * channels * 2)
+        << uint16_t(channels * 2) << uint16_t(16);
+    out.writeRawData("data", 4);
+    out << dataBytes;
+    for (int32_t n = 0; n < frames; ++n) {
+        const auto v = int16_t(9000 * std::sin(2 * M_PI * 440.0 * n / rate));
+        out << v << v;
+    }
+    return file.error() == QFile::NoError;
+}
+
+// The player set the faces' players report to: two players, so the sweep
+// button shows for a cued cart.
+class ScreenshotSet : public iPlayerCallback {
+public:
+    std::shared_ptr<cAudioSettings> settings = std::make_shared<cAudioSettings>();
+    std::shared_ptr<cAudioSettings> AudioSettings() override { return settings; }
+    int16_t NumberPlayers() override { return 2; }
+};
+
+struct FaceShot {
+    const char* name;
+    std::function<void(cBasePlayer&, const std::shared_ptr<cHardDiskItem>&, components::audioengine::AudioEngine&)> setUp;
+};
+
+bool playerFaces(const QString& out, const QString& folder) {
+    AudioEngine::Options options;
+    options.backend = QStringLiteral("null");
+    options.virtualClock = true;
+    auto engine = std::make_shared<AudioEngine>(options);
+    ScreenshotSet set;
+    const QString audio = QDir(folder).filePath(QStringLiteral("cart.wav"));
+    if (!writeTone(audio, 40)) return false;
+    auto makeCart = [&] {
+        auto cart = std::make_shared<cHardDiskItem>();
+        cart->Reference = QStringLiteral("1042");
+        cart->ItemTitle = QStringLiteral("Morning Light");
+        cart->SetArtistName(1, QStringLiteral("The Harbour Band"));
+        cart->SetDescription(1, QStringLiteral("Radio edit"));
+        cart->AudioFileName = audio;
+        cart->AudioEnd = 40;
+        cart->TotalLength = 40;
+        cart->SetIntroEnd(8);
+        cart->SetExtro(30);
+        cart->HookStart = 12;
+        cart->HookEnd = 27;
+        cart->EndType = cheFades;
+        cart->Notes = QStringLiteral("Back-announce the band");
+        return cart;
+    };
+    using Engine = components::audioengine::AudioEngine;
+    const FaceShot shots[] = {
+        {"uPlayer3-empty", [](cBasePlayer&, auto&, Engine&) {}},
+        {"uPlayer3-cued", [](cBasePlayer& p, auto& cart, Engine&) { p.CueItem(cart); }},
+        {"uPlayer3-playing-intro", [](cBasePlayer& p, auto& cart, Engine& e) { p.PlayItem(cart); e.advance(2.6); }},
+        {"uPlayer3-playing-main", [](cBasePlayer& p, auto& cart, Engine& e) { p.PlayItem(cart); e.advance(12.3); }},
+        {"uPlayer3-playing-extro-countdown",
+         [](cBasePlayer& p, auto& cart, Engine& e) { p.PlayItem(cart); e.advance(26.2); }},
+        {"uPlayer3-hook", [](cBasePlayer& p, auto& cart, Engine& e) { p.PlayItemHook(cart); e.advance(3.4); }},
+        {"uPlayer3-reserved",
+         [](cBasePlayer& p, auto& cart, Engine&) { p.OpenItem(cart, 100); p.SetReservation(7, QStringLiteral("News at ten")); }},
+        {"uPlayer3-locked", [](cBasePlayer& p, auto&, Engine&) { p.LockPlayer(); }},
+    };
+    bool ok = true;
+    for (const FaceShot& shot : shots) {
+        auto player = std::make_shared<cBasePlayer>(engine);
+        player->SetParentPlayers(&set);
+        player->Initialise(2, set.settings);
+        uPlayer3 face;
+        face.InitProperties();
+        face.show();
+        face.resize(399, 118);
+        face.SetPlayer(player);
+        shot.setUp(*player, makeCart(), *engine);
+        QApplication::processEvents();
+        ok &= saveImage(face.grab().toImage(), out, QLatin1String(shot.name));
+        player->Terminate();
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -97,6 +202,9 @@ int main(int argc, char** argv) {
     }
     const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     QDir().mkpath(out);
+    QTemporaryDir root;
+    platform::paths::SetMachineRoot(root.path());
     bool ok = saveImage(pictureStoreSheet(), out, QStringLiteral("frmGraphicsHolder"));
+    ok &= playerFaces(out, root.path());
     return ok ? 0 : 1;
 }

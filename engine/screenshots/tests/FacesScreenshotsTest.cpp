@@ -4,6 +4,9 @@
 using namespace orvale::testing;
 
 TEST(FacesScreenshots, RendersTheStoreAndEveryFaceState) {
-    const QStringList expected{"frmGraphicsHolder"};
+    const QStringList expected{"frmGraphicsHolder",       "uPlayer3-empty",   "uPlayer3-cued",
+                               "uPlayer3-playing-intro",  "uPlayer3-playing-main",
+                               "uPlayer3-playing-extro-countdown", "uPlayer3-hook", "uPlayer3-reserved",
+                               "uPlayer3-locked"};
     EXPECT_EQ(ScreenshotFaults("faces-screenshots", expected).join("\n").toStdString(), "");
 }
