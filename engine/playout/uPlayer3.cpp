@@ -9,6 +9,7 @@
 #include "engine/controls/uPanel3.h"
 #include "engine/core/LocalisationFN.h"
 #include "engine/playout/cBasePlayer.h"
+#include "engine/playout/cPlayer.h"
 #include "engine/playout/iPlayerCallback.h"
 #include "platform/VbMouse.h"
 #include <QDrag>
@@ -212,7 +213,8 @@ void uPlayer3::makeParts() {
     picButtonSize = QSize(95, 25);
     mnuSweepPopup = new QMenu(this);
     mnuSweepPopup->setObjectName(QStringLiteral("mnuSweepPopup"));
-    mnuSweepPopup->addAction(QStringLiteral("Player1"))->setData(QString());
+    QAction* first = mnuSweepPopup->addAction(QStringLiteral("Player1"));
+    connect(first, &QAction::triggered, this, [this, first] { linkSweeper(first->data().toString()); });
 
     // The sweep button starts unlinked.
     const auto& small = controls::frmGraphicsHolder::Instance().List(QStringLiteral("imgSmallButtons"));
@@ -263,7 +265,7 @@ void uPlayer3::SetDisplayHDReference(bool value) {
 
 void uPlayer3::designPlayer() {
     if (UserMode || clsPlayer) return;
-    clsPlayer = std::make_shared<FacePlayer>();
+    clsPlayer = std::make_shared<cPlayer>();
     clsPlayer->SetReference(1);
     OwnsPlayer = true;
 }
@@ -326,7 +328,7 @@ int32_t uPlayer3::ScreenHeight() const { return Whole(toScale(height(), kit_.Twi
 
 // ---- binding -----------------------------------------------------------------
 
-void uPlayer3::SetPlayer(const std::shared_ptr<FacePlayer>& player) {
+void uPlayer3::SetPlayer(const std::shared_ptr<cPlayer>& player) {
     if (!player) return;
     for (auto& c : playerConnections_) QObject::disconnect(c);
     playerConnections_.clear();
@@ -344,28 +346,29 @@ void uPlayer3::SetPlayer(const std::shared_ptr<FacePlayer>& player) {
 }
 
 void uPlayer3::connectPlayer() {
-    FacePlayer* p = clsPlayer.get();
+    cPlayer* p = clsPlayer.get();
     auto& c = playerConnections_;
-    c.push_back(connect(p, &FacePlayer::Opened, this, &uPlayer3::onOpened));
-    c.push_back(connect(p, &FacePlayer::Cued, this, &uPlayer3::onCued));
-    c.push_back(connect(p, &FacePlayer::Closed, this, &uPlayer3::onClosed));
-    c.push_back(connect(p, &FacePlayer::Locked, this, &uPlayer3::onLocked));
-    c.push_back(connect(p, &FacePlayer::Unlocked, this, &uPlayer3::onUnlocked));
-    for (auto signal : {&FacePlayer::SetPlayHookMode, &FacePlayer::ClearPlayHookMode, &FacePlayer::SetPreviewMode,
-                        &FacePlayer::ClearPreviewMode})
+    c.push_back(connect(p, &cPlayer::Opened, this, &uPlayer3::onOpened));
+    c.push_back(connect(p, &cPlayer::Cued, this, &uPlayer3::onCued));
+    c.push_back(connect(p, &cPlayer::Closed, this, &uPlayer3::onClosed));
+    c.push_back(connect(p, &cPlayer::Locked, this, &uPlayer3::onLocked));
+    c.push_back(connect(p, &cPlayer::Unlocked, this, &uPlayer3::onUnlocked));
+    for (auto signal : {&cPlayer::SetPlayHookMode, &cPlayer::ClearPlayHookMode, &cPlayer::SetPreviewMode,
+                        &cPlayer::ClearPreviewMode})
         c.push_back(connect(p, signal, this, &uPlayer3::DrawDisplayBox));
-    c.push_back(connect(p, &FacePlayer::PositionChanged, this, [this](float, bool) {
+    c.push_back(connect(p, &cPlayer::ListCurrentItemChanged, this, [this](int16_t) { DrawDisplayBox(); }));
+    c.push_back(connect(p, &cPlayer::PositionChanged, this, [this](float, bool) {
         UpdateTimeDisplay();
         if (clsPlayer && clsPlayer->PlayHookMode()) DrawDisplayBox();
     }));
-    c.push_back(connect(p, &FacePlayer::PlayerEvent, this,
+    c.push_back(connect(p, &cPlayer::PlayerEvent, this,
                         [this](enPlayerEvent code, float, float) { onPlayerEvent(int32_t(code)); }));
-    c.push_back(connect(p, &FacePlayer::LevelChanged, this, &uPlayer3::onLevelChanged));
-    c.push_back(connect(p, qOverload<cBasePlayer*, bool>(&FacePlayer::LinkedToPlayer), this, [this](cBasePlayer* linked, bool) { onLinked(linked); }));
-    c.push_back(connect(p, &FacePlayer::PlayerLinkCleared, this, &uPlayer3::onLinkCleared));
-    c.push_back(connect(p, &FacePlayer::Reserved, this,
+    c.push_back(connect(p, &cPlayer::LevelChanged, this, &uPlayer3::onLevelChanged));
+    c.push_back(connect(p, qOverload<cBasePlayer*, bool>(&cPlayer::LinkedToPlayer), this, [this](cBasePlayer* linked, bool) { onLinked(linked); }));
+    c.push_back(connect(p, &cPlayer::PlayerLinkCleared, this, &uPlayer3::onLinkCleared));
+    c.push_back(connect(p, &cPlayer::Reserved, this,
                         [this](int32_t, const QString& caption) { onReserved(caption); }));
-    c.push_back(connect(p, &FacePlayer::ReservationCleared, this, [this](int32_t) { onReservationCleared(); }));
+    c.push_back(connect(p, &cPlayer::ReservationCleared, this, [this](int32_t) { onReservationCleared(); }));
 }
 
 void uPlayer3::bringInLine() {
@@ -387,7 +390,7 @@ bool uPlayer3::hasCart() const { return clsPlayer && clsPlayer->hdItem(); }
 
 void uPlayer3::transport(int button) {
     if (!hasCart()) return;
-    const std::shared_ptr<FacePlayer> player = clsPlayer;   // held through the player's own events
+    const std::shared_ptr<cPlayer> player = clsPlayer;   // held through the player's own events
     switch (button) {
     case 0:
         emit PlayClicked();
@@ -598,13 +601,55 @@ void uPlayer3::dropEvent(QDropEvent* e) { eventFilter(this, e); }
 
 void uPlayer3::sweepAction() {
     if (!hasCart()) return;
-    if (clsPlayer->LinkedToPlayer()) {
-        clsPlayer->RemoveSweeperPlayerLink(true);
+    const std::shared_ptr<cPlayer> bound = clsPlayer;
+    if (bound->LinkedToPlayer()) {
+        bound->RemoveSweeperPlayerLink(true);
         return;
+    }
+    if (bound->Status() != psCued) return;
+    iPlayerCallback* set = bound->ParentPlayers();
+    if (!set) return;
+    const int16_t n = set->NumberPlayers();
+    // Items 1 to n, all but the first hidden until filled.
+    QList<QAction*> items = mnuSweepPopup->actions();
+    while (items.size() < n) {
+        QAction* item = mnuSweepPopup->addAction(QString());
+        connect(item, &QAction::triggered, this, [this, item] { linkSweeper(item->data().toString()); });
+        items = mnuSweepPopup->actions();
+    }
+    for (qsizetype i = 1; i < items.size(); ++i) items[i]->setVisible(false);
+    std::vector<faces::SweepPlayer> players;
+    for (int16_t j = 1; j <= n; ++j) {
+        const std::shared_ptr<cPlayer> player = set->Player(j);
+        if (!player) continue;
+        const auto cart = player->hdItem();
+        players.push_back({j, player->SecondsPlayed(), player->Status(), cart != nullptr,
+                           cart ? cart->ItemTitle : QString()});
+    }
+    const auto candidates = faces::SweepCandidates(players, bound->Reference(), bound->hdItem()->Extro());
+    for (size_t k = 0; k < candidates.size() && qsizetype(k) < items.size(); ++k) {
+        items[qsizetype(k)]->setText(candidates[k].Caption);
+        items[qsizetype(k)]->setData(QString::number(candidates[k].Number));
+        items[qsizetype(k)]->setVisible(true);
+    }
+    if (candidates.size() == 1) {
+        linkSweeper(QString::number(candidates.front().Number));
+    } else if (candidates.size() > 1) {
+        PopupMenu(*mnuSweepPopup, mapToGlobal(QPoint(hovSweep->x() + hovSweep->width(), hovSweep->y())));
     }
 }
 
-void uPlayer3::linkSweeper(int16_t) {}
+void uPlayer3::linkSweeper(const QString& tag) {
+    if (!clsPlayer) return;
+    iPlayerCallback* set = clsPlayer->ParentPlayers();
+    if (!set) return;
+    bool isNumber = false;
+    const double number = tag.toDouble(&isNumber);
+    if (!isNumber || !(number > 0) || number > set->NumberPlayers()) return;
+    const std::shared_ptr<cPlayer> main = set->Player(int16_t(Whole(number)));
+    if (main && main->BasePlayer() && clsPlayer->BasePlayer())
+        main->BasePlayer()->SetSweeperPlayerLink(clsPlayer->BasePlayer());
+}
 
 QStringList uPlayer3::SweepMenuItems() const {
     QStringList items;

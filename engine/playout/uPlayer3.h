@@ -31,13 +31,11 @@ class QMimeData;
 namespace orvale {
 
 class cBasePlayer;
+class cPlayer;
 class HoverCommand;
 class NCTAmpBar2;
 class iPropertyBag;
 class uPanel3;
-
-// The player a face binds to.
-using FacePlayer = cBasePlayer;
 
 class HVORVALE3_EXPORT uPlayer3 : public QWidget {
     Q_OBJECT
@@ -49,9 +47,9 @@ public:
     explicit uPlayer3(QWidget* parent = nullptr);
     ~uPlayer3() override;
 
-    std::shared_ptr<FacePlayer> Player() const { return clsPlayer; }
+    std::shared_ptr<cPlayer> Player() const { return clsPlayer; }
     // Binds the face to the player; none is ignored (a face cannot be unbound).
-    void SetPlayer(const std::shared_ptr<FacePlayer>& player);
+    void SetPlayer(const std::shared_ptr<cPlayer>& player);
     int32_t TextColour() const { return textColour_; }
     void SetTextColour(int32_t colour);
     int32_t CaptionColour() const { return captionColour_; }
@@ -147,7 +145,7 @@ private:
     void bringInLine();
     void transport(int button);
     void sweepAction();
-    void linkSweeper(int16_t number);
+    void linkSweeper(const QString& tag);
     void markerPress(float x);
     void markerMove(int16_t button, float x);
     void markerRelease();
@@ -184,7 +182,7 @@ private:
     void setMeters(int32_t left, int32_t right);
 
     ControlKit kit_;
-    std::shared_ptr<FacePlayer> clsPlayer;
+    std::shared_ptr<cPlayer> clsPlayer;
     bool OwnsPlayer = false;
     bool processCommands_ = true;
     bool displayDescription_ = false;

@@ -10,6 +10,8 @@
 #include "engine/controls/uPanel3.h"
 #include "engine/core/LocalisationFN.h"
 #include "engine/playout/cBasePlayer.h"
+#include "engine/playout/cListPlayer.h"
+#include "engine/playout/cPlayer.h"
 #include "engine/playout/iPlayerCallback.h"
 #include "engine/playout/uPlayer3.h"
 #include <QLabel>
@@ -123,8 +125,8 @@ void uPlayer3::DrawDisplayBox() {
         return;
     }
     faces::CaptionInputs in;
-    in.ListMode = false;
-    in.NumberHookItems = 0;
+    in.ListMode = clsPlayer->ListMode();
+    in.NumberHookItems = clsPlayer->BaseListPlayer() ? clsPlayer->BaseListPlayer()->NumberHookItems() : 0;
     in.PlayHookMode = clsPlayer->PlayHookMode();
     in.PreviewMode = clsPlayer->PreviewMode();
     in.FaceWidthTwips = width() * kit_.TwipsPerPixelX();

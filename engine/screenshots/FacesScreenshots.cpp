@@ -4,7 +4,7 @@
 #include "cartbank/cHardDiskItem.h"
 #include "components/audioengine/AudioEngine.h"
 #include "engine/controls/frmGraphicsHolder.h"
-#include "engine/playout/cBasePlayer.h"
+#include "engine/playout/cPlayer.h"
 #include "engine/playout/iPlayerCallback.h"
 #include "engine/playout/uPlayer3.h"
 #include "platform/Paths.h"
@@ -133,7 +133,7 @@ public:
 
 struct FaceShot {
     const char* name;
-    std::function<void(cBasePlayer&, const std::shared_ptr<cHardDiskItem>&, components::audioengine::AudioEngine&)> setUp;
+    std::function<void(cPlayer&, const std::shared_ptr<cHardDiskItem>&, components::audioengine::AudioEngine&)> setUp;
 };
 
 bool playerFaces(const QString& out, const QString& folder) {
@@ -163,20 +163,20 @@ bool playerFaces(const QString& out, const QString& folder) {
     };
     using Engine = components::audioengine::AudioEngine;
     const FaceShot shots[] = {
-        {"uPlayer3-empty", [](cBasePlayer&, auto&, Engine&) {}},
-        {"uPlayer3-cued", [](cBasePlayer& p, auto& cart, Engine&) { p.CueItem(cart); }},
-        {"uPlayer3-playing-intro", [](cBasePlayer& p, auto& cart, Engine& e) { p.PlayItem(cart); e.advance(2.6); }},
-        {"uPlayer3-playing-main", [](cBasePlayer& p, auto& cart, Engine& e) { p.PlayItem(cart); e.advance(12.3); }},
+        {"uPlayer3-empty", [](cPlayer&, auto&, Engine&) {}},
+        {"uPlayer3-cued", [](cPlayer& p, auto& cart, Engine&) { p.CueItem(cart); }},
+        {"uPlayer3-playing-intro", [](cPlayer& p, auto& cart, Engine& e) { p.PlayItem(cart); e.advance(2.6); }},
+        {"uPlayer3-playing-main", [](cPlayer& p, auto& cart, Engine& e) { p.PlayItem(cart); e.advance(12.3); }},
         {"uPlayer3-playing-extro-countdown",
-         [](cBasePlayer& p, auto& cart, Engine& e) { p.PlayItem(cart); e.advance(26.2); }},
-        {"uPlayer3-hook", [](cBasePlayer& p, auto& cart, Engine& e) { p.PlayItemHook(cart); e.advance(3.4); }},
+         [](cPlayer& p, auto& cart, Engine& e) { p.PlayItem(cart); e.advance(26.2); }},
+        {"uPlayer3-hook", [](cPlayer& p, auto& cart, Engine& e) { p.PlayItemHook(cart); e.advance(3.4); }},
         {"uPlayer3-reserved",
-         [](cBasePlayer& p, auto& cart, Engine&) { p.OpenItem(cart, 100); p.SetReservation(7, QStringLiteral("News at ten")); }},
-        {"uPlayer3-locked", [](cBasePlayer& p, auto&, Engine&) { p.LockPlayer(); }},
+         [](cPlayer& p, auto& cart, Engine&) { p.OpenItem(cart, 100); p.SetReservation(7, QStringLiteral("News at ten")); }},
+        {"uPlayer3-locked", [](cPlayer& p, auto&, Engine&) { p.LockPlayer(); }},
     };
     bool ok = true;
     for (const FaceShot& shot : shots) {
-        auto player = std::make_shared<cBasePlayer>(engine);
+        auto player = std::make_shared<cPlayer>(engine);
         player->SetParentPlayers(&set);
         player->Initialise(2, set.settings);
         uPlayer3 face;

@@ -2,6 +2,8 @@
 #include "engine/controls/HoverCommand.h"
 #include "engine/controls/NCTAmpBar2.h"
 #include "engine/playout/cBasePlayer.h"
+#include "engine/playout/cListPlayer.h"
+#include "engine/playout/cPlayer.h"
 #include "engine/playout/tests/PlayoutTestSupport.h"
 #include "engine/playout/uPlayer3.h"
 #include <QApplication>
@@ -26,7 +28,17 @@ void click(HoverCommand* b) {
     mouse(b, QEvent::MouseButtonRelease, Qt::LeftButton, {5, 5});
 }
 
-// A face bound to a base player on the virtual clock; every text ten
+// A player set of the face's player and `others`, for the sweep action.
+class SweepSet : public testing::RecordingParent {
+public:
+    std::vector<std::shared_ptr<cPlayer>> players;
+    int16_t NumberPlayers() override { return int16_t(players.size()); }
+    std::shared_ptr<cPlayer> Player(int16_t index) override {
+        return index >= 1 && index <= int16_t(players.size()) ? players[size_t(index - 1)] : nullptr;
+    }
+};
+
+// A face bound to a player on the virtual clock; every text ten
 // pixels a character and sixteen high, fifteen twips a pixel.
 struct TestFace : uPlayer3 {
     using uPlayer3::dropEvent;
@@ -63,7 +75,21 @@ protected:
                               .arg(y);
             });
     }
-    void TearDown() override { player->Terminate(); }
+    void TearDown() override {
+        player->Terminate();
+        for (auto& p : parent.players) p->Terminate();
+    }
+    // Players 1 to n of the set; the face's player is number 3.
+    void makeSet(int n) {
+        for (int16_t j = 1; j <= n; ++j) {
+            auto p = j == 3 ? player : std::make_shared<cPlayer>(pump.engine);
+            if (j != 3) {
+                p->SetParentPlayers(&parent);
+                p->Initialise(j, parent.settings);
+            }
+            parent.players.push_back(p);
+        }
+    }
 
     HoverCommand* button(const char* name) { return static_cast<HoverCommand*>(face.Part(QLatin1String(name))); }
     QLabel* label(const char* name) { return static_cast<QLabel*>(face.Part(QLatin1String(name))); }
@@ -77,8 +103,8 @@ protected:
     }
 
     testing::AudioTestPump pump;
-    testing::RecordingParent parent;
-    std::shared_ptr<cBasePlayer> player = std::make_shared<cBasePlayer>(pump.engine);
+    SweepSet parent;
+    std::shared_ptr<cPlayer> player = std::make_shared<cPlayer>(pump.engine);
     TestFace face;
     QStringList events;
     int drags = 0;
@@ -313,6 +339,55 @@ TEST_F(PlayerFaceTest, LevelMetersAndPropertiesStored) {
     loaded.ReadProperties(bag);
     EXPECT_TRUE(loaded.DisplayDescription());
     EXPECT_EQ(loaded.TextColour(), 0x00FFFFFF);
+}
+
+TEST_F(PlayerFaceTest, SweepLinksToTheOnlyCandidateOrOffersAMenu) {
+    makeSet(4);
+    face.SetPlayer(player);
+    ASSERT_TRUE(player->CueItem(cart()));
+    QPoint poppedAt(-1, -1);
+    face.PopupMenu = [&](QMenu&, QPoint at) { poppedAt = at; };
+    mouse(button("hovSweep"), QEvent::MouseButtonPress, Qt::LeftButton, {4, 4});
+    EXPECT_EQ(poppedAt, QPoint(-1, -1));   // no candidate: nothing
+    EXPECT_FALSE(player->LinkedToPlayer());
+
+    // One playing player before the extro point: linked at once, no menu.
+    ASSERT_TRUE(parent.players[0]->PlayItem(MakeCart(QStringLiteral("2001"), 30)));
+    pump.advance(1.0);
+    mouse(button("hovSweep"), QEvent::MouseButtonPress, Qt::LeftButton, {4, 4});
+    EXPECT_EQ(poppedAt, QPoint(-1, -1));
+    ASSERT_TRUE(player->LinkedToPlayer());
+    EXPECT_TRUE(button("hovSweep")->ToolTipText().startsWith("Linked to Player 1-Title 2001"));
+    // Pressed again: unlinked.
+    mouse(button("hovSweep"), QEvent::MouseButtonPress, Qt::LeftButton, {4, 4});
+    EXPECT_FALSE(player->LinkedToPlayer());
+    EXPECT_EQ(button("hovSweep")->ToolTipText(), "SuperSweep");
+
+    // Two candidates: the menu, left-aligned at the button's right edge.
+    ASSERT_TRUE(parent.players[3]->PlayItem(MakeCart(QStringLiteral("2004"), 30)));
+    pump.advance(0.5);
+    mouse(button("hovSweep"), QEvent::MouseButtonPress, Qt::LeftButton, {4, 4});
+    EXPECT_EQ(face.SweepMenuItems(), (QStringList{"1: Title 2001", "4: Title 2004"}));
+    EXPECT_EQ(poppedAt, face.mapToGlobal(QPoint(2 + 18, 19)));
+    face.ChooseSweepItem(2);
+    ASSERT_TRUE(player->LinkedToPlayer());
+    EXPECT_EQ(player->LinkedToPlayer(), parent.players[3]->BasePlayer());
+}
+
+TEST_F(PlayerFaceTest, ListModeCaptions) {
+    face.SetPlayer(player);
+    ASSERT_TRUE(player->ListAddItem(cart(), hlitFull));
+    ASSERT_TRUE(player->ListAddItem(MakeCart(QStringLiteral("2002"), 30), hlitFull));
+    ASSERT_TRUE(player->CueItem());
+    EXPECT_EQ(face.ShownCaption(), "LIST");
+    player->CloseItem();
+    player->ListClearItems();
+    auto hook = cart();
+    hook->HookStart = 5;
+    hook->HookEnd = 10;
+    ASSERT_TRUE(player->ListAddItem(hook, hlitHook));
+    ASSERT_TRUE(player->CueItem());
+    EXPECT_EQ(face.ShownCaption(), "HOOK");
 }
 
 TEST_F(PlayerFaceTest, LongCartsWidenTheTimeLabelsUntilClosed) {
