@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -103,6 +104,15 @@ std::optional<QString> QtUi::PasswordBox(const QString& prompt, const QString& t
 
 std::optional<QString> QtUi::OpenFile(const QString& title, const QString& folder, const QString& filter) {
     return chosenOrCancelled(QFileDialog::getOpenFileName(nullptr, title, nativeFolder(folder), filter));
+}
+
+std::optional<QString> QtUi::OpenFiles(const QString& title, const QString& folder, const QString& filter) {
+    const QStringList files = QFileDialog::getOpenFileNames(nullptr, title, nativeFolder(folder), filter);
+    if (files.isEmpty()) return std::nullopt;
+    if (files.size() == 1) return files.front();
+    QString answer = QFileInfo(files.front()).absolutePath();
+    for (const QString& file : files) answer += QChar(0) + QFileInfo(file).fileName();
+    return answer;
 }
 
 std::optional<QString> QtUi::SaveFile(const QString& title, const QString& folder, const QString& filter) {

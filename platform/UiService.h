@@ -45,6 +45,12 @@ public:
                                             const QString& filter) = 0;
     virtual std::optional<QString> SaveFile(const QString& title, const QString& folder,
                                             const QString& filter) = 0;
+    // An open dialog that allows several files, answering as the Windows
+    // dialog does: one full path, or the folder followed by each name, all
+    // separated by NUL characters.  Without its own, the one-file dialog.
+    virtual std::optional<QString> OpenFiles(const QString& title, const QString& folder, const QString& filter) {
+        return OpenFile(title, folder, filter);
+    }
     virtual std::optional<QString> ChooseFolder(const QString& title, const QString& folder) = 0;
     virtual void SetWaitCursor(bool busy) {}
     virtual bool WaitCursor() const { return false; }
@@ -133,6 +139,7 @@ public:
                                     const QString& defaultText) override;
     std::optional<QString> PasswordBox(const QString& prompt, const QString& title) override;
     std::optional<QString> OpenFile(const QString& title, const QString& folder, const QString& filter) override;
+    std::optional<QString> OpenFiles(const QString& title, const QString& folder, const QString& filter) override;
     std::optional<QString> SaveFile(const QString& title, const QString& folder, const QString& filter) override;
     std::optional<QString> ChooseFolder(const QString& title, const QString& folder) override;
     void SetWaitCursor(bool busy) override;

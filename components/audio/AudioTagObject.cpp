@@ -99,8 +99,18 @@ bool AudioTagObject::Read(const QString& path) {
         }
     }
     description_ = describe(identity_, sampleRate_, channels_, bitRate_);
+    if (auto tags = openTagFile(native); tags && tags->tag()) {
+        title_ = QString::fromStdWString(tags->tag()->title().toWString());
+        artist_ = QString::fromStdWString(tags->tag()->artist().toWString());
+        album_ = QString::fromStdWString(tags->tag()->album().toWString());
+    }
     error_.clear();
     return true;
+}
+
+int64_t AudioTagObject::PlayLengthMs() const {
+    if (sampleRate_ <= 0 || samples_ <= 0) return 0;
+    return std::llround(double(samples_) * 1000.0 / sampleRate_);
 }
 
 bool AudioTagObject::IsWave(const QString& path) {
@@ -145,6 +155,9 @@ void AudioTagObject::CloseFile() {
     sampleRate_ = channels_ = bitRate_ = formatTag_ = 0;
     samples_ = 0;
     description_.clear();
+    title_.clear();
+    artist_.clear();
+    album_.clear();
 }
 
 } // namespace orvale::components

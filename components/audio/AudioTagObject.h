@@ -39,6 +39,12 @@ public:
     int32_t FormatTag() const { return formatTag_; }
     int64_t Samples() const { return samples_; }    // frames
     QString Description() const { return description_; }
+    // The file's title, artist and album tags (empty when it has none) and
+    // its play length in milliseconds (0 when the audio cannot be decoded).
+    QString Title() const { return title_; }
+    QString Artist() const { return artist_; }
+    QString Album() const { return album_; }
+    int64_t PlayLengthMs() const;
 
     // Writes the tags of the file read into `path`; false when there was none
     // to read or the destination takes no tags.
@@ -58,6 +64,7 @@ private:
     int32_t formatTag_ = 0;
     int64_t samples_ = 0;
     QString description_;
+    QString title_, artist_, album_;
     QString error_;
 };
 

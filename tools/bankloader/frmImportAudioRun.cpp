@@ -1,0 +1,350 @@
+// The file import run behind the results page: each summary item, in list
+// order, into its cart through the tool's cart store.  A transport file is
+// unpacked into the cart; an audio file is converted into a temporary WAV
+// file in the cart's folder when the format options call for it, then
+// imported, so the cart's old audio stays until the new is in place; the
+// titles and timing points of the summary are written into the record; the
+// source is deleted when asked (never a file the cart itself uses).  Every
+// failure is reported as one and ends the run.
+#include "tools/bankloader/frmImportAudio.h"
+#include "Common/General/TextFiles.h"
+#include "cartbank/cAudioSettings.h"
+#include "cartbank/cHardDiskItem.h"
+#include "components/helpers/FileHelper.h"
+#include "engine/core/controlsfn/CartEditRights.h"
+#include "engine/core/iImportHandler.h"
+#include "engine/core/iPlaySysAudio.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+#include "platform/UiService.h"
+#include "platform/VbText.h"
+#include "tools/bankloader/FileInformation.h"
+#include "tools/bankloader/ImportConverter.h"
+#include "tools/bankloader/ImportListView.h"
+#include "tools/common/audiocopy/cCopyAudioFileNCT.h"
+#include "tools/common/frame/ToolFrame.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+namespace orvale {
+namespace {
+
+int message(const QString& text, int icon) {
+    return platform::Ui().MsgBox(text, icon | platform::mb::OKOnly, ToolApplication().Title);
+}
+
+float numberOf(const QString& text) { return float(platform::vb::Val(text)); }
+
+bool samePath(const QString& a, const QString& b) {
+    return !a.isEmpty() && !b.isEmpty() &&
+           (a.compare(b, Qt::CaseInsensitive) == 0 ||
+            platform::paths::ToNative(a).compare(platform::paths::ToNative(b), Qt::CaseInsensitive) == 0);
+}
+
+} // namespace
+
+struct frmImportAudio::RunItem {
+    QTreeWidgetItem* item = nullptr;
+    QString sourcePath;
+    QString currentFile;
+    QString cart;
+    QString cartAudio;       // the cart's own audio file in its location
+    QString temporaryFile;   // the converted copy, removed once imported
+};
+
+bool frmImportAudio::ImportFiles() {
+    if (!prepareRun()) return false;
+    bool failed = false;
+    cmdStopImport->setEnabled(true);
+    for (int i = 1; i <= lvwSummary->RowCount(); ++i) {
+        if (bStopImport) break;
+        if (!importItem(lvwSummary->Row(i), failed)) break;
+    }
+    setStatus(QStringLiteral("Finished!"));
+    AddResultText(QStringLiteral("Finished!"), true);
+    platform::Ui().SetWaitCursor(false);
+    if (failed) {
+        message(QStringLiteral("Some files were not imported"), platform::mb::Exclamation);
+        return false;
+    }
+    prgCurrent->setValue(100);
+    prgOverall->setValue(100);
+    return true;
+}
+
+// The checks before the first item and the converter the options call for.
+bool frmImportAudio::prepareRun() {
+    setStatus(QString());
+    bStopImport = false;
+    iPlaySysAudio& cartStore = store();
+    if (lvwSummary->RowCount() == 0) {
+        message(QStringLiteral("There are no Files to import!"), platform::mb::Information);
+        return false;
+    }
+    if (optAssignHDRefs->isChecked() && !cartStore.IsHDReferenceValid(txtInitialHDRef->text())) {
+        message(QStringLiteral("You must set the initial Cart number to start importing to."), platform::mb::Exclamation);
+        return false;
+    }
+    if (CurrentImportHandler && !CurrentImportHandler->PreImportAudio()) return false;
+    ItemsTotal = lvwSummary->RowCount();
+    if (ItemsTotal == 0) {
+        message(QStringLiteral("You must select at least 1 file to be imported"), platform::mb::Exclamation);
+        return false;
+    }
+    ItemsDone = 0;
+    results_.clear();
+    txtResults->clear();
+    platform::Ui().SetWaitCursor(true);
+    QApplication::processEvents();
+    if (chkFilesCreateLink->isChecked()) chkFilesDeleteOriginal->setChecked(false);
+
+    bool nonWave = false;
+    for (int i = 1; i <= lvwSummary->RowCount() && !nonWave; ++i)
+        nonWave = helpers::Files().FileExtension(ImportListView::Key(lvwSummary->Row(i)).mid(1)).toUpper() !=
+                  QLatin1String("WAV");
+    if (optAudioFormatDefault->isChecked() || optAudioFormatConvert->isChecked() || chkNormalise->isChecked() ||
+        nonWave) {
+        setStatus(QStringLiteral("Creating Converters"));
+        chkFilesCreateLink->setChecked(false);
+        clsCompress.reset();
+        clsCompress = ConverterFactory();
+        connect(clsCompress.get(), &ImportConverter::ScanAudioStart, this, &frmImportAudio::onScanStart);
+        connect(clsCompress.get(), &ImportConverter::ScanAudioProgress, this, &frmImportAudio::onScanProgress);
+        connect(clsCompress.get(), &ImportConverter::ScanAudioEnd, this, &frmImportAudio::onScanEnd);
+        connect(clsCompress.get(), &ImportConverter::AddAudioStart, this, &frmImportAudio::onAddStart);
+        connect(clsCompress.get(), &ImportConverter::AddAudioProgress, this, &frmImportAudio::onAddProgress);
+        connect(clsCompress.get(), &ImportConverter::AddAudioEnd, this, &frmImportAudio::onAddEnd);
+        if (optAudioFormatDefault->isChecked() && Tool().ToolAudioSettings && Tool().ToolAudioSettings->AudioFormat() &&
+            ImportFormat)
+            *ImportFormat = *Tool().ToolAudioSettings->AudioFormat();
+        if (chkNormalise->isChecked()) {
+            clsCompress->SetNormalise(true);
+            clsCompress->SetNormalisePercentage(numberOf(txtNormalise->text()));
+        }
+    } else {
+        clsCompress.reset();
+    }
+    return true;
+}
+
+// One summary item; false ends the run (failed then says whether as a failure).
+bool frmImportAudio::importItem(QTreeWidgetItem* item, bool& failed) {
+    iPlaySysAudio& cartStore = store();
+    prgCurrent->setValue(0);
+    ++ItemsDone;
+    RunItem run;
+    run.item = item;
+    run.sourcePath = ImportListView::Key(item).mid(1).trimmed();
+    run.currentFile = run.sourcePath;
+    setStatus(QStringLiteral("Importing ") + helpers::Files().FileNamePart(run.sourcePath));
+    run.cart = ImportListView::SubItem(item, QStringLiteral("DEST"));
+
+    // A destination that is no cart of the store ("0" included) is refused.
+    enHDInfoLevel level = hiilBasic;
+    const auto record = cartStore.IsHDReferenceValid(run.cart) ? cartStore.GetHDItem(run.cart, level) : nullptr;
+    if (!record) {
+        AddResultText(QStringLiteral("Couldn't import ") + run.sourcePath + QStringLiteral(" because no cart number"), true);
+        failed = true;
+        return false;
+    }
+    if (record->TotalLength >= 0 && !chkOverwriteHDItems->isChecked()) {
+        AddResultText(QStringLiteral("Couldn't import '") + run.sourcePath + QStringLiteral("' into cart ") + run.cart +
+                          QStringLiteral(" because the cart is in use"),
+                      true);
+        setOverall(double(ItemsDone) / ItemsTotal);
+        return true;
+    }
+    // Nothing is converted or touched for a cart the user may not change.
+    if (!CanEditCart(Tool().ToolDirectory.get(), run.cart, false)) {
+        AddResultText(QStringLiteral("Couldn't import '") + run.sourcePath + QStringLiteral("' into cart ") + run.cart +
+                          QStringLiteral(" because you are not allowed to edit it"),
+                      true);
+        failed = true;
+        return false;
+    }
+    run.cartAudio = cartStore.GetHDAudioFileName(run.cart, true);
+
+    const enImportFileKind kind = ImportFileKind(run.sourcePath);
+    bool ok = true;
+    if (kind == ifkTransport) ok = importTransportFile(run);
+    else if (kind == ifkWave || kind == ifkCompressed) ok = importAudioItem(run);
+    if (!ok) {
+        failed = true;
+        return false;
+    }
+    lvwFiles->SetChecked(lvwFiles->FindRow(ImportListView::Key(item)), false);
+    prgCurrent->setValue(100);
+    setOverall(double(ItemsDone) / ItemsTotal);
+    return true;
+}
+
+bool frmImportAudio::importTransportFile(RunItem& run) {
+    const QString name = helpers::Files().FileNamePart(run.sourcePath);
+    setStatus(QStringLiteral("Unpacking Transport File '") + name + QStringLiteral("'..."));
+    AddResultText(QStringLiteral("Unpacking Transport File '") + run.sourcePath + QStringLiteral("'..."), false);
+    QString error;
+    if (!store().ImportTransportFile(int32_t(winId()), run.cart, run.sourcePath, nullptr, QString(), false, &error, true)) {
+        AddResultText(QStringLiteral("Failed!"), true);
+        return false;
+    }
+    AddResultText(QStringLiteral("OK"), true);
+    if (CurrentImportHandler && !CurrentImportHandler->AudioImported(run.sourcePath, run.cart)) return false;
+    return true;
+}
+
+// Converts the item when its format or the normalising calls for it; false
+// when the conversion failed (or the source's format cannot be read, for a
+// file that is not a WAV file and so cannot go into a cart unchanged).
+bool frmImportAudio::convertItem(RunItem& run, bool& converted) {
+    converted = false;
+    if (!clsCompress) return true;
+    ImportConverter::FormatPtr format = clsCompress->FileFormat(run.sourcePath);
+    if (!format) {
+        if (ImportFileKind(run.sourcePath) == ifkWave) return true;
+        AddResultText(QStringLiteral("Couldn't import '") + run.sourcePath +
+                          QStringLiteral("' because its audio format could not be read"),
+                      true);
+        return false;
+    }
+    const components::AudioFormatObject& wanted = ImportFormat ? *ImportFormat : components::AudioFormatObject{};
+    bool differs = format->Type != components::aftWave;
+    if (!(format->Type == components::aftWave && optAudioFormatLeave->isChecked()))
+        differs = differs || format->Type != wanted.Type || format->FormatTag != wanted.FormatTag ||
+                  format->SampleRate != wanted.SampleRate || format->Channels != wanted.Channels;
+    if (differs) *format = wanted;
+    if (!differs && !chkNormalise->isChecked()) return true;
+
+    format->Type = components::aftWave;
+    run.temporaryFile = GetTempFile(helpers::Files().FolderPart(run.cartAudio), QStringLiteral("WAV"));
+    const QString word = optAudioFormatLeave->isChecked() ? QStringLiteral("Normalising '") : QStringLiteral("Converting '");
+    setStatus(word + helpers::Files().FileNamePart(run.sourcePath) + QStringLiteral("'"));
+    AddResultText(word + run.sourcePath + QStringLiteral("'..."), false);
+    if (run.temporaryFile.isEmpty()) {
+        AddResultText(QStringLiteral("Failed! ") + cCopyAudioFileNCT::ErrorDescription(caeDestinationNotCreated), true);
+        return false;
+    }
+    clsCompress->SetDescription(ImportListView::SubItem(run.item, QStringLiteral("TITLE")));
+    const int32_t code = clsCompress->CopyAudioFile(run.sourcePath, run.temporaryFile, format);
+    if (code != 0) {
+        AddResultText(QStringLiteral("Failed! ") + clsCompress->GetLastErrorDescription(), true);
+        platform::fs::RemoveFile(run.temporaryFile);
+        return false;
+    }
+    AddResultText(QStringLiteral("OK"), true);
+    run.currentFile = run.temporaryFile;
+    converted = true;
+    return true;
+}
+
+bool frmImportAudio::importAudioItem(RunItem& run) {
+    const bool link = chkFilesCreateLink->isChecked();
+    bool converted = false;
+    if (!convertItem(run, converted)) return false;
+    setStatus(QStringLiteral("Importing '") + helpers::Files().FileNamePart(run.currentFile) + QStringLiteral("'"));
+    AddResultText(QStringLiteral("Importing '") + run.currentFile + QStringLiteral("'..."), false);
+    const bool imported = store().ImportAudioFile(int32_t(winId()), run.cart, run.currentFile, link && !converted, false,
+                                                  nullptr, run.sourcePath, true);
+    // The store has copied the converted file into the cart: the copy is ours to remove.
+    if (!run.temporaryFile.isEmpty()) platform::fs::RemoveFile(run.temporaryFile);
+    if (!imported) {
+        AddResultText(QStringLiteral("Failed!"), true);
+        return false;
+    }
+    if (!saveTitles(run)) {
+        AddResultText(QStringLiteral("Failed!"), true);
+        return false;
+    }
+    if (CurrentImportHandler && !CurrentImportHandler->AudioImported(run.sourcePath, run.cart)) return false;
+    AddResultText(QStringLiteral("OK"), true);
+    deleteSource(run);
+    return true;
+}
+
+// The summary's titles and timing points into the imported cart's record;
+// a point that does not fit before the next one leaves the import's value.
+bool frmImportAudio::saveTitles(RunItem& run) {
+    enHDInfoLevel level = hiilBasic;
+    const auto record = store().GetHDItem(run.cart, level);
+    if (!record) return false;
+    record->ItemTitle = ImportListView::SubItem(run.item, QStringLiteral("TITLE"));
+    record->SetArtistName(1, ImportListView::SubItem(run.item, QStringLiteral("ARTIST")));
+    record->SetDescription(1, ImportListView::SubItem(run.item, QStringLiteral("DESC")));
+    const float extro = numberOf(ImportListView::SubItem(run.item, QStringLiteral("EXTRO")));
+    if (extro > 0 && extro < record->AudioEnd) record->SetExtro(extro);
+    const float introEnd = numberOf(ImportListView::SubItem(run.item, QStringLiteral("INTROEND")));
+    if (introEnd > 0 && introEnd < record->Extro()) record->SetIntroEnd(introEnd);
+    const float introStart = numberOf(ImportListView::SubItem(run.item, QStringLiteral("INTROSTART")));
+    if (introStart > 0 && introStart < record->IntroEnd()) record->SetIntroStart(introStart);
+    return store().SaveHDItem(run.cart, *record, hiilBasic, false, true) == 0;
+}
+
+// The source goes only when it is no file the cart itself plays: not the
+// cart's own audio file, nor the file its link points to.
+void frmImportAudio::deleteSource(RunItem& run) {
+    if (!chkFilesDeleteOriginal->isChecked()) return;
+    if (samePath(run.sourcePath, run.cartAudio) || samePath(run.sourcePath, store().GetHDAudioFileName(run.cart, false)))
+        return;
+    const QString name = helpers::Files().FileNamePart(run.sourcePath);
+    setStatus(QStringLiteral("Deleting '") + name + QStringLiteral("'"));
+    AddResultText(QStringLiteral("Deleting '") + name + QStringLiteral("'..."), false);
+    QFile file(platform::paths::ToNative(run.sourcePath));
+    if (file.remove()) AddResultText(QStringLiteral("OK"), true);
+    else AddResultText(QStringLiteral("Failed! - ") + file.errorString(), true);
+}
+
+void frmImportAudio::setOverall(double fraction) {
+    prgOverall->setValue(std::clamp(int(platform::vb::RoundHalfEven(fraction * prgOverall->maximum())), 0, 100));
+}
+
+// The copy engine's progress events.
+
+void frmImportAudio::onScanStart() {
+    const QString text = QStringLiteral("Scanning '") + clsCompress->Description() + QStringLiteral("'...");
+    AddResultText(text, false);
+    setStatus(text);
+}
+
+void frmImportAudio::onScanProgress(int16_t percent) {
+    prgCurrent->setValue(std::clamp<int>(percent, 0, 100));
+    setOverall((percent / 100.0 * 0.2 + ItemsDone - 0.6) / std::max(ItemsTotal, 1));
+    progressPause(percent);
+}
+
+void frmImportAudio::onScanEnd() {
+    AddResultText(QStringLiteral("Finished"), true);
+    setStatus(QStringLiteral("Finished Scanning '") + clsCompress->Description() + QStringLiteral("'"));
+}
+
+void frmImportAudio::onAddStart() {
+    const QString text = QStringLiteral("Processing '") + clsCompress->Description() + QStringLiteral("'...");
+    AddResultText(text, false);
+    setStatus(text);
+}
+
+void frmImportAudio::onAddProgress(int16_t percent) {
+    prgCurrent->setValue(std::clamp<int>(percent, 0, 100));
+    setOverall((percent / 100.0 * 0.4 + ItemsDone - 0.4) / std::max(ItemsTotal, 1));
+    progressPause(percent);
+}
+
+void frmImportAudio::onAddEnd() {
+    AddResultText(QStringLiteral("Finished"), true);
+    setStatus(QStringLiteral("Finished Processing '") + clsCompress->Description() + QStringLiteral("'"));
+}
+
+void frmImportAudio::progressPause(int16_t percent) {
+    prgCurrent->repaint();
+    prgOverall->repaint();
+    if (percent % 10 == 1) QApplication::processEvents();
+}
+
+} // namespace orvale
