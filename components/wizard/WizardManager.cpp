@@ -80,6 +80,7 @@ WizardManager::WizardManager(QWidget* parent)
     rule->setFrameShape(QFrame::HLine);
     rule->setFrameShadow(QFrame::Sunken);
     rule->setGeometry(0, kHeadingHeight - 2, kPageWidth, 2);
+    headingRule_ = rule;
 
     stack_ = new QStackedWidget(this);
     stack_->setGeometry(0, kHeadingHeight, kPageWidth, kPageHeight);
@@ -147,7 +148,6 @@ QWidget* WizardManager::PageArea() const { return stack_; }
 void WizardManager::BindFrame(QWidget* frame, int32_t pageNumber) {
     if (!frame) return;
     if (frame->parentWidget() != stack_) frame->setParent(stack_);
-    frame->setGeometry(0, 0, kPageWidth, kPageHeight);
     if (stack_->indexOf(frame) < 0) stack_->addWidget(frame);
     frames_[pageNumber] = frame;
 }
@@ -179,7 +179,10 @@ void WizardManager::Refresh() { repaint(); }
 void WizardManager::show(const std::shared_ptr<WizardPage>& page) {
     current_ = page;
     const bool own = page == welcome_ || page == finish_;
+    // The welcome and finish pages have no heading: they use its room too.
     heading_->setVisible(!own);
+    headingRule_->setVisible(!own);
+    stack_->setGeometry(0, own ? 0 : kHeadingHeight, kPageWidth, kPageHeight + (own ? kHeadingHeight : 0));
     lblHeading_->setText(page->Title());
     lblDescription_->setText(page->Description());
     QWidget* frame = nullptr;

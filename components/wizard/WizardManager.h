@@ -132,6 +132,7 @@ private:
     QLabel* lblFinishHeadline_;
     QLabel* lblFinishText_;
     QWidget* heading_;
+    QWidget* headingRule_;
 };
 
 } // namespace orvale::components

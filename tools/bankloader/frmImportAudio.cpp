@@ -11,6 +11,7 @@
 #include "components/wizard/WizardManager.h"
 #include "engine/core/iImportHandler.h"
 #include "engine/core/iPlaySysAudio.h"
+#include "platform/Fonts.h"
 #include "platform/UiService.h"
 #include "platform/VbText.h"
 #include "tools/bankloader/ImportConverter.h"
@@ -85,6 +86,7 @@ void setComboEnabled(QComboBox* box, bool on) {
 frmImportAudio::frmImportAudio(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Import Audio"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFont(platform::NewFontObject());
     ConverterFactory = [] { return std::make_unique<ImportConverter>(); };
     ctlWizard = new components::WizardManager(this);
     QWidget* area = ctlWizard->PageArea();

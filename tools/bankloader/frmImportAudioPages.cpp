@@ -114,6 +114,11 @@ void frmImportAudio::buildChoosePage() {
         page, QStringLiteral("Download audio files (and associated information) from an Online Server."), 780, 2790);
     optCopyCartbank->setEnabled(false);
     lblCopyCartbankSummary->setEnabled(false);
+    for (QLabel* l : {lblImportFilesSummary, lblRipCDSummary, lblCopyCartbankSummary, lblDownloadSummary}) {
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        l->setGeometry(l->x(), l->y(), px(7275 - 780 - 240), px(420));
+    }
     optDownloadAudio->hide();
     lblDownloadSummary->hide();
 }
@@ -180,6 +185,10 @@ void frmImportAudio::buildCDPage() {
     chkCDAutoTop = check(page, QStringLiteral("Remove the silence at the start"), 3000, 3960, false);
     cmdCDQueryCDDB = new QPushButton(QStringLiteral("Online Titles"), page);
     place(cmdCDQueryCDDB, 6060, 120, 1155, 375);
+    // Shown once the CD import places them.
+    comboCDTitleOrder->hide();
+    chkCDAutoTop->hide();
+    cmdCDQueryCDDB->hide();
     connect(cmdSearchForMatches[1], &QToolButton::clicked, this, [this] { cmdSearchForMatches_Click(1); });
     tmrCD = new QTimer(this);
     tmrCD->setInterval(200);

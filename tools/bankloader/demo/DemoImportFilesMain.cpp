@@ -1,0 +1,30 @@
+// orvale-demo-import-files: writes the audio files the demo imports into its
+// Cartbank through BankLoader3: an MP3 file with tags and a WAV file whose
+// cart chunk carries its titles.
+#include "tools/bankloader/demo/DemoImportFiles.h"
+#include "platform/Paths.h"
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc != 2 || QByteArray(argv[1]) == "--help" || QByteArray(argv[1]) == "-h") {
+        std::fputs("Usage: orvale-demo-import-files FOLDER\n"
+                   "Writes \"Sunrise Song.mp3\" (with title, artist and album tags) and \"0042 Station Ident.wav\"\n"
+                   "(with a cart chunk) into FOLDER (a Windows path under $ORVALE_ROOT or a native path).\n",
+                   argc == 2 ? stdout : stderr);
+        return argc == 2 ? 0 : 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QString mp3 = orvale::platform::paths::Join(folder, QStringLiteral("Sunrise Song.mp3"));
+    const QString wav = orvale::platform::paths::Join(folder, QStringLiteral("0042 Station Ident.wav"));
+    if (!orvale::demo::WriteToneMp3(mp3, 8.0, 440.0, QStringLiteral("Sunrise Song"), QStringLiteral("The Early Birds"),
+                                    QStringLiteral("Morning Album")) ||
+        !orvale::demo::WriteToneWav(wav, 4.0, 880.0) ||
+        !orvale::demo::WriteCartTitles(wav, QStringLiteral("Station Ident"), QStringLiteral("Studio Voices"))) {
+        std::fprintf(stderr, "orvale-demo-import-files: could not write the files into %s\n", argv[1]);
+        return 1;
+    }
+    std::printf("%s\n%s\n", qPrintable(mp3), qPrintable(wav));
+    return 0;
+}

@@ -1,0 +1,149 @@
+// Renders every page of the cart import wizard into PNG files in the folder
+// given as the first argument: the welcome page, the seven pages with demo
+// files (the results page after a real import into a temporary station) and
+// the finish page.  It runs under its own temporary machine root with a
+// scripted UI (every question takes its default answer).
+#include "cartbank/cHardDiskItem.h"
+#include "components/directory/DirectoryObject.h"
+#include "components/wizard/WizardManager.h"
+#include "engine/core/iPlaySysAudio.h"
+#include "platform/Paths.h"
+#include "platform/UiService.h"
+#include "tools/bankloader/CBLoader.h"
+#include "tools/bankloader/ImportListView.h"
+#include "tools/bankloader/demo/DemoImportFiles.h"
+#include "tools/bankloader/demo/DemoImportStation.h"
+#include "tools/bankloader/frmImportAudio.h"
+#include "tools/common/frame/ToolFrame.h"
+#include "tools/common/program/ToolProgram.h"
+#include <QApplication>
+#include <QDir>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using namespace orvale;
+
+namespace {
+
+QString outputFolder;
+int failures = 0;
+
+void save(QWidget& widget, const QString& name) {
+    widget.show();
+    QApplication::processEvents();
+    const QString file = QDir(outputFolder).filePath(name + QStringLiteral(".png"));
+    if (!widget.grab().toImage().save(file)) {
+        std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+        ++failures;
+        return;
+    }
+    std::printf("%s\n", qPrintable(file));
+}
+
+bool makeFiles() {
+    const QString in = QStringLiteral("e:\\Incoming\\");
+    return demo::WriteToneMp3(in + "Sunrise Song.mp3", 3.0, 440.0, "Sunrise Song", "The Early Birds", "Morning Album") &&
+           demo::WriteToneWav(in + "0042 Station Ident.wav", 2.0, 880.0) &&
+           demo::WriteCartTitles(in + "0042 Station Ident.wav", "Station Ident", "Studio Voices") &&
+           demo::WriteToneWav(in + "Traffic_Bed - Library Music.wav", 2.5, 220.0) &&
+           demo::WriteToneWav(in + "old.wav", 1.0, 330.0);
+}
+
+// Two carts already in the store, for the search to find.
+bool existingCarts() {
+    iPlaySysAudio& store = *Tool().ToolPlaySysAudio;
+    const struct { const char* cart; const char* title; const char* artist; } carts[] = {
+        {"5", "Sunrise Song (Radio Edit)", "The Early Birds"}, {"7", "Station Ident Long", "Studio Voices"}};
+    for (const auto& c : carts) {
+        if (!store.ImportAudioFile(0, QLatin1String(c.cart), QStringLiteral("e:\\Incoming\\old.wav"), false, false))
+            return false;
+        enHDInfoLevel level = hiilBasic;
+        auto record = store.GetHDItem(QLatin1String(c.cart), level);
+        if (!record) return false;
+        record->ItemTitle = QLatin1String(c.title);
+        record->SetArtistName(1, QLatin1String(c.artist));
+        if (store.SaveHDItem(QLatin1String(c.cart), *record, hiilBasic, false, false) != 0) return false;
+    }
+    return true;
+}
+
+void pages() {
+    frmImportAudio wizard;
+    const QString in = QStringLiteral("e:\\Incoming\\");
+    if (!wizard.PrepareWizard(0, QString(), QString(), nullptr)) {
+        std::fprintf(stderr, "the wizard did not open\n");
+        ++failures;
+        return;
+    }
+    save(wizard, QStringLiteral("frmImportAudio-welcome"));
+    wizard.ctlWizard->PressNext();
+    save(wizard, QStringLiteral("frmImportAudio-1-source"));
+    wizard.ctlWizard->PressNext();
+    for (const char* name : {"Sunrise Song.mp3", "0042 Station Ident.wav", "Traffic_Bed - Library Music.wav"})
+        wizard.AddFileToList(in + QLatin1String(name));
+    save(wizard, QStringLiteral("frmImportAudio-2-files"));
+    wizard.cmdSearchForMatches_Click(0);
+    save(wizard, QStringLiteral("frmImportAudio-2-files-search"));
+    wizard.optRipCD->setChecked(true);
+    wizard.ctlWizard->SetCurrentPage(wizard.ctlWizard->FindPage(QString(), 3));
+    save(wizard, QStringLiteral("frmImportAudio-3-cd"));
+    wizard.optImportFiles->setChecked(true);
+    wizard.ctlWizard->SetCurrentPage(wizard.ctlWizard->FindPage(QString(), 2));
+    wizard.ctlWizard->PressNext();
+    save(wizard, QStringLiteral("frmImportAudio-4-numbering"));
+    wizard.ctlWizard->PressNext();
+    save(wizard, QStringLiteral("frmImportAudio-5-format"));
+    wizard.ctlWizard->PressNext();
+    save(wizard, QStringLiteral("frmImportAudio-6-summary"));
+    // The scripted UI answers "Are you sure..." with its default button, Yes.
+    wizard.ctlWizard->PressNext();
+    wizard.ctlWizard->SetCurrentPage(wizard.ctlWizard->FindPage(QString(), 7));
+    save(wizard, QStringLiteral("frmImportAudio-7-results"));
+    wizard.ctlWizard->SetCurrentPage(wizard.ctlWizard->FinishPage());
+    save(wizard, QStringLiteral("frmImportAudio-finish"));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bankloader-screenshots <output folder>\n");
+        return 2;
+    }
+    outputFolder = QString::fromLocal8Bit(argv[1]);
+    if (!QDir().mkpath(outputFolder)) return 1;
+    QTemporaryDir root;
+    if (!root.isValid()) return 1;
+    qputenv("ORVALE_ROOT", QFile::encodeName(root.path()));
+    platform::paths::SetMachineRoot(root.path());
+    QDir(root.path()).mkpath(QStringLiteral("drives/c"));
+    QDir(root.path()).mkpath(QStringLiteral("drives/d"));
+    QDir(root.path()).mkpath(QStringLiteral("drives/e"));
+    const auto ui = std::make_shared<platform::ScriptedUi>();
+    platform::SetUi(ui);
+    SetToolApplication(BankLoaderApplication());
+    UseFileBasedCartStore();
+    demo::tyImportStation station;
+    station.NumberCarts = 200;
+    station.NormalisePercent = 90;
+    const char* failed = !demo::MakeImportStation(station)        ? "the demo station"
+                         : !makeFiles()                            ? "the demo files"
+                         : !InitialiseTool(2, false, QString())    ? "the tool's start-up"
+                         : !existingCarts()                        ? "the existing carts"
+                                                                   : nullptr;
+    if (failed) {
+        std::fprintf(stderr, "could not make %s\n", failed);
+        if (Tool().ToolDirectory && Tool().ToolDirectory->EventLog())
+            for (const auto& e : Tool().ToolDirectory->EventLog()->Events(10))
+                std::fprintf(stderr, "  event %s: %s\n", qPrintable(e.Title), qPrintable(e.Message));
+        for (const QString& shown : std::static_pointer_cast<platform::ScriptedUi>(ui)->Prompts())
+            std::fprintf(stderr, "  %s\n", qPrintable(shown));
+        return 1;
+    }
+    pages();
+    TerminateTool();
+    platform::SetUi(nullptr);
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,105 @@
+// A WAV file with a cart chunk, an MP3 file with tags and a transport file
+// imported into a temporary Cartbank through the whole wizard, then read
+// back through the cart store.
+#include "cartbank/cHardDiskItem.h"
+#include "cartbank/wav/MultimediaAPI.h"
+#include "components/wizard/WizardManager.h"
+#include "engine/core/iPlaySysAudio.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+#include <QCheckBox>
+#include <QDir>
+#include "testsupport/TestRoot.h"
+#include "tools/bankloader/CBLoader.h"
+#include "tools/bankloader/ImportListView.h"
+#include "tools/bankloader/demo/DemoImportFiles.h"
+#include "tools/bankloader/demo/DemoImportStation.h"
+#include "tools/bankloader/frmImportAudio.h"
+#include "tools/common/audiocopy/MultimediaNCTAdditions.h"
+#include "tools/common/frame/ToolFrame.h"
+#include "tools/common/frame/frmSplash.h"
+#include "tools/common/program/ToolProgram.h"
+#include <gtest/gtest.h>
+
+using namespace orvale;
+using namespace orvale::testing;
+
+namespace {
+
+const QString kIn = QStringLiteral("e:\\In\\");
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Tool() = tyToolState{};
+        SetToolApplication(BankLoaderApplication());
+        UseFileBasedCartStore();
+        qputenv("ORVALE_USERNAME", "editor");
+        demo::tyImportStation station;
+        station.NumberCarts = 100;
+        ASSERT_TRUE(demo::MakeImportStation(station));
+        ASSERT_TRUE(InitialiseTool(2, false, QString()));
+        Ui().Clear();
+    }
+    void TearDown() override {
+        TerminateTool();
+        Tool() = tyToolState{};
+        qunsetenv("ORVALE_USERNAME");
+    }
+    std::shared_ptr<cHardDiskItem> Cart(const QString& n) {
+        enHDInfoLevel level = hiilBasic;
+        return Tool().ToolPlaySysAudio->GetHDItem(n, level);
+    }
+};
+
+TEST_F(EndToEnd, WavMp3AndTransportFileIntoTheCartbank) {
+    iPlaySysAudio& store = *Tool().ToolPlaySysAudio;
+    ASSERT_TRUE(demo::WriteToneWav(kIn + "Ident.wav", 2.0, 880.0));
+    ASSERT_TRUE(demo::WriteCartTitles(kIn + "Ident.wav", "Station Ident", "Studio Voices"));
+    ASSERT_TRUE(demo::WriteToneMp3(kIn + "Song.mp3", 3.0, 440.0, "Sunrise Song", "The Early Birds", "Morning"));
+    // A transport file of a cart made here, which then leaves the store.
+    ASSERT_TRUE(demo::WriteToneWav(kIn + "Bed.wav", 1.5, 220.0, 22050, 1));
+    ASSERT_TRUE(store.ImportAudioFile(0, "90", kIn + "Bed.wav", false, false));
+    ASSERT_TRUE(store.ExportHDTransportFile(0, "90", kIn + "Bed.zip", nullptr, {}, true));
+    ASSERT_TRUE(store.DeleteHDItem("90", false, true));
+
+    frmImportAudio wizard;
+    ASSERT_TRUE(wizard.PrepareWizard(2, "20", kIn + "Ident.wav|" + kIn + "Song.mp3|" + kIn + "Bed.zip", nullptr));
+    ASSERT_EQ(wizard.lvwFiles->RowCount(), 3);
+    wizard.chkNormalise->setChecked(false);
+    for (int page : {2, 4, 5, 6}) {
+        ASSERT_EQ(wizard.ctlWizard->CurrentPageNumber(), page);
+        wizard.ctlWizard->PressNext();   // the question on page 6 takes its default answer, Yes
+    }
+    EXPECT_EQ(wizard.ctlWizard->CurrentPageNumber(), components::WizardManager::kFinishPage)
+        << wizard.ResultsText().toStdString();
+    EXPECT_TRUE(wizard.ResultsText().endsWith("OK\r\nFinished!\r\n"));
+
+    const auto ident = Cart("20");
+    ASSERT_TRUE(ident);
+    EXPECT_EQ(ident->ItemTitle, "Station Ident");
+    EXPECT_EQ(ident->ArtistName(1), "Studio Voices");
+    EXPECT_NEAR(ident->TotalLength, 2.0, 0.01);
+
+    const auto song = Cart("21");
+    ASSERT_TRUE(song);
+    EXPECT_EQ(song->ItemTitle, "Sunrise Song");
+    EXPECT_EQ(song->ArtistName(1), "The Early Birds");
+    EXPECT_EQ(song->description(1), "Morning");
+    EXPECT_NEAR(song->TotalLength, 3.0, 0.1);
+    int32_t samples = 0;
+    const auto format = GetAudioFileFormatNCT(store.GetHDAudioFileName("21", true), samples);
+    ASSERT_TRUE(format);
+    EXPECT_EQ(format->Type, components::aftWave);   // converted to the store's format
+    EXPECT_EQ(format->SampleRate, 44100);
+
+    const auto bed = Cart("22");
+    ASSERT_TRUE(bed);
+    EXPECT_NEAR(bed->TotalLength, 1.5, 0.01);
+    EXPECT_TRUE(platform::fs::FileExists(store.GetHDAudioFileName("22", true)));
+    // No converted copy is left beside the carts.
+    EXPECT_EQ(QDir(platform::paths::ToNative(demo::CartFolder(1))).entryList({"*.WAV", "*.wav"}, QDir::Files),
+              (QStringList{"OVL00020.WAV", "OVL00021.WAV", "OVL00022.WAV"}));
+}
+
+} // namespace
