@@ -16,6 +16,9 @@ enum enImportFileKind { ifkWave, ifkTransport, ifkCompressed, ifkOther };
 enImportFileKind ImportFileKind(const QString& path);
 
 struct tyFileInformation {
+    tyFileInformation() = default;
+    explicit tyFileInformation(QString fileName) : FileName(std::move(fileName)) {}
+
     QString FileName;                           // the full path, as given
     std::optional<QString> CartChunkTitle;      // present when the cart chunk was read
     std::optional<QString> CartChunkArtist;

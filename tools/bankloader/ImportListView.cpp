@@ -34,7 +34,7 @@ void ImportListView::AddColumn(const QString& key, const QString& caption, int w
     setColumnCount(int(columns_.size()));
     QTreeWidgetItem* head = headerItem();
     head->setText(column, caption);
-    head->setTextAlignment(column, int(alignment | Qt::AlignVCenter));
+    head->setTextAlignment(column, alignment | Qt::AlignVCenter);
     setColumnWidth(column, widthTwips / kTwipsPerPixel);
     setColumnHidden(column, widthTwips == 0);
 }
@@ -59,7 +59,7 @@ QTreeWidgetItem* ImportListView::AddRow(const QString& key, const QString& text)
         row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
         row->setCheckState(0, Qt::Unchecked);
     }
-    for (size_t i = 0; i < columns_.size(); ++i) row->setTextAlignment(int(i), int(columns_[i].alignment | Qt::AlignVCenter));
+    for (size_t i = 0; i < columns_.size(); ++i) row->setTextAlignment(int(i), columns_[i].alignment | Qt::AlignVCenter);
     addTopLevelItem(row);
     if (sorted_) sortNow();
     return row;

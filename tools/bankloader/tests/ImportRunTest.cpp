@@ -20,7 +20,9 @@ public:
     // The files in the list and the summary made; the run not yet started.
     // Once the wizard is open, the same files are ticked again.
     void Ready(const QStringList& names, const QString& first = "10") {
-        if (!opened) ASSERT_TRUE(Open(2));
+        if (!opened) {
+            ASSERT_TRUE(Open(2));
+        }
         opened = true;
         for (const QString& name : names) {
             WriteFile(kIn + name, "audio");

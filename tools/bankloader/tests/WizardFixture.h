@@ -161,8 +161,9 @@ public:
         qputenv("ORVALE_USERNAME", "editor");
         directory = std::make_shared<components::DirectoryObject>();
         ASSERT_EQ(directory->OpenDirectoryFile(QStringLiteral("c:\\Dir\\Directory.db")), 0);
-        if (!directory->FindUser("editor"))
+        if (!directory->FindUser("editor")) {
             ASSERT_TRUE(directory->AddUser("editor", "pw", cartRight, "1-500", false));
+        }
         ASSERT_TRUE(platform::fs::MakeFolder(QStringLiteral("d:\\Carts")));
         ASSERT_EQ(directory->Login(2, QStringLiteral("Test"), true), 0);
         Tool().ToolDirectory = directory;
