@@ -6,7 +6,10 @@
 #include "engine/controls/frmGraphicsHolder.h"
 #include "engine/playout/cPlayer.h"
 #include "engine/playout/iPlayerCallback.h"
+#include "engine/playout/cRecorder.h"
 #include "engine/playout/uPlayer3.h"
+#include "engine/playout/uRecorder3.h"
+#include "components/audio/AudioFormatObject.h"
 #include "platform/Paths.h"
 #include <QApplication>
 #include <QDataStream>
@@ -192,6 +195,54 @@ bool playerFaces(const QString& out, const QString& folder) {
     return ok;
 }
 
+bool recorderFaces(const QString& out, const QString& folder) {
+    AudioEngine::Options options;
+    options.backend = QStringLiteral("null");
+    options.virtualClock = true;
+    auto engine = std::make_shared<AudioEngine>(options);
+    ScreenshotSet set;
+    set.settings->RecordingSoundCardNumber = 0;
+    auto format = std::make_shared<components::AudioFormatObject>();
+    format->SampleRate = 44100;
+    format->Channels = 2;
+    format->FormatTag = 1;
+    struct Shot {
+        const char* name;
+        int16_t trigger;   // -2: not recording
+        double seconds;
+    };
+    const Shot shots[] = {{"uRecorder3-ready", -2, 0}, {"uRecorder3-waiting", 90, 1.0}, {"uRecorder3-recording", -1, 83.4}};
+    bool ok = true;
+    int take = 0;
+    for (const Shot& shot : shots) {
+        auto recorder = std::make_shared<cRecorder>(engine);
+        recorder->SetParentPlayers(&set);
+        recorder->Initialise(set.settings);
+        uRecorder3 face;
+        face.InitProperties();
+        face.show();
+        face.resize(180, 118);
+        face.SetRecorder(recorder);
+        if (shot.trigger != -2) {
+            auto cart = std::make_shared<cHardDiskItem>();
+            cart->Reference = QStringLiteral("3105");
+            cart->AudioFileName = QDir(folder).filePath(QStringLiteral("take%1.wav").arg(++take));
+            recorder->RecordItem(cart, format, shot.trigger, 600);
+            engine->advance(shot.seconds);
+        }
+        QApplication::processEvents();
+        // The recording shown lit, the wait at its third level step.
+        for (int tick = 0; shot.trigger != -2 && tick < 6; ++tick) {
+            if (face.ButtonKey() == QLatin1String("recordlit") || face.ButtonKey() == QLatin1String("level3")) break;
+            face.AnimationTick();
+        }
+        ok &= saveImage(face.grab().toImage(), out, QLatin1String(shot.name));
+        recorder->CloseItem(rcpDiscard);
+        recorder->Terminate();
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -206,5 +257,6 @@ int main(int argc, char** argv) {
     platform::paths::SetMachineRoot(root.path());
     bool ok = saveImage(pictureStoreSheet(), out, QStringLiteral("frmGraphicsHolder"));
     ok &= playerFaces(out, root.path());
+    ok &= recorderFaces(out, root.path());
     return ok ? 0 : 1;
 }
