@@ -23,11 +23,14 @@ constexpr float kDayEnd = 86399.99f;
 
 bool fitsInt16(int32_t value) { return value >= INT16_MIN && value <= INT16_MAX; }
 
-std::shared_ptr<cHardDiskItem> hookListCart(float duration) {
+// A play of a whole list names no cart of the store: "HookList" (a cart
+// list) or "List" (a player's list) is read back as a cart of that name
+// whose audio end and extro are the play's duration.
+std::shared_ptr<cHardDiskItem> listCart(const QString& reference, const QString& title, float duration) {
     auto cart = std::make_shared<cHardDiskItem>();
-    cart->Reference = QStringLiteral("HookList");
-    cart->ItemTitle = QStringLiteral("Hook List");
-    cart->SetDescription(1, QStringLiteral("Hook List"));
+    cart->Reference = reference;
+    cart->ItemTitle = title;
+    cart->SetDescription(1, title);
     cart->AudioEnd = duration;
     cart->SetExtro(duration);
     return cart;
@@ -114,7 +117,9 @@ int32_t cOrvalev2::GetPlayLogs(const tySerialDate& sdStart, const tySerialDate& 
                 auto log = std::make_shared<cPlayLog>();
                 const QString reference = PlayLogText(r.Reference, 32);
                 if (reference == QLatin1String("HookList")) {
-                    log->HardDiskItem = hookListCart(r.Duration);
+                    log->HardDiskItem = listCart(reference, QStringLiteral("Hook List"), r.Duration);
+                } else if (reference == QLatin1String("List")) {
+                    log->HardDiskItem = listCart(reference, QStringLiteral("List"), r.Duration);
                 } else if (!reference.isEmpty()) {
                     enHDInfoLevel level = static_cast<enHDInfoLevel>(0);
                     log->HardDiskItem = GetHDItem(reference, level);

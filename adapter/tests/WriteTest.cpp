@@ -398,6 +398,13 @@ TEST_F(Writing, PlayLogRecordsAndLastPlays) {
     none->LogPath = QStringLiteral("d:\\Missing");
     EXPECT_FALSE(a.AddPlayLog(none));
     EXPECT_EQ(ReadFile(QStringLiteral("d:\\Data\\LOGS\\20260304.PLY")).size(), 4 * 512);
+
+    // A player's list reads back as a cart named for it, not as a missing cart.
+    ASSERT_TRUE(play(QStringLiteral("List"), 36010));
+    ASSERT_EQ(a.GetPlayLogs({day, 36010}, {day, 36011}, logs), 1);
+    ASSERT_TRUE(logs[0]->HardDiskItem);
+    EXPECT_EQ(logs[0]->HardDiskItem->Reference, QStringLiteral("List"));
+    EXPECT_EQ(logs[0]->HardDiskItem->AudioEnd, 12.5f);
 }
 
 // Two processes at once: one saving carts, one logging plays, each into the
