@@ -8,7 +8,10 @@
 #include <QDrag>
 #include <QFontMetrics>
 #include <QMimeData>
+#include "components/helpers/GeneralHelper.h"
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QScreen>
 
 namespace orvale {
@@ -153,4 +156,13 @@ bool HostScaleIsTwips(const QWidget* control) {
 }
 
 } // namespace dragdrop
+
+bool FilterTypedKey(QLineEdit* box, const QKeyEvent* key, int32_t mode) {
+    if (key->text().size() != 1 || key->text().at(0).unicode() >= 256) return false;
+    const auto typed = int16_t(key->text().at(0).unicode());
+    const int16_t kept = helpers::General().FilterKey(typed, mode);
+    if (kept == typed) return false;
+    if (kept != 0) box->insert(QString(QChar(kept)));
+    return true;
+}
 } // namespace orvale

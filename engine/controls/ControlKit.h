@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 
+class QKeyEvent;
+class QLineEdit;
 class QMimeData;
 class QWidget;
 
@@ -113,5 +115,10 @@ HVORVALE3_EXPORT Qt::DropActions ActionsOf(int32_t effects);
 // dynamic property "ScaleUnits", "Twip" in any case.
 HVORVALE3_EXPORT bool HostScaleIsTwips(const QWidget* control);
 } // namespace dragdrop
+
+// Passes a key typed into a box through the general helper's key filter in
+// the mode (1: digits): true when the key was taken care of (dropped, or
+// replaced by the key the filter gave back), false when it goes on as typed.
+HVORVALE3_EXPORT bool FilterTypedKey(QLineEdit* box, const QKeyEvent* key, int32_t mode);
 
 } // namespace orvale

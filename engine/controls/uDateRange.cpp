@@ -312,15 +312,7 @@ bool uDateRange::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (watched == txtStartHour || watched == txtEndHour) {
-            if (key->text().size() == 1 && key->text().at(0).unicode() < 256) {
-                const auto typed = int16_t(key->text().at(0).unicode());
-                const int16_t kept = helpers::General().FilterKey(typed, 1);
-                if (kept == 0) return true;
-                if (kept != typed) {
-                    static_cast<QLineEdit*>(watched)->insert(QString(QChar(kept)));
-                    return true;
-                }
-            }
+            if (FilterTypedKey(static_cast<QLineEdit*>(watched), key, 1)) return true;
         } else if (key->key() == Qt::Key_Escape && !monthPicker->isHidden() &&
                    (watched == monthPicker || monthPicker->isAncestorOf(qobject_cast<QWidget*>(watched)))) {
             (CalendarRowIsStart() ? chkStartDate : chkEndDate)->setChecked(false);
