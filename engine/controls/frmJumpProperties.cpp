@@ -37,6 +37,9 @@ frmJumpProperties::frmJumpProperties(QWidget* parent) : QDialog(parent) {
     setPalette(p);
     setAutoFillBackground(true);
     setFixedSize(px(5160), px(1785));
+    QFont face(QStringLiteral("Arial"));
+    face.setPointSize(8);
+    setFont(face);
 
     auto label = [this](const char* name, const char* text, int left, int top) {
         auto* l = new QLabel(QLatin1String(text), this);

@@ -297,6 +297,7 @@ void uClockStrip::PaintStrip() {
 }
 
 void uClockStrip::UpdateClock() {
+    if (surface_.isNull()) return;   // nothing painted yet: the first paint draws the clock
     // the seconds since midnight, to the microsecond
     const double now = kit_.Now();
     const double t = std::round((now - std::floor(now)) * 86400.0 * 1e6) / 1e6;

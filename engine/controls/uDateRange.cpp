@@ -111,6 +111,10 @@ std::optional<double> uDateRange::DateValueOfText(const QString& text) {
 uDateRange::uDateRange(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("uDateRange"));
     InitialiseLocaleInfo();
+    // the forms' own face: Arial 8 (the boxes were laid out for it)
+    QFont face(QStringLiteral("Arial"));
+    face.setPointSize(8);
+    setFont(face);
     fraRange = new QGroupBox(QStringLiteral("Date and Time Range:"), this);
     fraRange->setObjectName(QStringLiteral("fraRange"));
     frameFont_ = std::make_shared<StdFont>();
@@ -245,6 +249,7 @@ void uDateRange::SetRowDate(bool start, tySerialDate& value) {
     ClampToLimits(value);
     const Row r = row(start);
     r.date->setText(platform::vb::FormatDate(value.SerialDate, kDayFormat));
+    r.date->setCursorPosition(0);
     // the two-digit hour of the seconds
     const int hour = std::clamp(int(std::floor(value.SerialTime / 3600.0)), 0, 23);
     r.hour->setText(QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0')));
@@ -295,6 +300,7 @@ void uDateRange::DateBoxLeft(bool start) {
     if (holdsDate(r.date)) {
         const int32_t day = helpers::General().ClampLong(dayOf(r.date), earliest_.SerialDate, latest_.SerialDate);
         r.date->setText(platform::vb::FormatDate(day, kDayFormat));
+        r.date->setCursorPosition(0);
         r.day->setText(platform::vb::FormatDate(day, QStringLiteral("dddd")));
     }
     CheckRowChanged(start);
