@@ -7,6 +7,7 @@
 #include "components/helpers/GeneralHelper.h"
 #include "engine/controls/frmGraphicsHolder.h"
 #include "engine/core/LocalisationFN.h"
+#include "engine/playout/cAutoPlay.h"
 #include "platform/VbMouse.h"
 #include "platform/VbText.h"
 #include <QAction>
@@ -21,8 +22,6 @@
 #include <cmath>
 
 namespace orvale {
-
-iClockAutoPlay::~iClockAutoPlay() = default;
 
 namespace {
 
@@ -213,10 +212,10 @@ void uClockStrip::SetBackColour(int32_t colour) {
     repaintAndNotify(QStringLiteral("BackColour"));
 }
 
-void uClockStrip::SetAutoPlay(iClockAutoPlay* autoPlay) {
+void uClockStrip::SetAutoPlay(cAutoPlay* autoPlay) {
     if (autoPlay_) disconnect(autoPlay_, nullptr, this, nullptr);
     autoPlay_ = autoPlay;
-    if (autoPlay_) connect(autoPlay_, &iClockAutoPlay::Changed, this, &uClockStrip::AutoPlayChanged);
+    if (autoPlay_) connect(autoPlay_, &cAutoPlay::Changed, this, &uClockStrip::AutoPlayChanged);
 }
 
 void uClockStrip::AutoPlayChanged(const QString& Reference, const QString& Caption, float) {

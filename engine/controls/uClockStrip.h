@@ -21,27 +21,11 @@ class QTimer;
 
 namespace orvale {
 
+class cAutoPlay;
 class iPropertyBag;
 
 enum enClockDisplayMode : int32_t { cdmNormal = 0, cdmCountDown = 1, cdmAutoPlay = 2 };
 enum enClockDisplaySubTitle : int32_t { cdsNo = 0, cdsDate = 1, cdsAutoPlay = 2 };
-
-// What the strip reads of the playout engine's auto-play object: its
-// caption ("AP: " and the item's caption, empty without an item), its length
-// in seconds, the removal of its item, and its Changed notice (the new
-// reference, the caption as given and the length; an empty reference when
-// the item was removed).
-class HVORVALE3_EXPORT iClockAutoPlay : public QObject {
-    Q_OBJECT
-public:
-    ~iClockAutoPlay() override;
-    virtual QString Caption() const = 0;
-    virtual float Length() const = 0;
-    virtual void ClearItem() = 0;
-
-signals:
-    void Changed(const QString& Reference, const QString& Caption, float Length);
-};
 
 class HVORVALE3_EXPORT uClockStrip : public QWidget {
     Q_OBJECT
@@ -82,9 +66,10 @@ public:
     void SetCaption(const QString& caption);
     int32_t BackColour() const { return backColour_; }
     void SetBackColour(int32_t colour);
-    iClockAutoPlay* AutoPlay() const { return autoPlay_; }
-    // Holds the object and follows its Changed notices from now on.
-    void SetAutoPlay(iClockAutoPlay* autoPlay);
+    // The playout engine's auto-play object the host hands over: held with
+    // its Changed notices from now on; the host keeps it alive.
+    cAutoPlay* AutoPlay() const { return autoPlay_; }
+    void SetAutoPlay(cAutoPlay* autoPlay);
 
     // Paints the whole strip and then the clock.
     void PaintStrip();
@@ -160,7 +145,7 @@ private:
     int32_t clockDisplayMode_ = -1;
     int32_t clockDisplayCaption_ = cdsNo;
     QString caption_;
-    QPointer<iClockAutoPlay> autoPlay_;
+    QPointer<cAutoPlay> autoPlay_;
     QImage surface_;
     QString clockText_;
     QString paintedCaption_;

@@ -8,6 +8,7 @@
 #include "engine/controls/uHardDiskItem3.h"
 #include "engine/controls/uJumpSet.h"
 #include "engine/controls/uTabStrip3.h"
+#include "engine/playout/cAutoPlay.h"
 #include "engine/screenshots/ScreenshotProgram.h"
 #include "platform/FileSystem.h"
 #include "platform/VbText.h"
@@ -163,16 +164,10 @@ bool tabStrips(const QString& out) {
     return ok;
 }
 
-class DemoAutoPlay : public iClockAutoPlay {
-public:
-    QString Caption() const override { return QStringLiteral("AP: Top of the Hour News"); }
-    float Length() const override { return 95; }
-    void ClearItem() override {}
-};
-
 bool clockStrips(const QString& out) {
     bool ok = true;
-    DemoAutoPlay autoPlay;
+    cAutoPlay autoPlay;
+    autoPlay.SetItem(QStringLiteral("1001"), QStringLiteral("Top of the Hour News"), 95);
     struct Mode {
         const char* name;
         int32_t mode;

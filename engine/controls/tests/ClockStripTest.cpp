@@ -1,5 +1,6 @@
 #include "engine/controls/frmGraphicsHolder.h"
 #include "engine/controls/uClockStrip.h"
+#include "engine/playout/cAutoPlay.h"
 #include "cartbank/OleColour.h"
 #include "platform/VbText.h"
 #include <QAction>
@@ -12,25 +13,6 @@
 using namespace orvale;
 
 namespace {
-
-// The playout engine's auto-play object as the strip sees it.
-class FakeAutoPlay : public iClockAutoPlay {
-public:
-    QString caption;
-    float length = 0;
-    QString Caption() const override { return caption; }
-    float Length() const override { return length; }
-    void SetItem(const QString& reference, const QString& text, float seconds) {
-        caption = QStringLiteral("AP: ") + text;
-        length = seconds;
-        emit Changed(reference, text, seconds);
-    }
-    void ClearItem() override {
-        caption.clear();
-        length = 0;
-        emit Changed(QString(), QString(), 0);
-    }
-};
 
 double at(int h, int m, double s) { return platform::vb::DateSerial(2026, 3, 10) + (h * 3600 + m * 60 + s) / 86400.0; }
 
@@ -71,7 +53,7 @@ TEST(ClockStrip, TheCountDownRunsFrom3600To1AndAutoPlayGoesNegative) {
 
     s.strip.SetClockDisplayMode(cdmAutoPlay);
     EXPECT_EQ(s.clockAt(at(10, 59, 0.2)), QStringLiteral("1:00")) << "no auto-play object: the count-down in layout 202";
-    FakeAutoPlay item;
+    cAutoPlay item;
     item.SetItem(QStringLiteral("42"), QStringLiteral("News jingle"), 90);
     s.strip.SetAutoPlay(&item);
     EXPECT_EQ(s.clockAt(at(10, 59, 0.2)), QStringLiteral("-0:30"));   // 59.8 - 90 = -30.2, rounded up
@@ -143,7 +125,7 @@ TEST(ClockStrip, WithoutTheTopEdgeTheSidesRunToTheTop) {
 
 TEST(ClockStrip, TheMenuOpensOnlyOverTheDropAndRemovesTheItem) {
     Strip s;
-    FakeAutoPlay item;
+    cAutoPlay item;
     s.strip.SetAutoPlay(&item);
     item.SetItem(QStringLiteral("42"), QStringLiteral("Top of the hour"), 30);
     EXPECT_EQ(s.strip.mnuDisplayAutoPlayItem->text(), QStringLiteral("AutoPlay: Top of the hour"));
@@ -160,5 +142,6 @@ TEST(ClockStrip, TheMenuOpensOnlyOverTheDropAndRemovesTheItem) {
     EXPECT_EQ(s.strip.mnuDisplayAutoPlayItem->text(), QStringLiteral("AutoPlay: (No Cart loaded)"));
     EXPECT_FALSE(s.strip.mnuDisplayAutoPlayItem->isEnabled());
     EXPECT_FALSE(s.strip.mnuAutoPlayRemove->isVisible());
-    EXPECT_TRUE(item.caption.isEmpty());
+    EXPECT_TRUE(item.Caption().isEmpty());
+    EXPECT_TRUE(item.Reference().isEmpty());
 }
