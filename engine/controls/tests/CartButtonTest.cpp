@@ -89,6 +89,16 @@ TEST(CartButton, PropertySetsNotifyAndLayOutAsTheirRowsSay) {
     EXPECT_EQ(bag.Values.value(QStringLiteral("TextMargin")).toInt(), 3);
     EXPECT_FALSE(bag.Values.contains(QStringLiteral("SkinnyTimePanelWidth")));
     EXPECT_FALSE(bag.Values.contains(QStringLiteral("Progress")));
+
+    // loading stores the values without their side effects, then lays out once
+    uHardDiskItem3 loaded;
+    QStringList loadNotices;
+    QObject::connect(&loaded, &uHardDiskItem3::PropertyChanged, [&](const QString& n) { loadNotices << n; });
+    loaded.ReadProperties(bag);
+    EXPECT_EQ(loaded.TextMargin(), 3);
+    EXPECT_FALSE(loaded.StatusImage());
+    EXPECT_TRUE(loaded.Redraw());
+    EXPECT_EQ(loadNotices, (QStringList{"SkinnyMode", "Redraw"}));
 }
 
 TEST(CartButton, AssigningAnEqualCartKeepsTheShownObject) {

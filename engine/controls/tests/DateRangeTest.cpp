@@ -1,3 +1,5 @@
+#include "cartbank/OleColour.h"
+#include "cartbank/PropertyBag.h"
 #include "engine/controls/uDateRange.h"
 #include "platform/VbText.h"
 #include "testsupport/TestRoot.h"
@@ -217,4 +219,21 @@ TEST(DateRange, LimitsMoveTogetherAndTheCalendarOpensPerRow) {
     EXPECT_EQ(open.control.txtStartDate->text(), QStringLiteral("05 March 2026"));
     EXPECT_FALSE(open.control.chkStartDate->isChecked());
     EXPECT_EQ(open.events, QStringList{"start"});
+}
+
+TEST(DateRange, StoredPropertiesKeepEnabledOnlyWhenOffAndTheRestAlways) {
+    uDateRange control;
+    cPropertyBag bag;
+    control.WriteProperties(bag);
+    EXPECT_FALSE(bag.Values.contains(QStringLiteral("Enabled")));
+    EXPECT_EQ(bag.Values.value(QStringLiteral("BackColour")).toInt(), static_cast<int32_t>(0x8000000F));
+    EXPECT_TRUE(bag.Values.contains(QStringLiteral("FrameFont")));
+
+    control.SetEnabled(false);
+    EXPECT_EQ(control.txtStartDate->palette().color(QPalette::Base), OleColourToQColor(static_cast<int32_t>(0x8000000F)));
+    control.WriteProperties(bag);
+    uDateRange loaded;
+    loaded.ReadProperties(bag);
+    EXPECT_FALSE(loaded.Enabled());
+    EXPECT_FALSE(loaded.txtEndHour->isEnabled());
 }

@@ -1,3 +1,4 @@
+#include "cartbank/PropertyBag.h"
 #include "engine/controls/frmJumpProperties.h"
 #include "engine/controls/uJumpSet.h"
 #include "engine/controls/uPanel3.h"
@@ -244,4 +245,24 @@ TEST(JumpProperties, OkNeedsCaptionAndDestinationAndCloseCountsAsCancel) {
     closed.show();
     closed.close();   // the title bar's close
     EXPECT_EQ(JumpField(closed.JumpButton().Caption), QString());
+}
+
+TEST(JumpSet, StoredPropertiesUseTheirKeysAndLoadTheFileLast) {
+    writeButtons(3);
+    Set s;
+    s.set->SetMaxColumns(3);
+    s.set->SetCanEdit(true);
+    s.set->SetJumpSetFilename(kFile);
+    cPropertyBag bag;
+    s.set->WriteProperties(bag);
+    EXPECT_EQ(bag.Values.value(QStringLiteral("MaxCols")).toInt(), 3);
+    EXPECT_FALSE(bag.Values.contains(QStringLiteral("MaxColumns")));
+    EXPECT_FALSE(bag.Values.contains(QStringLiteral("MaxRows")));
+    EXPECT_EQ(bag.Values.value(QStringLiteral("JumpSetFilename")).toString(), kFile);
+
+    Set loaded;
+    loaded.set->ReadProperties(bag);
+    EXPECT_EQ(loaded.set->NumberButtons(), 3);
+    EXPECT_EQ(loaded.at(3).x(), 2 * (loaded.at(1).width() + 30)) << "laid out with three columns";
+    EXPECT_TRUE(loaded.set->EditButtons()[2]->isVisibleTo(loaded.set));
 }
