@@ -2,7 +2,10 @@
 #include "engine/playout/cListPlayer.h"
 #include "engine/playout/cPlayLog.h"
 #include "engine/playout/cPlayer.h"
+#include "engine/core/cOrvale3.h"
 #include "engine/playout/tests/PlayoutTestSupport.h"
+#include <QDir>
+#include <QFile>
 
 namespace orvale {
 namespace {
@@ -123,6 +126,44 @@ TEST_F(PlayerTest, IsSameHDReference) {
         SCOPED_TRACE(c.reference);
         EXPECT_EQ(player.IsSameHDReference(QString::fromLatin1(c.reference), c.log), c.same);
     }
+}
+
+// The debug log's lines of the library, in the machine root's drive c:.
+QStringList DebugLines() {
+    QStringList lines;
+    const QDir c(QDir(testing::MachineRoot()).filePath(QStringLiteral("drives/c")));
+    for (const QString& name : c.entryList({QStringLiteral("*.log")}, QDir::Files)) {
+        QFile f(c.filePath(name));
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : f.readAll().split('\n'))
+                if (!line.trimmed().isEmpty()) lines << QString::fromLatin1(line.mid(9).chopped(line.endsWith('\r') ? 1 : 0));   // past "hh:nn:ss "
+    }
+    return lines;
+}
+
+TEST_F(PlayerTest, TransportCallsAreTracedAtLevelFive) {
+    const Cart a = MakeCart(QStringLiteral("1001"), 3);
+    cOrvale3 root;
+    root.SetDebugMode(0);
+    ASSERT_TRUE(player.CueItem(a));
+    EXPECT_TRUE(DebugLines().isEmpty());
+
+    ASSERT_TRUE(player.CloseItem());
+    root.SetDebugMode(5);
+    ASSERT_TRUE(player.CueItem(a));
+    EXPECT_FALSE(player.OpenItem(a, 100));
+    player.SetInitialVolume(70);
+    root.SetDebugMode(0);
+    EXPECT_EQ(DebugLines(), (QStringList{
+                                "Start cPlayer2.CueHDItem",
+                                "    CueHDItem.Reference=1001",
+                                "Finish cPlayer2.CueHDItem",
+                                "Start cPlayer2.OpenItem",
+                                "    OpenHDItem.Reference=1001",
+                                "Finish cPlayer2.OpenItem False",
+                                "Start Set cPlayer2.InitialVolume 70",
+                                "Finish Set cPlayer2.InitialVolume",
+                            }));
 }
 
 } // namespace

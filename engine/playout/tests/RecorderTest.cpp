@@ -155,6 +155,12 @@ TEST_F(RecorderTest, NetworkCartsAreRecordedLocallyAndCopied) {
     EXPECT_FALSE(Exists(second));
     EXPECT_FALSE(Exists(target));
 
+    // A recording the control refuses leaves no place holder either.
+    auto unknown = std::make_shared<components::AudioFormatObject>(*format);
+    unknown->FormatTag = 99;
+    EXPECT_FALSE(recorder.RecordItem(cart(target), unknown));
+    EXPECT_FALSE(Exists(target));
+
     // A copy that fails is reported and keeps the local recording.
     const QString lost = QStringLiteral("\\\\studio\\gone\\take.wav");
     ASSERT_TRUE(recorder.RecordItem(cart(lost), format));
