@@ -89,6 +89,12 @@ QProgressBar* bar(QWidget* parent, int x, int y, int w, int h, bool thin) {
     return place(p, x, y, w, h);
 }
 
+// The node the user expands or collapses becomes the selected one.
+void selectExpandedNodes(QTreeWidget* tree) {
+    QObject::connect(tree, &QTreeWidget::itemExpanded, tree, [tree](QTreeWidgetItem* node) { tree->setCurrentItem(node); });
+    QObject::connect(tree, &QTreeWidget::itemCollapsed, tree, [tree](QTreeWidgetItem* node) { tree->setCurrentItem(node); });
+}
+
 // Half of what the list's width leaves after its fixed columns, rounded half to even.
 int halfRest(int listWidth, int fixed) {
     return int(std::nearbyint((listWidth - fixed - 225 - 90) / 2.0));
@@ -153,6 +159,7 @@ void frmImportAudio::buildFilesPage() {
     chkFilesDeleteOriginal = check(page, QStringLiteral("&Delete the file after import"), 4080, 4320, false);
     for (QWidget* w : {static_cast<QWidget*>(treeMatches[0]), static_cast<QWidget*>(progScanForMatch[0])}) w->hide();
     treeMatches[0]->setHeaderHidden(true);
+    selectExpandedNodes(treeMatches[0]);
 
     connect(cmdFilesAddFiles, &QToolButton::clicked, this, &frmImportAudio::cmdFilesAddFiles_Click);
     connect(cmdFilesAddFolder, &QToolButton::clicked, this, &frmImportAudio::cmdFilesAddFolder_Click);
@@ -177,6 +184,7 @@ void frmImportAudio::buildCDPage() {
     cmdSearchForMatches[1]->setEnabled(false);
     treeMatches[1] = place(new QTreeWidget(page), 120, 1920, 5895, 1455);
     treeMatches[1]->setHeaderHidden(true);
+    selectExpandedNodes(treeMatches[1]);
     progScanForMatch[1] = bar(page, 120, 3360, 5895, 135, true);
     treeMatches[1]->hide();
     progScanForMatch[1]->hide();

@@ -108,6 +108,16 @@ TEST_F(ImportRun, AnMp3IsConvertedIntoATemporaryFileInTheCartsFolder) {
     EXPECT_TRUE(QDir(NativePath("d:\\Carts")).entryList(QDir::Files).isEmpty());
 }
 
+TEST_F(ImportRun, TheCartbanksFormatReplacesAChosenOneAtTheRun) {
+    formats[kIn + "a.wav"] = Format(components::aftWave, 22050, 1);
+    Ready({"a.wav"});
+    *wizard->ImportFormat = *Format(components::aftWave, 32000, 1);
+    wizard->optAudioFormatDefault->setChecked(true);
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(copies, QStringList{"e:\\In\\a.wav -> d:\\Carts 2 44100 2"});
+    EXPECT_EQ(wizard->ImportFormat->SampleRate, 44100);
+}
+
 TEST_F(ImportRun, WithNormalisingTheScanComesFirst) {
     formats[kIn + "a.wav"] = kWav44();
     Ready({"a.wav"});

@@ -1,6 +1,7 @@
 // The wizard's set-up and its moves between pages, with every refusal.
 #include "tools/bankloader/tests/WizardFixture.h"
 #include "components/helpers/RegistryHelper.h"
+#include "testsupport/FormChecks.h"
 
 using namespace orvale;
 using namespace orvale::testing;
@@ -204,6 +205,47 @@ TEST_F(WizardFlow, TheWelcomePageCanBeSkipped) {
     ASSERT_TRUE(Open());
     EXPECT_EQ(Page(), 1);
     EXPECT_FALSE(wizard->ctlWizard->BackEnabled());
+}
+
+} // namespace
+
+namespace {
+
+using orvale::testing::ImportWizard;
+
+// Every page as the user sees it: no caption cut short.
+TEST_F(ImportWizard, NoPageCutsATextShort) {
+    fake->cartbank->AllowAudioFileLinking = 1;
+    ASSERT_TRUE(Open(2, "e:\\In\\Song.wav"));
+    wizard->show();
+    for (int page : {1, 2, 4, 5, 6, 7}) {
+        GoTo(page);
+        EXPECT_EQ(ClippedTexts(*wizard).join(", ").toStdString(), "") << "page " << page;
+    }
+}
+
+TEST_F(ImportWizard, AfterAFailedRunBackLeadsToANewSummaryAndNextAsksAgain) {
+    ASSERT_TRUE(Open(2, "e:\\In\\a.mp3"));
+    GoTo(6);
+    wizard->BuildImportSummary();
+    wizard->ctlWizard->PressNext();   // Yes by default; the MP3's format cannot be read: the run fails
+    ASSERT_EQ(Page(), 7);
+    EXPECT_FALSE(wizard->ctlWizard->NextEnabled());
+    EXPECT_TRUE(wizard->ctlWizard->BackEnabled());
+    EXPECT_TRUE(wizard->ctlWizard->CancelEnabled());
+    wizard->lvwFiles->SetChecked(wizard->lvwFiles->Row(1), false);
+    Back();
+    EXPECT_EQ(Page(), 6);
+    EXPECT_EQ(wizard->lvwSummary->RowCount(), 0);   // made again from the list
+    wizard->lvwFiles->SetChecked(wizard->lvwFiles->Row(1), true);
+    Back();
+    Next();
+    EXPECT_EQ(Page(), 6);
+    EXPECT_EQ(Next(), QStringList({"Are you sure you want to import this audio", "Some files were not imported"}));
+    EXPECT_EQ(Page(), 7);
+    Ui().Clear();
+    wizard->ctlWizard->PageShown(true);   // shown going back: no run
+    EXPECT_TRUE(Ui().Prompts().isEmpty());
 }
 
 } // namespace
