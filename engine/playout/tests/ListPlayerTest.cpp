@@ -107,8 +107,17 @@ TEST_F(ListPlayerTest, ReportSequences) {
     ASSERT_TRUE(list.PlayItems());
     EXPECT_EQ(parent.codes(true), (Codes{15, 14, 11, 111, 101, 5}));
 
+    // A paused list resumes with 5 alone and keeps its start.
+    pump.advance(0.1);
+    ASSERT_TRUE(list.PauseItems());
+    const tySerialDate started = list.Start();
+    parent.clear();
+    ASSERT_TRUE(list.PlayItems());
+    EXPECT_EQ(parent.codes(true), (Codes{5}));
+    EXPECT_EQ(list.Start(), started);
+
     // Cueing a playing list starts it again at item 1.
-    pump.advance(0.3);
+    pump.advance(0.2);
     parent.clear();
     ASSERT_TRUE(list.CueItems());
     EXPECT_EQ(parent.codes(true), (Codes{224, 11, 111, 101}));
@@ -124,6 +133,13 @@ TEST_F(ListPlayerTest, ReportSequences) {
     EXPECT_EQ(list.NumberItems(), 0);
     EXPECT_EQ(list.Status(), psClosed);
     EXPECT_EQ(list.PreviousHDItem()->Reference, QStringLiteral("List"));
+
+    // Removing the only item of a closed list clears it.
+    ASSERT_TRUE(list.AddItem(a, hlitFull));
+    parent.clear();
+    EXPECT_TRUE(list.RemoveItem(1));
+    EXPECT_EQ(parent.codes(true), (Codes{221}));
+    EXPECT_FALSE(list.RemoveItem(1));
 }
 
 TEST_F(ListPlayerTest, ItemsThatCannotBeCuedArePassedOver) {
