@@ -7,7 +7,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
-foreach(file bin/BankCatalog3 bin/orvale-regedit bin/orvale-directory bin/orvale-demo-station
+foreach(file bin/BankCatalog3 bin/BankLoader3 bin/orvale-regedit bin/orvale-directory bin/orvale-demo-station
              lib/libhvOrvale3.so lib/libHVCartbank2.so lib/libhvOrvalev2.so lib/libhvDataStores.so
              include/orvale/cartbank/cHardDiskItem.h include/orvale/engine/core/cOrvale3.h
              include/orvale/orvale_version.h)

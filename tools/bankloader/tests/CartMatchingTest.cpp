@@ -2,6 +2,7 @@
 #include "cartbank/cHardDiskItem.h"
 #include "tools/bankloader/CartMatching.h"
 #include "tools/bankloader/tests/WizardFixture.h"
+#include <QCoreApplication>
 #include <QTreeWidget>
 
 using namespace orvale;
@@ -101,6 +102,20 @@ TEST_F(Search, StopsAtItsNextPause) {
     EXPECT_EQ(fake->Reads().size(), 0u);
     EXPECT_TRUE(wizard->cmdSearchForMatches[0]->isEnabled());
     EXPECT_FALSE(wizard->bSearchRunning);
+}
+
+TEST_F(Search, ClosingTheWindowEndsItWithoutTouchingTheControls) {
+    fake->HighestCart = 50;
+    fake->cartbank->NumberCarts = 50;
+    ASSERT_TRUE(Open(2, "e:\\In\\a.wav"));
+    wizard->show();
+    QTimer::singleShot(0, wizard.get(), [&] { wizard->close(); });
+    fake->ClearReads();
+    wizard->cmdSearchForMatches_Click(0);
+    EXPECT_TRUE(fake->Reads().empty());
+    EXPECT_EQ(wizard->cmdSearchForMatches[0]->toolTip(), "Stop Searching");   // left as it was
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(wizard->isVisible());   // closed once the search had returned
 }
 
 } // namespace

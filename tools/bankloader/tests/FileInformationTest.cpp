@@ -85,6 +85,15 @@ TEST_F(FileRows, SideFilesWithOneTitleColumnOrAnIntro) {
     EXPECT_EQ(lastRow(*wizard)->toolTip(wizard->lvwFiles->ColumnOf("LENGTH")), "This will be read when the file is imported");
 }
 
+// A side file's title that looks like further items stays one title.
+TEST_F(FileRows, ATitleThatLooksLikeAnotherItemStaysATitle) {
+    ASSERT_TRUE(WriteFile(kIn + "Trick.CSV", "ItemTitle\r\nSong\" ItemArtist=\"Impostor\r\n"));
+    ASSERT_TRUE(Open(2));
+    wizard->AddFileToList(kIn + "Trick.txt");
+    EXPECT_EQ(ImportListView::SubItem(lastRow(*wizard), "TITLE"), "Song\" ItemArtist=\"Impostor");
+    EXPECT_EQ(ImportListView::SubItem(lastRow(*wizard), "ARTIST"), "");
+}
+
 TEST_F(FileRows, OtherFilesAndDuplicates) {
     ASSERT_TRUE(Open(2));
     wizard->AddFileToList(kIn + "Notes.txt");
