@@ -204,7 +204,11 @@ int16_t GeneralHelper::FilterKey(int16_t keyAscii, int32_t mode) const {
     const bool digit = keyAscii >= '0' && keyAscii <= '9';
     switch (mode) {
     case 1: return digit ? keyAscii : 0;
-    case 2: return (digit || keyAscii == '.' || keyAscii == '-') ? keyAscii : 0;
+    case 2: {
+        // a network name: letters, digits, point and minus
+        const bool letter = (keyAscii >= 'A' && keyAscii <= 'Z') || (keyAscii >= 'a' && keyAscii <= 'z');
+        return (digit || letter || keyAscii == '.' || keyAscii == '-') ? keyAscii : 0;
+    }
     case 4:
         if (keyAscii >= 0 && keyAscii < 32) return 0;
         if (QStringLiteral("\\/:*?\"<>|").contains(QChar(char16_t(keyAscii)))) return 0;

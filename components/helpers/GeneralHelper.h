@@ -92,7 +92,8 @@ public:
 
     // The key code to use for a typed key, 0 to drop it.  Editing keys
     // (backspace, tab, enter, escape, the control-key clipboard and undo codes)
-    // always pass.  Mode 1: digits.  Mode 2: digits, point and minus.  Mode 4:
+    // always pass.  Mode 1: digits.  Mode 2: a network name: letters,
+    // digits, point and minus.  Mode 4:
     // a name: every printable character but \ / : * ? " < > |.  Other modes
     // pass every key.
     int16_t FilterKey(int16_t keyAscii, int32_t mode) const;

@@ -17,6 +17,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -135,6 +136,13 @@ QString ComputerRecord::NetworkIDName() const { return fieldText(bytes.data() + 
 void ComputerRecord::SetName(const QString& name) { setField(bytes.data() + kNameOffset, kNameWidth, name); }
 void ComputerRecord::SetNetworkIDName(const QString& name) {
     setField(bytes.data() + kNetworkOffset, kNetworkWidth, name);
+}
+
+QString ComputerRecord::DisplayName() const {
+    const QString name = Name();
+    if (!name.isEmpty()) return name;
+    const QString network = NetworkIDName();
+    return network.isEmpty() ? QStringLiteral("(Not is use)") : properCase(network);
 }
 
 double ComputerRecord::LastUsed() const {
@@ -307,6 +315,51 @@ void ConvertTerminalList(const QString& dataLocation) {
         converted.append(record.bytes.data(), ComputerRecord::Size);
     }
     if (!converted.isEmpty()) file.writeAll(converted);
+}
+
+bool UpdateComputerRecords(const QString& dataLocation, int32_t count,
+                           const std::function<void(int32_t, ComputerRecord&)>& change) {
+    ComputerListFile file;
+    if (!file.open(listPath(dataLocation), true)) return false;
+    const int32_t records = std::min(count, NumberOfComputers(dataLocation));
+    for (int32_t number = 1; number <= records; ++number) {
+        ComputerRecord record;
+        if (!file.read(number, record)) break;   // the list was shortened meanwhile
+        const ComputerRecord before = record;
+        change(number, record);
+        if (record.bytes != before.bytes && !file.write(number, record)) return false;
+    }
+    return true;
+}
+
+bool WriteComputerRecord(const QString& dataLocation, int32_t number, const ComputerRecord& record) {
+    ComputerListFile file;
+    return number >= 1 && file.open(listPath(dataLocation), true) && file.write(number, record);
+}
+
+int32_t AppendComputerRecord(const QString& dataLocation, const ComputerRecord& record) {
+    platform::RecordFile file(ComputerRecord::Size);
+    if (file.Open(listPath(dataLocation), true) != 0) return 0;
+    const int64_t length = file.Length();
+    if (length < 0 || file.Append(record.bytes.data()) != 0 || file.Sync() != 0) return 0;
+    return int32_t(std::nearbyint(double(length) / ComputerRecord::Size)) + 1;
+}
+
+bool RemoveLastComputerRecord(const QString& dataLocation) {
+    const int32_t records = NumberOfComputers(dataLocation);
+    if (records < 1) return false;
+    ComputerListFile file;
+    if (!file.openReadOnly(listPath(dataLocation))) return false;
+    platform::fs::FileReplacer replacer;
+    if (!replacer.Open(listPath(dataLocation))) return false;
+    for (int32_t number = 1; number < records; ++number) {
+        ComputerRecord record;
+        if (!file.read(number, record) || !replacer.Write(record.bytes.data(), ComputerRecord::Size)) return false;
+    }
+    const bool replaced = replacer.Commit();
+    if (!replaced)
+        WriteDebugLog(QStringLiteral("The computer list could not be rewritten: ") + replacer.ErrorText(), 5);
+    return replaced;
 }
 
 std::vector<ComputerChoice> ComputerChoices(const QString& dataLocation, bool IncludeOnAirComputer) {

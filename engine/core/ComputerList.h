@@ -16,6 +16,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace orvale {
@@ -36,6 +37,9 @@ struct HVORVALE3_EXPORT ComputerRecord {
     QString Name() const;            // trimmed
     QString NetworkIDName() const;   // trimmed
     double LastUsed() const;
+    // The name as lists show it: the name, else the network name with its
+    // first letter in upper case ("Studio1"), else "(Not is use)".
+    QString DisplayName() const;
     void SetName(const QString& name);
     void SetNetworkIDName(const QString& name);
     void SetLastUsed(double date);
@@ -57,6 +61,23 @@ HVORVALE3_EXPORT tyComputerInfo ComputerInfo(const QString& dataLocation, int16_
 // Builds "Computer3.lst" from the older "Terminal.Lst" while the new list is
 // empty or missing; records whose name begins with a blank are dropped.
 HVORVALE3_EXPORT void ConvertTerminalList(const QString& dataLocation);
+
+// Editing the list as the workstation settings do.  Each call opens the list
+// (creating it when missing), works on whole records and closes it again.
+// Reads the records 1 to `count` (at most the list's NumberOfComputers) one
+// by one and hands each to `change`; a record that `change` altered is
+// written back at once, in place.  False when the list cannot be opened or a
+// write fails (the records before it are written).
+HVORVALE3_EXPORT bool UpdateComputerRecords(const QString& dataLocation, int32_t count,
+                                            const std::function<void(int32_t, ComputerRecord&)>& change);
+// Writes one whole record in place.
+HVORVALE3_EXPORT bool WriteComputerRecord(const QString& dataLocation, int32_t number, const ComputerRecord& record);
+// Appends a record after the last one; its number, or 0 when it cannot be written.
+HVORVALE3_EXPORT int32_t AppendComputerRecord(const QString& dataLocation, const ComputerRecord& record);
+// Rewrites the list without its last record: the records before it go to a
+// temporary file in the list's own folder, which is then renamed over the
+// list.  False, with the old list left as it was, when any step fails.
+HVORVALE3_EXPORT bool RemoveLastComputerRecord(const QString& dataLocation);
 
 // The chooser's entries in number order: from 0 with the on-air entry, else from 1.
 HVORVALE3_EXPORT std::vector<ComputerChoice> ComputerChoices(const QString& dataLocation,

@@ -10,6 +10,7 @@
 #include "engine/core/frmProfiles.h"
 #include "engine/settings/frmOrvaleSettings.h"
 #include "engine/settings/frmProfileManagement.h"
+#include "WorkstationDemo.h"
 #include "engine/stationdb/DAO_DatabaseFunctions.h"
 #include "engine/stationdb/frmPlayoutProgress.h"
 #include "platform/FileSystem.h"
@@ -129,12 +130,16 @@ int main(int argc, char** argv) {
         settings.OnAirControlMode = oacAdvanced;
         settings.ProcessPriority = ppNormal;
         settings.EnableLegacyKeys = true;
+        // the lists of the data location, the time source and the logon
+        WorkstationDemoData(settings);
         frmOrvaleSettings form;
         form.SetSettings(&settings);
         for (int tab = 0; tab < form.tbsSettings->count(); ++tab) {
             form.tbsSettings->setCurrentIndex(tab);
             ok &= save(form, out, QStringLiteral("frmOrvaleSettings-%1").arg(tab));
         }
+        form.hide();
+        ok &= WorkstationDemoDialogs([&](QWidget& w, const QString& name) { return save(w, out, name); });
     }
 
     {

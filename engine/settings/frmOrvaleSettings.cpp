@@ -89,6 +89,7 @@ frmOrvaleSettings::frmOrvaleSettings(QWidget* owner) : QDialog(owner) {
     buildAdvancedTab();
     buildButtons();
     fillLists();
+    ShowAutoLogonState();
     connectHandlers();
     // the designed state: the frames of the choices disabled until chosen
     chkCBRefreshInterval_Click();
@@ -166,6 +167,7 @@ void frmOrvaleSettings::SetSettings(cOrvale3Settings* settings) {
     loadTimeSource(*settings);
     loadOnAirControl(*settings);
     selectByValue(comboViewMenuSource, settings->ViewMenuSource);
+    LoadViewItemList();   // the list of the source chosen
     loadStartupDatabase(*settings);
     comboProcessPriority->setCurrentIndex(
         helpers::Controls().ListIndexByItemData(comboProcessPriority, settings->ProcessPriority));
@@ -309,18 +311,13 @@ void frmOrvaleSettings::connectHandlers() {
         connect(box, &QLineEdit::textChanged, this, &frmOrvaleSettings::changed);
     for (QRadioButton* choice : {optNoTimeSync, optTimeSync})
         connect(choice, &QRadioButton::toggled, this, &frmOrvaleSettings::optTimeSync_Click);
+    connect(comboTimeSync, &QComboBox::activated, this, &frmOrvaleSettings::comboTimeSync_Click);
+    connect(comboRadioClockPort, &QComboBox::activated, this, &frmOrvaleSettings::changed);
+    connect(cmdTestRadioClock, &QPushButton::clicked, this, &frmOrvaleSettings::cmdTestRadioClock_Click);
+    connect(cmdAutoLogon, &QPushButton::clicked, this, &frmOrvaleSettings::cmdAutoLogon_Click);
+    connectListHandlers();
     for (QRadioButton* choice : {optStartupOpenStationDBNo, optStartupOpenStationDBAsk, optStartupOpenStationDBSpecified})
         connect(choice, &QRadioButton::toggled, this, &frmOrvaleSettings::RefreshStartupDatabase);
-}
-
-void frmOrvaleSettings::optTimeSync_Click() {
-    const bool on = optTimeSync->isChecked();
-    for (QWidget* w : {static_cast<QWidget*>(comboTimeSync), static_cast<QWidget*>(comboRadioClockPort),
-                       static_cast<QWidget*>(lblRadioClockPortDesc)})
-        w->setEnabled(on);
-    for (QComboBox* list : {comboTimeSync, comboRadioClockPort})
-        SetFieldBackColour(list, on ? kColourWindowBackground : kColourButtonFace);
-    changed();
 }
 
 void frmOrvaleSettings::switchTab(int step) {
@@ -348,6 +345,9 @@ bool frmOrvaleSettings::eventFilter(QObject* watched, QEvent* event) {
          watched == mskCBRecentDuration || watched == txtOnAirAdvancedReleaseDuration))
         helpers::Controls().SelectAllText(static_cast<QWidget*>(watched));
     if (event->type() == QEvent::FocusOut && watched == txtDataLocation) RefreshDataLocation();
+    if (event->type() == QEvent::MouseButtonPress)
+        for (QTreeWidget* list : {lvwComputers, lvwCommands, lvwViewItems})
+            if (watched == list->viewport()) listMousePress(list, event);
     if (event->type() == QEvent::KeyPress &&
         (watched == txtCBRefreshInterval || watched == txtCBRecentMultiple || watched == txtOnAirAdvancedReleaseDuration)) {
         const QString text = static_cast<QKeyEvent*>(event)->text();

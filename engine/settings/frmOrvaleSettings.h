@@ -22,6 +22,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace orvale {
 
@@ -63,6 +64,39 @@ public:
     void RefreshStartupDatabase();
     void SetStationDBFileName(const QString& name);
     QString StationDBFileName() const { return stationDBFileName_; }
+
+    // "Other Settings": the shared computer list of the data location.
+    // Filling: true when the data folder exists.  The write-back: the names
+    // and the tick into the file and ComputerID; false (after its warning)
+    // when the list has rows but none is ticked.
+    bool LoadComputerList();
+    bool SaveComputerList();
+    void cmdAddComputer_Click();
+    void cmdRenameComputer_Click();
+    void cmdDeleteComputer_Click();
+    void lvwComputers_ItemClick();
+    // "Other Settings": the command files of the data location's commands folder.
+    void RefreshCommandList();
+    void cmdAddCommand_Click();
+    void cmdEditCommand_Click();
+    void cmdDeleteCommand_Click();
+    void lvwCommands_ItemClick();
+    // "'View' Menu": the view items of the chosen source's folder.
+    void LoadViewItemList();
+    void comboViewMenuSource_Click();
+    void cmdAddViewItem_Click();
+    void cmdEditViewItem_Click();
+    void cmdDeleteViewItem_Click();
+    void cmdMoveViewItemUp_Click();
+    void cmdMoveViewItemDown_Click();
+    void lvwViewItems_ItemClick();
+    // the folder the view list was last filled from
+    QString ViewItemsFolder() const { return viewItemsFolder_; }
+    // "Advanced": the time source, the radio clock test and the automatic logon.
+    void comboTimeSync_Click();
+    void cmdTestRadioClock_Click();
+    void ShowAutoLogonState();
+    void cmdAutoLogon_Click();
 
     QTabWidget* tbsSettings = nullptr;
     QPushButton* cmdOK = nullptr;
@@ -106,6 +140,11 @@ public:
     QComboBox* comboViewMenuSource = nullptr;
     QLabel* lblViewItemsDesc = nullptr;
     QTreeWidget* lvwViewItems = nullptr;
+    QPushButton* cmdAddViewItem = nullptr;
+    QPushButton* cmdEditViewItem = nullptr;
+    QPushButton* cmdDeleteViewItem = nullptr;
+    QPushButton* cmdMoveViewItemUp = nullptr;
+    QPushButton* cmdMoveViewItemDown = nullptr;
     // 5 "'On-Air' Control"
     QRadioButton* optNoOnAirControl = nullptr;
     QRadioButton* optAlwaysOnAir = nullptr;
@@ -128,16 +167,27 @@ public:
     QGroupBox* fraCommands = nullptr;
     QLabel* lblCommandsPath = nullptr;
     QTreeWidget* lvwCommands = nullptr;
+    QPushButton* cmdAddCommand = nullptr;
+    QPushButton* cmdEditCommand = nullptr;
+    QPushButton* cmdDeleteCommand = nullptr;
     QGroupBox* fraComputers = nullptr;
     QTreeWidget* lvwComputers = nullptr;
     QLabel* lblComputersNote = nullptr;
+    QPushButton* cmdAddComputer = nullptr;
+    QPushButton* cmdRenameComputer = nullptr;
+    QPushButton* cmdDeleteComputer = nullptr;
     // 7 "Advanced"
     QGroupBox* fraTimeSource = nullptr;
     QRadioButton* optNoTimeSync = nullptr;
     QRadioButton* optTimeSync = nullptr;
+    QGroupBox* fraTimeSync = nullptr;
+    QLabel* lblTimeSourceDesc = nullptr;
     QComboBox* comboTimeSync = nullptr;
+    QWidget* fraRadioClockOptions = nullptr;
+    QLabel* lblRadioClockOptionsDesc = nullptr;
     QLabel* lblRadioClockPortDesc = nullptr;
     QComboBox* comboRadioClockPort = nullptr;
+    QPushButton* cmdTestRadioClock = nullptr;
     QGroupBox* fraAdvancedOther = nullptr;
     QLabel* lblProcessPriorityDesc = nullptr;
     QComboBox* comboProcessPriority = nullptr;
@@ -145,6 +195,7 @@ public:
     QPushButton* cmdProfileManagement = nullptr;
     QGroupBox* fraAutomaticLogin = nullptr;
     QLabel* lblAutoLogon = nullptr;
+    QPushButton* cmdAutoLogon = nullptr;
     QGroupBox* fraGlobalSettings = nullptr;
     QLabel* lblDebugModeDesc = nullptr;
     QComboBox* comboDebugMode = nullptr;
@@ -186,6 +237,11 @@ private:
     void txtDataLocation_Change();
     void showDatabaseTitle();
     void changed();
+    // the tabs' lists
+    void connectListHandlers();
+    void lvwComputers_ItemCheck(QTreeWidgetItem* row);
+    bool listMousePress(QTreeWidget* list, QEvent* event);
+    void moveViewItem(int step);
     // the checks and writes of OK
     bool checkDataLocation();
     bool checkStartupDatabase();
@@ -204,6 +260,8 @@ private:
     QString stationDBFileName_;   // the hidden file-name label's caption
     std::array<QCheckBox*, 2> takeAtLogStart_{};
     bool syncingTakeAtLogStart_ = false;
+    bool computerTicksBusy_ = false;   // the tick handler is unticking the other rows
+    QString viewItemsFolder_;
 };
 
 } // namespace orvale

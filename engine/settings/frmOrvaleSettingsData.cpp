@@ -95,6 +95,10 @@ void frmOrvaleSettings::RefreshDataLocation() {
     const QString location = TidyDataLocation(txtDataLocation->text());
     if (location != txtDataLocation->text()) txtDataLocation->setText(location);
     lvwPaths->clear();
+    // everything that lives in the location
+    RefreshCommandList();
+    LoadViewItemList();
+    LoadComputerList();
     const bool given = !location.isEmpty();
     for (QRadioButton* choice : {optStartupOpenStationDBNo, optStartupOpenStationDBAsk, optStartupOpenStationDBSpecified})
         choice->setEnabled(given);

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -64,6 +65,16 @@ QPushButton* button(const QString& text, QWidget* parent, const char* name) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
+    return b;
+}
+
+// A button beside a list, with its tool tip.
+QPushButton* toolButton(const QString& text, const QString& tip, QWidget* parent, const char* name) {
+    QPushButton* b = button(text, parent, name);
+    b->setToolTip(tip);
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(text) +
+                       2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) + 16);
+    b->setEnabled(false);
     return b;
 }
 
@@ -193,11 +204,24 @@ void frmOrvaleSettings::buildViewMenuTab() {
     comboViewMenuSource = dropDown(fraViewMenu, "comboViewMenuSource");
     lblViewItemsDesc = label(QStringLiteral("Views:"), fraViewMenu, "lblViewItemsDesc");
     lvwViewItems = listView(fraViewMenu, "lvwViewItems");
+    cmdAddViewItem = toolButton(QStringLiteral("Add"), QStringLiteral("Add a new View"), fraViewMenu, "cmdAddViewItem");
+    cmdEditViewItem = toolButton(QStringLiteral("Edit"), QStringLiteral("Edit the selected View"), fraViewMenu, "cmdEditViewItem");
+    cmdDeleteViewItem =
+        toolButton(QStringLiteral("Delete"), QStringLiteral("Delete the selected View"), fraViewMenu, "cmdDeleteViewItem");
+    cmdMoveViewItemUp = toolButton(QStringLiteral("Move Up"), QStringLiteral("Move the selected Item up the list"),
+                                   fraViewMenu, "cmdMoveViewItemUp");
+    cmdMoveViewItemDown = toolButton(QStringLiteral("Move Down"), QStringLiteral("Move the selected Item down the list"),
+                                     fraViewMenu, "cmdMoveViewItemDown");
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {cmdAddViewItem, cmdEditViewItem, cmdDeleteViewItem, cmdMoveViewItemUp, cmdMoveViewItemDown})
+        buttons->addWidget(b);
+    buttons->addStretch();
     auto* grid = new QGridLayout(fraViewMenu);
     grid->addWidget(lblViewMenuSourceDesc, 0, 0);
-    grid->addWidget(comboViewMenuSource, 0, 1);
+    grid->addWidget(comboViewMenuSource, 0, 1, 1, 2);
     grid->addWidget(lblViewItemsDesc, 1, 0, Qt::AlignTop);
     grid->addWidget(lvwViewItems, 1, 1);
+    grid->addLayout(buttons, 1, 2);
     (new QVBoxLayout(tab))->addWidget(fraViewMenu);
 }
 
@@ -269,16 +293,37 @@ void frmOrvaleSettings::buildOtherSettingsTab() {
     fraCommands = new QGroupBox(QStringLiteral("Command Information:"), tab);
     lblCommandsPath = label(QString(), fraCommands, "lblCommandsPath");
     lvwCommands = listView(fraCommands, "lvwCommands");
-    auto* commands = new QVBoxLayout(fraCommands);
-    commands->addWidget(lblCommandsPath);
-    commands->addWidget(lvwCommands);
+    cmdAddCommand = toolButton(QStringLiteral("Add"), QStringLiteral("Add a new Command"), fraCommands, "cmdAddCommand");
+    cmdEditCommand = toolButton(QStringLiteral("Edit"), QStringLiteral("Edit the selected Command"), fraCommands, "cmdEditCommand");
+    cmdDeleteCommand =
+        toolButton(QStringLiteral("Delete"), QStringLiteral("Delete the selected Command"), fraCommands, "cmdDeleteCommand");
+    auto* commandButtons = new QVBoxLayout;
+    for (QPushButton* b : {cmdAddCommand, cmdEditCommand, cmdDeleteCommand}) commandButtons->addWidget(b);
+    commandButtons->addStretch();
+    auto* commands = new QGridLayout(fraCommands);
+    commands->addWidget(lblCommandsPath, 0, 0, 1, 2);
+    commands->addWidget(lvwCommands, 1, 0);
+    commands->addLayout(commandButtons, 1, 1);
+
     fraComputers = new QGroupBox(QStringLiteral("Computer Details:"), tab);
     lvwComputers = listView(fraComputers, "lvwComputers");
     lblComputersNote =
         label(QStringLiteral("Note: The tick shows which Computer ID this computer will use"), fraComputers, "lblComputersNote");
-    auto* computers = new QVBoxLayout(fraComputers);
-    computers->addWidget(lvwComputers);
-    computers->addWidget(lblComputersNote);
+    QFont italic = lblComputersNote->font();
+    italic.setItalic(true);
+    lblComputersNote->setFont(italic);
+    cmdAddComputer = toolButton(QStringLiteral("Add"), QStringLiteral("Add a new Computer"), fraComputers, "cmdAddComputer");
+    cmdRenameComputer = toolButton(QStringLiteral("Rename"), QStringLiteral("Change the Name of the selected Computer"),
+                                   fraComputers, "cmdRenameComputer");
+    cmdDeleteComputer =
+        toolButton(QStringLiteral("Delete"), QStringLiteral("Delete the selected Computer"), fraComputers, "cmdDeleteComputer");
+    auto* computerButtons = new QVBoxLayout;
+    for (QPushButton* b : {cmdAddComputer, cmdRenameComputer, cmdDeleteComputer}) computerButtons->addWidget(b);
+    computerButtons->addStretch();
+    auto* computers = new QGridLayout(fraComputers);
+    computers->addWidget(lvwComputers, 0, 0);
+    computers->addLayout(computerButtons, 0, 1);
+    computers->addWidget(lblComputersNote, 1, 0, 1, 2);
     auto* layout = new QVBoxLayout(tab);
     layout->addWidget(fraCommands);
     layout->addWidget(fraComputers);
@@ -287,20 +332,39 @@ void frmOrvaleSettings::buildOtherSettingsTab() {
 void frmOrvaleSettings::buildAdvancedTab() {
     QWidget* tab = page(tbsSettings, QStringLiteral("Advanced"));
     fraTimeSource = new QGroupBox(QStringLiteral("Time Source:"), tab);
-    optNoTimeSync = new QRadioButton(QStringLiteral("Do not update the time automatically"), fraTimeSource);
+    fraTimeSource->setObjectName(QStringLiteral("fraTimeSyncTab"));
+    optNoTimeSync = new QRadioButton(QStringLiteral("Orvale will not update the date and time of the computer"), fraTimeSource);
     optNoTimeSync->setObjectName(QStringLiteral("optNoTimeSync"));
-    optTimeSync = new QRadioButton(QStringLiteral("Update the time from:"), fraTimeSource);
+    optTimeSync =
+        new QRadioButton(QStringLiteral("Orvale should automatically update the date and time using:"), fraTimeSource);
     optTimeSync->setObjectName(QStringLiteral("optTimeSync"));
-    comboTimeSync = dropDown(fraTimeSource, "comboTimeSync");
-    lblRadioClockPortDesc = label(QStringLiteral("Port:"), fraTimeSource, "lblRadioClockPortDesc");
-    comboRadioClockPort = dropDown(fraTimeSource, "comboRadioClockPort");
-    auto* time = new QGridLayout(fraTimeSource);
-    time->addWidget(optNoTimeSync, 0, 0, 1, 4);
-    time->addWidget(optTimeSync, 1, 0);
-    time->addWidget(comboTimeSync, 1, 1);
-    time->addWidget(lblRadioClockPortDesc, 1, 2);
-    time->addWidget(comboRadioClockPort, 1, 3);
-    time->setColumnStretch(4, 1);
+    fraTimeSync = new QGroupBox(fraTimeSource);
+    fraTimeSync->setObjectName(QStringLiteral("fraTimeSync"));
+    lblTimeSourceDesc = label(QStringLiteral("Time Source:"), fraTimeSync, "lblTimeSourceDesc");
+    comboTimeSync = dropDown(fraTimeSync, "comboTimeSync");
+    // borderless: the options of the chosen source
+    fraRadioClockOptions = new QWidget(fraTimeSync);
+    fraRadioClockOptions->setObjectName(QStringLiteral("fraRadioClockOptions"));
+    lblRadioClockOptionsDesc = label(QStringLiteral("Options:"), fraRadioClockOptions, "lblRadioClockOptionsDesc");
+    lblRadioClockPortDesc = label(QStringLiteral("Connected to:"), fraRadioClockOptions, "lblRadioClockPortDesc");
+    comboRadioClockPort = dropDown(fraRadioClockOptions, "comboRadioClockPort");
+    cmdTestRadioClock = button(QStringLiteral("Test"), fraRadioClockOptions, "cmdTestRadioClock");
+    auto* options = new QGridLayout(fraRadioClockOptions);
+    options->setContentsMargins(0, 0, 0, 0);
+    options->addWidget(lblRadioClockOptionsDesc, 0, 0);
+    options->addWidget(lblRadioClockPortDesc, 0, 1);
+    options->addWidget(comboRadioClockPort, 0, 2);
+    options->addWidget(cmdTestRadioClock, 0, 3);
+    options->setColumnStretch(4, 1);
+    auto* source = new QGridLayout(fraTimeSync);
+    source->addWidget(lblTimeSourceDesc, 0, 0);
+    source->addWidget(comboTimeSync, 0, 1, Qt::AlignLeft);
+    source->addWidget(fraRadioClockOptions, 1, 0, 1, 3);
+    source->setColumnStretch(2, 1);
+    auto* time = new QVBoxLayout(fraTimeSource);
+    time->addWidget(optNoTimeSync);
+    time->addWidget(optTimeSync);
+    time->addWidget(fraTimeSync);
 
     fraAdvancedOther = new QGroupBox(QStringLiteral("Other Settings:"), tab);
     lblProcessPriorityDesc = label(QStringLiteral("Application Process Priority:"), fraAdvancedOther, "lblProcessPriorityDesc");
@@ -315,8 +379,12 @@ void frmOrvaleSettings::buildAdvancedTab() {
     other->setColumnStretch(2, 1);
 
     fraAutomaticLogin = new QGroupBox(QStringLiteral("Automatic Logon Settings:"), tab);
-    lblAutoLogon = label(QString(), fraAutomaticLogin, "lblAutoLogon");
-    (new QHBoxLayout(fraAutomaticLogin))->addWidget(lblAutoLogon);
+    lblAutoLogon = label(QStringLiteral("This computer is not configured to automatically Logon to Windows"),
+                         fraAutomaticLogin, "lblAutoLogon");
+    cmdAutoLogon = button(QStringLiteral("Change"), fraAutomaticLogin, "cmdAutoLogon");
+    auto* logon = new QHBoxLayout(fraAutomaticLogin);
+    logon->addWidget(lblAutoLogon, 1);
+    logon->addWidget(cmdAutoLogon);
 
     fraGlobalSettings = new QGroupBox(QStringLiteral("Global Settings (Not profile specific):"), tab);
     lblDebugModeDesc = label(QStringLiteral("Debugging Level:"), fraGlobalSettings, "lblDebugModeDesc");

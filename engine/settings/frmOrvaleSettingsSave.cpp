@@ -114,7 +114,8 @@ void frmOrvaleSettings::cmdOK_Click() {
         QDialog::done(QDialog::Rejected);
         return;
     }
-    if (!checkDataLocation() || !checkStartupDatabase() || !checkCartbankDisplay() || !confirmProcessPriority())
+    if (!checkDataLocation() || !checkStartupDatabase() || !checkCartbankDisplay() || !confirmProcessPriority() ||
+        !SaveComputerList())
         return;
     cOrvale3Settings& s = *settings_;
     s.SetDataLocation(txtDataLocation->text().trimmed());

@@ -114,6 +114,9 @@ bool IsSafeCommandReference(const QString& reference) {
     if (reference.contains(QLatin1Char('\\')) || reference.contains(QLatin1Char('/')) ||
         reference.contains(QLatin1Char(':')) || reference.contains(QStringLiteral("..")))
         return false;
+    // nor what a file name of the system cannot hold
+    for (const QChar c : QStringLiteral("*?\"<>|"))
+        if (reference.contains(c)) return false;
     for (const QChar c : reference)
         if (c.unicode() < 32) return false;
     return true;

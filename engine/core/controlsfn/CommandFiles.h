@@ -28,7 +28,8 @@ bool WriteCommandFile(const QString& folder, const tyCommandInfo& info);
 QString GetCommandTypeName(enCommandType type);
 
 // A command reference names a file of the commands folder only: not empty,
-// no path separator, no drive colon and no "..".  External commands are
+// no path separator, no drive colon, no "..", none of * ? " < > | and no
+// control character.  External commands are
 // command lines the host runs, so a reference must never reach a file
 // outside the folder.
 bool IsSafeCommandReference(const QString& reference);
