@@ -73,6 +73,7 @@ public:
     bool writeUnsynced(int32_t number, const ComputerRecord& record) const {
         return file_.Write(number, record.bytes.data()) == 0;
     }
+    bool sync() const { return file_.Sync() == 0; }
     bool writeAll(const QByteArray& records) const {
         return file_.Write(1, records.constData(), records.size() / ComputerRecord::Size) == 0 && file_.Sync() == 0;
     }
@@ -322,14 +323,18 @@ bool UpdateComputerRecords(const QString& dataLocation, int32_t count,
     ComputerListFile file;
     if (!file.open(listPath(dataLocation), true)) return false;
     const int32_t records = std::min(count, NumberOfComputers(dataLocation));
+    bool changed = false;
     for (int32_t number = 1; number <= records; ++number) {
         ComputerRecord record;
         if (!file.read(number, record)) break;   // the list was shortened meanwhile
         const ComputerRecord before = record;
         change(number, record);
-        if (record.bytes != before.bytes && !file.write(number, record)) return false;
+        if (record.bytes != before.bytes) {
+            if (!file.writeUnsynced(number, record)) return false;
+            changed = true;
+        }
     }
-    return true;
+    return !changed || file.sync();
 }
 
 bool WriteComputerRecord(const QString& dataLocation, int32_t number, const ComputerRecord& record) {
