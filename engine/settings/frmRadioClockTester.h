@@ -39,6 +39,8 @@ public:
     // Characters from the receiver: every whole line is handled in order.
     void commRadioClock_OnComm(int event);
     void cmdOk_Click();
+    // Closing stops the timer and closes the port.
+    void done(int result) override;
 
     // The seconds-since-midnight clock the waits and the midnight rule read.
     std::function<double()> SecondsSinceMidnight;
@@ -56,7 +58,6 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void done(int result) override;
 
 private:
     // Lets events run for the time given; false once the window has closed.
