@@ -88,9 +88,21 @@ inline benchmark::ConsoleReporter::OutputOptions OutputOptionsOf(int argc, char*
     return on ? benchmark::ConsoleReporter::OO_Color : benchmark::ConsoleReporter::OO_None;
 }
 
+// A share goal: the time ours takes beyond the reference (seconds per
+// iteration), over `perSeconds` of the work's own clock, at most `atMost`
+// (0.05: a twentieth of one core while that work runs).
+struct ShareGoal {
+    std::string title;
+    std::string ours;
+    std::string reference;
+    double perSeconds = 1.0;
+    double atMost = 1.0;
+};
+
 // Runs the program's benchmarks (the command line's flags after the defaults
 // above, so they may override them) and judges the goals.
-inline int RunWithGoals(int argc, char** argv, const std::vector<Goal>& goals, int repetitions = 5) {
+inline int RunWithGoals(int argc, char** argv, const std::vector<Goal>& goals, int repetitions = 5,
+                        const std::vector<ShareGoal>& shares = {}) {
     std::vector<std::string> texts = {"--benchmark_enable_random_interleaving=true",
                                       "--benchmark_repetitions=" + std::to_string(repetitions)};
     std::vector<char*> args = {argv[0]};
@@ -120,6 +132,20 @@ inline int RunWithGoals(int argc, char** argv, const std::vector<Goal>& goals, i
         std::printf("%s: %.2f (median of %zu interleaved repetitions; goal at most %.2g) %s\n", goal.title.c_str(),
                     ratio, std::min(reporter.Repetitions(goal.ours), reporter.Repetitions(goal.reference)),
                     goal.atMost, met ? "met" : "MISSED");
+        if (!met && status == 0) status = kGoalMissed;
+    }
+    for (const ShareGoal& goal : shares) {
+        const double ours = reporter.Median(goal.ours), reference = reporter.Median(goal.reference);
+        if (ours <= 0 || reference <= 0) {
+            std::printf("%s: not measured in this run\n", goal.title.c_str());
+            continue;
+        }
+        const double share = std::max(0.0, ours - reference) / goal.perSeconds;
+        const bool met = share <= goal.atMost;
+        std::printf("%s: %.2f%% (medians of %zu interleaved repetitions, %.3f s against %.3f s; goal under %.2g%%) %s\n",
+                    goal.title.c_str(), share * 100,
+                    std::min(reporter.Repetitions(goal.ours), reporter.Repetitions(goal.reference)), ours, reference,
+                    goal.atMost * 100, met ? "met" : "MISSED");
         if (!met && status == 0) status = kGoalMissed;
     }
     std::fflush(stdout);

@@ -1,4 +1,5 @@
 #include "engine/controls/HoverCommand.h"
+#include "engine/core/SystemColour.h"
 #include "platform/VbMouse.h"
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -9,10 +10,6 @@
 namespace orvale {
 namespace {
 
-QColor colourOf(int32_t value) {
-    const auto v = static_cast<uint32_t>(value);
-    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-}
 
 // Drag states of the drag-over event: entering, leaving, moving over.
 constexpr int16_t kDragEnter = 0, kDragLeave = 1, kDragOver = 2;
@@ -41,7 +38,7 @@ const QImage& HoverCommand::ShownPicture() const {
 
 void HoverCommand::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), colourOf(backColour_));
+    p.fillRect(rect(), ColourFromValue(backColour_));
     const QImage& picture = ShownPicture();
     if (!picture.isNull()) p.drawImage((width() - picture.width()) / 2, (height() - picture.height()) / 2, picture);
 }

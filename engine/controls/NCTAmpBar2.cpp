@@ -1,4 +1,5 @@
 #include "engine/controls/NCTAmpBar2.h"
+#include "engine/core/SystemColour.h"
 #include <QPainter>
 #include <algorithm>
 
@@ -19,8 +20,7 @@ void NCTAmpBar2::SetMeterLevel(int32_t level) {
 
 void NCTAmpBar2::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const auto v = static_cast<uint32_t>(meterColour_);
-    p.fillRect(rect(), QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF)));
+    p.fillRect(rect(), ColourFromValue(meterColour_));
     const bool upright = height() >= width();
     const int length = upright ? height() : width();
     const int lit = std::clamp(level_, 0, 100) * length / 100;

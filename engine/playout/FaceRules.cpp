@@ -6,6 +6,13 @@
 
 namespace orvale::faces {
 
+QFont FaceFont(double points, bool bold) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
 PlayerFaceLayout LayoutPlayerFace(int32_t sw, int32_t sh, bool longCart, int32_t timeLabelWidth, int32_t buttonHeight) {
     PlayerFaceLayout l;
     l.DisplayBoxWidth = Whole(sw - 83 - 21) - (longCart ? 24 : 0);

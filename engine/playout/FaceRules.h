@@ -30,6 +30,9 @@ inline constexpr int32_t kWhite = 16777215;
 inline constexpr int32_t kYellow = 65535;
 inline constexpr int32_t kRed = 255;
 
+// Arial in the size and weight given: every text of the faces.
+HVORVALE3_EXPORT QFont FaceFont(double points, bool bold);
+
 // The face's height: 1770 twips.
 inline constexpr int32_t kFaceHeightTwips = 1770;
 

@@ -1,6 +1,7 @@
 // The player face's parts, layout, properties and commands.  What it shows
 // and how it follows the player is in uPlayer3Display.cpp.
 #include "engine/playout/uPlayer3.h"
+#include "engine/core/SystemColour.h"
 #include "cartbank/PropertyBag.h"
 #include "components/helpers/GeneralHelper.h"
 #include "engine/controls/HoverCommand.h"
@@ -31,22 +32,12 @@ constexpr int16_t kDragEnter = 0, kDragLeave = 1, kDragOver = 2;
 
 bool inBand(float y) { return y >= kBandTop && y <= kBandBottom; }
 
-QFont arial(double points, bool bold) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 
-QColor colourOf(int32_t value) {
-    const auto v = static_cast<uint32_t>(value);
-    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-}
 
 void setLabelColours(QLabel* label, int32_t text, int32_t back, bool transparent = false) {
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colourOf(text));
-    palette.setColor(QPalette::Window, colourOf(back));
+    palette.setColor(QPalette::WindowText, ColourFromValue(text));
+    palette.setColor(QPalette::Window, ColourFromValue(back));
     label->setPalette(palette);
     label->setAutoFillBackground(!transparent);
 }
@@ -92,7 +83,7 @@ QPixmap lockPicture() {
 
 uPlayer3::uPlayer3(QWidget* parent) : QWidget(parent) {
     InitialiseLocaleInfo();
-    font_ = arial(12, true);
+    font_ = faces::FaceFont(12, true);
     setAcceptDrops(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(false);
@@ -151,7 +142,7 @@ void uPlayer3::makeParts() {
     auto label = [this](const char* name, const QString& text, double points, Qt::Alignment align, int height) {
         auto* l = new QLabel(text, this);
         l->setObjectName(QLatin1String(name));
-        l->setFont(arial(points, true));
+        l->setFont(faces::FaceFont(points, true));
         l->setAlignment(align | Qt::AlignVCenter);
         l->resize(58, height);
         l->setAcceptDrops(true);
@@ -174,7 +165,7 @@ void uPlayer3::makeParts() {
     picLargeTime->hide();
     lblLargeTime = new QLabel(picLargeTime);
     lblLargeTime->setObjectName(QStringLiteral("lblLargeTime"));
-    lblLargeTime->setFont(arial(24, true));
+    lblLargeTime->setFont(faces::FaceFont(24, true));
     lblLargeTime->setAlignment(Qt::AlignCenter);
     lblLargeTime->setAcceptDrops(true);
     lblLargeTime->installEventFilter(this);
@@ -183,7 +174,7 @@ void uPlayer3::makeParts() {
     pnlReserved = new uPanel3(this);
     pnlReserved->setObjectName(QStringLiteral("pnlReserved"));
     pnlReserved->resize(157, 17);
-    pnlReserved->SetFont(arial(8.25, false));
+    pnlReserved->SetFont(faces::FaceFont(8.25, false));
     pnlReserved->SetTextColour(0x0000FFFF);
     pnlReserved->SetCaption(QStringLiteral("Reserved"));
     pnlReserved->hide();
@@ -450,7 +441,7 @@ void uPlayer3::LayOut() {
 
 void uPlayer3::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    if (face_.isNull()) p.fillRect(rect(), colourOf(faces::kFaceColour));
+    if (face_.isNull()) p.fillRect(rect(), ColourFromValue(faces::kFaceColour));
     else p.drawImage(event->rect().topLeft(), face_, event->rect());
 }
 

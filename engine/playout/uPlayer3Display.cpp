@@ -3,6 +3,7 @@
 // a position event touches only the labels whose text changed, the part of
 // the bar whose fill changed and the marker when its offset changed.
 #include "cartbank/cHardDiskItem.h"
+#include "engine/core/SystemColour.h"
 #include "components/helpers/DateTimeHelper.h"
 #include "engine/controls/HoverCommand.h"
 #include "engine/controls/NCTAmpBar2.h"
@@ -23,17 +24,7 @@ namespace {
 
 using controls::frmGraphicsHolder;
 
-QColor colourOf(int32_t value) {
-    const auto v = static_cast<uint32_t>(value);
-    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-}
 
-QFont faceFont(double points) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(true);
-    return font;
-}
 
 const controls::ImageList& list(const char* name) { return frmGraphicsHolder::Instance().List(QLatin1String(name)); }
 
@@ -76,12 +67,12 @@ void uPlayer3::DrawFace() {
         store.DrawInnerBox(p, track, sunken);
         // The fill last drawn stays: a repaint of the background must not
         // leave the bar empty until the fill next changes length.
-        if (LastPlayedBarEnd > 0) p.fillRect(6, 66, LastPlayedBarEnd, 9, colourOf(lastFillColour_));
+        if (LastPlayedBarEnd > 0) p.fillRect(6, 66, LastPlayedBarEnd, 9, ColourFromValue(lastFillColour_));
         if (clsPlayer) {
-            const QFont number = faceFont(10);
+            const QFont number = faces::FaceFont(10, true);
             const QString text = QString::number(clsPlayer->Reference());
             p.setFont(number);
-            p.setPen(colourOf(textColour_));
+            p.setPen(ColourFromValue(textColour_));
             const int w = kit_.TextWidth(number, text);
             const int left = Whole(10 - w / 2.0) + (clsPlayer->Reference() == 1 ? 1 : 0);
             p.drawText(left, 2 + QFontMetrics(number).ascent(), text);
@@ -113,12 +104,12 @@ void uPlayer3::DrawDisplayBox() {
     shownCaption_.clear();
     // A closed player, and a locked one (which holds no cart), show "Empty".
     if (status == psClosed || status == psLocked || !cart) {
-        p.fillRect(24, 6, TextAreaWidth + 2, 53, colourOf(faces::kSunkenColour));
-        const QFont font = faceFont(16);
+        p.fillRect(24, 6, TextAreaWidth + 2, 53, ColourFromValue(faces::kSunkenColour));
+        const QFont font = faces::FaceFont(16, true);
         const QString empty = QStringLiteral("Empty");
         const int w = kit_.TextWidth(font, empty), h = kit_.TextHeight(font);
         p.setFont(font);
-        p.setPen(colourOf(faces::kFaceColour));
+        p.setPen(ColourFromValue(faces::kFaceColour));
         p.drawText(Whole(25 + (TextAreaWidth - w) / 2.0), Whole(7 + (51 - h) / 2.0) + QFontMetrics(font).ascent(), empty);
         shownLines_ << empty;
         update(21, 4, DisplayBoxWidth, 58);
@@ -135,12 +126,12 @@ void uPlayer3::DrawDisplayBox() {
     in.SecondsPlayed = clsPlayer->SecondsPlayed();
     const QString caption = faces::ModeCaption(in);
 
-    p.fillRect(25, 7, std::max(0, TextAreaWidth), 51, colourOf(faces::kSunkenColour));
+    p.fillRect(25, 7, std::max(0, TextAreaWidth), 51, ColourFromValue(faces::kSunkenColour));
     const bool smallLines = TextAreaWidth < 190 ? true : displayDescription_;
-    const QFont font = faceFont(smallLines ? 10 : 14);
+    const QFont font = faces::FaceFont(smallLines ? 10 : 14, true);
     const int lineHeight = kit_.TextHeight(font), ascent = QFontMetrics(font).ascent();
     p.setFont(font);
-    p.setPen(colourOf(caption.isEmpty() ? captionColour_ : faces::kFaceColour));
+    p.setPen(ColourFromValue(caption.isEmpty() ? captionColour_ : faces::kFaceColour));
     QString prefix;
     int prefixWidth = 0;
     if (displayHDReference_ && displayDescription_) {
@@ -160,15 +151,15 @@ void uPlayer3::DrawDisplayBox() {
         p.drawText(25 + prefixWidth, y + ascent, line);
         shownLines_ << line;
     } else if (displayHDReference_) {
-        const QFont small = faceFont(10);
+        const QFont small = faces::FaceFont(10, true);
         p.setFont(small);
         p.drawText(25, 45 + QFontMetrics(small).ascent(), cart->Reference);
         shownLines_ << cart->Reference;
     }
     if (!caption.isEmpty()) {
-        const QFont big = faceFont(24);
+        const QFont big = faces::FaceFont(24, true);
         p.setFont(big);
-        p.setPen(colourOf(captionColour_));
+        p.setPen(ColourFromValue(captionColour_));
         const int w = kit_.TextWidth(big, caption), h = kit_.TextHeight(big);
         p.drawText(Whole(21 + (DisplayBoxWidth - w) / 2.0), Whole(4 + (58 - h) / 2.0) + QFontMetrics(big).ascent(),
                    caption);
@@ -184,7 +175,7 @@ QImage uPlayer3::ComposeButtonPicture(const QString& key) const {
     if (w <= 18 || h <= 0) return QImage();
     const auto& store = frmGraphicsHolder::Instance();
     QImage picture(w, h, QImage::Format_RGB32);
-    picture.fill(colourOf(faces::kFaceColour));
+    picture.fill(ColourFromValue(faces::kFaceColour));
     QPainter p(&picture);
     p.drawImage(QPoint(0, 0), store.Picture(QStringLiteral("picButtonLeft")), QRect(0, 0, 10, h));
     p.drawImage(QPoint(w - 10, 0), store.Picture(QStringLiteral("picButtonRight")), QRect(0, 0, 10, h));
@@ -221,11 +212,11 @@ void uPlayer3::drawBarFill(int32_t length, int32_t colour) {
     int repaintFrom = 6 + std::max(0, std::min(length, LastPlayedBarEnd));
     int repaintTo = 6 + std::max(length, LastPlayedBarEnd);
     if (length < LastPlayedBarEnd || LastPlayedBarEnd == -1) {
-        p.fillRect(length + 6, 66, PositionBarWidth + 7 - (length + 6), 9, colourOf(faces::kSunkenColour));
+        p.fillRect(length + 6, 66, PositionBarWidth + 7 - (length + 6), 9, ColourFromValue(faces::kSunkenColour));
         repaintTo = PositionBarWidth + 7;
         repaintFrom = length + 6;
     }
-    if (length > 0) p.fillRect(6, 66, length, 9, colourOf(colour));
+    if (length > 0) p.fillRect(6, 66, length, 9, ColourFromValue(colour));
     // A change of colour shows along the whole fill; otherwise only the
     // pixels that changed are shown again.
     if (colour != lastFillColour_) repaintFrom = 6;

@@ -1,6 +1,7 @@
 // The recorder face: its parts and layout, the one button, the animation and
 // the display of the recording.
 #include "engine/playout/uRecorder3.h"
+#include "engine/core/SystemColour.h"
 #include "cartbank/PropertyBag.h"
 #include "cartbank/cHardDiskItem.h"
 #include "components/helpers/DateTimeHelper.h"
@@ -22,22 +23,12 @@ namespace {
 
 using controls::frmGraphicsHolder;
 
-QColor colourOf(int32_t value) {
-    const auto v = static_cast<uint32_t>(value);
-    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-}
 
-QFont arial(double points, bool bold) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 
 void setLabelColours(QLabel* label, int32_t text) {
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colourOf(text));
-    palette.setColor(QPalette::Window, colourOf(faces::kFaceColour));
+    palette.setColor(QPalette::WindowText, ColourFromValue(text));
+    palette.setColor(QPalette::Window, ColourFromValue(faces::kFaceColour));
     label->setPalette(palette);
     label->setAutoFillBackground(true);
 }
@@ -64,14 +55,14 @@ void uRecorder3::makeParts() {
     hovEject->setObjectName(QStringLiteral("hovEject"));
     hovEject->SetBackColour(faces::kFaceColour);
     hovEject->resize(76, 25);
-    hovEject->setFont(arial(8.25, false));
+    hovEject->setFont(faces::FaceFont(8.25, false));
     // The face acts on the button's release, the event after its press.
     connect(hovEject, &HoverCommand::MouseUp, this, [this] { press(); });
 
     auto label = [this](const char* name, const char* text) {
         auto* l = new QLabel(QLatin1String(text), this);
         l->setObjectName(QLatin1String(name));
-        l->setFont(arial(14.25, true));
+        l->setFont(faces::FaceFont(14.25, true));
         l->setAlignment(Qt::AlignCenter);
         l->resize(82, 22);
         setLabelColours(l, textColour_);
@@ -91,7 +82,7 @@ void uRecorder3::makeParts() {
 
     pnlReady = new uPanel3(this);
     pnlReady->setObjectName(QStringLiteral("pnlReady"));
-    pnlReady->SetFont(arial(12, true));
+    pnlReady->SetFont(faces::FaceFont(12, true));
     pnlReady->SetTextColour(faces::kFaceColour);
     pnlReady->SetValue(1);
     pnlReady->SetOLEDropMode(0);
@@ -209,7 +200,7 @@ QImage uRecorder3::ComposeButtonPicture(const QString& key, const QString& list)
     if (w <= 18 || h <= 0) return QImage();
     const auto& store = frmGraphicsHolder::Instance();
     QImage picture(w, h, QImage::Format_RGB32);
-    picture.fill(colourOf(faces::kFaceColour));
+    picture.fill(ColourFromValue(faces::kFaceColour));
     QPainter p(&picture);
     const int right = Whole(w - 10);
     p.drawImage(QPoint(0, 0), store.Picture(QStringLiteral("picButtonLeft")), QRect(0, 0, 10, h));
@@ -346,16 +337,16 @@ void uRecorder3::DrawFace() {
 void uRecorder3::DrawCaption() {
     if (!clsRecorder || face_.isNull()) return;
     QPainter p(&face_);
-    p.fillRect(7, 68, std::max(0, TextAreaWidth), 15, colourOf(faces::kSunkenColour));
+    p.fillRect(7, 68, std::max(0, TextAreaWidth), 15, ColourFromValue(faces::kSunkenColour));
     shownCaption_.clear();
     const auto cart = clsRecorder->hdItem();
     if (clsRecorder->Status() != rsClosed && cart) {
-        const QFont font = arial(12, true);
+        const QFont font = faces::FaceFont(12, true);
         const QString text = faces::FitText(cart->Reference, TextAreaWidth,
                                             [&](const QString& part) { return kit_.TextWidth(font, part); });
         const int w = kit_.TextWidth(font, text), h = kit_.TextHeight(font);
         p.setFont(font);
-        p.setPen(colourOf(captionColour_));
+        p.setPen(ColourFromValue(captionColour_));
         p.drawText(Whole((TextAreaWidth - w) / 2.0 + 7), Whole((15 - h) / 2.0 + 68) + QFontMetrics(font).ascent(), text);
         shownCaption_ = text;
     }
@@ -396,7 +387,7 @@ void uRecorder3::showEvent(QShowEvent*) {
 
 void uRecorder3::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    if (face_.isNull()) p.fillRect(rect(), colourOf(faces::kFaceColour));
+    if (face_.isNull()) p.fillRect(rect(), ColourFromValue(faces::kFaceColour));
     else p.drawImage(event->rect().topLeft(), face_, event->rect());
 }
 
