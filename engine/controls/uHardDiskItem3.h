@@ -211,7 +211,7 @@ private:
     double centredY(const tyLayoutRect& r) const;
     QString timeText(double seconds, int shortCode, int longCode) const;
     void filledBox(QPainter& painter, int x, int y, int dx, int dy, int32_t colour);
-    void setFont(const FontObject& font);
+    void useFont(const FontObject& font);
 
     // Mouse and drag.
     void press(int16_t button, int16_t shift, double x, double y);

@@ -140,7 +140,7 @@ void uHardDiskItem3::filledBox(QPainter& painter, int x, int y, int dx, int dy, 
     painter.fillRect(QRect(a, b), OleColourToQColor(colour));
 }
 
-void uHardDiskItem3::setFont(const FontObject& font) { currentFont_ = font->Font; }
+void uHardDiskItem3::useFont(const FontObject& font) { currentFont_ = font->Font; }
 
 double uHardDiskItem3::centredY(const tyLayoutRect& r) const {
     return r.Top + (r.Height - kit_.TextHeight(currentFont_)) / 2.0;
@@ -162,7 +162,8 @@ QString uHardDiskItem3::FitText(const QString& Text, int32_t MaxWidth) const {
 }
 
 void uHardDiskItem3::UpdateDisplay() {
-    if (face_.size() != size()) {
+    // the surface is at least one pixel each way
+    if (face_.size() != size().expandedTo(QSize(1, 1))) {
         Paint();   // nothing painted at this size yet
         return;
     }
@@ -183,7 +184,7 @@ void uHardDiskItem3::UpdateDisplay() {
     if (item_) {
         if (skinnyMode_) drawSkinnyTexts(painter);
         else drawNormalTexts(painter);
-        setFont(mainFont_);
+        useFont(mainFont_);
     }
     painter.end();
     if (displayProgressBevel_) UpdateProgress();
@@ -192,7 +193,7 @@ void uHardDiskItem3::UpdateDisplay() {
 
 void uHardDiskItem3::drawSkinnyTexts(QPainter& painter) {
     const cHardDiskItem& cart = *item_;
-    setFont(mainFont_);
+    useFont(mainFont_);
     painter.setPen(OleColourToQColor(referenceColour_));
     QString reference = cart.Reference.trimmed();
     if (reference == QLatin1String("<PAUSE>")) reference.clear();
@@ -212,7 +213,7 @@ void uHardDiskItem3::drawSkinnyTexts(QPainter& painter) {
         line += QStringLiteral(", ") + cart.description(1).trimmed();
     drawText(painter, FitText(line, captionText_.Width - x), x, centredY(captionText_));
     if (!displayTime_) return;
-    setFont(timeFont_);
+    useFont(timeFont_);
     painter.setPen(OleColourToQColor(timeColour_));
     QString time;
     if (cart.HookLength() > 0 && displayHookTime_) {
@@ -234,7 +235,7 @@ void uHardDiskItem3::drawNormalTexts(QPainter& painter) {
             store().List(QStringLiteral("imgList32")).Draw(painter, QStringLiteral("playedrecently"), captionText_.Left, captionText_.Top);
             x += 34;
         }
-        setFont(mainFont_);
+        useFont(mainFont_);
         painter.setPen(OleColourToQColor(cart.TextColour));
         const int room = captionText_.Left + captionText_.Width - x;
         const int lineHeight = kit_.TextHeight(currentFont_);
@@ -250,7 +251,7 @@ void uHardDiskItem3::drawNormalTexts(QPainter& painter) {
         }
     }
     if (!displayTime_) return;
-    setFont(timeFont_);
+    useFont(timeFont_);
     if (!cartEmpty_) {
         painter.setPen(OleColourToQColor(timeColour_));
         drawText(painter, timeText(std::max(0, Whole(cart.IntroEnd())), 2, 3), timeText_.Left, centredY(timeText_));

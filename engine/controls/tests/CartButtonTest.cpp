@@ -279,6 +279,9 @@ TEST(CartButton, SizeLimits) {
     skinny.b->SetEnforceMinimumHeight(false);
     skinny.b->resize(400, 50);
     EXPECT_EQ(skinny.b->height(), 50);
+    skinny.b->resize(0, 0);   // a control of no size paints a one-pixel surface
+    skinny.b->SethdItem(cart());
+    EXPECT_EQ(skinny.b->Face().size(), QSize(1, 1));
 
     Button normal;
     normal.b->resize(100, 20);
