@@ -357,3 +357,30 @@ TEST(CartButton, ProgressDrawsOnlyTheChangedPartOfTheBar) {
     t.b->UpdateProgress();
     EXPECT_EQ(t.b->Face(), before);
 }
+
+TEST(CartButton, LayoutRectanglesOfBothLayouts) {
+    Button normal;
+    normal.b->resize(173, 97);   // 2595 x 1455 twips, the design size
+    EXPECT_EQ(normal.b->CaptionPanel(), (tyLayoutRect{3, 3, 142, 65}));
+    EXPECT_EQ(normal.b->CaptionText(), (tyLayoutRect{8, 8, 131, 54}));
+    EXPECT_EQ(normal.b->TimePanel(), (tyLayoutRect{3, 71, 166, 22}));
+    EXPECT_EQ(normal.b->TimeText(), (tyLayoutRect{5, 73, 162, 18}));
+    EXPECT_EQ(normal.b->imgStatus->pos(), QPoint(148, 4));
+    EXPECT_EQ(normal.b->imgInfo->pos(), QPoint(148, 26));
+    EXPECT_EQ(normal.b->imgHookLoop->pos(), QPoint(148, 48));
+    normal.b->SetDisplayProgressBevel(true);
+    EXPECT_EQ(normal.b->CaptionPanel().Height, 58);
+    EXPECT_EQ(normal.b->ProgressPanel(), (tyLayoutRect{3, 62, 142, 6}));
+    EXPECT_EQ(normal.b->ProgressBar(), (tyLayoutRect{6, 65, 135, -1}));
+
+    Button skinny(true);   // 400 x 30: three images from the right, then the time panel
+    EXPECT_EQ(skinny.b->imgStatus->pos(), QPoint(374, 4));
+    EXPECT_EQ(skinny.b->imgInfo->pos(), QPoint(328, 4));
+    EXPECT_EQ(skinny.b->TimePanel(), (tyLayoutRect{265, 3, 60, 23}));
+    EXPECT_EQ(skinny.b->CaptionPanel(), (tyLayoutRect{3, 3, 259, 23}));
+    EXPECT_EQ(skinny.b->CaptionText(), (tyLayoutRect{8, 8, 248, 12}));
+    skinny.b->SetInfoImage(false);
+    skinny.b->SetDisplayTime(false);
+    EXPECT_EQ(skinny.b->TimePanel().Left, 351 - 3);
+    EXPECT_EQ(skinny.b->CaptionPanel().Width, 348 - 3);
+}
