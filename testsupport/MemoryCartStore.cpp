@@ -54,7 +54,8 @@ bool MemoryCartStore::IsHDReferenceInRange(const QString& HDRef, const QString& 
     return RangeStart.trimmed().toInt() <= number && number <= RangeEnd.trimmed().toInt();
 }
 
-bool MemoryCartStore::DeleteHDItem(const QString& HDRef, bool, bool) {
+bool MemoryCartStore::DeleteHDItem(const QString& HDRef, bool WriteHistory, bool SilentMode) {
+    deletions_.push_back({HDRef, WriteHistory, SilentMode});
     return IsHDReferenceValid(HDRef) && carts_.erase(key(HDRef)) > 0;
 }
 

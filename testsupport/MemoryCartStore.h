@@ -29,6 +29,15 @@ public:
     const std::vector<enHDInfoLevel>& Levels() const { return levels_; }
     void ClearReads() { reads_.clear(); levels_.clear(); }
 
+    // Every DeleteHDItem call, in order, with its two switches.
+    struct Deletion {
+        QString reference;
+        bool writeHistory;
+        bool silent;
+        bool operator==(const Deletion&) const = default;
+    };
+    const std::vector<Deletion>& Deletions() const { return deletions_; }
+
     std::shared_ptr<cHardDiskItem> GetHDItem(const QString& HDRef, enHDInfoLevel& InfoLevel) override;
     int32_t SaveHDItem(const QString& HDRef, cHardDiskItem& cHDItem, enHDInfoLevel InfoLevel, bool WriteHistory,
                        bool WriteCartChunk) override;
@@ -42,6 +51,7 @@ private:
     std::map<QString, cHardDiskItem> carts_;
     std::vector<QString> reads_;
     std::vector<enHDInfoLevel> levels_;
+    std::vector<Deletion> deletions_;
 };
 
 } // namespace orvale::testing

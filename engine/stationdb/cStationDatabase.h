@@ -339,6 +339,7 @@ private:
     float CalculateSegueTime(const cHardDiskItem* nextItem, const cHardDiskItem* sweeper) const;
     tySerialDate GetLastScheduledTime(QString& Text);
     bool UpdateItemStartTime(double Reference, const tySerialDate& StartTime);
+    bool ChangeDeletedMarksOfHour(double Reference, bool Deleted);
 
     // The editing frame and the pieces of it that other operations share
     // (cStationDatabase_LogEdit.h / .cpp).

@@ -66,6 +66,10 @@ private:
     bool begun_ = false;
 };
 
+// Cuts a time to the start of its hour (the seconds rounded to whole first),
+// into the next day where the rounding reaches it.
+void CutToHourStart(tySerialDate& hour);
+
 // The RIndex of the current row; 0 without one.
 double CurrentReference(const platform::dao::Recordset& rs);
 

@@ -25,16 +25,6 @@ const double kEntrySpacing = 5.0 * kOneSecond;
 // Entries 5 s apart from the hour start: the 721st would be the next hour's.
 constexpr int kMaximumEntriesPerHour = 720;
 
-// Cuts a time to the start of its hour (the seconds rounded to whole first)
-// and keeps the record on one day.
-void cutToHourStart(tySerialDate& hour) {
-    const double seconds = platform::vb::RoundHalfEven(double(hour.SerialTime));
-    double start = std::floor(seconds / 3600.0) * 3600.0;
-    const double days = std::floor(start / 86400.0);
-    hour.SerialDate += static_cast<int32_t>(days);
-    start -= days * 86400.0;
-    hour.SerialTime = static_cast<float>(start);
-}
 
 int presentEntries(const cLogItems& items) {
     int count = 0;
@@ -45,6 +35,17 @@ int presentEntries(const cLogItems& items) {
 }
 
 } // namespace
+
+// Cuts a time to the start of its hour (the seconds rounded to whole first)
+// and keeps the record on one day.
+void CutToHourStart(tySerialDate& hour) {
+    const double seconds = platform::vb::RoundHalfEven(double(hour.SerialTime));
+    double start = std::floor(seconds / 3600.0) * 3600.0;
+    const double days = std::floor(start / 86400.0);
+    hour.SerialDate += static_cast<int32_t>(days);
+    start -= days * 86400.0;
+    hour.SerialTime = static_cast<float>(start);
+}
 
 bool cStationDatabase::AddHour(tySerialDate& sdHour, cLogItems* LogItems) {
     try {
@@ -57,7 +58,7 @@ bool cStationDatabase::AddHour(tySerialDate& sdHour, cLogItems* LogItems) {
             WriteDebugLog(u"AddHour - more entries than an hour can hold"_s, 5, dmNone);
             return false;
         }
-        cutToHourStart(sdHour);
+        CutToHourStart(sdHour);
         const double hourReference = GetFirstReferenceSD(sdHour);
         if (hourReference == 0)
             return false;

@@ -1,0 +1,182 @@
+// Taking one entry out of the log: a soft deletion flips its deleted mark
+// (so the same call restores it), a permanent deletion removes the row.  A
+// voice link that goes takes back what it put on its neighbours, and the
+// voice cart of an entry removed for good can go with it.  The whole change
+// is one transaction; the voice cart is deleted only after it committed.
+#include "Common/General/DebugLog.h"
+#include "engine/core/iPlaySysAudio.h"
+#include "engine/stationdb/DaoReport.h"
+#include "engine/stationdb/cStationDatabase.h"
+#include "engine/stationdb/cStationDatabase_Log.h"
+#include "platform/UiService.h"
+
+namespace orvale {
+
+using namespace platform::dao;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int32_t kAnyLock = rfLocked | rfLockedByRAE;
+
+// The entry types that end the backward search for a voice link's previous
+// entry: those a voice link can segue from.
+bool isSegueType(int32_t type) {
+    switch (type) {
+    case litAbsoluteTime: case litCart: case litLink: case litAdvert: case litSong: case litVoiceLink:
+    case litCommand: case litSplitCart: case litSplitCartGroup: case litSplitAdvert: case litAutoHook:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int32_t currentType(const Recordset& rs) { return rs.Value(u"EntryType"_s).toInt(); }
+
+// The entry gets back the flags it had before a voice link pinned it, unless
+// another voice link (beyond it) still pins it.
+bool restoreOriginalFlags(Recordset& rs, int32_t typeBeyond) {
+    const QVariant original = rs.Value(u"OriginalEntryFlags"_s);
+    if (IsNull(original) || typeBeyond == litVoiceLink)
+        return true;
+    return rs.SetValue(u"EntryFlags"_s, original) && rs.SetValue(u"OriginalEntryFlags"_s, Null());
+}
+
+// The nearest segue-type entry before the voice link, in this hour or an
+// earlier one, loses its segue settings and gets its flags back.
+bool releasePreviousEntry(Recordset& rs, double voiceLink) {
+    if (!rs.Seek(u"="_s, voiceLink) || rs.NoMatch() || !rs.MovePrevious())
+        return false;
+    while (!rs.BOF() && !isSegueType(currentType(rs)))
+        if (!rs.MovePrevious())
+            return false;
+    if (rs.BOF())
+        return true;
+    const double previous = CurrentReference(rs);
+    if (!rs.MovePrevious())
+        return false;
+    const int32_t typeBefore = rs.BOF() ? 0 : currentType(rs);
+    if (!rs.Seek(u"="_s, previous) || rs.NoMatch())
+        return false;
+    if (rs.Edit() && rs.SetValue(u"ExtroOverride"_s, 0.0f) && rs.SetValue(u"EarlyFadeStart"_s, 0.0f) &&
+        rs.SetValue(u"EarlyFadeLength"_s, 0.0f) && restoreOriginalFlags(rs, typeBefore) && rs.Update())
+        return true;
+    rs.CancelUpdate();
+    return false;
+}
+
+// The entry after the voice link, of any type, gets its flags back; its
+// segue settings stay.
+bool releaseNextEntry(Recordset& rs, double voiceLink) {
+    if (!rs.Seek(u"="_s, voiceLink) || rs.NoMatch() || !rs.MoveNext())
+        return false;
+    if (rs.EOF_())
+        return true;
+    const double next = CurrentReference(rs);
+    if (!rs.MoveNext())
+        return false;
+    const int32_t typeAfter = rs.EOF_() ? 0 : currentType(rs);
+    if (!rs.Seek(u"="_s, next) || rs.NoMatch())
+        return false;
+    if (rs.Edit() && restoreOriginalFlags(rs, typeAfter) && rs.Update())
+        return true;
+    rs.CancelUpdate();
+    return false;
+}
+
+} // namespace
+
+bool cStationDatabase::DeleteRestoreItem(double Reference, bool DeletePermanently) {
+    return DeleteRestoreItemEx(Reference, DeletePermanently, false);
+}
+
+bool cStationDatabase::DeleteRestoreItemEx(double Reference, bool DeletePermanently, bool DeleteVoiceLinkAudio) {
+    try {
+        if (!LogDatabaseOpen() || !(Reference > 0))
+            return false;
+        LogRecordset rs(*this);
+        if (!rs.Opened()) {
+            ReportDaoError(u"opening the Log to Delete/Restore an Item"_s, silentMode_);
+            return false;
+        }
+        if (!rs.Ready() || !rs->Seek(u"="_s, Reference) || rs->NoMatch())
+            return false;
+        const int32_t type = currentType(*rs);
+        const int32_t flags = rs->Value(u"EntryFlags"_s).toInt();
+        const QVariant cartField = rs->Value(u"HDReference"_s);
+        const QString cartReference = IsNull(cartField) ? QString() : cartField.toString();
+
+        auto refuse = [this](const QString& text, int icon) {
+            if (!silentMode_)
+                platform::Ui().MsgBox(text, platform::mb::OKOnly | icon);
+            return false;
+        };
+        if (flags & kAnyLock)
+            return refuse(u"You cannot alter this item because it is locked."_s, platform::mb::Exclamation);
+        if (type == litHourStart)
+            return refuse(u"You cannot remove hour starts from the log"_s, platform::mb::Information);
+        if (type == litVoiceLink && !DeletePermanently)
+            return refuse(u"You cannot \"soft delete\" Links"_s, platform::mb::Information);
+
+        // Whether the voice cart goes is settled before anything changes;
+        // it is deleted only once the entry is gone for good.
+        QString voiceCart;
+        if (DeletePermanently && (flags & rfVoiceLink) && playoutSysAudio_ && !cartReference.isEmpty()) {
+            enHDInfoLevel level = hiilBasic;
+            if (const std::shared_ptr<cHardDiskItem> cart = playoutSysAudio_->GetHDItem(cartReference, level)) {
+                bool deleteCart = DeleteVoiceLinkAudio;
+                if (!silentMode_) {
+                    const int answer = platform::Ui().MsgBox(
+                        u"Do you want to delete Voice Custom Cart : "_s + cart->Reference + u"?"_s,
+                        platform::mb::YesNoCancel | platform::mb::Question | platform::mb::DefaultButton3);
+                    if (answer == platform::mb::Cancel)
+                        return false;
+                    deleteCart = answer == platform::mb::Yes;
+                }
+                if (deleteCart)
+                    voiceCart = cart->Reference;
+            }
+        }
+
+        LogTransaction transaction;
+        auto fail = [&](const QString& what) {
+            const Error error = Err();
+            rs->CancelUpdate();
+            transaction.Rollback();
+            Err() = error;
+            ReportDaoError(what, silentMode_);
+            return false;
+        };
+        const QString writingPhrase = u"soft deleting the item from the Station Database  Log"_s;
+        if (!transaction.Begin())
+            return fail(writingPhrase);
+        if (type == litVoiceLink) {
+            if (!releasePreviousEntry(*rs, Reference))
+                return fail(u"removing the segue information from the previous item in the Station Database  Log"_s);
+            if (!releaseNextEntry(*rs, Reference))
+                return fail(u"removing the segue information from the next item in the Station Database  Log"_s);
+        }
+        if (!rs->Seek(u"="_s, Reference) || rs->NoMatch())
+            return fail(writingPhrase);
+        bool changed = false;
+        if (DeletePermanently) {
+            changed = rs->Delete();
+        } else {
+            const int32_t status = rs->Value(u"EntryStatus"_s).toInt();
+            changed = rs->Edit() && rs->SetValue(u"EntryStatus"_s, status ^ int32_t(rstDeleted)) && rs->Update();
+        }
+        if (!changed || !transaction.Commit())
+            return fail(writingPhrase);
+
+        MarkAndRetimeHour(rs.get(), Reference);
+        if (!voiceCart.isEmpty() && !playoutSysAudio_->DeleteHDItem(voiceCart, true, silentMode_))
+            WriteDebugLog(u"DeleteRestoreItemEx - the voice cart "_s + voiceCart + u" could not be deleted"_s, 5,
+                          dmNone);
+        return true;
+    } catch (...) {
+        LogEscapedError("cStationDatabase.DeleteRestoreItemEx");
+        return false;
+    }
+}
+
+} // namespace orvale
