@@ -432,7 +432,8 @@ void uHardDiskItem3::mousePressEvent(QMouseEvent* event) {
 void uHardDiskItem3::mouseReleaseEvent(QMouseEvent* event) {
     const int16_t button = platform::vb::MouseButtonCode(event->button());
     release(button, platform::vb::ShiftCode(event->modifiers()), event->position().x(), event->position().y());
-    if (rect().contains(event->position().toPoint())) emit Click();
+    // a click is a left press and release over the control
+    if (button == 1 && rect().contains(event->position().toPoint())) emit Click();
 }
 
 void uHardDiskItem3::mouseDoubleClickEvent(QMouseEvent*) { emit DblClick(); }
@@ -456,9 +457,10 @@ bool uHardDiskItem3::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::MouseButtonRelease: {
         auto* e = static_cast<QMouseEvent*>(event);
-        release(platform::vb::MouseButtonCode(e->button()), platform::vb::ShiftCode(e->modifiers()),
-                e->position().x() + image->x(), e->position().y() + image->y());
-        if (image->rect().contains(e->position().toPoint())) emit Click();
+        const int16_t button = platform::vb::MouseButtonCode(e->button());
+        release(button, platform::vb::ShiftCode(e->modifiers()), e->position().x() + image->x(),
+                e->position().y() + image->y());
+        if (button == 1 && image->rect().contains(e->position().toPoint())) emit Click();
         return true;
     }
     case QEvent::MouseButtonDblClick: emit DblClick(); return true;

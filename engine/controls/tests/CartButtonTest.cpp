@@ -384,3 +384,25 @@ TEST(CartButton, LayoutRectanglesOfBothLayouts) {
     EXPECT_EQ(skinny.b->TimePanel().Left, 351 - 3);
     EXPECT_EQ(skinny.b->CaptionPanel().Width, 348 - 3);
 }
+
+TEST(CartButton, PressesOnTheImagesArriveInTheControlsTwipsAndOnlyLeftClicks) {
+    Button t;
+    t.b->SethdItem(cart());
+    QList<QPointF> downs;
+    int clicks = 0;
+    QObject::connect(t.b, &uHardDiskItem3::MouseDown, [&](int16_t, int16_t, float x, float y) { downs << QPointF(x, y); });
+    QObject::connect(t.b, &uHardDiskItem3::Click, [&] { ++clicks; });
+    QWidget* image = t.b->imgInfo;
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 3), image->mapToGlobal(QPointF(2, 3)), button, button,
+                          Qt::NoModifier);
+        QApplication::sendEvent(image, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 3), image->mapToGlobal(QPointF(2, 3)), button,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(image, &release);
+    }
+    ASSERT_EQ(downs.size(), 2);
+    EXPECT_EQ(downs[0], QPointF((image->x() + 2) * 15.0, (image->y() + 3) * 15.0));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(t.b->PressX(), 0) << "the left release disarmed the press";
+}

@@ -31,6 +31,8 @@ struct Strip {
 
 TEST(TabStrip, TheLogExportStripDrawsItsPiecesInOrder) {
     Strip s(329, 298, 2);
+    s.strip.Kit().SetTextMeasure([](const QFont&, const QString& t) { return int(t.size()) * 10; },
+                                 [](const QFont&) { return 16; });
     s.strip.SetTabOrientation(tsoRight);
     s.strip.SetTabCaption(1, QStringLiteral("Import"));
     EXPECT_EQ(s.strip.TabStep(), 149);
@@ -57,8 +59,7 @@ TEST(TabStrip, TheLogExportStripDrawsItsPiecesInOrder) {
     const auto caption = s.strip.DrawnCaptions().front();
     EXPECT_EQ(caption.x, 327);
     EXPECT_FALSE(caption.upwards);
-    EXPECT_GT(caption.y, 0);
-    EXPECT_LT(caption.y, 149 / 2.0);
+    EXPECT_EQ(caption.y, (149 - 60) / 2.0);
 }
 
 TEST(TabStrip, TabStepAndTabLengths) {
