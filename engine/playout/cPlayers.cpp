@@ -21,10 +21,14 @@ class cPlayers::Parent final : public iPlayerCallback {
 public:
     explicit Parent(cPlayers& set) : set_(set) {}
     void PlayerEvent(int16_t& PlayerReference, enPlayerEvent& EventReference, float& sValue1, float& sValue2) override {
+        ++set_.reporting_;
         emit set_.PlayerEvent(PlayerReference, EventReference, sValue1, sValue2);
+        --set_.reporting_;
     }
     void RecorderEvent(enRecorderEvent& EventReference, float& sValue1, float& sValue2) override {
+        ++set_.reporting_;
         emit set_.RecorderEvent(EventReference, sValue1, sValue2);
+        --set_.reporting_;
     }
     std::shared_ptr<cAudioSettings> AudioSettings() override { return set_.settings_; }
     int16_t NumberPlayers() override { return set_.numberPlayers_; }
@@ -40,6 +44,7 @@ cPlayers::cPlayers(std::shared_ptr<components::audioengine::AudioEngine> engine)
 
 cPlayers::~cPlayers() {
     Terminate();
+    retired_.clear();
     settings_.reset();
 }
 
@@ -60,6 +65,19 @@ void cPlayers::tearDownPlayer(int16_t i) {
     // Taken out of its slot first, so reports made while it closes find it gone.
     auto player = std::move(players_[std::size_t(i - 1)]);
     player->Terminate();
+    retire(std::move(player));
+}
+
+// A player or recorder torn down while a report is being handled may be the
+// one that reports (a host that ends the set from its PlayerEvent handler):
+// it is kept until the set next tears down outside a report, so it is never
+// destroyed inside its own call.
+void cPlayers::retire(std::shared_ptr<QObject> object) {
+    if (reporting_ > 0) {
+        retired_.push_back(std::move(object));
+        return;
+    }
+    retired_.clear();
 }
 
 void cPlayers::createRecorder() {
@@ -72,6 +90,7 @@ void cPlayers::tearDownRecorder() {
     if (!recorder_) return;
     auto recorder = std::move(recorder_);
     recorder->Terminate();
+    retire(std::move(recorder));
 }
 
 // A second load replaces the players and the recorder: those replaced are

@@ -87,6 +87,7 @@ private:
     void tearDownPlayer(int16_t i);
     void createRecorder();
     void tearDownRecorder();
+    void retire(std::shared_ptr<QObject> object);
     int16_t quick(const CartPtr& cart, int16_t playerReference, int16_t volume, bool play);
     template <typename Test>
     int16_t findByReference(const QString& reference, double log, Test test);
@@ -99,6 +100,8 @@ private:
     bool loading_ = false;
     std::shared_ptr<cAudioSettings> settings_;
     std::unique_ptr<iPlayerCallback> callback_;
+    int reporting_ = 0;                             // reports being handled just now
+    std::vector<std::shared_ptr<QObject>> retired_;   // torn down during a report
 };
 
 } // namespace orvale
