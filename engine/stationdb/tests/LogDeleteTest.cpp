@@ -176,6 +176,23 @@ TEST_F(LogDeleteVoiceLink, AFailedNeighbourLeavesEverythingAsItWas) {
     }
 }
 
+// The search for the previous entry passes over hour starts into the hour
+// before; an entry that another voice link still pins keeps its flags.
+TEST_F(LogDelete, AVoiceLinkReachesBackIntoThePreviousHour) {
+    auto song = MakeEntry(litSong);
+    song->ExtroOverride = 4;
+    song->ItemFlags = 3;
+    song->OriginalItemFlags = 0;
+    const auto ten = AddHourOf({MakeEntry(litVoiceLink), song}, 36000);
+    const auto eleven = AddHourOf({MakeEntry(litVoiceLink), MakeEntry(litCart)}, 39600);
+    ASSERT_TRUE(station.DeleteRestoreItemEx(eleven[1]->Reference, true));
+    const auto kept = station.GetLogItem(ten[2]->Reference, false);
+    EXPECT_EQ(kept->ExtroOverride, 0.0f);
+    EXPECT_EQ(kept->ItemFlags, 3);
+    EXPECT_EQ(RowField(ten[2]->Reference, QStringLiteral("OriginalEntryFlags")).toInt(), 0);
+    EXPECT_TRUE(RowField(ten[2]->Reference, QStringLiteral("OriginalEntryFlags")).isValid());
+}
+
 class LogDeleteHours : public LogDelete {
 protected:
     void SetUp() override {
