@@ -121,6 +121,29 @@ TEST_F(PlayerFaceTest, LaysItselfOutAtItsHeldHeight) {
     EXPECT_TRUE(face.findChildren<QTimer*>().isEmpty());   // the face runs no timer
 }
 
+TEST_F(PlayerFaceTest, ScreenRectangleInTheContainersScale) {
+    const QPoint corner = face.mapToGlobal(QPoint(0, 0));
+    face.ContainerScaleMode = 3;   // pixels
+    EXPECT_EQ(face.ScreenLeft(), corner.x());
+    EXPECT_EQ(face.ScreenWidth(), 399);
+    face.ContainerScaleMode = 0;   // none: twips
+    EXPECT_EQ(face.ScreenLeft(), corner.x() * 15);
+    EXPECT_EQ(face.ScreenWidth(), 399 * 15);
+    EXPECT_EQ(face.ScreenHeight(), 1770);
+}
+
+TEST(PlayerFaceDesign, ADesignedFaceShowsItsOwnSamplePlayer) {
+    uPlayer3 designed;
+    designed.UserMode = false;
+    designed.InitProperties();
+    designed.show();
+    ASSERT_TRUE(designed.Player());
+    EXPECT_EQ(designed.Player()->Reference(), 1);
+    EXPECT_EQ(designed.LargeTimeMode(), ltmIntro);
+    EXPECT_EQ(designed.LargeTimeText(), "12");
+    EXPECT_FALSE(designed.Part("picLargeTime")->isHidden());
+}
+
 TEST_F(PlayerFaceTest, BindingFollowsThePlayersStatusAndNoneIsIgnored) {
     ASSERT_TRUE(player->CueItem(cart()));
     face.SetPlayer(player);
