@@ -82,7 +82,9 @@ TEST_F(BasePlayerTest, StatusChangesAndTheirReports) {
         case From::Paused:
             ASSERT_TRUE(player.PlayItem(a));
             pump.advance(0.2);
-            if (c.from == From::Paused) ASSERT_TRUE(player.PauseItem());
+            if (c.from == From::Paused) {
+                ASSERT_TRUE(player.PauseItem());
+            }
             break;
         case From::Locked: ASSERT_TRUE(player.LockPlayer()); break;
         }
@@ -185,7 +187,9 @@ TEST_F(BasePlayerTest, PlayDuringALoopLeavesItOrSwitchesItOff) {
         parent.clear();
         EXPECT_TRUE(player.PlayItem());
         EXPECT_EQ(parent.codes(), Codes{5});
-        if (playToEnd) EXPECT_FALSE(player.UseLoop());
+        if (playToEnd) {
+            EXPECT_FALSE(player.UseLoop());   // switched off rather than left
+        }
         pump.advance(1.0);   // past the loop end: no jump back
         EXPECT_GT(player.SecondsPlayed(), 6.0f);
     }
