@@ -15,6 +15,7 @@ struct tyApplicationInfo {
     int32_t Major = 0;
     int32_t Minor = 0;
     int32_t Revision = 0;
+    QString LegalCopyright; // the copyright line of the About box
     // What --help prints: the tool's own switches in one line, what the tool
     // does, and one line per switch or rule worth knowing (may be empty).
     QString Usage;

@@ -1,0 +1,58 @@
+// The progress window of the long log operations (reading the log, scanning
+// log files, sending music and advert logs, exporting and importing hours).
+// The callers drive its labels and bars; the window keeps two report
+// counters and lets pending window events run whenever a progress label
+// changes, so a caller that only sets labels keeps every window painted.
+#pragma once
+#include <QDialog>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+class QLabel;
+class QProgressBar;
+
+namespace orvale {
+
+class frmLogImportProgress : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmLogImportProgress(QWidget* parent = nullptr);
+
+    // A non-empty title becomes the report's description with the count "0";
+    // an empty one shows "n/a" and no count.  Labels and bars stay as they are.
+    void Clear(const QString& Report1Title, const QString& Report2Title);
+    // Adds 1 to the count of report 1 or 2; other numbers are ignored.
+    void IncrementReportCount(int16_t ReportNumber);
+
+    void SetCurrentTask(const QString& text);
+    void SetCurrentProcess(const QString& text);
+    void SetOverallProcess(const QString& text);
+    void SetCurrentProcessValue(int percent);
+    void SetOverallProcessValue(int percent);
+    void SetReportDescription(int16_t ReportNumber, const QString& text);
+
+    QString CurrentTask() const;
+    QString CurrentProcess() const;
+    QString OverallProcess() const;
+    int CurrentProcessValue() const;
+    int OverallProcessValue() const;
+    QString ReportDescription(int16_t ReportNumber) const;
+    QString ReportCount(int16_t ReportNumber) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override {}
+
+private:
+    void setProgressLabel(QLabel* label, const QString& text);
+    QLabel* lblCurrentTask_ = nullptr;
+    QLabel* lblCurrentProcess_ = nullptr;
+    QLabel* lblOverallProcess_ = nullptr;
+    QProgressBar* progCurrentProcess_ = nullptr;
+    QProgressBar* progOverallProcess_ = nullptr;
+    std::array<QLabel*, 2> lblReportDesc_{};
+    std::array<QLabel*, 2> lblReportCount_{};
+};
+
+} // namespace orvale

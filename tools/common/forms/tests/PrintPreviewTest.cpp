@@ -1,0 +1,136 @@
+#include "tools/common/forms/frmLogImportProgress.h"
+#include "tools/common/forms/frmPrintPreview.h"
+#include "testsupport/TestRoot.h"
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QTextCursor>
+#include <gtest/gtest.h>
+
+using namespace orvale;
+namespace t = orvale::testing;
+
+namespace {
+const QByteArray kRtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Version 3.0\\par Fixed the \\b report\\b0 .\\par}";
+}
+
+TEST(PrintPreview, MissingFileShowsNothingAndCaptionDefaults) {
+    frmPrintPreview preview;
+    preview.DisplayFile(QStringLiteral("c:\\nothere.log"), QString(), 0, false);
+    EXPECT_FALSE(preview.isVisible());
+    EXPECT_TRUE(preview.FileShown().isEmpty());
+
+    ASSERT_TRUE(t::WriteFile(QStringLiteral("c:\\tools\\ERROR.LOG"), "line one\r\nline two\r\n"));
+    preview.DisplayFile(QStringLiteral("c:\\tools\\ERROR.LOG"), QString(), 0, false);
+    EXPECT_TRUE(preview.isVisible());
+    EXPECT_EQ(preview.windowTitle(), "Print Preview - c:\\tools\\ERROR.LOG");
+    EXPECT_EQ(preview.Text(), "line one\nline two\n");
+    // No printer on the test machine: printing is unavailable.
+    EXPECT_FALSE(preview.PrintEnabled());
+    preview.close();
+    EXPECT_TRUE(preview.FileShown().isEmpty());
+    EXPECT_TRUE(preview.Text().isEmpty());
+}
+
+TEST(PrintPreview, RichTextShownAsItsTextAndEmptyFileEmpty) {
+    ASSERT_TRUE(t::WriteFile(QStringLiteral("c:\\Updates.rtf"), kRtf));
+    ASSERT_TRUE(t::WriteFile(QStringLiteral("c:\\empty.log"), ""));
+    frmPrintPreview preview;
+    preview.DisplayFile(QStringLiteral("c:\\Updates.rtf"), QStringLiteral("Update Information"), 0, true);
+    EXPECT_EQ(preview.windowTitle(), "Update Information");
+    EXPECT_TRUE(preview.Text().startsWith("Version 3.0\nFixed the report."));
+    EXPECT_FALSE(preview.Text().contains("fonttbl"));
+    EXPECT_TRUE(preview.windowFlags() & Qt::WindowStaysOnTopHint);
+
+    // Refresh reads the file again.
+    ASSERT_TRUE(t::WriteFile(QStringLiteral("c:\\Updates.rtf"), "now plain"));
+    preview.ToolbarButton(QStringLiteral("REFRESH"));
+    EXPECT_EQ(preview.Text(), "now plain");
+    preview.close();
+    EXPECT_FALSE(preview.windowFlags() & Qt::WindowStaysOnTopHint);
+
+    preview.DisplayFile(QStringLiteral("c:\\empty.log"), QStringLiteral("Import Log"), 0, false);
+    EXPECT_TRUE(preview.isVisible());
+    EXPECT_TRUE(preview.Text().isEmpty());
+}
+
+TEST(PrintPreview, SaveWritesRichOrPlainTextByExtension) {
+    ASSERT_TRUE(t::WriteFile(QStringLiteral("c:\\Updates.rtf"), kRtf));
+    ASSERT_TRUE(t::WriteFile(QStringLiteral("c:\\ERROR.LOG"), "a {b} \\c\r\n"));
+    frmPrintPreview preview;
+    preview.DisplayFile(QStringLiteral("c:\\Updates.rtf"), QString(), 0, false);
+
+    struct Case { const char* name; bool rich; };
+    for (const Case c : {Case{"c:\\out.RTF", true}, Case{"c:\\out.txt", false}, Case{"c:\\out.doc", false}}) {
+        t::Ui().QueueText(QString::fromLatin1(c.name));
+        preview.ToolbarButton(QStringLiteral("save"));
+        const QByteArray written = t::ReadFile(QString::fromLatin1(c.name));
+        EXPECT_EQ(written.startsWith("{\\rtf"), c.rich) << c.name;
+        if (!c.rich) EXPECT_EQ(written, "Version 3.0\r\nFixed the report.\r\n") << c.name;
+    }
+    const auto& shown = t::Ui().Shown();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().kind, platform::ShownMessage::Save);
+    EXPECT_EQ(shown.back().prompt, "Select File to Save to");
+    EXPECT_EQ(shown.back().folder, "Updates.rtf");
+    EXPECT_EQ(t::ReadFile(QStringLiteral("c:\\out.RTF")), kRtf);
+
+    // A plain file saved as rich text becomes an RTF document of its text.
+    preview.DisplayFile(QStringLiteral("c:\\ERROR.LOG"), QString(), 0, false);
+    t::Ui().QueueText(QStringLiteral("c:\\err.rtf"));
+    preview.SaveDocument();
+    frmPrintPreview again;
+    again.DisplayFile(QStringLiteral("c:\\err.rtf"), QString(), 0, false);
+    EXPECT_EQ(again.Text(), preview.Text());
+
+    // Cancelled: nothing written.
+    t::Ui().QueueText(std::nullopt);
+    preview.SaveDocument();
+    EXPECT_FALSE(QFile::exists(t::NativePath(QStringLiteral("c:\\cancelled.txt"))));
+}
+
+TEST(PrintPreview, PrintsTheSelectionOrTheWholeText) {
+    ASSERT_TRUE(t::WriteFile(QStringLiteral("c:\\ERROR.LOG"), "first line\r\nsecond line\r\n"));
+    frmPrintPreview preview;
+    preview.DisplayFile(QStringLiteral("c:\\ERROR.LOG"), QString(), 0, false);
+    QTextCursor cursor = preview.TextBox()->textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(5, QTextCursor::KeepAnchor);
+    preview.TextBox()->setTextCursor(cursor);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(t::NativePath(QStringLiteral("c:\\sel.pdf")));
+    EXPECT_TRUE(preview.PrintText(printer, true));
+    EXPECT_TRUE(preview.TextBox()->textCursor().hasSelection());
+    printer.setOutputFileName(t::NativePath(QStringLiteral("c:\\all.pdf")));
+    EXPECT_TRUE(preview.PrintText(printer, false));
+    // Printing the whole text drops the selection.
+    EXPECT_FALSE(preview.TextBox()->textCursor().hasSelection());
+    EXPECT_GT(t::ReadFile(QStringLiteral("c:\\all.pdf")).size(), 0);
+}
+
+TEST(LogImportProgress, ClearAndReportCounts) {
+    frmLogImportProgress progress;
+    EXPECT_EQ(progress.ReportDescription(1), "n/a");
+    EXPECT_EQ(progress.ReportCount(1), "");
+    progress.SetCurrentTask(QStringLiteral("Reading Log"));
+    progress.SetCurrentProcessValue(40);
+    progress.Clear(QString(), QStringLiteral("Errors"));
+    EXPECT_EQ(progress.ReportDescription(1), "n/a");
+    EXPECT_EQ(progress.ReportCount(1), "");
+    EXPECT_EQ(progress.ReportDescription(2), "Errors");
+    EXPECT_EQ(progress.ReportCount(2), "0");
+    // Labels and bars above the reports stay as they were.
+    EXPECT_EQ(progress.CurrentTask(), "Reading Log");
+    EXPECT_EQ(progress.CurrentProcessValue(), 40);
+
+    progress.IncrementReportCount(0);
+    progress.IncrementReportCount(3);
+    progress.IncrementReportCount(2);
+    progress.IncrementReportCount(2);
+    EXPECT_EQ(progress.ReportCount(2), "2");
+    EXPECT_EQ(progress.ReportCount(1), "");
+    // An empty count counts as 0.
+    progress.IncrementReportCount(1);
+    EXPECT_EQ(progress.ReportCount(1), "1");
+}
