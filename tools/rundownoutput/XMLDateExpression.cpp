@@ -1,0 +1,85 @@
+// Date expressions: see XML.h.  Each part works on the record as the parts
+// before it left it, so "13:30TNOWHOUR+1" counts the hour from 13:00.
+#include "tools/rundownoutput/XML.h"
+#include "components/helpers/DateTimeHelper.h"
+#include "platform/VbText.h"
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+
+namespace orvale::XML {
+namespace {
+
+namespace vb = platform::vb;
+
+// The leading decimal number of the text: optional sign, digits, optional
+// point and digits, optional exponent, blanks skipped; 0 when there is none.
+double leadingOffset(const QString& text) {
+    QString compact;
+    compact.reserve(text.size());
+    for (QChar c : text)
+        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r') compact.append(c);
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?"));
+    const QRegularExpressionMatch m = number.match(compact);
+    if (!m.hasMatch()) return 0.0;
+    // The mantissa alone when the exponent overflows is not wanted: a number
+    // too large for a double counts as none.
+    bool ok = false;
+    const double value = m.captured(0).toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0.0;
+}
+
+int32_t clampDay(double day) {
+    if (!(day >= double(std::numeric_limits<int32_t>::min()))) return std::numeric_limits<int32_t>::min();
+    if (day > double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+    return int32_t(day);
+}
+
+float clampSeconds(double seconds) {
+    const double limit = double(std::numeric_limits<float>::max());
+    if (seconds > limit) return std::numeric_limits<float>::max();
+    if (seconds < -limit) return -std::numeric_limits<float>::max();
+    return float(seconds);
+}
+
+void applyPart(const QString& rawPart, tySerialDate& record) {
+    const QString part = rawPart.trimmed().toLower();
+    if (part.startsWith(QLatin1String("nowday"))) {
+        const double day = double(record.SerialDate) + leadingOffset(part.mid(6));
+        record.SerialDate = clampDay(vb::RoundHalfEven(day));
+        return;
+    }
+    if (part.startsWith(QLatin1String("nowhour"))) {
+        const double hourStart = std::floor(double(record.SerialTime) / 3600.0) * 3600.0;
+        record.SerialTime = clampSeconds(hourStart + leadingOffset(part.mid(7)) * 3600.0);
+        return;
+    }
+    static const QRegularExpression date(QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2})$"));
+    if (const QRegularExpressionMatch m = date.match(part); m.hasMatch()) {
+        const double day = vb::DateSerial(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        record.SerialDate = clampDay(day);
+        return;
+    }
+    static const QRegularExpression time(QStringLiteral("^([0-9]{2}):([0-9]{2})(?::([0-9]{2}))?$"));
+    if (const QRegularExpressionMatch m = time.match(part); m.hasMatch()) {
+        const int seconds = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
+        record.SerialTime = float(m.captured(1).toInt() * 3600 + m.captured(2).toInt() * 60 + seconds);
+    }
+}
+
+} // namespace
+
+tySerialDate ParseDateExpressionAt(const QString& text, const tySerialDate& now) {
+    tySerialDate record = now;
+    if (text.isEmpty()) return record;
+    for (const QString& part : text.split(QChar(u'T')))
+        applyPart(part, record);
+    return record;
+}
+
+tySerialDate ParseDateExpression(const QString& text) {
+    return ParseDateExpressionAt(text, helpers::DateTime().CurrentSerialDate());
+}
+
+} // namespace orvale::XML
