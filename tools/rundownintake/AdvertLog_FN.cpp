@@ -1,0 +1,56 @@
+#include "tools/rundownintake/AdvertLog_FN.h"
+#include "engine/stationdb/cStationDatabase.h"
+#include "engine/stationdb/cStationDatabaseSettings.h"
+#include "tools/rundownintake/LogFileText.h"
+
+namespace orvale::rundownintake {
+
+QString NormaliseAdvertLine(const QString& Line) {
+    if (Columns(Line, 6, 1) != QLatin1String("|")) return Line;
+    return Columns(Line, 1, 5) + QStringLiteral(":00") + Columns(Line, 6, 6) + QStringLiteral("    ") +
+           Columns(Line, 12, 36) + QStringLiteral(" ") + Columns(Line, 48);
+}
+
+float GetAdvertLineTime(const QString& Line) {
+    if (Line.isEmpty()) return -1.0f;
+    const QString line = NormaliseAdvertLine(Line);
+    return static_cast<float>(LeadingNumber(Columns(line, 1, 2)) * 3600 + LeadingNumber(Columns(line, 4, 2)) * 60 +
+                              LeadingNumber(Columns(line, 7, 2)));
+}
+
+QString GetAdvertLineChain(const QString& Line) {
+    if (Line.isEmpty()) return {};
+    return Columns(NormaliseAdvertLine(Line), 10, 4).trimmed().toUpper();
+}
+
+QString AdvertCartWithOffset(const QString& Line, bool AddOffset, int32_t offset) {
+    if (Line.isEmpty()) return QStringLiteral("0");
+    const QString cart = Columns(NormaliseAdvertLine(Line), 15, 8).trimmed();
+    if (!AddOffset) return cart;
+    return QString::number(static_cast<qlonglong>(LeadingNumber(cart)) + offset);
+}
+
+QString GetAdvertLineCart(const cStationDatabase* Database, const QString& Line, bool AddOffset) {
+    const auto settings = Database ? Database->Settings() : nullptr;
+    if (!settings) return AdvertCartWithOffset(Line, false, 0);
+    return AdvertCartWithOffset(Line, AddOffset, settings->AdsCartOffset);
+}
+
+QString GetAdvertLineTitle(const QString& Line) {
+    if (Line.isEmpty()) return {};
+    return Columns(NormaliseAdvertLine(Line), 24, 30);
+}
+
+QString GetAdvertLineReference(const QString& Line) {
+    if (Line.isEmpty()) return {};
+    return Columns(NormaliseAdvertLine(Line), 60);
+}
+
+QString GetAdvertLogFileName(const cStationDatabase* Database, int32_t Day) {
+    const auto settings = Database ? Database->Settings() : nullptr;
+    if (!settings) return {};
+    return DatedFileName(settings->AdsLogPath.trimmed(), settings->AdsFilenamePrefix.trimmed(),
+                         settings->AdsFilenameFormat.trimmed(), Day, QStringLiteral(".LOG"));
+}
+
+} // namespace orvale::rundownintake
