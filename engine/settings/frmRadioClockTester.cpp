@@ -137,30 +137,21 @@ bool frmRadioClockTester::wait(double seconds) {
 
 void frmRadioClockTester::commRadioClock_OnComm(int event) {
     if (event != components::SerialPort::comEvReceive) return;
-    while (commRadioClock->InBufferCount() > 0) buffer_ += commRadioClock->Input().toUpper();
-    // a line is handled by the outermost call only, so lines keep their order
+    while (commRadioClock->InBufferCount() > 0) replies_.Append(commRadioClock->Input());
+    // lines are handled by the outermost call only, so they keep their order
     // while the bar slides and events run
     if (reading_) return;
     reading_ = true;
     QPointer<frmRadioClockTester> self(this);
-    for (;;) {
-        const qsizetype end = buffer_.indexOf('\r');
-        if (end < 0) break;   // a part line waits for the rest
-        const QByteArray line = buffer_.left(end);
-        buffer_.remove(0, end + 1);
-        handleLine(line);
-        if (!self) return;
-        while (commRadioClock->InBufferCount() > 0) buffer_ += commRadioClock->Input().toUpper();
+    while (const std::optional<QByteArray> line = replies_.TakeLine()) {
+        if (const std::optional<int> strength = RadioClockReplies::Strength(*line)) {
+            reported_ = *strength;
+            slideTo(reported_);
+            if (!self) return;
+        }
+        while (commRadioClock->InBufferCount() > 0) replies_.Append(commRadioClock->Input());
     }
     reading_ = false;
-}
-
-void frmRadioClockTester::handleLine(const QByteArray& line) {
-    if (line.size() != 2) return;
-    const double value = platform::vb::Val(QString(QLatin1Char(line.at(1))));
-    if (value < 0 || value > 5) return;
-    reported_ = int(platform::vb::RoundHalfEven(value / 5 * 100));
-    slideTo(reported_);
 }
 
 void frmRadioClockTester::slideTo(int strength) {

@@ -4,6 +4,7 @@
 // strength 0 to 5, ended by a carriage return; 60% is the least that will do.
 #pragma once
 #include "engine/export.h"
+#include "engine/settings/RadioClockReplies.h"
 #include <QDialog>
 #include <QPointer>
 #include <functional>
@@ -62,11 +63,10 @@ protected:
 private:
     // Lets events run for the time given; false once the window has closed.
     bool wait(double seconds);
-    void handleLine(const QByteArray& line);
     void slideTo(int strength);
 
     int16_t port_ = 1;
-    QByteArray buffer_;
+    RadioClockReplies replies_;
     int lastShown_ = 0;
     int reported_ = 0;
     bool closed_ = false;

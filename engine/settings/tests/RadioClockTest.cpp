@@ -1,6 +1,7 @@
 // The time source on the "Advanced" tab and the radio clock tester, driven
 // through a pseudo-terminal that answers as a receiver does.
 #include "SettingsDialogs.h"
+#include "engine/settings/RadioClockReplies.h"
 #include "engine/settings/frmRadioClockTester.h"
 #include "platform/Registry.h"
 #include "testsupport/TestRoot.h"
@@ -235,6 +236,31 @@ TEST_F(TimeSourceTab, TestNeedsAPortAndOpensTheTesterOnIt) {
     Ui().Clear();
     form->cmdTestRadioClock_Click();
     EXPECT_EQ(Ui().Prompts(), QStringList{"You must choose a valid Com Port"});
+}
+
+} // namespace
+
+namespace {
+
+TEST(RadioClockReplies, LinesAreTakenWholeAndKeptShort) {
+    orvale::RadioClockReplies replies;
+    replies.Append("i");
+    EXPECT_EQ(replies.TakeLine(), std::nullopt);   // a part line waits
+    replies.Append("3\rI");
+    EXPECT_EQ(replies.TakeLine(), QByteArray("I3"));
+    EXPECT_EQ(replies.TakeLine(), std::nullopt);
+    // a receiver that never ends its line: only what decides is kept, and the line is ignored
+    replies.Append(QByteArray(100000, 'x') + "\r");
+    const auto longLine = replies.TakeLine();
+    ASSERT_TRUE(longLine);
+    EXPECT_EQ(longLine->size(), 3);
+    EXPECT_EQ(orvale::RadioClockReplies::Strength(*longLine), std::nullopt);
+    const struct {
+        const char* line;
+        std::optional<int> strength;
+    } cases[] = {{"I3", 60}, {"I0", 0}, {"I5", 100}, {"IX", 0}, {"Z4", 80}, {"I6", std::nullopt},
+                 {"I", std::nullopt}, {"I33", std::nullopt}, {"", std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(orvale::RadioClockReplies::Strength(c.line), c.strength) << c.line;
 }
 
 } // namespace
