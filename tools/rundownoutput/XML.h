@@ -2,7 +2,12 @@
 // and of the log documents' date elements, and the log XML writer and reader.
 #pragma once
 #include "components/common/hvcomct3.h"
+#include "engine/stationdb/cLogItem.h"
+#include <QByteArray>
 #include <QString>
+#include <memory>
+#include <pugixml.hpp>
+#include <vector>
 
 namespace orvale::XML {
 
@@ -17,5 +22,62 @@ tySerialDate ParseDateExpression(const QString& text);
 
 // The same, from a given present moment instead of the clock.
 tySerialDate ParseDateExpressionAt(const QString& text, const tySerialDate& now);
+
+// The leading decimal number of a text: optional sign, digits, optional point
+// and digits, optional exponent, blanks anywhere skipped; 0 when there is none
+// (or when it is too large for a double).
+double LeadingNumber(const QString& text);
+
+// ---- Name tables ----
+QString ItemFlagsToText(int32_t Flags);
+int32_t TextToItemFlags(const QString& Text);
+QString ItemStatusToText(int32_t Status);
+int32_t TextToItemStatus(const QString& Text);
+QString ItemTypeToName(int32_t ItemType);
+enLogItemTypes NameToItemType(const QString& Name);
+QString EndTypeToName(int32_t EndType);
+QString CartEndingToName(int32_t Ending);
+QString CartTypeToName(int32_t CartType);
+QString SystemColourName(int32_t Colour);
+// Names back to values; nullopt-like: false when the name is not in the table.
+bool NameToEndType(const QString& Name, enLogItemEndTypes& EndType);
+bool NameToCartEnding(const QString& Name, enHDEND& Ending);
+
+// ---- Value texts ----
+// "yyyy-MM-ddTHH:nn:ss" of the date value day + seconds / 86400.
+QString DateTimeText(double day, double seconds);
+// The date-time of a date value (days since 30 December 1899, time as fraction).
+QString DateValueText(double date);
+QString FloatText(float value);
+QString ColourText(int32_t colour);
+
+// ---- Writer ----
+// The item element of one log entry, created in the module's current
+// document (replaced at the next call); an empty node when it cannot be
+// created.  The cart block comes from the tool's cart store.
+pugi::xml_node LogItemToXML(const cLogItem& LogItem, bool IncludeHDItem);
+// The hditem block of a cart, appended to Parent (always, even empty).
+void CartToXML(pugi::xml_node Parent, const QString& HDReference);
+void AddElementUnlessDefault(pugi::xml_node Parent, const char* Name, const QString& Value,
+                             const QString& Default);
+
+// The whole document of the entries: log, logsection, one item each; saved
+// raw, UTF-8, without declaration.  Entries whose element could not be made
+// are counted in `failed`.
+QByteArray LogDocumentText(const std::vector<std::shared_ptr<cLogItem>>& items, bool IncludeHDItem,
+                           int32_t* failed = nullptr);
+// Writes the document through a temporary file renamed over the target;
+// false when it could not be saved (the target is then unchanged).
+bool SaveLogDocument(const QString& path, const std::vector<std::shared_ptr<cLogItem>>& items,
+                     int32_t* failed = nullptr);
+
+// ---- Reader ----
+// Fills the log entry from an item element; nothing for an empty node or an
+// element not named "item" (in any case).
+void XMLToLogItem(cLogItem& LogItem, pugi::xml_node ItemElement);
+// The entries of a document's text: empty unless its first node is the
+// element "log" (a declaration or comment before it gives no entries).
+std::vector<std::shared_ptr<cLogItem>> ReadLogDocumentText(const QByteArray& text, bool* loaded = nullptr);
+std::vector<std::shared_ptr<cLogItem>> ReadLogDocument(const QString& path, bool* loaded = nullptr);
 
 } // namespace orvale::XML

@@ -12,9 +12,9 @@ namespace {
 
 namespace vb = platform::vb;
 
-// The leading decimal number of the text: optional sign, digits, optional
-// point and digits, optional exponent, blanks skipped; 0 when there is none.
-double leadingOffset(const QString& text) {
+} // namespace
+
+double LeadingNumber(const QString& text) {
     QString compact;
     compact.reserve(text.size());
     for (QChar c : text)
@@ -23,12 +23,12 @@ double leadingOffset(const QString& text) {
         QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?"));
     const QRegularExpressionMatch m = number.match(compact);
     if (!m.hasMatch()) return 0.0;
-    // The mantissa alone when the exponent overflows is not wanted: a number
-    // too large for a double counts as none.
     bool ok = false;
     const double value = m.captured(0).toDouble(&ok);
     return ok && std::isfinite(value) ? value : 0.0;
 }
+
+namespace {
 
 int32_t clampDay(double day) {
     if (!(day >= double(std::numeric_limits<int32_t>::min()))) return std::numeric_limits<int32_t>::min();
@@ -46,13 +46,13 @@ float clampSeconds(double seconds) {
 void applyPart(const QString& rawPart, tySerialDate& record) {
     const QString part = rawPart.trimmed().toLower();
     if (part.startsWith(QLatin1String("nowday"))) {
-        const double day = double(record.SerialDate) + leadingOffset(part.mid(6));
+        const double day = double(record.SerialDate) + LeadingNumber(part.mid(6));
         record.SerialDate = clampDay(vb::RoundHalfEven(day));
         return;
     }
     if (part.startsWith(QLatin1String("nowhour"))) {
         const double hourStart = std::floor(double(record.SerialTime) / 3600.0) * 3600.0;
-        record.SerialTime = clampSeconds(hourStart + leadingOffset(part.mid(7)) * 3600.0);
+        record.SerialTime = clampSeconds(hourStart + LeadingNumber(part.mid(7)) * 3600.0);
         return;
     }
     static const QRegularExpression date(QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2})$"));
