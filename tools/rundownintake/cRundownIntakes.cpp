@@ -1,6 +1,8 @@
 #include "tools/rundownintake/cRundownIntakes.h"
 #include "engine/stationdb/cStationDatabase.h"
 #include "engine/stationdb/cStationDatabaseSettings.h"
+#include "components/helpers/FileHelper.h"
+#include "platform/UiService.h"
 #include "tools/common/forms/frmLogImportProgress.h"
 #include "tools/rundownintake/AdvertLog_FN.h"
 #include "tools/rundownintake/LogSpans.h"
@@ -8,6 +10,25 @@
 namespace orvale {
 
 using rundownintake::tyLogFileNaming;
+
+namespace {
+// A log folder that is set and exists; otherwise the message of what is
+// wrong (information icon).
+bool LogFolderReady(const QString& folder, const QString& notSet, const QString& name) {
+    if (folder.isEmpty()) {
+        platform::Ui().MsgBox(notSet, platform::mb::Information);
+        return false;
+    }
+    if (!helpers::Files().FolderExists(folder)) {
+        platform::Ui().MsgBox(QStringLiteral("The '") + name +
+                                  QStringLiteral("' you have entered in Station Database Settings cannot be found ('") +
+                                  folder + QStringLiteral("')"),
+                              platform::mb::Information);
+        return false;
+    }
+    return true;
+}
+} // namespace
 
 cMusicRundownIntake::cMusicRundownIntake(std::shared_ptr<cStationDatabase> database, frmLogImportProgress* progress)
     : database_(std::move(database)), progress_(progress) {}
@@ -33,6 +54,12 @@ bool cMusicRundownIntake::ScanLogFilesForDateRanges(tySerialDate& sdStart, tySer
     return rundownintake::ScanMusicLogFiles(Naming(), sdStart, sdEnd, progress_);
 }
 
+bool cMusicRundownIntake::CheckReady() {
+    return LogFolderReady(Naming().Folder,
+                          QStringLiteral("You must enter a 'Music Logs Directory' in Station Database Settings"),
+                          QStringLiteral("Music Logs Directory"));
+}
+
 cAdvertRundownIntake::cAdvertRundownIntake(std::shared_ptr<cStationDatabase> database) : database_(std::move(database)) {}
 
 tyLogFileNaming cAdvertRundownIntake::Naming() const {
@@ -56,6 +83,12 @@ bool cAdvertRundownIntake::ScanLogFileForDateRange(const QString& SourceFile, ty
 
 bool cAdvertRundownIntake::ScanLogFilesForDateRanges(tySerialDate& sdStart, tySerialDate& sdEnd) {
     return rundownintake::ScanAdvertLogFiles(Naming(), sdStart, sdEnd);
+}
+
+bool cAdvertRundownIntake::CheckReady() {
+    return LogFolderReady(Naming().Folder,
+                          QStringLiteral("You must enter an 'Adverts Logs Directory' in Station Database Settings"),
+                          QStringLiteral("Adverts Logs Directory"));
 }
 
 } // namespace orvale

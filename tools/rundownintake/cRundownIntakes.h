@@ -17,6 +17,8 @@ public:
     QString GetImportLogFileName(int32_t CurDate) override;
     bool ScanLogFileForDateRange(const QString& SourceFile, tySerialDate& sdStart, tySerialDate& sdEnd) override;
     bool ScanLogFilesForDateRanges(tySerialDate& sdStart, tySerialDate& sdEnd) override;
+    // True when the music log folder is set and exists; else says why.
+    bool CheckReady() override;
     rundownintake::tyLogFileNaming Naming() const;
 
 private:
@@ -30,6 +32,8 @@ public:
     QString GetImportLogFileName(int32_t CurDate) override;
     bool ScanLogFileForDateRange(const QString& SourceFile, tySerialDate& sdStart, tySerialDate& sdEnd) override;
     bool ScanLogFilesForDateRanges(tySerialDate& sdStart, tySerialDate& sdEnd) override;
+    // True when the advert log folder is set and exists; else says why.
+    bool CheckReady() override;
     rundownintake::tyLogFileNaming Naming() const;
 
 private:

@@ -1,0 +1,9 @@
+#include "testsupport/RunProgram.h"
+#include <gtest/gtest.h>
+
+using namespace orvale::testing;
+
+TEST(RundownIntakeScreenshots, RendersEveryWindow) {
+    const QStringList expected{"frmLogImportSettings-options", "frmLogImportSettings-ranges"};
+    EXPECT_EQ(ScreenshotFaults("rundownintake-screenshots", expected).join("\n").toStdString(), "");
+}
