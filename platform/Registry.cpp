@@ -95,6 +95,13 @@ struct RegistryStore::Impl {
 
     bool exec(const char* sql) { return db.exec(sql); }
 
+    // After a deletion: the write-ahead log still holds the pages as they
+    // were; a checkpoint that empties it takes those bytes out of it too.
+    // Busy (another process reading) leaves it to the next one.
+    void forgetRemovedBytes(bool removed) {
+        if (removed && transactionDepth == 0) exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    }
+
     // A write transaction; nested ones join the outermost.
     bool begin() {
         if (transactionDepth++ > 0) return true;
@@ -587,6 +594,9 @@ RegistryStore::RegistryStore(const QString& databaseFile) : d(std::make_unique<I
         return;
     }
     sqlite3_busy_timeout(d->db.get(), 10000);
+    // A value deleted or overwritten leaves no bytes behind in the file's
+    // free pages (a password an older version kept in the registry, say).
+    d->exec("PRAGMA secure_delete=ON");
     // A damaged file is refused whole, before anything is written to it: a
     // B-tree page that SQLite reads past without an error can answer a read
     // with another value's row, so a write would report success and read
@@ -661,7 +671,9 @@ bool RegistryStore::DeleteKey(RegRoot root, const QString& key) {
     if (!d->db || splitKey(key).isEmpty()) return false;   // a root stays
     if (!d->begin()) return false;
     const auto id = d->findKey(root, key);
-    return d->finish(id && d->deleteKeyTree(*id));
+    const bool removed = d->finish(id && d->deleteKeyTree(*id));
+    d->forgetRemovedBytes(removed);
+    return removed;
 }
 
 QStringList RegistryStore::SubKeys(RegRoot root, const QString& key) const {
@@ -732,7 +744,9 @@ bool RegistryStore::DeleteValue(RegRoot root, const QString& key, const QString&
     std::lock_guard lock(d->mutex);
     if (!d->db || !d->begin()) return false;
     const auto id = d->findKey(root, key);
-    return d->finish(!id || d->removeValue(*id, name));
+    const bool removed = d->finish(!id || d->removeValue(*id, name));
+    d->forgetRemovedBytes(removed && id);
+    return removed;
 }
 
 bool RegistryStore::ImportRegFile(const QString& file, QString* error) {

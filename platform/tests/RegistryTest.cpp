@@ -2,6 +2,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "testsupport/SecretScan.h"
 #include "testsupport/TestRoot.h"
 
 #include <QFile>
@@ -100,6 +101,20 @@ TEST(Registry, SubKeysAndDeletion) {
     EXPECT_EQ(reg.SubKeys(HKLM, "SOFTWARE\\Halvern\\Profiles"), QStringList({"Default", "studio2"}));
     EXPECT_FALSE(reg.DeleteKey(HKLM, "SOFTWARE\\Halvern\\Profiles\\Backup"));
     EXPECT_FALSE(reg.DeleteKey(HKLM, ""));   // a root stays
+}
+
+// A deleted value leaves none of its bytes in the store or its side files.
+TEST(Registry, ADeletedValueLeavesNoBytesBehind) {
+    const QString secret = QStringLiteral("Pa55-word-kept-before");
+    {
+        RegistryStore& reg = RegistryStore::Machine();
+        ASSERT_TRUE(reg.WriteString(HKLM, "SOFTWARE\\Halvern\\Logon", "DefaultPassword", secret));
+        ASSERT_TRUE(reg.WriteString(HKLM, "SOFTWARE\\Halvern\\Logon\\Old", "Other", secret + u'2'));
+        ASSERT_FALSE(orvale::testing::FilesHolding({secret}).isEmpty());
+        ASSERT_TRUE(reg.DeleteValue(HKLM, "SOFTWARE\\Halvern\\Logon", "DefaultPassword"));
+        ASSERT_TRUE(reg.DeleteKey(HKLM, "SOFTWARE\\Halvern\\Logon\\Old"));
+    }
+    EXPECT_EQ(orvale::testing::FilesHolding({secret}), QStringList());
 }
 
 TEST(Registry, MachineStoreFollowsTheMachineRoot) {
