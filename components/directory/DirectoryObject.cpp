@@ -123,6 +123,20 @@ int32_t DirectoryEventLog::AddEvent(int32_t applicationCode, int32_t eventCode, 
     return store_ && store_->AddEvent(e) ? 1 : 0;
 }
 
+bool DirectoryUser::HasPermission(const QString& permissionName) const {
+    return namedPermissions_.contains(permissionName, Qt::CaseInsensitive);
+}
+
+void DirectoryUser::SetPermission(const QString& permissionName, bool granted) {
+    if (permissionName.trimmed().isEmpty() || HasPermission(permissionName) == granted) return;
+    if (granted)
+        namedPermissions_ << permissionName;
+    else
+        namedPermissions_.removeIf([&](const QString& n) { return n.compare(permissionName, Qt::CaseInsensitive) == 0; });
+    const auto listeners = permissionListeners_;
+    for (const auto& listener : listeners) listener(2, permissionName);
+}
+
 int32_t DirectoryEventLog::RegisterApplication(int32_t, const QString&) { return 0; }
 int32_t DirectoryEventLog::UnregisterApplication(int32_t, const QString&) { return 0; }
 

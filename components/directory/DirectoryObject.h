@@ -50,11 +50,28 @@ public:
     QString UserDescription() const { return description_; }
     void SetUserDescription(const QString& description) { description_ = description; }
 
+    // Named permissions beyond the cart rights ("SaveSharedPadRuns": the user
+    // may save shared pad runs), compared without regard to case.  A change
+    // is passed to every listener with application mask 2 and the name.
+    static constexpr char SaveSharedPadRuns[] = "SaveSharedPadRuns";
+    bool HasPermission(const QString& permissionName) const;
+    void SetPermission(const QString& permissionName, bool granted);
+    using PermissionsListener = std::function<void(int32_t applicationMask, const QString& permissionName)>;
+    void OnPermissionsChanged(PermissionsListener listener) { permissionListeners_.push_back(std::move(listener)); }
+
+    // The user's preference store for carts the user made: the numbers handed
+    // in, newest last.
+    void AddPreferredCart(int32_t cartNumber) { preferredCarts_.push_back(cartNumber); }
+    const std::vector<int32_t>& PreferredCarts() const { return preferredCarts_; }
+
 private:
     QString name_;
     CartPermissions permissions_;
     bool settingsRight_;
     QString description_;
+    QStringList namedPermissions_;
+    std::vector<PermissionsListener> permissionListeners_;
+    std::vector<int32_t> preferredCarts_;
 };
 
 struct ORVALE_VISIBLE DirectoryEvent {
