@@ -1,0 +1,9 @@
+// BankCaptionSqueeze3: the batch window over a range of carts.
+#include "tools/cartbatch/frmCaptionSqueeze.h"
+#include "tools/common/program/ToolProgram.h"
+
+int main(int argc, char** argv) {
+    return orvale::RunToolProgram(argc, argv, orvale::BankCaptionSqueezeApplication(), [] {
+        return orvale::RunBatchProgram([] { return std::make_unique<orvale::frmCaptionSqueeze>(); });
+    });
+}

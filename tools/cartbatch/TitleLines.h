@@ -1,0 +1,22 @@
+// The three title lines the caption tools work on: the title, the first
+// artist line and the first description line of a cart record.
+#pragma once
+#include "tools/common/ApplicationInfo.h"
+#include <QString>
+#include <array>
+
+namespace orvale {
+
+class cHardDiskItem;
+
+// Each line trimmed.
+std::array<QString, 3> ReadTitleLines(const cHardDiskItem& cart);
+void WriteTitleLines(cHardDiskItem& cart, const std::array<QString, 3>& lines);
+// Saves the record with its history and its cart chunk; true when saved.
+bool SaveTitleLines(const QString& reference, cHardDiskItem& cart);
+
+// The description of a batch tool program, its title and product name given.
+tyApplicationInfo BatchToolApplication(const QString& title, const QString& productName, const QString& exeName,
+                                       const QString& purpose);
+
+} // namespace orvale

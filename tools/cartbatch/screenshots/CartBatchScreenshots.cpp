@@ -1,0 +1,89 @@
+// Renders the range batch windows into PNG files in the folder given as the
+// first argument, each loaded on a demo station of 200 carts (under its own
+// temporary machine root, with a scripted UI) and then after a run over a few
+// carts, so that the action line and the processed count show.
+#include "platform/Paths.h"
+#include "platform/UiService.h"
+#include "tools/bankloader/demo/DemoImportStation.h"
+#include "tools/cartbatch/frmCaptionShifter.h"
+#include "tools/cartbatch/frmCaptionSqueeze.h"
+#include "tools/common/frame/ToolFrame.h"
+#include "tools/common/program/ToolProgram.h"
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+
+using namespace orvale;
+
+namespace {
+
+QString outputFolder;
+int failures = 0;
+
+void save(QWidget& widget, const QString& name) {
+    widget.show();
+    QApplication::processEvents();
+    const QString file = QDir(outputFolder).filePath(name + QStringLiteral(".png"));
+    if (!widget.grab().toImage().save(file)) {
+        std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+        ++failures;
+        return;
+    }
+    std::printf("%s\n", qPrintable(file));
+}
+
+void render(platform::ScriptedUi& ui, const tyApplicationInfo& application,
+            const std::function<std::unique_ptr<BatchWindow>()>& make) {
+    SetToolApplication(application);
+    std::unique_ptr<BatchWindow> window = make();
+    if (!window->Load()) {
+        std::fprintf(stderr, "%s did not load\n", qPrintable(window->objectName()));
+        ++failures;
+        return;
+    }
+    save(*window, window->objectName());
+    window->txtStart->setText(QStringLiteral("1"));
+    window->txtEnd->setText(QStringLiteral("12"));
+    ui.QueueResult(platform::mb::Yes);
+    window->cmdStart->click();
+    save(*window, window->objectName() + QStringLiteral("-done"));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: cartbatch-screenshots <output folder>\n");
+        return 2;
+    }
+    outputFolder = QString::fromLocal8Bit(argv[1]);
+    if (!QDir().mkpath(outputFolder)) return 1;
+    QTemporaryDir root;
+    if (!root.isValid()) return 1;
+    qputenv("ORVALE_ROOT", QFile::encodeName(root.path()));
+    platform::paths::SetMachineRoot(root.path());
+    QDir(root.path()).mkpath(QStringLiteral("drives/c"));
+    QDir(root.path()).mkpath(QStringLiteral("drives/d"));
+    const auto ui = std::make_shared<platform::ScriptedUi>();
+    platform::SetUi(ui);
+    SetToolApplication(BankCaptionShifterApplication());
+    UseFileBasedCartStore();
+    demo::tyImportStation station;
+    station.NumberCarts = 200;
+    station.AllowAudioFileLinking = 1;
+    if (!demo::MakeImportStation(station) || !InitialiseTool(2, false, QString())) {
+        std::fprintf(stderr, "could not make the demo station\n");
+        return 1;
+    }
+    render(*ui, BankCaptionShifterApplication(), [] { return std::make_unique<frmCaptionShifter>(); });
+    render(*ui, BankCaptionSqueezeApplication(), [] { return std::make_unique<frmCaptionSqueeze>(); });
+    TerminateTool();
+    platform::SetUi(nullptr);
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,10 @@
+#include "testsupport/RunProgram.h"
+#include <gtest/gtest.h>
+
+using namespace orvale::testing;
+
+TEST(CartBatchScreenshots, RendersEveryWindow) {
+    const QStringList expected{"frmCaptionShifter", "frmCaptionShifter-done", "frmCaptionSqueeze",
+                               "frmCaptionSqueeze-done"};
+    EXPECT_EQ(ScreenshotFaults("cartbatch-screenshots", expected).join("\n").toStdString(), "");
+}

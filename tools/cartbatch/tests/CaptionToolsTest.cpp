@@ -1,0 +1,110 @@
+#include "tools/cartbatch/frmCaptionShifter.h"
+#include "tools/cartbatch/frmCaptionSqueeze.h"
+#include "tools/cartbatch/tests/BatchStation.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include "testsupport/FormChecks.h"
+
+using namespace orvale;
+
+namespace {
+
+using orvale::testing::Ui;
+
+class CaptionTools : public orvale::testing::BatchStation {
+protected:
+    frmCaptionShifter& Shifter() {
+        Start(BankCaptionShifterApplication());
+        window = std::make_unique<frmCaptionShifter>();
+        EXPECT_TRUE(window->Load());
+        return static_cast<frmCaptionShifter&>(*window);
+    }
+    frmCaptionSqueeze& Squeeze() {
+        Start(BankCaptionSqueezeApplication());
+        window = std::make_unique<frmCaptionSqueeze>();
+        EXPECT_TRUE(window->Load());
+        return static_cast<frmCaptionSqueeze&>(*window);
+    }
+};
+
+TEST_F(CaptionTools, ReMapSavesAndCountsEveryCart) {
+    PutCart(1, "T1", "A1", "D1");
+    PutCart(2, "T2", "", "D2");
+    AddCart(3, "Empty", "", -1.0f);
+    frmCaptionShifter& shifter = Shifter();
+    EXPECT_EQ(shifter.cboArtist->currentText(), "Line 2");
+    EXPECT_EQ(RunRange("1", "3"), QStringList{"Are you sure you want to re-map the titles on your Cartbank?"});
+    EXPECT_EQ(window->lblProcessedCount->text(), "2");   // unchanged carts are rewritten and counted
+    EXPECT_EQ(Lines(1), (QStringList{"T1", "A1", "D1"}));
+
+    shifter.cboTitle->setCurrentIndex(1);
+    shifter.cboArtist->setCurrentIndex(0);
+    RunRange("1", "2");
+    EXPECT_EQ(Lines(1), (QStringList{"A1", "T1", "D1"}));
+    EXPECT_EQ(Lines(2), (QStringList{"", "T2", "D2"}));
+
+    for (QComboBox* list : {shifter.cboTitle, shifter.cboArtist, shifter.cboDescription}) list->setCurrentIndex(0);
+    RunRange("1", "1");
+    EXPECT_EQ(Lines(1), (QStringList{"A1", "A1", "A1"}));
+}
+
+TEST_F(CaptionTools, CompactPass) {
+    const struct { std::array<QString, 3> in; bool merge; QString separator; std::array<QString, 3> out; bool changed; } cases[] = {
+        {{"", "B", "C"}, false, " / ", {"B", "C", ""}, true},
+        {{"A", "", "C"}, false, " / ", {"A", "C", ""}, true},
+        {{"", "", "C"}, false, " / ", {"", "C", ""}, true},   // one pass only
+        {{"A", "B", ""}, false, " / ", {"A", "B", ""}, false},
+        {{"A", "B", "C"}, false, " / ", {"A", "B", "C"}, false},
+        {{"A", "B", "C"}, true, " / ", {"A", "B / C", ""}, true},
+        {{"", "B", "C"}, true, " / ", {"B", "C", ""}, true},
+        {{"A", "B", "C"}, true, "", {"A", "BC", ""}, true},
+    };
+    for (const auto& c : cases) {
+        std::array<QString, 3> lines = c.in;
+        EXPECT_EQ(CompactTitleLines(lines, c.merge, c.separator), c.changed) << c.in[0].toStdString() << "|" << c.in[1].toStdString();
+        EXPECT_EQ(lines, c.out) << c.in[0].toStdString() << "|" << c.in[1].toStdString();
+    }
+}
+
+TEST_F(CaptionTools, CompactSavesOnlyChangedCarts) {
+    PutCart(1, "", "B", "C");
+    PutCart(2, "A", "B", "");
+    PutCart(3, "A", "B", "C");
+    frmCaptionSqueeze& squeeze = Squeeze();
+    EXPECT_FALSE(squeeze.txtSeparator->isEnabled());
+    EXPECT_EQ(RunRange("1", "3"), QStringList{"Are you sure you want to compact the titles on your Cartbank?"});
+    EXPECT_EQ(window->lblProcessedCount->text(), "1");
+    EXPECT_EQ(Lines(1), (QStringList{"B", "C", ""}));
+    EXPECT_EQ(Lines(3), (QStringList{"A", "B", "C"}));
+
+    squeeze.chkMergeLine2and3->click();
+    EXPECT_TRUE(squeeze.txtSeparator->isEnabled());
+    squeeze.txtSeparator->setText(" + ");
+    RunRange("1", "3");
+    EXPECT_EQ(window->lblProcessedCount->text(), "1");
+    EXPECT_EQ(Lines(1), (QStringList{"B", "C", ""}));
+    EXPECT_EQ(Lines(3), (QStringList{"A", "B + C", ""}));
+}
+
+TEST_F(CaptionTools, RefusedWithoutCartRights) {
+    Start(BankCaptionSqueezeApplication(), -1);
+    window = std::make_unique<frmCaptionSqueeze>();
+    EXPECT_FALSE(window->Load());
+    EXPECT_EQ(Ui().Prompts(), QStringList{"You do not have permissions to edit any carts on the Cartbank"});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CaptionTools, WindowsShowEveryTextWhole) {
+    Squeeze();
+    EXPECT_EQ(orvale::testing::ClippedTexts(*window), QStringList{});
+    window.reset();
+    TerminateTool();
+    directory->CloseDirectory();
+    Shifter();
+    EXPECT_EQ(orvale::testing::ClippedTexts(*window), QStringList{});
+}
+
+} // namespace
