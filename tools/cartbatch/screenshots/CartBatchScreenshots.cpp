@@ -7,6 +7,8 @@
 #include "tools/bankloader/demo/DemoImportStation.h"
 #include "tools/cartbatch/frmCaptionShifter.h"
 #include "tools/cartbatch/frmCaptionSqueeze.h"
+#include "tools/cartbatch/frmJoiner.h"
+#include "tools/cartbatch/frmUnjoiner.h"
 #include "tools/common/frame/ToolFrame.h"
 #include "tools/common/program/ToolProgram.h"
 #include <QApplication>
@@ -83,6 +85,8 @@ int main(int argc, char** argv) {
     }
     render(*ui, BankCaptionShifterApplication(), [] { return std::make_unique<frmCaptionShifter>(); });
     render(*ui, BankCaptionSqueezeApplication(), [] { return std::make_unique<frmCaptionSqueeze>(); });
+    render(*ui, BankJoinerApplication(), [] { return std::make_unique<frmJoiner>(); });
+    render(*ui, BankUnjoinerApplication(), [] { return std::make_unique<frmUnjoiner>(); });
     TerminateTool();
     platform::SetUi(nullptr);
     return failures == 0 ? 0 : 1;

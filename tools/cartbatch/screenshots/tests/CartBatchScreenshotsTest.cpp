@@ -5,6 +5,6 @@ using namespace orvale::testing;
 
 TEST(CartBatchScreenshots, RendersEveryWindow) {
     const QStringList expected{"frmCaptionShifter", "frmCaptionShifter-done", "frmCaptionSqueeze",
-                               "frmCaptionSqueeze-done"};
+                               "frmCaptionSqueeze-done", "frmJoiner", "frmJoiner-done", "frmUnjoiner", "frmUnjoiner-done"};
     EXPECT_EQ(ScreenshotFaults("cartbatch-screenshots", expected).join("\n").toStdString(), "");
 }

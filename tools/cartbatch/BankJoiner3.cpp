@@ -1,0 +1,9 @@
+// BankJoiner3: the batch window over a range of carts.
+#include "tools/cartbatch/frmJoiner.h"
+#include "tools/common/program/ToolProgram.h"
+
+int main(int argc, char** argv) {
+    return orvale::RunToolProgram(argc, argv, orvale::BankJoinerApplication(), [] {
+        return orvale::RunBatchProgram([] { return std::make_unique<orvale::frmJoiner>(); });
+    });
+}

@@ -1,0 +1,27 @@
+// The file moves of the link tools: a readable name built from a cart's
+// title lines, and a move that never replaces a file that is already there.
+#pragma once
+#include <QString>
+#include <array>
+
+namespace orvale {
+
+// The readable name, without folder, attempt number and extension: each part
+// without the separator character, followed by " S " when it holds text or
+// empty parts are included, the last " S " dropped.
+QString LinkedNameBase(const std::array<QString, 3>& parts, QChar separator, bool includeEmpty);
+
+// True when the name can be a file name on every workstation of the station:
+// none of \ / : * ? " < > | (and no control character), so a name can never
+// reach another folder.
+bool IsPortableFileName(const QString& name);
+
+// Moves `from` into `folder` under the first free name base + ("" or " n") +
+// "." + extension, claiming each candidate with a rename that refuses an
+// existing file.  The new path, or empty when the file could not be moved.
+QString MoveToFreeName(const QString& from, const QString& folder, const QString& base, const QString& extension);
+
+// Moves `from` to `to` unless `to` exists; true when moved.
+bool MoveWithoutReplacing(const QString& from, const QString& to);
+
+} // namespace orvale

@@ -1,0 +1,112 @@
+#include "tools/cartbatch/frmJoiner.h"
+#include "cartbank/cCartbank.h"
+#include "cartbank/cHardDiskItem.h"
+#include "components/helpers/FileHelper.h"
+#include "engine/core/iPlaySysAudio.h"
+#include "platform/UiService.h"
+#include "tools/cartbatch/LinkedFiles.h"
+#include "tools/cartbatch/TitleLines.h"
+#include "tools/common/frame/ToolFrame.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+
+namespace orvale {
+
+tyApplicationInfo BankJoinerApplication() {
+    return BatchToolApplication(QStringLiteral("Orvale v3 Bank Joiner"), QStringLiteral("Orvale Bank Joiner Tool"),
+                                QStringLiteral("BankJoiner3"),
+                                QStringLiteral("moves the audio of a range of carts to readable names and links them."));
+}
+
+frmJoiner::frmJoiner(QWidget* parent)
+    : BatchWindow({QStringLiteral("frmJoiner"), QStringLiteral("Bank Joiner"), 3915, 2895, 96}, parent) {
+    lblFilenameFormat = new QLabel(QStringLiteral("Format of Linked Audio Filenames"), this);
+    lblFilenameFormat->setObjectName(QStringLiteral("lblFilenameFormat"));
+    lblFilenameFormat->setGeometry(6, kOptionsTop, 240, 20);
+    for (int i = 0; i < 3; ++i) {
+        auto* list = new QComboBox(this);
+        list->setObjectName(QStringLiteral("cboFileFormat(%1)").arg(i));
+        list->addItems({QStringLiteral("Title"), QStringLiteral("Artist"), QStringLiteral("Description")});
+        list->setGeometry(6 + (i % 2) * 126, kOptionsTop + 22 + (i / 2) * 24, 122, 22);
+        cboFileFormat[size_t(i)] = list;
+    }
+    lblSep = new QLabel(QStringLiteral("Separator"), this);
+    lblSep->setObjectName(QStringLiteral("lblSep"));
+    lblSep->setGeometry(132, kOptionsTop + 46, 62, 22);
+    cboSep = new QComboBox(this);
+    cboSep->setObjectName(QStringLiteral("cboSep"));
+    cboSep->addItems({QStringLiteral("-"), QStringLiteral("_"), QStringLiteral(";"), QStringLiteral(","), QStringLiteral("&")});
+    cboSep->setGeometry(196, kOptionsTop + 46, 52, 22);
+    chkIncludeEmpty = new QCheckBox(QStringLiteral("Include Empty Fields"), this);
+    chkIncludeEmpty->setObjectName(QStringLiteral("chkIncludeEmpty"));
+    chkIncludeEmpty->setGeometry(6, kOptionsTop + 70, 240, 22);
+}
+
+bool frmJoiner::StartupChecks() {
+    const auto cartbank = Store().CartBank();
+    if (cartbank && cartbank->AllowAudioFileLinking == 0) {
+        if (Tell(QStringLiteral("Linked audio files are not allowed on your cartbank.\n\nDo you want them to be enabled now?"),
+                 platform::mb::Question | platform::mb::YesNo | platform::mb::DefaultButton2) != platform::mb::Yes)
+            return false;
+        cartbank->AllowAudioFileLinking = 1;
+        cartbank->SaveCartbankSettings(cartbank->AudioLocation(1));
+    }
+    if ((Store().Flags() & afLinkableAudioFiles) == 0) {
+        Tell(QStringLiteral("The version of your Cartbank Software does not support Linked audio files!"),
+             platform::mb::Critical);
+        return false;
+    }
+    return CanEditCarts(false);
+}
+
+void frmJoiner::SetOptions() {
+    for (int i = 0; i < 3; ++i) cboFileFormat[size_t(i)]->setCurrentIndex(i);
+    cboSep->setCurrentIndex(0);
+}
+
+QString frmJoiner::Confirmation() const {
+    return QStringLiteral("Are you sure you want to 'join' the Carts on your Cartbank?");
+}
+
+void frmJoiner::LockOptions(bool locked) {
+    for (QComboBox* list : cboFileFormat) list->setEnabled(!locked);
+    cboSep->setEnabled(!locked);
+    chkIncludeEmpty->setEnabled(!locked);
+}
+
+// A cart that still plays its own store file gets that file moved to its
+// readable name and a link to it.  When the link cannot be written, the file
+// goes back to its store name, so the cart keeps its audio.
+bool frmJoiner::ProcessCart(const QString& reference, cHardDiskItem& cart) {
+    iPlaySysAudio& store = Store();
+    const QString storeFile = store.GetHDAudioFileName(reference, true);
+    if (storeFile.isEmpty() || cart.AudioFileName.compare(storeFile, Qt::CaseInsensitive) != 0) return false;
+
+    const std::array<QString, 3> lines = ReadTitleLines(cart);
+    std::array<QString, 3> parts;
+    for (size_t i = 0; i < 3; ++i) {
+        const int chosen = cboFileFormat[i]->currentIndex();
+        if (chosen >= 0 && chosen <= 2) parts[i] = lines[size_t(chosen)];
+    }
+    const QString separator = cboSep->currentText();
+    const QString base = LinkedNameBase(parts, separator.isEmpty() ? QChar() : separator[0],
+                                        chkIncludeEmpty->checkState() != Qt::Unchecked);
+    const helpers::FileHelper& files = helpers::Files();
+    const QString moved = MoveToFreeName(cart.AudioFileName, files.FolderPart(cart.AudioFileName), base,
+                                         files.FileExtension(cart.AudioFileName));
+    if (moved.isEmpty()) return false;
+    if (store.SetHDLinkFileName(reference, moved)) return true;
+    MoveWithoutReplacing(moved, cart.AudioFileName);
+    return false;
+}
+
+void frmJoiner::EndMessage(int32_t processed) {
+    if (processed > 0)
+        Tell(QString::number(processed) + QStringLiteral(" Carts were successfully exported and Linked back to your Cartbank"),
+             platform::mb::Information);
+    else
+        Tell(QStringLiteral("None of the Carts on your Cartbank were successfully exported"), platform::mb::Exclamation);
+}
+
+} // namespace orvale

@@ -1,0 +1,172 @@
+#include "platform/FileSystem.h"
+#include "tools/cartbatch/LinkedFiles.h"
+#include "tools/cartbatch/frmJoiner.h"
+#include "tools/cartbatch/frmUnjoiner.h"
+#include "tools/cartbatch/tests/BatchStation.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include "testsupport/FormChecks.h"
+
+using namespace orvale;
+
+namespace {
+
+using orvale::testing::Ui;
+namespace fs = orvale::platform::fs;
+
+class LinkTools : public orvale::testing::BatchStation {
+protected:
+    void SetUp() override {
+        BatchStation::SetUp();
+        cartbank_->AllowAudioFileLinking = 1;
+        ASSERT_TRUE(cartbank_->SaveCartbankSettings(cartbank_->AudioLocation(1)));
+    }
+    frmJoiner& Joiner() {
+        if (!Tool().ToolPlaySysAudio) Start(BankJoinerApplication());
+        window = std::make_unique<frmJoiner>();
+        EXPECT_TRUE(window->Load());
+        return static_cast<frmJoiner&>(*window);
+    }
+    // A cart with its audio in its store file; the file's path.
+    QString AudioCart(int32_t n, const QString& title, const QString& artist, const QString& description) {
+        if (!Tool().ToolPlaySysAudio) Start(BankJoinerApplication());
+        PutCart(n, title, artist, description);
+        const QString file = Tool().ToolPlaySysAudio->GetHDAudioFileName(QString::number(n), true);
+        EXPECT_TRUE(orvale::testing::WriteFile(file, "RIFF" + QByteArray::number(n)));
+        return file;
+    }
+    QString Folder(const QString& file) const { return fs::FolderPart(file) + "\\"; }
+    QString AudioOf(int32_t n) { return Read(n)->AudioFileName; }
+};
+
+TEST(LinkedNames, BuiltFromTheParts) {
+    const struct { std::array<QString, 3> parts; char separator; bool includeEmpty; const char* name; } cases[] = {
+        {{"Song", "Band", "Live"}, '-', false, "Song - Band - Live"},
+        {{"Song", "", "Live"}, '-', false, "Song - Live"},
+        {{"Song", "", "Live"}, '-', true, "Song -  - Live"},
+        {{"Hit-Mix", "", ""}, '-', false, "HitMix"},
+        {{"Hit-Mix", "", ""}, '_', false, "Hit-Mix"},
+        {{"", "", ""}, '-', false, ""},
+        {{"", "", ""}, '&', true, " &  & "},   // only the last joint is dropped
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LinkedNameBase(c.parts, QLatin1Char(c.separator), c.includeEmpty), c.name) << c.name;
+    for (const char* bad : {"AC/DC.WAV", "a\\b.WAV", "What?.WAV", "x:y.WAV", "\"q\".WAV", "a|b.WAV", "<>.WAV"})
+        EXPECT_FALSE(IsPortableFileName(bad)) << bad;
+    EXPECT_TRUE(IsPortableFileName(" 2.WAV"));
+}
+
+TEST_F(LinkTools, JoinMovesAndLinksEachCartOnce) {
+    const QString first = AudioCart(12, "Song", "Band", "Live");
+    AudioCart(13, "Song", "Band", "Live");
+    AudioCart(14, "Song", "Band", "Live");
+    AudioCart(15, "Song", "", "Live");
+    AudioCart(16, "", "", "");
+    AudioCart(17, "", "", "");
+    const QString slash = AudioCart(18, "AC/DC", "", "");
+    const QString unallowed = AudioCart(600, "Song", "Band", "Live");
+    const QString folder = Folder(first);
+    Joiner();
+    EXPECT_EQ(RunRange("1", "700"), (QStringList{"Are you sure you want to 'join' the Carts on your Cartbank?",
+                                                 "6 Carts were successfully exported and Linked back to your Cartbank"}));
+    const struct { int32_t cart; const char* name; } expected[] = {
+        {12, "Song - Band - Live.WAV"}, {13, "Song - Band - Live 2.WAV"}, {14, "Song - Band - Live 3.WAV"},
+        {15, "Song - Live.WAV"},        {16, ".WAV"},                     {17, " 2.WAV"},
+    };
+    for (const auto& e : expected) {
+        EXPECT_EQ(AudioOf(e.cart).toUpper(), (Folder(AudioOf(e.cart)) + e.name).toUpper()) << e.cart;
+        EXPECT_EQ(orvale::testing::ReadFile(AudioOf(e.cart)), "RIFF" + QByteArray::number(e.cart)) << e.cart;
+        EXPECT_FALSE(fs::FileExists(Tool().ToolPlaySysAudio->GetHDAudioFileName(QString::number(e.cart), true)));
+    }
+    // A "/" in a part never reaches another folder: the cart keeps its file.
+    EXPECT_EQ(AudioOf(18), slash);
+    EXPECT_TRUE(fs::FileExists(slash));
+    EXPECT_FALSE(fs::FolderExists(folder + "AC"));
+    EXPECT_EQ(AudioOf(600), unallowed);
+
+    // A second run finds nothing left to link.
+    EXPECT_EQ(RunRange("1", "700").value(1), "None of the Carts on your Cartbank were successfully exported");
+    EXPECT_EQ(AudioOf(12).toUpper(), (folder + "Song - Band - Live.WAV").toUpper());
+}
+
+TEST_F(LinkTools, JoinWithEmptyFieldsAndOtherParts) {
+    AudioCart(1, "Song", "", "Live");
+    AudioCart(2, "Song", "Band", "Live");
+    frmJoiner& joiner = Joiner();
+    joiner.chkIncludeEmpty->click();
+    RunRange("1", "1");
+    EXPECT_TRUE(AudioOf(1).endsWith("\\Song -  - Live.WAV", Qt::CaseInsensitive)) << AudioOf(1).toStdString();
+    joiner.cboFileFormat[0]->setCurrentIndex(1);
+    joiner.cboFileFormat[1]->setCurrentIndex(0);
+    joiner.cboFileFormat[2]->setCurrentIndex(0);
+    joiner.cboSep->setCurrentText("_");
+    RunRange("2", "2");
+    EXPECT_TRUE(AudioOf(2).endsWith("\\Band _ Song _ Song.WAV", Qt::CaseInsensitive)) << AudioOf(2).toStdString();
+    EXPECT_TRUE(joiner.cboSep->isEnabled());   // the options are free again after the run
+    EXPECT_EQ(orvale::testing::ClippedTexts(joiner), QStringList{});
+}
+
+TEST_F(LinkTools, AFailedLinkMovesTheFileBack) {
+    const QString file = AudioCart(5, "Song", "Band", "Live");
+    // A folder where the link file would go makes the link fail.
+    const QString linkFile = file.left(file.lastIndexOf('.')) + ".FLK";
+    ASSERT_TRUE(fs::MakeFolder(linkFile));
+    Joiner();
+    const QStringList shown = RunRange("5", "5");
+    EXPECT_EQ(shown.back(), "None of the Carts on your Cartbank were successfully exported");
+    EXPECT_EQ(AudioOf(5), file);
+    EXPECT_EQ(orvale::testing::ReadFile(file), "RIFF5");
+    EXPECT_FALSE(fs::FileExists(Folder(file) + "Song - Band - Live.WAV"));
+}
+
+TEST_F(LinkTools, JoinerAsksToAllowLinking) {
+    cartbank_->AllowAudioFileLinking = 0;
+    ASSERT_TRUE(cartbank_->SaveCartbankSettings(cartbank_->AudioLocation(1)));
+    Start(BankJoinerApplication());
+    window = std::make_unique<frmJoiner>();
+    Ui().QueueResult(platform::mb::No);
+    EXPECT_FALSE(window->Load());
+    EXPECT_EQ(Ui().Prompts(), QStringList{"Linked audio files are not allowed on your cartbank.\n\nDo you want them to be enabled now?"});
+    Ui().QueueResult(platform::mb::Yes);
+    EXPECT_TRUE(window->Load());
+    cCartbank reread;
+    ASSERT_TRUE(reread.GetCartbankSettings(cartbank_->AudioLocation(1)));
+    EXPECT_EQ(reread.AllowAudioFileLinking, 1);
+}
+
+TEST_F(LinkTools, UnjoinBringsLinkedFilesBack) {
+    const QString first = AudioCart(12, "Song", "Band", "Live");
+    const QString second = AudioCart(13, "Song", "Band", "Live");
+    AudioCart(14, "Plain", "", "");
+    Joiner();
+    RunRange("12", "13");
+    const QString linked13 = AudioOf(13);
+    // Another file has taken cart 13's store name meanwhile.
+    ASSERT_TRUE(orvale::testing::WriteFile(second, "other"));
+    window.reset();
+    TerminateTool();
+    directory->CloseDirectory();
+
+    Start(BankUnjoinerApplication());
+    window = std::make_unique<frmUnjoiner>();
+    ASSERT_TRUE(window->Load());
+    EXPECT_EQ(RunRange("1", "20"), (QStringList{"Are you sure you want to 'de-link' the Carts on your Cartbank?",
+        "1 Carts were successfully de-linked and imported back into your Cartbank"}));
+    EXPECT_EQ(AudioOf(12), first);
+    EXPECT_EQ(orvale::testing::ReadFile(first), "RIFF12");
+    EXPECT_FALSE(fs::FileExists(Folder(first) + "Song - Band - Live.WAV"));
+    EXPECT_EQ(AudioOf(13), linked13);   // keeps its link and its file
+    EXPECT_EQ(orvale::testing::ReadFile(second), "other");
+
+}
+
+TEST_F(LinkTools, UnjoinerNeedsLinking) {
+    cartbank_->AllowAudioFileLinking = 0;
+    ASSERT_TRUE(cartbank_->SaveCartbankSettings(cartbank_->AudioLocation(1)));
+    Start(BankUnjoinerApplication());
+    window = std::make_unique<frmUnjoiner>();
+    EXPECT_FALSE(window->Load());
+    EXPECT_EQ(Ui().Prompts(), QStringList{"Linked audio files are not allowed on your Cartbank!"});
+}
+
+} // namespace
