@@ -4,8 +4,10 @@
 #include "platform/UiService.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -121,6 +123,20 @@ std::optional<QString> QtUi::SaveFile(const QString& title, const QString& folde
 
 std::optional<QString> QtUi::ChooseFolder(const QString& title, const QString& folder) {
     return chosenOrCancelled(QFileDialog::getExistingDirectory(nullptr, title, nativeFolder(folder)));
+}
+
+std::optional<int32_t> QtUi::ChooseColour(int32_t colour) {
+    const QColor start(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    const QColor chosen = QColorDialog::getColor(start, QApplication::activeWindow());
+    if (!chosen.isValid()) return std::nullopt;
+    return int32_t(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
+}
+
+std::optional<QFont> QtUi::ChooseFont(const QFont& font) {
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font, QApplication::activeWindow());
+    if (!ok) return std::nullopt;
+    return chosen;
 }
 
 void QtUi::SetWaitCursor(bool busy) {

@@ -39,6 +39,8 @@ int DefaultResult(int style) {
 UiService::~UiService() = default;
 
 std::optional<QString> UiService::PasswordBox(const QString&, const QString&) { return std::nullopt; }
+std::optional<int32_t> UiService::ChooseColour(int32_t) { return std::nullopt; }
+std::optional<QFont> UiService::ChooseFont(const QFont&) { return std::nullopt; }
 
 // --- the process's service ---------------------------------------------------------
 
@@ -181,6 +183,8 @@ QStringList ScriptedUi::Prompts() const {
 void ScriptedUi::Clear() {
     results_.clear();
     texts_.clear();
+    colours_.clear();
+    fonts_.clear();
     shown_.clear();
     busy_ = false;
     progressPercent_ = -1;
@@ -232,6 +236,30 @@ std::optional<QString> ScriptedUi::ChooseFolder(const QString& title, const QStr
     shown_.push_back({ShownMessage::Folder, title, title, 0, {}, folder, {}});
     if (texts_.empty()) return std::nullopt;
     return takeText();
+}
+
+void ScriptedUi::QueueColour(std::optional<int32_t> colour) { colours_.push_back(colour); }
+
+void ScriptedUi::QueueFont(std::optional<QFont> font) { fonts_.push_back(std::move(font)); }
+
+std::optional<int32_t> ScriptedUi::ChooseColour(int32_t colour) {
+    ShownMessage shown{ShownMessage::Colour, {}, {}, 0, {}, {}, {}};
+    shown.colour = colour;
+    shown_.push_back(shown);
+    if (colours_.empty()) return std::nullopt;
+    const std::optional<int32_t> chosen = colours_.front();
+    colours_.pop_front();
+    return chosen;
+}
+
+std::optional<QFont> ScriptedUi::ChooseFont(const QFont& font) {
+    ShownMessage shown{ShownMessage::Font, {}, {}, 0, {}, {}, {}};
+    shown.font = font;
+    shown_.push_back(shown);
+    if (fonts_.empty()) return std::nullopt;
+    std::optional<QFont> chosen = std::move(fonts_.front());
+    fonts_.pop_front();
+    return chosen;
 }
 
 void ScriptedUi::Progress(int percent, const QString& caption) {

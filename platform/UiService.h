@@ -5,8 +5,10 @@
 // queue answers and read back the exact texts shown).
 #pragma once
 #include "platform/export.h"
+#include <QFont>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -52,6 +54,14 @@ public:
         return OpenFile(title, folder, filter);
     }
     virtual std::optional<QString> ChooseFolder(const QString& title, const QString& folder) = 0;
+    // The colour chooser, opened full and starting from `colour` (an RGB
+    // value, red in the low byte); the chosen colour, nullopt when cancelled.
+    // A service without a chooser cancels.
+    virtual std::optional<int32_t> ChooseColour(int32_t colour);
+    // The font chooser (screen fonts that exist, with their effects), starting
+    // from `font`; the chosen font, nullopt when cancelled.  A service without
+    // a chooser cancels.
+    virtual std::optional<QFont> ChooseFont(const QFont& font);
     virtual void SetWaitCursor(bool busy) {}
     virtual bool WaitCursor() const { return false; }
     // A progress display: 0..100, caption; Progress(-1, {}) closes it.
@@ -84,7 +94,7 @@ public:
 // title is the one shown (the application title when none was given); a file
 // or folder dialog has its title as prompt too.
 struct ShownMessage {
-    enum Kind { Message, Input, Open, Save, Folder } kind = Message;
+    enum Kind { Message, Input, Open, Save, Folder, Colour, Font } kind = Message;
     QString prompt;
     QString title;
     int style = 0;
@@ -92,6 +102,8 @@ struct ShownMessage {
     QString folder;        // file and folder dialogs
     QString filter;        // file dialogs
     bool hidden = false;   // an input box whose answer is not shown (a password)
+    int32_t colour = 0;    // colour chooser: the colour it started from
+    QFont font;            // font chooser: the font it started from
 };
 
 class ORVALE_PLATFORM_EXPORT ScriptedUi : public UiService {
@@ -100,6 +112,9 @@ public:
     // (default button, default text, cancel for file dialogs).
     void QueueResult(int msgBoxResult);
     void QueueText(std::optional<QString> text);   // InputBox / file dialogs
+    // Colour and font choosers: with none queued they are cancelled.
+    void QueueColour(std::optional<int32_t> colour);
+    void QueueFont(std::optional<QFont> font);
     const std::vector<ShownMessage>& Shown() const { return shown_; }
     QStringList Prompts() const;     // just the prompts, in order
     void Clear();
@@ -114,6 +129,8 @@ public:
     std::optional<QString> OpenFile(const QString& title, const QString& folder, const QString& filter) override;
     std::optional<QString> SaveFile(const QString& title, const QString& folder, const QString& filter) override;
     std::optional<QString> ChooseFolder(const QString& title, const QString& folder) override;
+    std::optional<int32_t> ChooseColour(int32_t colour) override;
+    std::optional<QFont> ChooseFont(const QFont& font) override;
     void SetWaitCursor(bool busy) override { busy_ = busy; }
     bool WaitCursor() const override { return busy_; }
     void Progress(int percent, const QString& caption) override;
@@ -123,6 +140,8 @@ private:
 
     std::deque<int> results_;
     std::deque<std::optional<QString>> texts_;
+    std::deque<std::optional<int32_t>> colours_;
+    std::deque<std::optional<QFont>> fonts_;
     std::vector<ShownMessage> shown_;
     bool busy_ = false;
     int progressPercent_ = -1;
@@ -142,6 +161,8 @@ public:
     std::optional<QString> OpenFiles(const QString& title, const QString& folder, const QString& filter) override;
     std::optional<QString> SaveFile(const QString& title, const QString& folder, const QString& filter) override;
     std::optional<QString> ChooseFolder(const QString& title, const QString& folder) override;
+    std::optional<int32_t> ChooseColour(int32_t colour) override;
+    std::optional<QFont> ChooseFont(const QFont& font) override;
     void SetWaitCursor(bool busy) override;
     bool WaitCursor() const override { return busy_; }
     void Progress(int percent, const QString& caption) override;

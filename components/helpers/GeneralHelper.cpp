@@ -217,6 +217,17 @@ int16_t GeneralHelper::FilterKey(int16_t keyAscii, int32_t mode) const {
     }
 }
 
+bool GeneralHelper::IsCharacterOfClass(const QString& text, int32_t characterClass) const {
+    if (text.size() != 1) return false;
+    const QChar c = text[0];
+    const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    switch (characterClass) {
+    case 1: return digit || c == QLatin1Char('.');
+    case 2: return digit || c == QLatin1Char('.') || c == QLatin1Char('-');
+    default: return true;
+    }
+}
+
 bool GeneralHelper::WithinDragThreshold(int32_t x, int32_t y, int32_t x0, int32_t y0,
                                         int32_t threshold) const {
     return std::llabs(int64_t(x) - x0) <= threshold && std::llabs(int64_t(y) - y0) <= threshold;

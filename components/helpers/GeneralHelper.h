@@ -97,6 +97,11 @@ public:
     // a name: every printable character but \ / : * ? " < > |.  Other modes
     // pass every key.
     int16_t FilterKey(int16_t keyAscii, int32_t mode) const;
+    // Whether the one-character text belongs to the character class.  Class
+    // 1, the class of number boxes: the digits and the decimal point.  Class
+    // 2: digits, point and minus.  Other classes hold every character.  A
+    // text that is not one character belongs to no class.
+    bool IsCharacterOfClass(const QString& text, int32_t characterClass) const;
 
     // True while (x, y) lies within `threshold` pixels of (x0, y0) on both axes.
     bool WithinDragThreshold(int32_t x, int32_t y, int32_t x0, int32_t y0, int32_t threshold) const;

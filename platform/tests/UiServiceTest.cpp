@@ -83,6 +83,29 @@ TEST(ScriptedUi, AnswersFromTheQueuesThenDefaults) {
     EXPECT_EQ(ui.MsgBox(QStringLiteral("x"), mb::OKCancel, {}), mb::OK);   // the queue went too
 }
 
+TEST(ScriptedUi, ColourAndFontChoosersTakeTheirQueuesAndCancelWithout) {
+    ScriptedUi ui;
+    ui.QueueColour(0x00FF8000);
+    ui.QueueColour(std::nullopt);
+    QFont chosen(QStringLiteral("Courier New"), 14);
+    ui.QueueFont(chosen);
+    EXPECT_EQ(ui.ChooseColour(0x123456), 0x00FF8000);
+    EXPECT_EQ(ui.ChooseColour(0x123456), std::nullopt);
+    EXPECT_EQ(ui.ChooseColour(7), std::nullopt);   // nothing queued
+    const QFont start(QStringLiteral("Arial"), 12);
+    EXPECT_EQ(ui.ChooseFont(start), chosen);
+    EXPECT_EQ(ui.ChooseFont(start), std::nullopt);
+    ASSERT_EQ(ui.Shown().size(), 5u);
+    EXPECT_EQ(ui.Shown()[0].kind, ShownMessage::Colour);
+    EXPECT_EQ(ui.Shown()[2].colour, 7);
+    EXPECT_EQ(ui.Shown()[3].kind, ShownMessage::Font);
+    EXPECT_EQ(ui.Shown()[3].font, start);
+    // a service without choosers cancels them
+    ConsoleUi console;
+    EXPECT_EQ(console.ChooseColour(1), std::nullopt);
+    EXPECT_EQ(console.ChooseFont(start), std::nullopt);
+}
+
 TEST(UiServiceChoice, TestsGetTheScriptedUiAndNullReturnsToTheConsole) {
     EXPECT_EQ(&Ui(), &orvale::testing::Ui());
     Ui().MsgBox(QStringLiteral("hello"), mb::OKOnly, {});

@@ -43,6 +43,21 @@ TEST(GeneralHelper, KeyFilter) {
     for (const auto& c : cases) EXPECT_EQ(g.FilterKey(c.key, c.mode), c.expected) << c.key << "/" << c.mode;
 }
 
+TEST(GeneralHelper, CharacterClasses) {
+    auto& g = General();
+    const struct {
+        const char* text;
+        int32_t characterClass;
+        bool expected;
+    } cases[] = {
+        {"0", 1, true}, {"9", 1, true}, {".", 1, true}, {"a", 1, false}, {"-", 1, false}, {" ", 1, false},
+        {"12", 1, false}, {"", 1, false}, {"-", 2, true}, {"x", 2, false}, {"x", 0, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(g.IsCharacterOfClass(QString::fromLatin1(c.text), c.characterClass), c.expected)
+            << c.text << "/" << c.characterClass;
+}
+
 TEST(GeneralHelper, DragThreshold) {
     auto& g = General();
     EXPECT_TRUE(g.WithinDragThreshold(103, 97, 100, 100, 4));

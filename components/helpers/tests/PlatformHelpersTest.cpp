@@ -1,4 +1,5 @@
 #include "components/helpers/ControlHelper.h"
+#include "components/helpers/DialogHelper.h"
 #include "components/helpers/FileHelper.h"
 #include "components/helpers/RegistryHelper.h"
 #include "components/helpers/SystemInfoHelper.h"
@@ -12,6 +13,18 @@
 
 namespace orvale::helpers {
 namespace {
+
+TEST(DialogHelper, FolderChooserGivesTheFolderOrEmptyWhenCancelled) {
+    testing::Ui().QueueText(QStringLiteral("m:\\logs"));
+    EXPECT_EQ(Dialogs().BrowseForFolder(nullptr, QStringLiteral("Pick"), QStringLiteral("c:\\old")),
+              QStringLiteral("m:\\logs"));
+    EXPECT_EQ(Dialogs().BrowseForFolder(nullptr, QStringLiteral("Pick"), QStringLiteral("c:\\old")), QString());
+    const auto& shown = testing::Ui().Shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].kind, platform::ShownMessage::Folder);
+    EXPECT_EQ(shown[0].title, QStringLiteral("Pick"));
+    EXPECT_EQ(shown[0].folder, QStringLiteral("c:\\old"));
+}
 
 TEST(FileHelper, ExistenceAndLength) {
     auto& f = Files();
