@@ -349,6 +349,7 @@ void frmDatabaseSettings::buildLogLayoutPage() {
     fraLogLayoutOptions = group(QStringLiteral("Log Layout Options:"), tab, "fraLogLayoutOptions");
     ctlLogLayoutOptions = listSettings(fraLogLayoutOptions, "ctlLogLayoutOptions", 60);
     ctlLogLayoutOptions->setMaximumHeight(80);
+    fraLogLayoutOptions->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     (new QVBoxLayout(fraLogLayoutOptions))->addWidget(ctlLogLayoutOptions);
 
     auto* layout = new QVBoxLayout(tab);

@@ -2,24 +2,13 @@
 // engine's small box painters, one as the log shows an entry and one as it
 // shows the highlighted entry, each with its caption in the working font and
 // colour and its two buttons placed at its ends.
+#include "engine/controls/cGraphicsRenderer.h"
 #include "engine/stationdb/frmDatabaseSettings.h"
 #include "cartbank/OleColour.h"
 #include "platform/VbText.h"
 #include <QFontMetrics>
 #include <QPainter>
 #include <cstdint>
-#if __has_include("engine/controls/cGraphicsRenderer.h")
-#include "engine/controls/cGraphicsRenderer.h"
-#else
-namespace orvale {
-struct RECT { int32_t Left = 0, Top = 0, Right = 0, Bottom = 0; };
-struct cGraphicsRenderer {
-    void fillBox(QPainter& p, RECT& r, int32_t& c) { p.fillRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF)); }
-    void DrawSmallOuterBox(QPainter& p, RECT& r, int32_t& c) { fillBox(p, r, c); }
-    void DrawSmallInnerBox(QPainter& p, RECT& r, int32_t& c) { fillBox(p, r, c); }
-};
-}
-#endif
 #include <QPushButton>
 
 namespace orvale {
