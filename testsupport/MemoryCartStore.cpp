@@ -1,4 +1,7 @@
 #include "testsupport/MemoryCartStore.h"
+#include "cartbank/wav/MultimediaAPI.h"
+#include <algorithm>
+#include <cmath>
 
 namespace orvale::testing {
 
@@ -25,6 +28,8 @@ std::shared_ptr<cHardDiskItem> MemoryCartStore::GetHDItem(const QString& HDRef, 
     levels_.push_back(InfoLevel);
     if (!IsHDReferenceValid(HDRef))
         return nullptr;
+    if (std::find(unreadable_.begin(), unreadable_.end(), key(HDRef)) != unreadable_.end())
+        return nullptr;
     const auto found = carts_.find(key(HDRef));
     if (found != carts_.end())
         return std::make_shared<cHardDiskItem>(found->second);
@@ -37,7 +42,9 @@ std::shared_ptr<cHardDiskItem> MemoryCartStore::GetHDItem(const QString& HDRef, 
 int32_t MemoryCartStore::SaveHDItem(const QString& HDRef, cHardDiskItem& cHDItem, enHDInfoLevel, bool, bool) {
     if (!IsHDReferenceValid(HDRef))
         return -1;
+    cHDItem.Reference = key(HDRef);
     carts_[key(HDRef)] = cHDItem;
+    saves_.push_back(key(HDRef));
     return 0;
 }
 
@@ -57,6 +64,56 @@ bool MemoryCartStore::IsHDReferenceInRange(const QString& HDRef, const QString& 
 bool MemoryCartStore::DeleteHDItem(const QString& HDRef, bool WriteHistory, bool SilentMode) {
     deletions_.push_back({HDRef, WriteHistory, SilentMode});
     return IsHDReferenceValid(HDRef) && carts_.erase(key(HDRef)) > 0;
+}
+
+const cHardDiskItem* MemoryCartStore::Stored(const QString& reference) const {
+    const auto found = carts_.find(key(reference));
+    return found == carts_.end() ? nullptr : &found->second;
+}
+
+namespace {
+int NumberOf(const QString& reference) { return int(std::trunc(reference.trimmed().toDouble())); }
+} // namespace
+
+QString MemoryCartStore::GetFirstHDReference(const QString& StartHDRef) {
+    return QString::number(std::max(1, NumberOf(StartHDRef)));
+}
+
+QString MemoryCartStore::GetLastHDReference(const QString& EndHDRef) {
+    if (EndHDRef.trimmed().isEmpty()) return QString::number(HighestCart);
+    return QString::number(std::min(NumberOf(EndHDRef), HighestCart));
+}
+
+QString MemoryCartStore::GetNextHDReference(const QString& StartHDRef) {
+    if (!IsHDReferenceValid(StartHDRef) || NumberOf(StartHDRef) >= HighestCart) return {};
+    return QString::number(NumberOf(StartHDRef) + 1);
+}
+
+QString MemoryCartStore::GetPreviousHDReference(const QString& StartHDRef) {
+    if (!IsHDReferenceValid(StartHDRef) || NumberOf(StartHDRef) <= 1) return {};
+    return QString::number(NumberOf(StartHDRef) - 1);
+}
+
+float MemoryCartStore::HDPercentagePositionInRange(const QString& HDRef, const QString& RangeStart,
+                                                   const QString& RangeEnd) {
+    const int start = NumberOf(RangeStart), end = NumberOf(RangeEnd);
+    if (end <= start) return 0.0f;
+    return float(NumberOf(HDRef) - start) * 100.0f / float(end - start);
+}
+
+bool MemoryCartStore::ImportAudioFile(int32_t, const QString& HDRef, const QString& Filename, bool, bool, bool*,
+                                      const QString&, bool) {
+    if (!IsHDReferenceValid(HDRef)) return false;
+    imports_.push_back(key(HDRef));
+    cHardDiskItem cart;
+    if (const auto found = carts_.find(key(HDRef)); found != carts_.end()) cart = found->second;
+    cart.Reference = key(HDRef);
+    cart.AudioFileName = Filename;
+    cart.TotalLength = MultimediaAPI::GetWaveFileLength(Filename);
+    cart.AudioEnd = cart.TotalLength;
+    cart.SetExtro(cart.TotalLength);
+    carts_[cart.Reference] = cart;
+    return true;
 }
 
 } // namespace orvale::testing

@@ -44,6 +44,16 @@ std::shared_ptr<DirectoryUser> ToUser(const StoredUser& u) {
                                            u.settingsRight);
 }
 
+// The logged-in user's preferences, kept in the directory's per-user settings.
+std::shared_ptr<DirectoryUser> ToLoggedInUser(const StoredUser& u, const std::shared_ptr<DirectoryStore>& store) {
+    auto user = ToUser(u);
+    const QString name = u.name;
+    user->SetPreferences(std::make_shared<UserPreferences>(
+        [store, name](const QString& key) { return store->Setting(name, key); },
+        [store, name](const QString& key, const QString& value) { return store->SetSetting(name, key, value); }));
+    return user;
+}
+
 void SetError(QString* error, const QString& text) {
     if (error) *error = text;
 }
@@ -97,6 +107,21 @@ bool CartPermissions::CanEditCart(int32_t cartNumber) const {
     return false;
 }
 
+bool CartPermissions::CanPlayCart(int32_t cartNumber) const {
+    if (playNone_) return false;
+    if (playParsed_.empty()) return true;
+    for (const auto& [low, high] : playParsed_) {
+        if (cartNumber >= low && cartNumber <= high) return true;
+    }
+    return false;
+}
+
+void CartPermissions::SetPlayRanges(const QString& cartRanges) {
+    auto parsed = ParseRanges(cartRanges);
+    playNone_ = !parsed.has_value();   // an unreadable list grants nothing
+    playParsed_ = parsed ? std::move(*parsed) : decltype(playParsed_){};
+}
+
 QString CartPermissions::CartsText() const {
     if (overall_ < 0) return QStringLiteral("none");
     return parsed_.empty() ? QStringLiteral("all") : ranges_;
@@ -105,7 +130,12 @@ QString CartPermissions::CartsText() const {
 bool CartPermissions::IsValidRangeText(const QString& ranges) { return ParseRanges(ranges).has_value(); }
 
 DirectoryUser::DirectoryUser(QString name, CartPermissions permissions, bool settingsRight)
-    : name_(std::move(name)), permissions_(std::move(permissions)), settingsRight_(settingsRight) {}
+    : name_(std::move(name)), permissions_(std::move(permissions)), settingsRight_(settingsRight),
+      preferences_(std::make_shared<UserPreferences>()) {}
+
+void DirectoryUser::SetPreferences(std::shared_ptr<UserPreferences> preferences) {
+    preferences_ = preferences ? std::move(preferences) : std::make_shared<UserPreferences>();
+}
 
 DirectoryEventLog::DirectoryEventLog(std::shared_ptr<DirectoryStore> store) : store_(std::move(store)) {}
 
@@ -199,7 +229,7 @@ int32_t DirectoryObject::Login(int32_t, const QString& productName, bool autoLog
     currentUser_.reset();
     if (autoLogin) {
         if (const auto user = store_->User(platform::sysinfo::UserName())) {
-            currentUser_ = ToUser(*user);
+            currentUser_ = ToLoggedInUser(*user, store_);
             if (eventLog_) eventLog_->SetUser(currentUser_->Name());
             return kOk;
         }
@@ -211,7 +241,7 @@ int32_t DirectoryObject::Login(int32_t, const QString& productName, bool autoLog
     if (!password) return kNoUser;
     const auto user = store_->User(name->trimmed());
     if (!user || !VerifyPassword(user->passwordHash, *password)) return kFailed;
-    currentUser_ = ToUser(*user);
+    currentUser_ = ToLoggedInUser(*user, store_);
     if (eventLog_) eventLog_->SetUser(currentUser_->Name());
     return kOk;
 }

@@ -4,6 +4,7 @@
 // workstation of the station sees the same users and the same event log.
 // Passwords are kept only as salted slow hashes; there is no built-in user.
 #pragma once
+#include "components/directory/UserPreferences.h"
 #include "platform/export.h"
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,10 @@ class ORVALE_VISIBLE CartPermissions {
 public:
     CartPermissions(int32_t overallRight, QString cartRanges);
     bool CanEditCart(int32_t cartNumber) const;
+    // The directory keeps edit rights only: every user may play every cart
+    // unless a play range list is set ("" again: every cart).
+    bool CanPlayCart(int32_t cartNumber) const;
+    void SetPlayRanges(const QString& cartRanges);
     int32_t OverallCartRight() const { return overall_; }
     QString CartRanges() const { return ranges_; }
     // The carts the user may edit as a person reads them: "none", "all" or
@@ -36,6 +41,8 @@ private:
     int32_t overall_;
     QString ranges_;
     std::vector<std::pair<int64_t, int64_t>> parsed_;
+    std::vector<std::pair<int64_t, int64_t>> playParsed_;
+    bool playNone_ = false;
 };
 
 class ORVALE_VISIBLE DirectoryUser {
@@ -43,6 +50,11 @@ public:
     DirectoryUser(QString name, CartPermissions permissions, bool settingsRight);
     QString Name() const { return name_; }
     const CartPermissions& Permissions() const { return permissions_; }
+    void SetPermissions(CartPermissions permissions) { permissions_ = std::move(permissions); }
+    // The user's preferences; never null (in memory unless the directory
+    // gave the user its stored settings).
+    std::shared_ptr<UserPreferences> Preferences() const { return preferences_; }
+    void SetPreferences(std::shared_ptr<UserPreferences> preferences);
     bool SettingsRight() const { return settingsRight_; }
     // The two texts that name the user on what the user makes (a voice
     // link's lines): the user name and a free description, empty unless set.
@@ -72,6 +84,7 @@ private:
     QStringList namedPermissions_;
     std::vector<PermissionsListener> permissionListeners_;
     std::vector<int32_t> preferredCarts_;
+    std::shared_ptr<UserPreferences> preferences_;
 };
 
 struct ORVALE_VISIBLE DirectoryEvent {

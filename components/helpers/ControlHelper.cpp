@@ -3,7 +3,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
+#include <QTreeWidget>
+#include "platform/CodePage.h"
+#include "platform/FileSystem.h"
 #include <QVariant>
+#include <vector>
 
 namespace orvale::helpers {
 
@@ -42,6 +46,41 @@ int32_t ControlHelper::SetGridRowFromMouse(QTableWidget* grid, int32_t y) const 
 ControlHelper& Controls() {
     static ControlHelper helper;
     return helper;
+}
+
+namespace {
+void AppendField(QByteArray& line, const QString& text, const QString& separator, bool first) {
+    if (!first) orvale::platform::codepage::AppendAnsi(line, separator);
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    orvale::platform::codepage::AppendAnsi(line, QLatin1Char('"') + quoted + QLatin1Char('"'));
+}
+} // namespace
+
+bool ControlHelper::ListViewToCSV(QTreeWidget* list, const QString& fileName, const QString& separator,
+                                  bool selectedOnly) const {
+    if (!list || fileName.isEmpty()) return false;
+    QByteArray out;
+    std::vector<int> columns;
+    for (int c = 0; c < list->columnCount(); ++c)
+        if (!list->isColumnHidden(c) && list->columnWidth(c) > 0) columns.push_back(c);
+    bool first = true;
+    for (int c : columns) {
+        AppendField(out, list->headerItem()->text(c), separator, first);
+        first = false;
+    }
+    out += "\r\n";
+    for (int r = 0; r < list->topLevelItemCount(); ++r) {
+        QTreeWidgetItem* row = list->topLevelItem(r);
+        if (selectedOnly && !row->isSelected()) continue;
+        first = true;
+        for (int c : columns) {
+            AppendField(out, row->text(c), separator, first);
+            first = false;
+        }
+        out += "\r\n";
+    }
+    return orvale::platform::fs::WriteAllAtomic(fileName, out);
 }
 
 } // namespace orvale::helpers

@@ -6,6 +6,8 @@
 
 class QWidget;
 class QTableWidget;
+class QTreeWidget;
+class QString;
 
 namespace orvale::helpers {
 
@@ -20,6 +22,12 @@ public:
     // viewport) the current row, keeping the current column (the first one
     // when none is current).  Gives that row, or -1 when the position is on no row.
     int32_t SetGridRowFromMouse(QTableWidget* grid, int32_t y) const;
+    // Writes the list's rows to a CSV file in the code page: a heading line of
+    // the shown columns' titles, then one line per row (only the selected
+    // rows when asked), every field in double quotes.  The file is replaced
+    // whole or not at all; false when it could not be written.
+    bool ListViewToCSV(QTreeWidget* list, const QString& fileName, const QString& separator,
+                       bool selectedOnly) const;
 };
 
 ControlHelper& Controls();

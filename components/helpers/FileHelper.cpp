@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace orvale::helpers {
 namespace {
@@ -57,6 +58,7 @@ QString FileHelper::SpecialFolder(int32_t shellFolder) const {
     case CSIDL_PROGRAM_FILES_COMMON: return QStringLiteral("c:\\Program Files\\Common Files");
     case 36: return QStringLiteral("c:\\Windows");             // the Windows folder
     case 37: return QStringLiteral("c:\\Windows\\System32");   // the system folder
+    case CSIDL_PERSONAL: return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     default: return {};
     }
 }

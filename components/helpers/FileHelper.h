@@ -17,6 +17,7 @@ struct FileTimes {
 };
 
 // Shell folder numbers of the special-folder reader.
+inline constexpr int32_t CSIDL_PERSONAL = 5;   // the user's documents
 inline constexpr int32_t CSIDL_PROGRAM_FILES = 38;
 inline constexpr int32_t CSIDL_PROGRAM_FILES_COMMON = 43;
 

@@ -1,0 +1,457 @@
+// The browser's construction, its child controls and its properties.
+#include "engine/browser/uAudioBrowser.h"
+#include "Common/General/DebugLog.h"
+#include "cartbank/cHardDiskItem.h"
+#include "components/directory/DirectoryObject.h"
+#include "components/helpers/FileHelper.h"
+#include "engine/browser/frmAudioBrowserOptions.h"
+#include "engine/controls/uHardDiskItem3.h"
+#include "engine/core/cOrvale3.h"
+#include "platform/VbText.h"
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <algorithm>
+
+namespace orvale {
+namespace {
+
+struct ButtonDefinition {
+    const char* key;
+    const char* caption;   // empty: a separator
+    const char* tag;
+    bool checkable;
+};
+
+// The main toolbar's buttons the display pass, the toolbar state and the
+// list export use; the cart commands add theirs by key.
+const ButtonDefinition kMainButtons[] = {
+    {"tick", "Select ###", "", false},
+    {"refresh", "Refresh", "", false},
+    {"displaysep", "", "", false},
+    {"displaygrid", "Grid", "", true},
+    {"displaysinglerow", "Single Row", "", true},
+    {"displaylist", "List", "", true},
+    {"playsep", "", "", false},
+    {"play", "Play", "", false},
+    {"editsep", "", "", false},
+    {"edit", "Edit", "", false},
+    {"newsep", "", "", false},
+    {"new", "New", "", false},
+    {"printsep", "", "", false},
+    {"print", "Print", "", false},
+    {"exportcsvsep", "", "", false},
+    {"exportcsv", "CSV", "", false},
+    {"dbdisplaysongssep", "", "", false},
+    {"dbdisplaysongs", "Songs", "", true},
+    {"dbdisplaylinks", "Links", "", true},
+    {"dbimportsep", "", "", false},
+    {"dbimport", "Import", "edit", false},
+    {"dbrelinksep", "", "", false},
+    {"dbrelink", "Re-link", "edit", false},
+};
+
+const ButtonDefinition kSearchButtons[] = {
+    {"search", "Search", "", false},
+    {"stop", "Stop", "", false},
+    {"displayemptyhditems", "Empty", "", true},
+    {"notes", "Notes", "", true},
+    {"copyright", "Copyright", "", true},
+};
+
+const ButtonDefinition kNavigationButtons[] = {
+    {"jump", "Jump", "", false},
+    {"bigbackward", "<<", "", false},
+    {"backward", "<", "", false},
+    {"forward", ">", "", false},
+    {"bigforward", ">>", "", false},
+};
+
+// Toolbar texts are kept with "####" for one cart and "###" for one or more.
+QString WithCartWord(QString text) {
+    text.replace(QLatin1String("####"), QLatin1String("Cart"));
+    text.replace(QLatin1String("###"), QLatin1String("Cart(s)"));
+    return text;
+}
+
+template <size_t N>
+void AddButtons(QToolBar* bar, const ButtonDefinition (&buttons)[N]) {
+    for (const ButtonDefinition& b : buttons) {
+        QAction* action = nullptr;
+        if (*b.caption == 0) {
+            action = bar->addSeparator();
+        } else {
+            action = bar->addAction(WithCartWord(QString::fromLatin1(b.caption)));
+            action->setCheckable(b.checkable);
+        }
+        action->setObjectName(QLatin1String(b.key));
+        action->setProperty("Tag", QLatin1String(b.tag));
+    }
+}
+
+QLineEdit* CartNumberBox(QWidget* parent, const char* name) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setMaxLength(5);
+    box->setFixedWidth(56);
+    return box;
+}
+
+} // namespace
+
+uAudioBrowser::uAudioBrowser(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("uAudioBrowser"));
+    resize(631, 311);   // the design size, 9465 x 4665 twips
+    buildToolbars();
+    buildList();
+    buildResultArea();
+    // A new browser on a form: the defaults, each through its setter.
+    SetShowDisplayOptions(true);
+    SetMiniBrowserMode(false);
+    SetDisplayMode(dmSingleRow);
+    SetShowMainToolbar(true);
+    // The search animation plays when its file is installed.
+    animationLoaded_ = helpers::Files().FileExists(InstallFolder() + QStringLiteral("\\find.avi"));
+    pnlAnimation_->hide();
+    hdReference_.clear();
+    SetToolbarLayout();
+    comboSearch_->clear();
+    comboSearch_->setEditText(QLatin1String(AllAudio));
+    WriteDebugLog(QStringLiteral("Audio Browser Form Load Complete"), -1);
+}
+
+uAudioBrowser::~uAudioBrowser() {
+    terminating_ = true;
+    scanning_ = busy_ = stopRequested_ = false;
+    currentUser_.reset();
+    store_.reset();
+    animationPlaying_ = false;
+}
+
+void uAudioBrowser::buildToolbars() {
+    toolButtons_ = new QToolBar(this);
+    toolButtons_->setObjectName(QStringLiteral("toolButtons"));
+    AddButtons(toolButtons_, kMainButtons);
+
+    toolSearch_ = new QToolBar(this);
+    toolSearch_->setObjectName(QStringLiteral("toolSearch"));
+    auto* pnlFind = new QLabel(QStringLiteral("F&ind:"), toolSearch_);
+    pnlFind->setObjectName(QStringLiteral("pnlFind"));
+    toolSearch_->addWidget(pnlFind);
+    comboSearch_ = new QComboBox(toolSearch_);
+    comboSearch_->setObjectName(QStringLiteral("comboSearch"));
+    comboSearch_->setEditable(true);
+    comboSearch_->setInsertPolicy(QComboBox::NoInsert);
+    comboSearch_->setFixedWidth(189);   // 2835 twips
+    pnlFind->setBuddy(comboSearch_);
+    toolSearch_->addWidget(comboSearch_);
+    AddButtons(toolSearch_, kSearchButtons);
+
+    toolNavigation_ = new QToolBar(this);
+    toolNavigation_->setObjectName(QStringLiteral("toolNavigation"));
+    picJumpTo_ = new QWidget(toolNavigation_);
+    picJumpTo_->setObjectName(QStringLiteral("picJumpTo"));
+    auto* jumpRow = new QHBoxLayout(picJumpTo_);
+    jumpRow->setContentsMargins(2, 0, 2, 0);
+    auto* lblJumpTo = new QLabel(QStringLiteral("&Jump To:"), picJumpTo_);
+    txtJumpTo_ = CartNumberBox(picJumpTo_, "txtJumpTo");
+    lblJumpTo->setBuddy(txtJumpTo_);
+    jumpRow->addWidget(lblJumpTo);
+    jumpRow->addWidget(txtJumpTo_);
+    toolNavigation_->addWidget(picJumpTo_);
+    picHDRange_ = new QWidget(toolNavigation_);
+    picHDRange_->setObjectName(QStringLiteral("picHDRange"));
+    auto* rangeRow = new QHBoxLayout(picHDRange_);
+    rangeRow->setContentsMargins(2, 0, 2, 0);
+    auto* lblRangeDesc = new QLabel(QStringLiteral("&Range:"), picHDRange_);
+    txtHDRangeStart_ = CartNumberBox(picHDRange_, "txtHDRangeStart");
+    txtHDRangeEnd_ = CartNumberBox(picHDRange_, "txtHDRangeEnd");
+    lblRangeDesc->setBuddy(txtHDRangeStart_);
+    rangeRow->addWidget(lblRangeDesc);
+    rangeRow->addWidget(txtHDRangeStart_);
+    rangeRow->addWidget(new QLabel(QStringLiteral("to"), picHDRange_));
+    rangeRow->addWidget(txtHDRangeEnd_);
+    QAction* rangeAction = toolNavigation_->addWidget(picHDRange_);
+    rangeAction->setObjectName(QStringLiteral("picHDRangeAction"));
+    rangeAction->setVisible(false);
+    AddButtons(toolNavigation_, kNavigationButtons);
+
+    for (QToolBar* bar : {toolButtons_, toolSearch_, toolNavigation_}) {
+        connect(bar, &QToolBar::actionTriggered, this, [this](QAction* action) {
+            if (!action->objectName().isEmpty()) processToolButton(action->objectName());
+        });
+    }
+    connect(comboSearch_->lineEdit(), &QLineEdit::returnPressed, this, [this] { UpdateDisplay(); });
+    connect(txtHDRangeStart_, &QLineEdit::returnPressed, this, [this] { UpdateDisplay(); });
+    connect(txtHDRangeEnd_, &QLineEdit::returnPressed, this, [this] { UpdateDisplay(); });
+    connect(txtJumpTo_, &QLineEdit::returnPressed, this, [this] { JumpToCart(txtJumpTo_->text()); });
+    connect(txtJumpTo_, &QLineEdit::textChanged, this, [this] { jumpBoxChanged(); });
+}
+
+void uAudioBrowser::buildList() {
+    lvwHDItems_ = new QTreeWidget(this);
+    lvwHDItems_->setObjectName(QStringLiteral("lvwHDItems"));
+    lvwHDItems_->setRootIsDecorated(false);
+    lvwHDItems_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lvwHDItems_->setUniformRowHeights(true);
+    struct Column {
+        const char* key;
+        const char* caption;
+        int twips;
+        Qt::Alignment alignment;
+        const char* tag;
+    };
+    // The "Cart", "Intro" and "Length" columns sort by their hidden twins.
+    const Column columns[] = {
+        {"HDREFERENCE", "Cart", 700, Qt::AlignLeft, "~"},      {"ITEMTITLE", "Title", 2000, Qt::AlignLeft, ""},
+        {"ARTIST", "Artist", 2000, Qt::AlignLeft, ""},         {"DESCRIPTION", "Description", 2000, Qt::AlignLeft, ""},
+        {"INTRO", "Intro", 900, Qt::AlignRight, "~"},          {"LENGTH", "Length", 900, Qt::AlignRight, "~"},
+        {"HOOK", "H", 300, Qt::AlignHCenter, ""},              {"LOOP", "L", 300, Qt::AlignHCenter, ""},
+        {"ENDING", "Ending", 900, Qt::AlignLeft, ""},          {"HDREFERENCESORT", "", 0, Qt::AlignLeft, ""},
+        {"INTROSORT", "", 0, Qt::AlignRight, ""},              {"LENGTHSORT", "", 0, Qt::AlignRight, ""},
+    };
+    lvwHDItems_->setColumnCount(int(std::size(columns)));
+    auto* header = new QTreeWidgetItem;
+    for (int i = 0; i < int(std::size(columns)); ++i) {
+        header->setText(i, QLatin1String(columns[i].caption));
+        header->setData(i, Qt::UserRole, QLatin1String(columns[i].key));
+        header->setData(i, Qt::UserRole + 1, QLatin1String(columns[i].tag));
+        header->setTextAlignment(i, columns[i].alignment | Qt::AlignVCenter);
+    }
+    lvwHDItems_->setHeaderItem(header);
+    for (int i = 0; i < int(std::size(columns)); ++i) {
+        lvwHDItems_->setColumnWidth(i, columns[i].twips / 15);
+        lvwHDItems_->setColumnHidden(i, columns[i].twips == 0);
+    }
+    lvwHDItems_->hide();
+    connect(lvwHDItems_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        hdReference_ = item ? item->data(0, Qt::UserRole).toString().mid(1).trimmed() : QString();
+        if (!item) selectedButton_ = 0;
+        emit ItemClick(hdReference_);
+        SetSelectionState(item && item->isSelected());
+        UpdateCartCommands();
+    });
+    connect(lvwHDItems_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        if (item) emit ItemSelected(item->data(0, Qt::UserRole).toString().mid(1));
+    });
+}
+
+void uAudioBrowser::buildResultArea() {
+    picLoading_ = new QWidget(this);
+    picLoading_->setObjectName(QStringLiteral("picLoading"));
+    picLoading_->setAutoFillBackground(true);
+    QPalette window = picLoading_->palette();
+    window.setColor(QPalette::Window, window.color(QPalette::Base));
+    picLoading_->setPalette(window);
+    lblLoading_ = new QLabel(QStringLiteral("Loading Results..."), picLoading_);
+    lblLoading_->setObjectName(QStringLiteral("lblLoading"));
+    lblLoading_->move(8, 8);
+    pnlAnimation_ = new QLabel(QStringLiteral("Searching..."), picLoading_);
+    pnlAnimation_->setObjectName(QStringLiteral("pnlAnimation"));
+    pnlAnimation_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    pnlAnimation_->setAlignment(Qt::AlignCenter);
+    pnlAnimation_->resize(80, 50);   // 1200 x 750 twips
+    picLoading_->hide();
+
+    shpHighlight_ = new QFrame(this);
+    shpHighlight_->setObjectName(QStringLiteral("shpHighlight"));
+    shpHighlight_->setStyleSheet(QStringLiteral("QFrame { border: 2px solid #FF0000; background: transparent; }"));
+    shpHighlight_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    shpHighlight_->hide();
+
+    statusBar1_ = new QStatusBar(this);
+    statusBar1_->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar1_->setSizeGripEnabled(false);
+    statusPanel1_ = new QLabel(statusBar1_);
+    statusPanel1_->setObjectName(QStringLiteral("StatusPanel1"));
+    statusBar1_->addWidget(statusPanel1_, 1);
+    prgProgress_ = new QProgressBar(statusBar1_);
+    prgProgress_->setObjectName(QStringLiteral("prgProgress"));
+    prgProgress_->setRange(0, 100);
+    prgProgress_->setTextVisible(false);
+    prgProgress_->setFixedWidth(200);
+    statusBar1_->addPermanentWidget(prgProgress_);
+    prgProgress_->hide();
+
+    tmrUpdateSelectedCount_ = new QTimer(this);
+    tmrUpdateSelectedCount_->setObjectName(QStringLiteral("tmrUpdateSelectedCount"));
+    tmrUpdateSelectedCount_->setInterval(250);
+    tmrUpdateSelectedCount_->setSingleShot(true);
+    connect(tmrUpdateSelectedCount_, &QTimer::timeout, this, [this] {
+        if (!prgProgress_->isVisible()) ShowSelectionCount();
+    });
+}
+
+uHardDiskItem3* uAudioBrowser::HDItem(int32_t index) const {
+    return index >= 1 && index <= int32_t(hdItems_.size()) ? hdItems_[size_t(index - 1)] : nullptr;
+}
+
+QAction* uAudioBrowser::ToolButton(const QString& ButtonReference) const {
+    for (QToolBar* bar : {toolButtons_, toolSearch_, toolNavigation_}) {
+        for (QAction* action : bar->actions()) {
+            if (action->objectName().compare(ButtonReference, Qt::CaseInsensitive) == 0) return action;
+            if (QMenu* menu = action->menu()) {
+                for (QAction* entry : menu->actions())
+                    if (entry->objectName().compare(ButtonReference, Qt::CaseInsensitive) == 0) return entry;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void uAudioBrowser::SetShowDisplayOptions(bool value) {
+    showDisplayOptions_ = value;
+    SetToolbarLayout();
+}
+
+void uAudioBrowser::SetMiniBrowserMode(bool value) {
+    miniBrowserMode_ = value;
+    SetToolbarLayout();
+}
+
+void uAudioBrowser::SetShowMainToolbar(bool value) {
+    showMainToolbar_ = value;
+    toolButtons_->setVisible(value);
+    ArrangeDisplay();
+}
+
+void uAudioBrowser::SetPlayoutSystemAudio(std::shared_ptr<iPlaySysAudio> store) {
+    store_ = std::move(store);
+    if (!store_) return;
+    SetToolbarLayout();
+    txtHDRangeStart_->setText(store_->GetFirstHDReference(QString()));
+    txtHDRangeEnd_->setText(store_->GetLastHDReference(QString()));
+    txtJumpTo_->setText(store_->GetFirstHDReference(QString()));
+}
+
+void uAudioBrowser::SetCurrentUser(std::shared_ptr<components::DirectoryUser> user) {
+    currentUser_ = std::move(user);
+    if (!currentUser_) return;
+    // The user's display preferences and fonts are applied by the
+    // preference handling; the rights follow through the toolbar state.
+    SetToolbarLayout();
+    if (displayMode_ != dmList) UpdateDisplay();
+    emit DisplayModeChanged(displayMode_);
+}
+
+void uAudioBrowser::StopUpdating() {
+    scanning_ = false;
+    stopRequested_ = true;
+}
+
+bool uAudioBrowser::HDItemInDatabase(const QString&, bool&) {
+    // No song and link library can be attached to this browser.
+    return true;
+}
+
+bool uAudioBrowser::DisplayOptions() {
+    QString text = Settings();
+    if (!frmAudioBrowserOptions::GetSettings(text, store_.get())) return false;
+    SetSettings(text);
+    return true;
+}
+
+void uAudioBrowser::HardDiskItemUpdated(const QString& HDRef) {
+    if (displayMode_ == dmList || !store_) return;
+    for (uHardDiskItem3* button : hdItems_) {
+        const auto cart = button->hdItem();
+        if (!cart || cart->Reference.compare(HDRef, Qt::CaseInsensitive) != 0) continue;
+        enHDInfoLevel level = hiilBasic;
+        button->SethdItem(store_->GetHDItem(HDRef, level));
+    }
+}
+
+void uAudioBrowser::processToolButton(const QString& key) {
+    bool cancel = false;
+    emit ToolButtonClick(key, cancel);
+    if (cancel) return;
+    const QString command = key.toLower();
+    if (command == QLatin1String("stop")) {
+        stopRequested_ = true;
+    } else if (command == QLatin1String("search") || command == QLatin1String("refresh")) {
+        UpdateDisplay();
+    } else if (command == QLatin1String("displayemptyhditems")) {
+        if (currentUser_)
+            currentUser_->Preferences()->SetShowEmptyCarts(ToolButton(key)->isChecked());
+        if (displayMode_ != dmList) UpdateDisplay();
+    } else if (command == QLatin1String("print")) {
+        PrintInfo();
+    } else if (command == QLatin1String("exportcsv")) {
+        ExportCSV();
+    } else if (command == QLatin1String("displaygrid")) {
+        SetDisplayMode(dmGrid);
+    } else if (command == QLatin1String("displaysinglerow")) {
+        SetDisplayMode(dmSingleRow);
+    } else if (command == QLatin1String("displaylist")) {
+        SetDisplayMode(dmList);
+        UpdateDisplay();
+    } else if (command == QLatin1String("tick")) {
+        emit ItemSelected(hdReference_);
+    } else if (command == QLatin1String("jump") || command == QLatin1String("forward") ||
+               command == QLatin1String("backward")) {
+        navigate(command);
+    }
+}
+
+void uAudioBrowser::jumpBoxChanged() {
+    ToolButton(QStringLiteral("jump"))->setEnabled(!txtJumpTo_->text().isEmpty());
+    QAction* backward = ToolButton(QStringLiteral("backward"));
+    QAction* forward = ToolButton(QStringLiteral("forward"));
+    if (!store_) {
+        backward->setEnabled(false);
+        forward->setEnabled(false);
+        return;
+    }
+    if (displayMode_ == dmList) return;
+    const int32_t jump = numberOf(txtJumpTo_->text());
+    backward->setEnabled(numberOf(firstReference()) < jump);
+    forward->setEnabled(numberOf(lastReference()) + buttonCount_ > jump);
+}
+
+void uAudioBrowser::navigate(const QString& key) {
+    if (!store_) return;
+    const int32_t first = numberOf(firstReference()), last = numberOf(lastReference());
+    if (key == QLatin1String("jump")) {
+        JumpToCart(txtJumpTo_->text().trimmed());
+    } else if (key == QLatin1String("forward")) {
+        const int32_t start = lastShown_.isEmpty() ? numberOf(txtJumpTo_->text()) + buttonCount_
+                                                   : numberOf(lastShown_) + 1;
+        JumpToCart(QString::number(std::clamp(start, first, std::max(first, last))));
+    } else if (showEmptyCarts_) {
+        QString p = txtJumpTo_->text();
+        for (int32_t i = 0; i < buttonCount_; ++i) {
+            if (first >= numberOf(p)) break;
+            const QString previous = store_->GetPreviousHDReference(p);
+            if (previous.isEmpty()) break;
+            p = previous;
+        }
+        JumpToCart(p);
+    } else {
+        scanBackward_ = true;
+        const QPointer<uAudioBrowser> alive(this);
+        UpdateDisplay();
+        if (!alive) return;
+        if (uHardDiskItem3* button = HDItem(1); button && button->hdItem() && !button->HDReference().isEmpty())
+            txtJumpTo_->setText(button->HDReference());
+        scanBackward_ = false;
+    }
+}
+
+int32_t uAudioBrowser::numberOf(const QString& reference) const {
+    return int32_t(platform::vb::RoundHalfEven(platform::vb::Val(reference)));
+}
+
+QString uAudioBrowser::firstReference() const { return store_ ? store_->GetFirstHDReference(QString()) : QString(); }
+QString uAudioBrowser::lastReference() const { return store_ ? store_->GetLastHDReference(QString()) : QString(); }
+
+} // namespace orvale

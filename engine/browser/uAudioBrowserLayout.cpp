@@ -1,0 +1,147 @@
+// The browser's display modes and the arrangement of its view: the toolbars
+// at the top, the result area (list or cart buttons) and the status bar.
+#include "engine/browser/uAudioBrowser.h"
+#include "components/directory/DirectoryObject.h"
+#include "engine/controls/uHardDiskItem3.h"
+#include <QAction>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <cmath>
+
+namespace orvale {
+namespace {
+
+constexpr double kTwips = 15.0;   // twips per pixel at 96 DPI
+int Px(double twips) { return int(std::lround(twips / kTwips)); }
+
+struct Arrangement {
+    double cellWidth = 0, cellHeight = 0;   // twips
+    int columns = 0, rows = 0;
+};
+
+} // namespace
+
+void uAudioBrowser::ArrangeResultArea() {
+    int y = 0;
+    for (QToolBar* bar : {toolButtons_, toolSearch_, toolNavigation_}) {
+        if (!bar->isVisibleTo(this) && bar == toolButtons_) continue;
+        const int height = bar->sizeHint().height();
+        bar->setGeometry(0, y, width(), height);
+        y += height;
+    }
+    const int statusHeight = statusBar1_->sizeHint().height();
+    statusBar1_->setGeometry(0, height() - statusHeight, width(), statusHeight);
+    const int top = y + Px(60);
+    const QRect area(Px(60), top, std::max(0, width() - Px(120)), std::max(0, height() - statusHeight - top - Px(60)));
+    lvwHDItems_->setGeometry(area);
+    picLoading_->setGeometry(area);
+    QWidget* animation = picLoading_->findChild<QWidget*>(QStringLiteral("pnlAnimation"));
+    if (animation)
+        animation->move((area.width() - animation->width()) / 2, (area.height() - animation->height()) / 2);
+}
+
+void uAudioBrowser::ArrangeDisplay() {
+    ArrangeResultArea();
+    Arrangement a;
+    const bool pagingEnabled = displayMode_ == dmGrid || displayMode_ == dmSingleRow;
+    if (pagingEnabled || displayMode_ == dmList) {
+        for (const char* key : {"bigbackward", "backward", "forward", "bigforward"})
+            ToolButton(QLatin1String(key))->setEnabled(pagingEnabled);
+    }
+    switch (displayMode_) {
+    case dmGrid:
+        lvwHDItems_->hide();
+        a = {2685, 1750, 5, 4};
+        break;
+    case dmSingleRow:
+        lvwHDItems_->hide();
+        jumpBoxChanged();
+        a = {std::round(picLoading_->width() * kTwips), 510, 1, 10};
+        break;
+    case dmList:
+        shpHighlight_->hide();
+        lvwHDItems_->show();
+        lvwHDItems_->raise();
+        for (uHardDiskItem3* button : hdItems_) button->hide();
+        update();
+        return;
+    default:
+        break;
+    }
+    for (uHardDiskItem3* button : hdItems_) button->hide();
+    const double left = std::round(picLoading_->x() * kTwips), top = std::round(picLoading_->y() * kTwips);
+    int32_t i = 0;
+    for (int c = 1; c <= a.columns; ++c) {
+        for (int r = 1; r <= a.rows; ++r) {
+            ++i;
+            if (i > int32_t(hdItems_.size())) {
+                auto* button = new uHardDiskItem3(this);
+                button->setObjectName(QStringLiteral("HDItem%1").arg(i));
+                const int32_t index = i;
+                connect(button, &uHardDiskItem3::MouseDown, this,
+                        [this, index](int16_t, int16_t, float, float) { pressButton(index); });
+                connect(button, &uHardDiskItem3::MouseUp, this,
+                        [this](int16_t, int16_t, float, float) { SetSelectionState(false); });
+                connect(button, &uHardDiskItem3::DblClick, this, [this, button] {
+                    if (button->hdItem()) emit ItemSelected(hdReference_);
+                });
+                hdItems_.push_back(button);
+            }
+            uHardDiskItem3* button = hdItems_[size_t(i - 1)];
+            button->SetSkinnyMode(displayMode_ != dmGrid);
+            button->setGeometry(Px(left + (c - 1) * a.cellWidth), Px(top + (r - 1) * a.cellHeight),
+                                Px(a.cellWidth - 30), Px(a.cellHeight - 30));
+        }
+    }
+    buttonCount_ = i;
+    for (int32_t k = 1; k <= buttonCount_; ++k) {
+        hdItems_[size_t(k - 1)]->show();
+        hdItems_[size_t(k - 1)]->raise();
+    }
+    shpHighlight_->raise();
+}
+
+void uAudioBrowser::SetDisplayMode(enBrowserDisplayMode mode) {
+    if (mode == displayMode_) return;
+    displayMode_ = mode;
+    ArrangeDisplay();
+    selectedButton_ = 0;
+    hdReference_.clear();
+    UpdateCartCommands();
+    shpHighlight_->hide();
+    if (mode != dmGrid && mode != dmSingleRow && mode != dmList) {
+        buttonCount_ = 0;
+        return;
+    }
+    const char* pressed = mode == dmGrid ? "displaygrid" : mode == dmSingleRow ? "displaysinglerow" : "displaylist";
+    for (const char* key : {"displaygrid", "displaysinglerow", "displaylist"}) {
+        QAction* action = ToolButton(QLatin1String(key));
+        const QSignalBlocker quiet(action);
+        action->setChecked(qstrcmp(key, pressed) == 0);
+    }
+    const bool list = mode == dmList;
+    for (const char* key : {"print", "printsep", "exportcsv", "exportcsvsep"}) ToolButton(QLatin1String(key))->setVisible(list);
+    ToolButton(QStringLiteral("picHDRangeAction"))->setVisible(list);
+    if (list) buttonCount_ = 0;
+    else UpdateDisplay();
+    if (currentUser_ && showDisplayOptions_) {
+        if (miniBrowserMode_)
+            currentUser_->Preferences()->SetPreference(QStringLiteral("AudioMiniBrowserDisplayMode"), int(mode), 2);
+        else
+            currentUser_->Preferences()->SetPreference(QStringLiteral("AudioFullBrowserDisplayMode"), int(mode), 3);
+    }
+    emit DisplayModeChanged(mode);
+}
+
+void uAudioBrowser::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (width() * kTwips < 2000 || height() * kTwips < 2000) return;
+    ArrangeDisplay();
+    if (shpHighlight_->isVisible() && selectedButton_ > 0) {
+        if (uHardDiskItem3* button = HDItem(selectedButton_))
+            shpHighlight_->setGeometry(button->geometry().adjusted(-1, -1, 2, 2));
+    }
+}
+
+} // namespace orvale

@@ -1,0 +1,93 @@
+// The main toolbar kept in step with the browser: which buttons the mode
+// and the cart store offer, which cart commands the selected cart and the
+// user's rights allow, which selection commands are enabled, and the
+// selection count in the status bar.
+#include "engine/browser/uAudioBrowser.h"
+#include "cartbank/cHardDiskItem.h"
+#include "components/directory/DirectoryObject.h"
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace orvale {
+namespace {
+
+void SetVisible(const uAudioBrowser& browser, std::initializer_list<const char*> keys, bool visible) {
+    for (const char* key : keys)
+        if (QAction* action = browser.ToolButton(QLatin1String(key))) action->setVisible(visible);
+}
+
+void SetEnabled(const uAudioBrowser& browser, std::initializer_list<const char*> keys, bool enabled) {
+    for (const char* key : keys)
+        if (QAction* action = browser.ToolButton(QLatin1String(key))) action->setEnabled(enabled);
+}
+
+bool IsEditCommand(const QAction* action) { return action->property("Tag").toString() == QLatin1String("edit"); }
+
+} // namespace
+
+void uAudioBrowser::SetToolbarLayout() {
+    SetVisible(*this, {"tick"}, miniBrowserMode_);
+    SetVisible(*this, {"displaysep", "displaygrid", "displaylist", "displaysinglerow"}, showDisplayOptions_);
+    const int32_t flags = store_ ? store_->Flags() : 0;
+    const bool playable = (flags & afPlayableAudio) != 0;
+    const bool saveable = (flags & afSaveableAudio) != 0;
+    SetVisible(*this, {"play", "playsep"}, playable);
+    SetVisible(*this, {"edit", "editsep", "new", "newsep"}, saveable && !miniBrowserMode_);
+    // No song and link library can be attached, so its buttons stay hidden.
+    const bool library = false;
+    SetVisible(*this, {"dbdisplaysongssep", "dbdisplaysongs", "dbdisplaylinks"}, library && !miniBrowserMode_);
+    SetVisible(*this, {"dbimportsep", "dbimport", "dbrelinksep", "dbrelink"}, saveable && library && !miniBrowserMode_);
+    UpdateCartCommands();
+}
+
+void uAudioBrowser::UpdateCartCommands() {
+    bool play = false, edit = false;
+    if (store_ && !hdReference_.isEmpty()) {
+        enHDInfoLevel level = hiilBasic;
+        if (const auto cart = store_->GetHDItem(hdReference_, level)) {
+            const int32_t flags = store_->Flags();
+            const int32_t number = numberOf(hdReference_);
+            play = cart->AudioLength() > 0 && (flags & afPlayableAudio) && currentUser_ &&
+                   currentUser_->Permissions().CanPlayCart(number);
+            edit = (flags & afSaveableAudio) && currentUser_ && currentUser_->Permissions().CanEditCart(number);
+        }
+    }
+    SetEnabled(*this, {"play"}, play);
+    SetEnabled(*this, {"edit", "new"}, edit);
+    const bool library = false;
+    SetEnabled(*this, {"dbimportsep", "dbimport", "dbrelinksep", "dbrelink"}, edit && library);
+}
+
+void uAudioBrowser::SetSelectionState(bool AnySelected) {
+    const bool enabled = displayMode_ == dmList ? AnySelected : selectedButton_ > 0;
+    for (QAction* action : toolButtons_->actions()) {
+        if (IsEditCommand(action)) action->setEnabled(enabled);
+        if (QMenu* menu = action->menu())
+            for (QAction* entry : menu->actions())
+                if (IsEditCommand(entry)) entry->setEnabled(enabled);
+    }
+    statusPanel1_->clear();
+    tmrUpdateSelectedCount_->stop();
+    tmrUpdateSelectedCount_->start();
+}
+
+void uAudioBrowser::ShowSelectionCount() {
+    int32_t n = 0, k = 0;
+    if (displayMode_ == dmList) {
+        n = lvwHDItems_->topLevelItemCount();
+        k = int32_t(lvwHDItems_->selectedItems().size());
+    } else {
+        n = buttonCount_;
+        k = selectedButton_ > 0 ? 1 : 0;
+    }
+    statusPanel1_->setText(k > 0 ? QString::number(k) + QStringLiteral(" item(s) selected of ") + QString::number(n)
+                                 : QString::number(n) + QStringLiteral(" items"));
+    statusPanel1_->repaint();
+}
+
+} // namespace orvale
