@@ -117,6 +117,8 @@ bool uAudioBrowser::setUpScan(ScanPass& pass) {
     platform::Ui().SetWaitCursor(true);
     scanning_ = true;
     lastScanComplete_ = false;
+    // A stop asked for while no pass ran does not swallow this one.
+    stopRequested_ = false;
     pass.generation = ++scanGeneration_;
     firstShown_.clear();
     lastShown_.clear();
@@ -230,6 +232,7 @@ void uAudioBrowser::showCart(ScanPass& pass, bool backward, const QString& refer
         first->SethdItem(cart);
     }
     firstShown_ = reference;
+    pass.firstSet = true;
     if (!pass.lastSet) {
         lastShown_ = reference;
         pass.lastSet = true;
