@@ -4,6 +4,7 @@
 #include "cartbank/cHardDiskItem.h"
 #include "components/directory/DirectoryObject.h"
 #include "components/helpers/FileHelper.h"
+#include "engine/browser/CartListColumns.h"
 #include "engine/browser/frmAudioBrowserOptions.h"
 #include "engine/controls/uHardDiskItem3.h"
 #include "engine/core/cOrvale3.h"
@@ -204,45 +205,17 @@ void uAudioBrowser::buildList() {
     lvwHDItems_->setRootIsDecorated(false);
     lvwHDItems_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lvwHDItems_->setUniformRowHeights(true);
-    struct Column {
-        const char* key;
-        const char* caption;
-        int twips;
-        Qt::Alignment alignment;
-        const char* tag;
-    };
-    // The "Cart", "Intro" and "Length" columns sort by their hidden twins.
-    const Column columns[] = {
-        {"HDREFERENCE", "Cart", 700, Qt::AlignLeft, "~"},      {"ITEMTITLE", "Title", 2000, Qt::AlignLeft, ""},
-        {"ARTIST", "Artist", 2000, Qt::AlignLeft, ""},         {"DESCRIPTION", "Description", 2000, Qt::AlignLeft, ""},
-        {"INTRO", "Intro", 900, Qt::AlignRight, "~"},          {"LENGTH", "Length", 900, Qt::AlignRight, "~"},
-        {"HOOK", "H", 300, Qt::AlignHCenter, ""},              {"LOOP", "L", 300, Qt::AlignHCenter, ""},
-        {"ENDING", "Ending", 900, Qt::AlignLeft, ""},          {"HDREFERENCESORT", "", 0, Qt::AlignLeft, ""},
-        {"INTROSORT", "", 0, Qt::AlignRight, ""},              {"LENGTHSORT", "", 0, Qt::AlignRight, ""},
-    };
-    lvwHDItems_->setColumnCount(int(std::size(columns)));
-    auto* header = new QTreeWidgetItem;
-    for (int i = 0; i < int(std::size(columns)); ++i) {
-        header->setText(i, QLatin1String(columns[i].caption));
-        header->setData(i, Qt::UserRole, QLatin1String(columns[i].key));
-        header->setData(i, Qt::UserRole + 1, QLatin1String(columns[i].tag));
-        header->setTextAlignment(i, columns[i].alignment | Qt::AlignVCenter);
-    }
-    lvwHDItems_->setHeaderItem(header);
-    for (int i = 0; i < int(std::size(columns)); ++i) {
-        lvwHDItems_->setColumnWidth(i, columns[i].twips / 15);
-        lvwHDItems_->setColumnHidden(i, columns[i].twips == 0);
-    }
+    SetCartColumns(lvwHDItems_, CartListTags::Browser);
     lvwHDItems_->hide();
     connect(lvwHDItems_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        hdReference_ = item ? item->data(0, Qt::UserRole).toString().mid(1).trimmed() : QString();
+        hdReference_ = RowReference(item);
         if (!item) selectedButton_ = 0;
         emit ItemClick(hdReference_);
         SetSelectionState(item && item->isSelected());
         UpdateCartCommands();
     });
     connect(lvwHDItems_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-        if (item) emit ItemSelected(item->data(0, Qt::UserRole).toString().mid(1));
+        if (item) emit ItemSelected(RowReference(item));
     });
 }
 

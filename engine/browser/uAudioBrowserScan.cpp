@@ -12,6 +12,7 @@
 #include "components/helpers/DateTimeHelper.h"
 #include "components/helpers/GeneralHelper.h"
 #include "engine/browser/BrowserCartTest.h"
+#include "engine/browser/CartListColumns.h"
 #include "engine/controls/uHardDiskItem3.h"
 #include "platform/UiService.h"
 #include "platform/VbText.h"
@@ -31,18 +32,6 @@ namespace {
 
 const char* const kScanButtons[] = {"refresh", "displaygrid", "displaylist", "displaysinglerow",
                                     "search", "copyright", "notes"};
-
-// A number in the sortable form "00000000.#####": eight integer digits and
-// up to five decimals; the point stays when no decimal is left.
-QString SortText(double value) {
-    const bool negative = value < 0;
-    const double rounded = vb::RoundHalfEven(std::fabs(value), 5);
-    const double whole = std::floor(rounded);
-    QString decimals = QString::number(rounded - whole, 'f', 5).mid(2);
-    while (decimals.endsWith(QLatin1Char('0'))) decimals.chop(1);
-    return (negative ? QStringLiteral("-") : QString()) +
-           QStringLiteral("%1").arg(qint64(whole), 8, 10, QLatin1Char('0')) + QLatin1Char('.') + decimals;
-}
 
 } // namespace
 
@@ -240,28 +229,7 @@ void uAudioBrowser::showCart(ScanPass& pass, bool backward, const QString& refer
 }
 
 void uAudioBrowser::addListRow(const cHardDiskItem& cart, const QString& reference) {
-    const auto& dates = helpers::DateTime();
-    auto* row = new QTreeWidgetItem;
-    row->setData(0, Qt::UserRole, QStringLiteral("c") + reference);
-    const QStringList texts = {
-        reference,
-        cart.ItemTitle.trimmed(),
-        cart.ArtistName(1).trimmed(),
-        cart.description(1).trimmed(),
-        dates.FormatSeconds(cart.IntroEnd(), helpers::fsShort).trimmed(),
-        dates.FormatSeconds(cart.Extro(), helpers::fsShort).trimmed(),
-        cart.HookEnd > 0 ? QStringLiteral("H") : QString(),
-        cart.LoopEnd > 0 ? QStringLiteral("L") : QString(),
-        cart.EndTypeDescription(false),
-        helpers::General().PadLeft(reference, 16, QStringLiteral(" ")),
-        SortText(cart.IntroEnd()),
-        SortText(cart.Extro()),
-    };
-    for (int i = 0; i < texts.size(); ++i) {
-        row->setText(i, texts[i]);
-        row->setTextAlignment(i, lvwHDItems_->headerItem()->textAlignment(i));
-    }
-    lvwHDItems_->addTopLevelItem(row);
+    lvwHDItems_->addTopLevelItem(NewCartRow(cart, reference));
 }
 
 void uAudioBrowser::finishScan(ScanPass& pass) {
@@ -357,7 +325,7 @@ void uAudioBrowser::JumpToCart(const QString& Reference) {
         const int32_t wanted = numberOf(txtJumpTo_->text());
         for (int i = 0; i < lvwHDItems_->topLevelItemCount(); ++i) {
             QTreeWidgetItem* row = lvwHDItems_->topLevelItem(i);
-            if (numberOf(row->data(0, Qt::UserRole).toString().mid(1)) < wanted) continue;
+            if (numberOf(RowReference(row)) < wanted) continue;
             lvwHDItems_->clearSelection();
             lvwHDItems_->setCurrentItem(row);
             row->setSelected(true);
