@@ -4,6 +4,7 @@
 #include "components/directory/DirectoryObject.h"
 #include "engine/controls/uHardDiskItem3.h"
 #include <QAction>
+#include <QLabel>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -36,9 +37,7 @@ void uAudioBrowser::ArrangeResultArea() {
     const QRect area(Px(60), top, std::max(0, width() - Px(120)), std::max(0, height() - statusHeight - top - Px(60)));
     lvwHDItems_->setGeometry(area);
     picLoading_->setGeometry(area);
-    QWidget* animation = picLoading_->findChild<QWidget*>(QStringLiteral("pnlAnimation"));
-    if (animation)
-        animation->move((area.width() - animation->width()) / 2, (area.height() - animation->height()) / 2);
+    pnlAnimation_->move((area.width() - pnlAnimation_->width()) / 2, (area.height() - pnlAnimation_->height()) / 2);
 }
 
 void uAudioBrowser::ArrangeDisplay() {
@@ -78,6 +77,8 @@ void uAudioBrowser::ArrangeDisplay() {
             if (i > int32_t(hdItems_.size())) {
                 auto* button = new uHardDiskItem3(this);
                 button->setObjectName(QStringLiteral("HDItem%1").arg(i));
+                button->InitProperties();
+                button->SetOLEDragMode(1);   // drags its own cart
                 const int32_t index = i;
                 connect(button, &uHardDiskItem3::MouseDown, this,
                         [this, index](int16_t, int16_t, float, float) { pressButton(index); });

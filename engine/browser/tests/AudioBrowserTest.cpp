@@ -42,7 +42,6 @@ protected:
             cHardDiskItem& c = store->Add(QString::number(n), 60, 55);
             c.ItemTitle = QStringLiteral("Title %1").arg(n);
         }
-        store->Stored(QStringLiteral("12"));
         browser = std::make_unique<uAudioBrowser>();
         browser->resize(900, 600);
         browser->SetPlayoutSystemAudio(store);
