@@ -169,6 +169,7 @@ void uAudioBrowser::buildToolbars() {
     lblJumpTo->setBuddy(txtJumpTo_);
     jumpRow->addWidget(lblJumpTo);
     jumpRow->addWidget(txtJumpTo_);
+    picJumpTo_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     toolNavigation_->addWidget(picJumpTo_);
     picHDRange_ = new QWidget(toolNavigation_);
     picHDRange_->setObjectName(QStringLiteral("picHDRange"));
@@ -182,6 +183,7 @@ void uAudioBrowser::buildToolbars() {
     rangeRow->addWidget(txtHDRangeStart_);
     rangeRow->addWidget(new QLabel(QStringLiteral("to"), picHDRange_));
     rangeRow->addWidget(txtHDRangeEnd_);
+    picHDRange_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     QAction* rangeAction = toolNavigation_->addWidget(picHDRange_);
     rangeAction->setObjectName(QStringLiteral("picHDRangeAction"));
     rangeAction->setVisible(false);

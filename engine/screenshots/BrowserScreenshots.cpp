@@ -81,7 +81,7 @@ bool browserViews(const QString& out, const std::shared_ptr<testing::MemoryCartS
     browser.SetDisplayMode(dmSingleRow);
     ok &= screenshots::SaveWidget(browser, out, QStringLiteral("uAudioBrowser-singlerow"));
     uAudioBrowser grid;
-    grid.resize(1380, 860);
+    grid.resize(912, 600);
     grid.SetPlayoutSystemAudio(store);
     grid.SetDisplayMode(dmGrid);
     ok &= screenshots::SaveWidget(grid, out, QStringLiteral("uAudioBrowser-grid"));
@@ -90,6 +90,7 @@ bool browserViews(const QString& out, const std::shared_ptr<testing::MemoryCartS
 
 bool searchControl(const QString& out, const std::shared_ptr<testing::MemoryCartStore>& store) {
     uSearchCartbank search;
+    search.resize(1000, 495);
     search.SetPlayoutSystemAudio(store);
     search.SetSearchText(QStringLiteral("station"));
     search.show();
