@@ -8,7 +8,7 @@
 //   with "--noreplaygain" (the engine runs no ReplayGain analysis).
 // Each reference runs as its own process, as a user would run it.  Goals, on
 // the medians of interleaved repetitions: at most 1.0x sox, at most 1.1x lame.
-#include "tools/common/audiocopy/cCopyAudioFileNCT.h"
+#include "engine/audiocopy/cCopyAudioFileNCT.h"
 #include "bench/common/BenchGoals.h"
 #include <QCoreApplication>
 #include <QFile>

@@ -12,7 +12,7 @@
 #include "engine/playout/cPlayers.h"
 #include "platform/CodePage.h"
 #include "platform/VbText.h"
-#include "tools/common/audiocopy/cCopyAudioFileNCT.h"
+#include "engine/audiocopy/cCopyAudioFileNCT.h"
 #include <QDateTime>
 #include <QFile>
 #include <QLocale>

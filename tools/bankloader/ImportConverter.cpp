@@ -1,6 +1,6 @@
 #include "tools/bankloader/ImportConverter.h"
-#include "tools/common/audiocopy/MultimediaNCTAdditions.h"
-#include "tools/common/audiocopy/cCopyAudioFileNCT.h"
+#include "engine/audiocopy/MultimediaNCTAdditions.h"
+#include "engine/audiocopy/cCopyAudioFileNCT.h"
 
 namespace orvale {
 

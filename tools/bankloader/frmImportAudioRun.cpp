@@ -21,7 +21,7 @@
 #include "tools/bankloader/FileInformation.h"
 #include "tools/bankloader/ImportConverter.h"
 #include "tools/bankloader/ImportListView.h"
-#include "tools/common/audiocopy/cCopyAudioFileNCT.h"
+#include "engine/audiocopy/cCopyAudioFileNCT.h"
 #include "tools/common/frame/ToolFrame.h"
 #include <QApplication>
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 #include "cartbank/wav/MultimediaAPI.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
-#include "tools/common/audiocopy/cCopyAudioFileNCT.h"
+#include "engine/audiocopy/cCopyAudioFileNCT.h"
 #include <QFile>
 #include <cmath>
 #include <sndfile.h>

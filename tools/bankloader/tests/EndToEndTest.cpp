@@ -15,7 +15,7 @@
 #include "tools/bankloader/demo/DemoImportFiles.h"
 #include "tools/bankloader/demo/DemoImportStation.h"
 #include "tools/bankloader/frmImportAudio.h"
-#include "tools/common/audiocopy/MultimediaNCTAdditions.h"
+#include "engine/audiocopy/MultimediaNCTAdditions.h"
 #include "tools/common/frame/ToolFrame.h"
 #include "tools/common/frame/frmSplash.h"
 #include "tools/common/program/ToolProgram.h"

@@ -1,4 +1,4 @@
-#include "tools/common/audiocopy/MultimediaNCTAdditions.h"
+#include "engine/audiocopy/MultimediaNCTAdditions.h"
 #include "components/audio/AudioTagObject.h"
 #include "Common/General/DebugLog.h"
 #include "platform/FileSystem.h"

@@ -1,7 +1,7 @@
 #include "components/audio/tests/AudioFixtures.h"
 #include "testsupport/TestRoot.h"
-#include "tools/common/audiocopy/MultimediaNCTAdditions.h"
-#include "tools/common/audiocopy/cCopyAudioFileNCT.h"
+#include "engine/audiocopy/MultimediaNCTAdditions.h"
+#include "engine/audiocopy/cCopyAudioFileNCT.h"
 #include <QDir>
 #include <QFileInfo>
 #include <sys/stat.h>

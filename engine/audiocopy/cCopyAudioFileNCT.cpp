@@ -1,4 +1,4 @@
-#include "tools/common/audiocopy/cCopyAudioFileNCT.h"
+#include "engine/audiocopy/cCopyAudioFileNCT.h"
 #include "components/audio/AudioScan.h"
 #include "components/audio/AudioTagObject.h"
 #include "cartbank/wav/MultimediaAPI.h"
@@ -6,7 +6,7 @@
 #include "Common/General/TextFiles.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
-#include "tools/common/audiocopy/MultimediaNCTAdditions.h"
+#include "engine/audiocopy/MultimediaNCTAdditions.h"
 #include <QFile>
 #include <QFileInfo>
 #include <sys/stat.h>
