@@ -130,11 +130,62 @@ QString CartPermissions::CartsText() const {
 bool CartPermissions::IsValidRangeText(const QString& ranges) { return ParseRanges(ranges).has_value(); }
 
 DirectoryUser::DirectoryUser(QString name, CartPermissions permissions, bool settingsRight)
-    : name_(std::move(name)), permissions_(std::move(permissions)), settingsRight_(settingsRight),
-      preferences_(std::make_shared<UserPreferences>()) {}
+    : name_(std::move(name)), permissions_(std::move(permissions)), settingsRight_(settingsRight) {
+    SetPreferences(nullptr);
+}
+
+DirectoryUser::~DirectoryUser() {
+    // Whoever still holds the preferences must not reach this user.
+    preferences_->SetChangeListener({});
+}
+
+CartRights DirectoryUser::Permissions(int32_t cartNumber) const {
+    return {permissions_.CanPlayCart(cartNumber), permissions_.CanEditCart(cartNumber)};
+}
+
+void DirectoryUser::SetPermissions(CartPermissions permissions) {
+    permissions_ = std::move(permissions);
+    raise(true, kEngineControls, QString());
+}
 
 void DirectoryUser::SetPreferences(std::shared_ptr<UserPreferences> preferences) {
+    if (preferences_) preferences_->SetChangeListener({});
     preferences_ = preferences ? std::move(preferences) : std::make_shared<UserPreferences>();
+    preferences_->SetChangeListener([this](const QString& name) { raise(false, kEngineControls, name); });
+}
+
+int32_t DirectoryUser::OnPermissionsChanged(PermissionsListener listener) {
+    listeners_[nextListener_] = {true, std::move(listener)};
+    return nextListener_++;
+}
+
+int32_t DirectoryUser::OnPreferencesChanged(PreferencesListener listener) {
+    listeners_[nextListener_] = {false, std::move(listener)};
+    return nextListener_++;
+}
+
+void DirectoryUser::RemoveListener(int32_t listenerId) { listeners_.erase(listenerId); }
+
+void DirectoryUser::RaisePermissionsChanged(int32_t applicationMask, const QString& permissionName) {
+    raise(true, applicationMask, permissionName);
+}
+
+void DirectoryUser::RaisePreferencesChanged(int32_t applicationMask, const QString& preferenceName) {
+    raise(false, applicationMask, preferenceName);
+}
+
+void DirectoryUser::raise(bool permissions, int32_t applicationMask, const QString& name) {
+    // Listeners may add or remove listeners while they are called: each one
+    // is looked up again just before its call.
+    std::vector<int32_t> ids;
+    for (const auto& [id, listener] : listeners_)
+        if (listener.permissions == permissions) ids.push_back(id);
+    for (const int32_t id : ids) {
+        const auto found = listeners_.find(id);
+        if (found == listeners_.end()) continue;
+        const auto call = found->second.call;   // stays valid if the listener removes itself
+        call(applicationMask, name);
+    }
 }
 
 DirectoryEventLog::DirectoryEventLog(std::shared_ptr<DirectoryStore> store) : store_(std::move(store)) {}
@@ -163,8 +214,7 @@ void DirectoryUser::SetPermission(const QString& permissionName, bool granted) {
         namedPermissions_ << permissionName;
     else
         namedPermissions_.removeIf([&](const QString& n) { return n.compare(permissionName, Qt::CaseInsensitive) == 0; });
-    const auto listeners = permissionListeners_;
-    for (const auto& listener : listeners) listener(2, permissionName);
+    raise(true, kEngineControls, permissionName);
 }
 
 int32_t DirectoryEventLog::RegisterApplication(int32_t, const QString&) { return 0; }

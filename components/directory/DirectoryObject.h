@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -45,14 +46,39 @@ private:
     bool playNone_ = false;
 };
 
+// What a user may do with one cart.
+struct CartRights {
+    bool Play = false;
+    bool Edit = false;
+};
+
+// The logged-in user as the engine's controls and the cart store see it: the
+// cart rights (play and edit, asked per cart), named permissions, the user's
+// preferences (display modes, cart fonts, search history ...) and two
+// events, PermissionsChanged and PreferencesChanged, that listeners hear
+// with an application mask (bit 2: the engine's controls) and a name (empty:
+// every permission or preference).
 class ORVALE_VISIBLE DirectoryUser {
 public:
     DirectoryUser(QString name, CartPermissions permissions, bool settingsRight);
+    ~DirectoryUser();
+    // Listeners and the preferences' change listener point at this object.
+    DirectoryUser(const DirectoryUser&) = delete;
+    DirectoryUser& operator=(const DirectoryUser&) = delete;
+
+    // The application mask of the engine's controls in the two events.
+    static constexpr int32_t kEngineControls = 2;
+
     QString Name() const { return name_; }
     const CartPermissions& Permissions() const { return permissions_; }
-    void SetPermissions(CartPermissions permissions) { permissions_ = std::move(permissions); }
+    // The user's rights on one cart.
+    CartRights Permissions(int32_t cartNumber) const;
+    // Replaces the cart rights; every listener hears PermissionsChanged with
+    // an empty name.
+    void SetPermissions(CartPermissions permissions);
     // The user's preferences; never null (in memory unless the directory
-    // gave the user its stored settings).
+    // gave the user its stored settings).  A changed value is announced as
+    // PreferencesChanged with the preference's name.
     std::shared_ptr<UserPreferences> Preferences() const { return preferences_; }
     void SetPreferences(std::shared_ptr<UserPreferences> preferences);
     bool SettingsRight() const { return settingsRight_; }
@@ -69,7 +95,16 @@ public:
     bool HasPermission(const QString& permissionName) const;
     void SetPermission(const QString& permissionName, bool granted);
     using PermissionsListener = std::function<void(int32_t applicationMask, const QString& permissionName)>;
-    void OnPermissionsChanged(PermissionsListener listener) { permissionListeners_.push_back(std::move(listener)); }
+    using PreferencesListener = std::function<void(int32_t applicationMask, const QString& preferenceName)>;
+    // A listener stays until RemoveListener is given the number returned
+    // (a listener may remove itself or another while it is called).
+    int32_t OnPermissionsChanged(PermissionsListener listener);
+    int32_t OnPreferencesChanged(PreferencesListener listener);
+    void RemoveListener(int32_t listenerId);
+    // Announces a change made elsewhere (the administration, another
+    // workstation) to every listener.
+    void RaisePermissionsChanged(int32_t applicationMask, const QString& permissionName);
+    void RaisePreferencesChanged(int32_t applicationMask, const QString& preferenceName);
 
     // The user's preference store for carts the user made: the numbers handed
     // in, newest last.
@@ -82,7 +117,13 @@ private:
     bool settingsRight_;
     QString description_;
     QStringList namedPermissions_;
-    std::vector<PermissionsListener> permissionListeners_;
+    void raise(bool permissions, int32_t applicationMask, const QString& name);
+    struct Listener {
+        bool permissions;   // PermissionsChanged, else PreferencesChanged
+        std::function<void(int32_t, const QString&)> call;
+    };
+    std::map<int32_t, Listener> listeners_;
+    int32_t nextListener_ = 1;
     std::vector<int32_t> preferredCarts_;
     std::shared_ptr<UserPreferences> preferences_;
 };

@@ -25,9 +25,14 @@ std::optional<QString> UserPreferences::stored(const QString& name) const {
 }
 
 void UserPreferences::store(const QString& name, const std::optional<QString>& value) {
+    const bool changed = stored(name).value_or(QString()) != value.value_or(QString());
     values_[name.toUpper()] = value;
     // The backing store knows no removal: an empty text stands for "not set".
     if (writer_) writer_(name, value.value_or(QString()));
+    if (changed && changed_) {
+        const ChangeListener listener = changed_;   // the listener may replace itself
+        listener(name);
+    }
 }
 
 QVariant UserPreferences::GetPreference(const QString& name, const QVariant& fallback) const {

@@ -25,6 +25,11 @@ public:
     UserPreferences() = default;
     UserPreferences(Reader reader, Writer writer) : reader_(std::move(reader)), writer_(std::move(writer)) {}
 
+    // Told the name of every preference whose value a write changed (the
+    // directory user passes it on as its PreferencesChanged event).
+    using ChangeListener = std::function<void(const QString& name)>;
+    void SetChangeListener(ChangeListener listener) { changed_ = std::move(listener); }
+
     // The stored value, or the default when the preference was never set.
     // A stored value comes back in the default's type (Boolean, number or
     // text); with an invalid default it comes back as text.
@@ -65,6 +70,7 @@ private:
 
     Reader reader_;
     Writer writer_;
+    ChangeListener changed_;
     // Values read or written so far, by upper-cased name; nullopt: not set.
     mutable std::map<QString, std::optional<QString>> values_;
 };

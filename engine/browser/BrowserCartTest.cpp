@@ -93,7 +93,7 @@ bool BrowserCartTest::audioChecks(const cHardDiskItem& cart, const QString& audi
 }
 
 bool BrowserCartTest::mayEdit(const QString& reference) const {
-    return user_ && user_->Permissions().CanEditCart(int32_t(vb::Val(reference)));
+    return user_ && user_->Permissions(int32_t(vb::Val(reference))).Edit;
 }
 
 bool BrowserCartTest::lengthCheck(const QString& reference, cHardDiskItem& tested, cHardDiskItem& current,

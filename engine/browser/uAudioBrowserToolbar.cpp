@@ -53,8 +53,8 @@ void uAudioBrowser::UpdateCartCommands() {
             const int32_t flags = store_->Flags();
             const int32_t number = numberOf(hdReference_);
             play = cart->AudioLength() > 0 && (flags & afPlayableAudio) && currentUser_ &&
-                   currentUser_->Permissions().CanPlayCart(number);
-            edit = (flags & afSaveableAudio) && currentUser_ && currentUser_->Permissions().CanEditCart(number);
+                   currentUser_->Permissions(number).Play;
+            edit = (flags & afSaveableAudio) && currentUser_ && currentUser_->Permissions(number).Edit;
         }
     }
     SetEnabled(*this, {"play"}, play);

@@ -5,6 +5,8 @@
 
 using orvale::components::CartPermissions;
 using orvale::components::DirectoryObject;
+using orvale::components::DirectoryUser;
+using orvale::components::UserPreferences;
 
 namespace {
 
@@ -91,6 +93,109 @@ TEST(Directory, DamagedFileDoesNotOpen) {
     EXPECT_NE(dir.OpenDirectoryFile(kFile), 0);
     EXPECT_FALSE(dir.IsOpen());
     EXPECT_NE(dir.Login(4, "x", true), 0);
+}
+
+// What the user's listeners heard: "perm:" or "pref:", the mask and the name.
+struct Heard {
+    QStringList lines;
+    void listen(DirectoryUser& user) {
+        user.OnPermissionsChanged([this](int32_t mask, const QString& name) { lines << QStringLiteral("perm:%1:%2").arg(mask).arg(name); });
+        user.OnPreferencesChanged([this](int32_t mask, const QString& name) { lines << QStringLiteral("pref:%1:%2").arg(mask).arg(name); });
+    }
+};
+
+TEST(DirectoryUser, RightsPerCartPlayAndEdit) {
+    CartPermissions rights(0, QStringLiteral("1-10"));
+    rights.SetPlayRanges(QStringLiteral("5-20"));
+    DirectoryUser user(QStringLiteral("Presenter"), rights, false);
+    struct Case { int32_t cart; bool play; bool edit; };
+    for (const Case c : {Case{1, false, true}, Case{7, true, true}, Case{15, true, false}, Case{30, false, false}}) {
+        EXPECT_EQ(user.Permissions(c.cart).Play, c.play) << c.cart;
+        EXPECT_EQ(user.Permissions(c.cart).Edit, c.edit) << c.cart;
+    }
+    // No play list: every cart plays; an unreadable one: none does.
+    DirectoryUser everyone(QStringLiteral("a"), CartPermissions(-1, {}), false);
+    EXPECT_TRUE(everyone.Permissions(99999).Play);
+    EXPECT_FALSE(everyone.Permissions(1).Edit);
+    rights.SetPlayRanges(QStringLiteral("x"));
+    everyone.SetPermissions(rights);
+    EXPECT_FALSE(everyone.Permissions(7).Play);
+}
+
+TEST(DirectoryUser, ChangesReachTheListenersUntilRemoved) {
+    DirectoryUser user(QStringLiteral("Presenter"), CartPermissions(0, {}), false);
+    Heard heard;
+    heard.listen(user);
+    user.SetPermissions(CartPermissions(0, QStringLiteral("1-5")));
+    user.SetPermission(QLatin1String(DirectoryUser::SaveSharedPadRuns), true);
+    user.SetPermission(QStringLiteral("savesharedpadruns"), true);   // already granted: no event
+    auto prefs = user.Preferences();
+    prefs->SetPreference(QStringLiteral("AudioFullBrowserDisplayMode"), 1, 3);
+    prefs->SetPreference(QStringLiteral("AudioFullBrowserDisplayMode"), 1, 3);   // unchanged: no event
+    prefs->SetPreference(QStringLiteral("AudioFullBrowserDisplayMode"), 3, 3);   // back to the default
+    prefs->SetShowEmptyCarts(true);
+    prefs->AddSearchHistory(QStringLiteral("news"));
+    user.RaisePreferencesChanged(6, QString());
+    EXPECT_EQ(heard.lines, QStringList({"perm:2:", "perm:2:SaveSharedPadRuns", "pref:2:AudioFullBrowserDisplayMode",
+                                        "pref:2:AudioFullBrowserDisplayMode", "pref:2:ShowEmptyCarts",
+                                        "pref:2:SearchHistory", "pref:6:"}));
+
+    // A listener that removes itself and the next one while called.
+    DirectoryUser other(QStringLiteral("b"), CartPermissions(0, {}), false);
+    QStringList calls;
+    int32_t second = 0;
+    const int32_t first = other.OnPreferencesChanged([&](int32_t, const QString&) {
+        calls << QStringLiteral("first");
+        other.RemoveListener(first);
+        other.RemoveListener(second);
+    });
+    second = other.OnPreferencesChanged([&](int32_t, const QString&) { calls << QStringLiteral("second"); });
+    other.RaisePreferencesChanged(2, QString());
+    other.RaisePreferencesChanged(2, QString());
+    EXPECT_EQ(calls, QStringList({"first"}));
+}
+
+TEST(DirectoryUser, PreferencesOutliveTheirUserQuietly) {
+    std::shared_ptr<UserPreferences> kept;
+    {
+        DirectoryUser user(QStringLiteral("Presenter"), CartPermissions(0, {}), false);
+        Heard heard;
+        heard.listen(user);
+        kept = user.Preferences();
+    }
+    kept->SetCartFont(QFont(QStringLiteral("Arial"), 14));   // no user left to tell
+    EXPECT_EQ(kept->CartFont().pointSize(), 14);
+}
+
+TEST(UserPreferences, TypedValuesDefaultsAndSearchHistory) {
+    std::map<QString, QString> backing;
+    UserPreferences prefs([&](const QString& key) -> std::optional<QString> {
+                              const auto found = backing.find(key);
+                              return found == backing.end() ? std::nullopt : std::optional<QString>(found->second);
+                          },
+                          [&](const QString& key, const QString& value) { backing[key] = value; return true; });
+    EXPECT_EQ(prefs.GetPreference(QStringLiteral("AudioMiniBrowserDisplayMode"), 2).toInt(), 2);
+    prefs.SetPreference(QStringLiteral("AudioMiniBrowserDisplayMode"), 1, 2);
+    EXPECT_EQ(backing[QStringLiteral("AudioMiniBrowserDisplayMode")], QStringLiteral("1"));
+    EXPECT_EQ(prefs.GetPreference(QStringLiteral("audiominibrowserdisplaymode"), 2).toInt(), 1);
+    prefs.SetPreference(QStringLiteral("AudioMiniBrowserDisplayMode"), 2, 2);   // the default is not kept
+    EXPECT_EQ(backing[QStringLiteral("AudioMiniBrowserDisplayMode")], QString());
+    EXPECT_FALSE(prefs.ShowEmptyCarts());
+    prefs.SetShowEmptyCarts(true);
+    EXPECT_TRUE(prefs.ShowEmptyCarts());
+    EXPECT_EQ(prefs.CartbankFont().family(), QStringLiteral("Arial"));
+
+    // Newest first, a repeat (in any case) moves to the front, blanks are not kept.
+    EXPECT_FALSE(prefs.AddSearchHistory(QStringLiteral("   ")));
+    for (const char* text : {"news", "Jingle", "NEWS", "weather"}) prefs.AddSearchHistory(QLatin1String(text));
+    ASSERT_EQ(prefs.SearchHistoryCount(), 3);
+    EXPECT_EQ(prefs.SearchHistoryItem(1), QStringLiteral("weather"));
+    EXPECT_EQ(prefs.SearchHistoryItem(2), QStringLiteral("NEWS"));
+    EXPECT_EQ(prefs.SearchHistoryItem(3), QStringLiteral("Jingle"));
+    EXPECT_EQ(prefs.SearchHistoryItem(4), QString());
+    for (int i = 0; i < 30; ++i) prefs.AddSearchHistory(QStringLiteral("t%1").arg(i));
+    EXPECT_EQ(prefs.SearchHistoryCount(), UserPreferences::kSearchHistoryLimit);
+    EXPECT_EQ(prefs.SearchHistoryItem(1), QStringLiteral("t29"));
 }
 
 } // namespace

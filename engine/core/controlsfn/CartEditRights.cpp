@@ -21,7 +21,7 @@ bool UserCanEditCart(const components::DirectoryUser* user, const QString& HDRef
     if (HDReference.isEmpty() || !user) return false;
     // A number beyond the 32-bit range names no cart anyone may edit.
     const auto cartNumber = platform::vb::CLng(platform::vb::Val(HDReference));
-    const bool allowed = cartNumber && user->Permissions().CanEditCart(*cartNumber);
+    const bool allowed = cartNumber && user->Permissions(*cartNumber).Edit;
     if (!allowed && Prompt)
         platform::Ui().MsgBox(QStringLiteral("You are not allowed to edit cart ") + HDReference,
                               platform::mb::Exclamation);
