@@ -1,0 +1,159 @@
+// Uploads against a real FTP server: what arrives in the user's home folder,
+// cancel between blocks, the failures' result codes, and the login staying
+// out of every response text.
+#include "components/net/cWinINET.h"
+#include "platform/Paths.h"
+#include "testsupport/FtpTestServer.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace orvale::components;
+using orvale::testing::FtpTestServer;
+
+namespace {
+
+const QString kUser = QStringLiteral("podcaster");
+const QString kPassword = QStringLiteral("s3cret-Pa55");
+
+QByteArray pattern(int size) {
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char('a' + i % 26);
+    return bytes;
+}
+
+class FtpTransferTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        server = std::make_unique<FtpTestServer>(home.path(), kUser, kPassword, quota);
+        ASSERT_TRUE(server->Start());
+    }
+    QString local(const QString& name, const QByteArray& bytes) {
+        const QString path = QDir(orvale::platform::paths::MachineRoot()).filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    QByteArray remote(const QString& name) const {
+        QFile file(QDir(home.path()).filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    tyFtpLogin login() const { return {QStringLiteral("127.0.0.1"), server->Port(), kUser, kPassword, false}; }
+
+    int64_t quota = -1;
+    QTemporaryDir home;
+    std::unique_ptr<FtpTestServer> server;
+};
+
+TEST_F(FtpTransferTest, UploadsInBlocksWithProgressIntoSubFolders) {
+    const QByteArray bytes = pattern(5000);   // two full blocks and 904 bytes
+    const QString file = local(QStringLiteral("episode.mp3"), bytes);
+    FtpConnection connection(login());
+    ASSERT_TRUE(connection.Connect());
+    cWinINET inet;
+    std::vector<int16_t> progress;
+    QObject::connect(&inet, &cWinINET::UploadProgress, [&](int16_t p, bool&) { progress.push_back(p); });
+
+    EXPECT_EQ(inet.UploadFile(file, QStringLiteral("pod/2026/episode.mp3"), {}, {}, &connection), urSuccessful);
+    EXPECT_EQ(remote(QStringLiteral("pod/2026/episode.mp3")), bytes);
+    // 2048/5000 = 40.96 %, 4096/5000 = 81.92 %, then all of it.
+    EXPECT_EQ(progress, (std::vector<int16_t>{41, 82, 100}));
+    EXPECT_TRUE(connection.IsOpen());
+
+    // The same connection serves the next call from the login folder again.
+    EXPECT_EQ(inet.UploadFile(file, QStringLiteral("top.mp3"), {}, {}, &connection), urSuccessful);
+    EXPECT_EQ(remote(QStringLiteral("top.mp3")), bytes);
+    EXPECT_TRUE(connection.Exists(QStringLiteral("pod/2026/episode.mp3")));
+    EXPECT_TRUE(connection.Rename(QStringLiteral("top.mp3"), QStringLiteral("pod/moved.mp3")));
+    EXPECT_EQ(remote(QStringLiteral("pod/moved.mp3")), bytes);
+    EXPECT_TRUE(connection.Delete(QStringLiteral("pod/moved.mp3")));
+    EXPECT_FALSE(connection.Exists(QStringLiteral("pod/moved.mp3")));
+}
+
+TEST_F(FtpTransferTest, OwnConnectionFromServerAndNameAndTemporaryUploadReplacesTheOldFile) {
+    const QString file = local(QStringLiteral("feed.xml"), pattern(300));
+    FtpConnection first(login());
+    ASSERT_TRUE(first.Connect());
+    cWinINET inet;
+    ASSERT_EQ(inet.UploadFile(file, QStringLiteral("feed.xml"), {}, {}, &first), urSuccessful);
+
+    const QByteArray newer = pattern(700).toUpper();
+    const QString second = local(QStringLiteral("feed2.xml"), newer);
+    EXPECT_EQ(inet.UploadFile(second, QStringLiteral("feed.xml"), {}, {}, &first, true), urSuccessful);
+    EXPECT_EQ(remote(QStringLiteral("feed.xml")), newer);
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList{QStringLiteral("feed.xml")});
+
+    // Without a connection of the caller's: "server/name" on port 21, which
+    // nothing listens on here.
+    EXPECT_EQ(inet.UploadFile(file, QStringLiteral("127.0.0.1/feed.xml"), kUser, kPassword), urCannotConnect);
+}
+
+TEST_F(FtpTransferTest, CancelInTheFirstProgressLeavesNothingOnTheServer) {
+    const QString file = local(QStringLiteral("big.mp3"), pattern(20000));
+    FtpConnection connection(login());
+    ASSERT_TRUE(connection.Connect());
+    cWinINET inet;
+    int events = 0;
+    QObject::connect(&inet, &cWinINET::UploadProgress, [&](int16_t, bool& cancel) {
+        ++events;
+        cancel = true;
+    });
+    EXPECT_EQ(inet.UploadFile(file, QStringLiteral("big.mp3"), {}, {}, &connection), urCancelled);
+    EXPECT_EQ(events, 1);
+    EXPECT_FALSE(QFile::exists(QDir(home.path()).filePath(QStringLiteral("big.mp3"))));
+}
+
+TEST_F(FtpTransferTest, FailuresGiveTheirCodes) {
+    FtpConnection connection(login());
+    ASSERT_TRUE(connection.Connect());
+    cWinINET inet;
+    const QString file = local(QStringLiteral("a.mp3"), pattern(10));
+    EXPECT_EQ(inet.UploadFile(local(QStringLiteral("empty.mp3"), {}), QStringLiteral("e.mp3"), {}, {}, &connection),
+              urCannotReadSource);
+    EXPECT_EQ(inet.UploadFile(QStringLiteral("/no/such/file.mp3"), QStringLiteral("e.mp3"), {}, {}, &connection),
+              urCannotReadSource);
+    EXPECT_EQ(inet.UploadFile(file, QString(), {}, {}, &connection), urCannotWriteDestination);
+    // A name with a line break could smuggle a command of its own.
+    EXPECT_EQ(inet.UploadFile(file, QStringLiteral("x\r\nDELE a.mp3"), {}, {}, &connection), urCannotWriteDestination);
+    EXPECT_FALSE(connection.Rename(QStringLiteral("a"), QStringLiteral("b\nDELE c")));
+
+    FtpConnection wrong({QStringLiteral("127.0.0.1"), server->Port(), kUser, QStringLiteral("not-it-9"), false});
+    EXPECT_FALSE(wrong.Connect());
+    EXPECT_TRUE(wrong.LastResponse().startsWith(QStringLiteral("530"))) << qPrintable(wrong.LastResponse());
+    EXPECT_FALSE(cWinINET::GetLastInternetResponse().contains(QStringLiteral("not-it-9")));
+    EXPECT_FALSE(connection.LastResponse().contains(kPassword));
+}
+
+TEST_F(FtpTransferTest, AServerThatGoesAwayMidTransferFailsTheUpload) {
+    const QString file = local(QStringLiteral("big.mp3"), pattern(40000));
+    FtpConnection connection(login());
+    ASSERT_TRUE(connection.Connect());
+    cWinINET inet;
+    QObject::connect(&inet, &cWinINET::UploadProgress, [&](int16_t, bool&) { server->Kill(); });
+    EXPECT_EQ(inet.UploadFile(file, QStringLiteral("big.mp3"), {}, {}, &connection), urCannotWriteDestination);
+}
+
+class FtpQuotaTest : public FtpTransferTest {
+protected:
+    FtpQuotaTest() { quota = 3000; }
+};
+
+TEST_F(FtpQuotaTest, AnUploadOverTheQuotaFails) {
+    FtpConnection connection(login());
+    ASSERT_TRUE(connection.Connect());
+    cWinINET inet;
+    EXPECT_EQ(inet.UploadFile(local(QStringLiteral("small.xml"), pattern(100)), QStringLiteral("small.xml"), {}, {},
+                              &connection),
+              urSuccessful);
+    EXPECT_EQ(inet.UploadFile(local(QStringLiteral("big.mp3"), pattern(9000)), QStringLiteral("big.mp3"), {}, {},
+                              &connection),
+              urCannotWriteDestination);
+    // The connection is still usable for what follows.
+    EXPECT_TRUE(connection.Exists(QStringLiteral("small.xml")));
+}
+
+} // namespace
