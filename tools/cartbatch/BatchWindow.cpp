@@ -70,7 +70,7 @@ BatchWindow::BatchWindow(const tyBatchWindowLayout& layout, QWidget* parent) : Q
     cmdStop->setEnabled(false);
 
     for (QLineEdit* box : {txtStart, txtEnd}) box->installEventFilter(this);
-    connect(cmdStart, &QPushButton::clicked, this, [this] { Run(); });
+    connect(cmdStart, &QPushButton::clicked, this, [this] { StartClicked(); });
     connect(cmdStop, &QPushButton::clicked, this, [this] { cmdStop->setEnabled(false); });
 }
 
@@ -205,6 +205,8 @@ int RunBatchProgram(const std::function<std::unique_ptr<BatchWindow>()>& makeWin
         if (window->Load()) {
             window->exec();
             status = 0;
+        } else {
+            status = window->ExitStatus();
         }
     }
     TerminateTool();

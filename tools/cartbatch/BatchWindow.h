@@ -37,8 +37,10 @@ public:
     // The start-up after the tool frame's InitialiseTool: the tool's checks,
     // the range defaults, the store's number of carts and the tool's options.
     // False when a check failed and the window is to be unloaded.
-    bool Load();
+    virtual bool Load();
     bool Running() const;
+    // The program's exit status when Load() ended the window without showing it.
+    virtual int ExitStatus() const { return 1; }
 
     QLabel* lblNumberCartsDesc;
     QLabel* lblNumberCarts;
@@ -74,6 +76,9 @@ protected:
     // The tool's message at the end of a run, given the carts it changed.
     virtual void EndMessage(int32_t) {}
 
+    // What the Start button does: the range walk unless the tool runs its own.
+    virtual void StartClicked() { Run(); }
+
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -82,11 +87,13 @@ protected:
     static constexpr int kOptionsTop = 54;
     // A message box with the application title.
     static int Tell(const QString& text, int style);
+    // The action line, repainted at once.
+    void SetAction(const QString& text);
+    // Start, the range boxes and the tool's options locked (true) or free.
+    void LockRange(bool locked);
 
 private:
     void Run();
-    void SetAction(const QString& text);
-    void LockRange(bool locked);
 };
 
 // The whole program of a batch tool: the tool frame's start-up with the

@@ -5,10 +5,12 @@
 #include "platform/Paths.h"
 #include "platform/UiService.h"
 #include "tools/bankloader/demo/DemoImportStation.h"
+#include "tools/cartbatch/frmCaptionLoader.h"
 #include "tools/cartbatch/frmCaptionShifter.h"
 #include "tools/cartbatch/frmCaptionSqueeze.h"
 #include "tools/cartbatch/frmJoiner.h"
 #include "tools/cartbatch/frmUnjoiner.h"
+#include "tools/common/controls/uFilePathBrowse.h"
 #include "tools/common/frame/ToolFrame.h"
 #include "tools/common/program/ToolProgram.h"
 #include <QApplication>
@@ -40,7 +42,8 @@ void save(QWidget& widget, const QString& name) {
 }
 
 void render(platform::ScriptedUi& ui, const tyApplicationInfo& application,
-            const std::function<std::unique_ptr<BatchWindow>()>& make) {
+            const std::function<std::unique_ptr<BatchWindow>()>& make,
+            const std::function<void(BatchWindow&)>& prepare = {}) {
     SetToolApplication(application);
     std::unique_ptr<BatchWindow> window = make();
     if (!window->Load()) {
@@ -48,6 +51,7 @@ void render(platform::ScriptedUi& ui, const tyApplicationInfo& application,
         ++failures;
         return;
     }
+    if (prepare) prepare(*window);
     save(*window, window->objectName());
     window->txtStart->setText(QStringLiteral("1"));
     window->txtEnd->setText(QStringLiteral("12"));
@@ -83,6 +87,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "could not make the demo station\n");
         return 1;
     }
+    // The title import reads a small list of its own.
+    const QString list = QStringLiteral("c:\\Titles for the Cartbank.csv");
+    QFile listFile(platform::paths::ToNative(list));
+    if (listFile.open(QIODevice::WriteOnly)) listFile.write("CartNo,ItemTitle,ArtistName1\r\n1,Morning Show,Jingles\r\n2,News,Bed\r\n");
+    listFile.close();
+    render(*ui, BankCaptionLoaderApplication(), [] { return std::make_unique<frmCaptionLoader>(); },
+           [&](BatchWindow& window) { static_cast<frmCaptionLoader&>(window).uCSVBrowser->SetFilePath(list); });
     render(*ui, BankCaptionShifterApplication(), [] { return std::make_unique<frmCaptionShifter>(); });
     render(*ui, BankCaptionSqueezeApplication(), [] { return std::make_unique<frmCaptionSqueeze>(); });
     render(*ui, BankJoinerApplication(), [] { return std::make_unique<frmJoiner>(); });

@@ -27,9 +27,9 @@ protected:
     }
 
     // Starts the tool frame and logs the editor in.
-    void Start(const tyApplicationInfo& application, int32_t cartRight = 1) {
+    void Start(const tyApplicationInfo& application, int32_t cartRight = 1, const QStringList& arguments = {}) {
         SetToolApplication(application);
-        SetToolCommandLine(QStringList{});
+        SetToolCommandLine(arguments);
         ASSERT_TRUE(InitialiseTool(0, false, QString()));
         directory = std::make_shared<components::DirectoryObject>();
         ASSERT_EQ(directory->OpenDirectoryFile(QStringLiteral("c:\\Dir\\Directory.db")), 0);

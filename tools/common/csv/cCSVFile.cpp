@@ -108,7 +108,7 @@ int32_t cCSVFile::CreateFile(const QString& fileName, bool overwrite, const QStr
     return kNoError;
 }
 
-int32_t cCSVFile::OpenFile(const QString& fileName) {
+int32_t cCSVFile::OpenFile(const QString& fileName, const QString& separator) {
     if (fileMode_ != kModeNone) return kAlreadyOpen;
     if (fileName.isEmpty()) return kInvalidParameter;
     if (!platform::fs::FileExists(fileName)) return kMissing;
@@ -144,6 +144,7 @@ int32_t cCSVFile::OpenFile(const QString& fileName) {
             unknownHeaders_.append(line.mid(1));
         }
     }
+    if (!separator.isEmpty()) separator_ = separator;
     ParseFieldLine();
     filename_ = fileName;
     fileMode_ = kModeRead;

@@ -45,7 +45,9 @@ public:
 
     int32_t CreateFile(const QString& fileName, bool overwrite, const QString& formatVersion,
                        const QString& separator);
-    int32_t OpenFile(const QString& fileName);
+    // A separator given here (not empty) splits the file's field names and
+    // records in place of the one its "#Separator:" line names.
+    int32_t OpenFile(const QString& fileName, const QString& separator = QString());
     void CloseFile();
     // CloseFile that says whether a file being written was written whole and
     // put in place (0), or not (103, and the old file stays).

@@ -1,0 +1,30 @@
+// One record of a title-import CSV file made into a cart record, and that
+// record applied onto a cart of the store: the titles, and on request the
+// timing points and the ending, held within the cart's audio.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace orvale {
+
+class cHardDiskItem;
+
+// A new cart record from the record's values and the file's field names,
+// matched whole in lower case (the later of two columns of one field wins);
+// null when either list is empty.  With numericReference the cart number is
+// read as a number and written back in plain decimal ("007" names cart 7).
+std::shared_ptr<cHardDiskItem> CreateCartFromRecord(const QStringList& record, const QStringList& fieldNames,
+                                                    bool numericReference);
+
+// The title clean-up: blanks trimmed and one pair of enclosing double
+// quotes removed, so a list written by the cart lister reads back as written.
+QString CleanCaptionText(const QString& value);
+
+// The titles (and with importTiming the points and the ending) of `record`
+// onto `cart`, whose audio is `totalLength` seconds long, then every point
+// held within the audio.  True when all three title lines are empty and the
+// audio has a length: the store is then to re-import the cart's audio file.
+bool ApplyCaptionRecord(const cHardDiskItem& record, cHardDiskItem& cart, bool importTiming, float totalLength);
+
+} // namespace orvale
