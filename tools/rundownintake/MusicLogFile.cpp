@@ -75,13 +75,13 @@ void ApplyEndMark(const QString& line, cLogItem& item) {
 
 } // namespace
 
-bool ReadHourHeader(cLogLines& file, const QString& line, tySerialDate& moment, QString& clockName) {
+bool ReadHourHeader(cLogLines& file, const QString& line, tySerialDate& moment, QString& clockName, bool silent) {
     if (Columns(line, 2, 1) != QLatin1String("*")) {
         int dateEnd = 0;
         const QString dateWord = WordAt(line, 2, dateEnd);
         const auto day = ParseShortDate(dateWord);
         if (!day || dateEnd == 0) {
-            ReportError(kDateProblem, 0, false);
+            ReportError(kDateProblem, 0, silent);
             return false;
         }
         int hourEnd = 0;
@@ -97,13 +97,13 @@ bool ReadHourHeader(cLogLines& file, const QString& line, tySerialDate& moment, 
     if (LeadingNumber(Columns(current, 14, 2)) < 20) current = current.left(13) + QStringLiteral("20") + Columns(current, 14);
     const auto day = ParseShortDate(Columns(current, 7));
     if (!day) {
-        ReportError(kDateProblem, 0, false);
+        ReportError(kDateProblem, 0, silent);
         return false;
     }
     if (!FindLabel(file, current, QStringLiteral("Hour :"))) return false;
     const double hour = LeadingNumber(Columns(current, 7));
     if (hour < 0 || hour > 23) {
-        ReportError(kTimeProblem, 0, false);
+        ReportError(kTimeProblem, 0, silent);
         return false;
     }
     if (!FindLabel(file, current, QStringLiteral("Clock:"))) return false;

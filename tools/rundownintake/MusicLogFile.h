@@ -39,8 +39,9 @@ using RangeTest = std::function<bool(const QString& HDRef, const QString& RangeS
 // Reads the hour header the current "+" line opens: its moment (the date at
 // the hour's start) and clock name.  The block form ("+*") reads on through
 // the "Date :", "Hour :" and "Clock:" lines.  An unreadable date or hour is
-// reported (not silently) and gives false.
-bool ReadHourHeader(cLogLines& file, const QString& line, tySerialDate& moment, QString& clockName);
+// reported (in a box unless silent; always in the debug log) and gives false.
+bool ReadHourHeader(cLogLines& file, const QString& line, tySerialDate& moment, QString& clockName,
+                    bool silent = false);
 
 // Fills a new item from an "@" or "#" line; an "@" line takes one or two
 // continuation lines from the file.

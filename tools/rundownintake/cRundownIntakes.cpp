@@ -60,7 +60,8 @@ bool cMusicRundownIntake::CheckReady() {
                           QStringLiteral("Music Logs Directory"));
 }
 
-cAdvertRundownIntake::cAdvertRundownIntake(std::shared_ptr<cStationDatabase> database) : database_(std::move(database)) {}
+cAdvertRundownIntake::cAdvertRundownIntake(std::shared_ptr<cStationDatabase> database, frmLogImportProgress* progress)
+    : database_(std::move(database)), progress_(progress) {}
 
 tyLogFileNaming cAdvertRundownIntake::Naming() const {
     tyLogFileNaming naming;

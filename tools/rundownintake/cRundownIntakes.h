@@ -3,13 +3,20 @@
 // each call, so a change of settings takes effect on the next call.
 #pragma once
 #include "tools/rundownintake/LogFileScan.h"
+#include "tools/rundownintake/MusicLogFile.h"
 #include "tools/rundownintake/iRundownIntake.h"
 #include <QPointer>
 #include <memory>
 
 namespace orvale {
+class cLogItem;
+class cLogItems;
 class cStationDatabase;
 class frmLogImportProgress;
+namespace rundownintake {
+class cImportReports;
+class cRunProgress;
+}
 
 class cMusicRundownIntake : public iRundownIntake {
 public:
@@ -19,25 +26,55 @@ public:
     bool ScanLogFilesForDateRanges(tySerialDate& sdStart, tySerialDate& sdEnd) override;
     // True when the music log folder is set and exists; else says why.
     bool CheckReady() override;
+    // Tidies the report files, purges old log entries, sends the hours of
+    // the range that the log does not hold yet and shows the error report;
+    // true when at least one hour was written.  A silent station database
+    // (an unattended run) shows nothing and never waits.
+    bool ImportLogFiles(tySerialDate& sdStart, tySerialDate& sdEnd) override;
     rundownintake::tyLogFileNaming Naming() const;
+    // Where the report files go; the program's folder unless set.
+    void SetReportFolder(const QString& folder) { reportFolder_ = folder; }
+    QString ReportFolder() const;
 
 private:
+    using Progress = rundownintake::cRunProgress;
+    using Reports = rundownintake::cImportReports;
+    bool SendMusicLogs(const tySerialDate& start, const tySerialDate& end, const Reports& reports, Progress& progress);
+    bool CheckCartAudio(cLogItems* list, const tySerialDate& hour, const std::shared_ptr<cLogItem>& entry,
+                        int16_t playoutMode, const Reports& reports, Progress& progress);
+    bool CheckHourLength(const tySerialDate& hour, cLogItems* list, const rundownintake::tyMusicHourState& state,
+                         const Reports& reports, Progress& progress);
+    bool HourInLog(const tySerialDate& hour) const;
+    rundownintake::tyMusicCartRanges CartRanges() const;
+
     std::shared_ptr<cStationDatabase> database_;
     QPointer<frmLogImportProgress> progress_;
+    QString reportFolder_;
 };
 
 class cAdvertRundownIntake : public iRundownIntake {
 public:
-    explicit cAdvertRundownIntake(std::shared_ptr<cStationDatabase> database);
+    explicit cAdvertRundownIntake(std::shared_ptr<cStationDatabase> database, frmLogImportProgress* progress = nullptr);
     QString GetImportLogFileName(int32_t CurDate) override;
     bool ScanLogFileForDateRange(const QString& SourceFile, tySerialDate& sdStart, tySerialDate& sdEnd) override;
     bool ScanLogFilesForDateRanges(tySerialDate& sdStart, tySerialDate& sdEnd) override;
     // True when the advert log folder is set and exists; else says why.
     bool CheckReady() override;
+    // Fills the empty advert breaks of the range's hours from the day files
+    // and shows the error report; true when the push ran over the whole
+    // range, even with nothing pushed.
+    bool ImportLogFiles(tySerialDate& sdStart, tySerialDate& sdEnd) override;
     rundownintake::tyLogFileNaming Naming() const;
+    void SetReportFolder(const QString& folder) { reportFolder_ = folder; }
+    QString ReportFolder() const;
 
 private:
+    bool PushAdvertLogs(const tySerialDate& start, const tySerialDate& end, const rundownintake::cImportReports& reports,
+                        rundownintake::cRunProgress& progress);
+
     std::shared_ptr<cStationDatabase> database_;
+    QPointer<frmLogImportProgress> progress_;
+    QString reportFolder_;
 };
 
 } // namespace orvale

@@ -1,0 +1,109 @@
+#include "tools/rundownintake/IntakeRun.h"
+#include "Common/General/DebugLog.h"
+#include "cartbank/cHardDiskItem.h"
+#include "components/helpers/DateTimeHelper.h"
+#include "engine/core/cOrvale3.h"
+#include "engine/core/iPlaySysAudio.h"
+#include "platform/UiService.h"
+#include "tools/common/forms/frmLogImportProgress.h"
+#include "tools/common/forms/frmPrintPreview.h"
+#include "tools/common/frame/ToolFrame.h"
+#include <QDate>
+#include <QLocale>
+
+namespace orvale::rundownintake {
+
+namespace {
+const QDate kDayZero(1899, 12, 30);
+const QString kMissingAudio = QStringLiteral("Number of items missing audio:");
+const QString kUnderrunning = QStringLiteral("Number of Underrunning Hours:");
+} // namespace
+
+QString MomentText(const tySerialDate& moment) { return helpers::DateTime().SerialDateText(moment); }
+
+QString LongDayText(int32_t day) { return QLocale::system().toString(kDayZero.addDays(day), QLocale::LongFormat); }
+
+int32_t TodayNumber() { return static_cast<int32_t>(kDayZero.daysTo(QDate::currentDate())); }
+
+QString ProgramFolder() { return InstallFolder(); }
+
+QString ProgramVersionText() {
+    const tyApplicationInfo& app = ToolApplication();
+    return QStringLiteral("%1.%2.%3").arg(app.Major).arg(app.Minor).arg(app.Revision);
+}
+
+void TellUser(const QString& text, bool silent) {
+    if (silent) WriteDebugLog(text, 5);
+    else platform::Ui().MsgBox(text, platform::mb::Information);
+}
+
+std::shared_ptr<cHardDiskItem> CheckScheduledCart(iPlaySysAudio* store, const QString& cart, const QString& title,
+                                                  QString& problem) {
+    problem.clear();
+    std::shared_ptr<cHardDiskItem> item;
+    if (store) {
+        enHDInfoLevel level = hiilBasic;
+        item = store->GetHDItem(cart, level);
+    }
+    const QString start = QStringLiteral(" - Cart ") + cart + QStringLiteral(" ('") + title + QStringLiteral("')");
+    if (!item) problem = start + QStringLiteral(" has been scheduled to play, but does not exist");
+    else if (!(item->TotalLength > 0)) problem = start + QStringLiteral(" has been scheduled to play, but has no audio");
+    return item;
+}
+
+cRunProgress::cRunProgress(frmLogImportProgress* given) : window_(given) {
+    if (!window_) {
+        own_ = std::make_unique<frmLogImportProgress>();
+        window_ = own_.get();
+    }
+}
+
+cRunProgress::~cRunProgress() = default;
+
+void cRunProgress::Start(const QString& currentTask, const QString& overallProcess) {
+    if (!window_) return;
+    window_->SetOverallProcessValue(0);
+    window_->SetCurrentProcessValue(0);
+    window_->SetCurrentTask(currentTask);
+    window_->SetCurrentProcess(QString());
+    window_->SetOverallProcess(overallProcess);
+    window_->Clear(kMissingAudio, kUnderrunning);
+    window_->show();
+}
+
+void cRunProgress::Completed(const QString& overallProcess) {
+    if (!window_) return;
+    window_->SetCurrentTask(QStringLiteral("Closing Scheduled Log"));
+    window_->SetCurrentProcess(QStringLiteral("Tidying Up"));
+    window_->SetOverallProcess(overallProcess);
+    window_->SetCurrentProcessValue(100);
+    window_->SetOverallProcessValue(100);
+}
+
+void cRunProgress::Finish() {
+    if (!window_) return;
+    window_->SetCurrentTask(QString());
+    window_->SetCurrentProcess(QString());
+    window_->SetOverallProcess(QStringLiteral("Finishing"));
+    window_->SetCurrentProcessValue(100);
+    window_->SetOverallProcessValue(100);
+    window_->Clear(QString(), QString());
+    window_->hide();
+}
+
+void ShowRunOutcome(const cImportReports& reports, bool silent) {
+    if (reports.HasErrors()) {
+        // An unattended run never waits on the preview: the report stays in
+        // its file for whoever looks next.
+        if (silent) {
+            WriteDebugLog(QStringLiteral("The import wrote problems to ") + reports.ErrorReport(), 5);
+            return;
+        }
+        frmPrintPreview preview;
+        preview.DisplayFile(reports.ErrorReport(), QStringLiteral("Import Log"), 1, false);
+        return;
+    }
+    TellUser(QStringLiteral("The log was successfully imported into the database"), silent);
+}
+
+} // namespace orvale::rundownintake

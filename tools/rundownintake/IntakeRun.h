@@ -1,0 +1,68 @@
+// What the music send and the advert push share in one import run: the texts
+// of moments and days in report lines, the cart checks, the progress window
+// of the run, the messages that a silent (unattended) run writes to the debug
+// log instead of showing, and the end of a run (the error report shown in the
+// print preview, or the success message).
+#pragma once
+#include "components/common/hvcomct3.h"
+#include "tools/rundownintake/ImportReports.h"
+#include <QPointer>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace orvale {
+class cHardDiskItem;
+class cStationDatabase;
+class frmLogImportProgress;
+class iPlaySysAudio;
+}
+
+namespace orvale::rundownintake {
+
+// A moment of a report line or message (the date and time text of the runs).
+QString MomentText(const tySerialDate& moment);
+// A day in the workstation's long date form.
+QString LongDayText(int32_t day);
+// Today as a day number.
+int32_t TodayNumber();
+// The program's folder: where the report files and "Updates.rtf" lie.
+QString ProgramFolder();
+// "<major>.<minor>.<revision>" of the program.
+QString ProgramVersionText();
+
+// An information message, or its text in the debug log when silent.
+void TellUser(const QString& text, bool silent);
+
+// The cart of a scheduled entry, read at the basic level; null when the
+// store has none.  problem: the report text after the hour's moment
+// (" - Cart ... does not exist" / "... has no audio"), empty when the cart
+// has audio.
+std::shared_ptr<cHardDiskItem> CheckScheduledCart(iPlaySysAudio* store, const QString& cart, const QString& title,
+                                                  QString& problem);
+
+// The progress window of a run: the one given, or one of the run's own.
+class cRunProgress {
+public:
+    explicit cRunProgress(frmLogImportProgress* given);
+    ~cRunProgress();
+    frmLogImportProgress* operator->() const { return window_; }
+    frmLogImportProgress* get() const { return window_; }
+    // Shows the window without waiting, its bars at 0 and the report titles
+    // of both runs set.
+    void Start(const QString& currentTask, const QString& overallProcess);
+    // The closing lines of a run, both bars at 100.
+    void Completed(const QString& overallProcess);
+    // Empties the lines and reports and hides the window.
+    void Finish();
+
+private:
+    std::unique_ptr<frmLogImportProgress> own_;
+    QPointer<frmLogImportProgress> window_;
+};
+
+// Shows the error report when it holds anything (print preview "Import Log",
+// modal; only its debug-log note when silent), else the success message.
+void ShowRunOutcome(const cImportReports& reports, bool silent);
+
+} // namespace orvale::rundownintake

@@ -1,0 +1,249 @@
+// Pushing adverts into breaks: the music import leaves each advert break of
+// an hour as an empty placeholder; the advert import replaces every empty
+// break with the adverts that the day's advert log lists at the break's
+// time, then marks the hour as having its adverts and times it again.
+#include "Common/General/DebugLog.h"
+#include "cartbank/cHardDiskItem.h"
+#include "components/helpers/DateTimeHelper.h"
+#include "components/helpers/FileHelper.h"
+#include "engine/stationdb/cLogItems.h"
+#include "engine/stationdb/cStationDatabase.h"
+#include "engine/stationdb/cStationDatabaseSettings.h"
+#include "tools/common/forms/frmLogImportProgress.h"
+#include "tools/rundownintake/AdvertBreakReader.h"
+#include "tools/rundownintake/AdvertLog_FN.h"
+#include "tools/rundownintake/ImportReports.h"
+#include "tools/rundownintake/IntakeRun.h"
+#include "tools/rundownintake/MusicLogFile.h"
+#include "tools/rundownintake/cRundownIntakes.h"
+#include <QCoreApplication>
+#include <algorithm>
+#include <cmath>
+
+namespace orvale {
+
+using namespace rundownintake;
+
+namespace {
+
+struct tyPushCounts {
+    int32_t BreaksFound = 0;
+    int32_t BreaksLeftEmpty = 0;
+    int32_t AdvertsPushed = 0;
+};
+
+// One advert of a break, from its line of the advert log; its cart is read
+// and checked (a missing or silent cart is reported and still scheduled).
+std::shared_ptr<cLogItem> MakeAdvertItem(const QString& line, float breakSeconds, int32_t cartOffset,
+                                         iPlaySysAudio* store, const QString& moment, const cImportReports& reports,
+                                         cRunProgress& progress) {
+    auto advert = std::make_shared<cLogItem>();
+    advert->ItemType = litAdvert;
+    advert->ReferenceTime = breakSeconds;
+    advert->EstimatedStartTime = breakSeconds;
+    advert->HDReference = AdvertCartWithOffset(line, true, cartOffset);
+    const QString title = GetAdvertLineTitle(line);
+    advert->SetDescription(1, title);
+    if (!advert->HDReference.trimmed().isEmpty()) {
+        QString problem;
+        const auto cart = CheckScheduledCart(store, advert->HDReference, title.trimmed(), problem);
+        advert->hdItem = cart;
+        if (!problem.isEmpty()) {
+            reports.AddError(moment + problem);
+            progress->IncrementReportCount(1);
+        } else {
+            advert->ScheduledLength = cart->Extro();
+            advert->EstimatedLength = cart->Extro();
+        }
+        if (cart && !cart->ItemTitle.trimmed().isEmpty()) {
+            advert->SetDescription(2, cart->ArtistName(1).trimmed());
+            advert->SetDescription(3, cart->description(1).trimmed());
+        }
+    }
+    advert->ItemReference = GetAdvertLineReference(line);
+    advert->SchedulerReference = advert->ItemReference;
+    advert->ActualEndType = retAuto;
+    advert->ScheduledEndType = retAuto;
+    advert->ItemStatus = rstGood;
+    advert->ItemFlags |= rfNotDroppable | rfNotFadeable;
+    return advert;
+}
+
+double NowDateValue() {
+    return helpers::DateTime().DateOfSerialDate(helpers::DateTime().CurrentSerialDate());
+}
+
+} // namespace
+
+QString cAdvertRundownIntake::ReportFolder() const { return reportFolder_.isEmpty() ? ProgramFolder() : reportFolder_; }
+
+bool cAdvertRundownIntake::ImportLogFiles(tySerialDate& sdStart, tySerialDate& sdEnd) {
+    const bool silent = database_ && database_->SilentMode();
+    cImportReports reports(ReportFolder());
+    cRunProgress progress(progress_);
+    reports.Prepare();
+    reports.AddHistory(QStringLiteral("Begin Advert Pusg, ") + MomentText(sdStart) + QStringLiteral(" to ") +
+                       MomentText(sdEnd));
+    reports.AddHistory(QStringLiteral("Pushing Adverts into Station Database ") +
+                       (database_ ? database_->Description() : QString()));
+
+    WriteDebugLog(QStringLiteral("Pushing Adverts"), 5, dmIndent);
+    const bool ran = PushAdvertLogs(sdStart, sdEnd, reports, progress);
+    WriteDebugLog(QStringLiteral("Pushing Adverts Complete"), 5, dmOutdent);
+
+    if (ran) progress.Finish();
+    else reports.AddError(QStringLiteral("Pushing Adverts was abandoned"));
+    ShowRunOutcome(reports, silent);
+    return ran;
+}
+
+bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySerialDate& end,
+                                          const cImportReports& reports, cRunProgress& progress) {
+    if (!database_ || !database_->dbDatabase()) return false;
+    cStationDatabase& db = *database_;
+    const bool silent = db.SilentMode();
+    const auto settings = db.Settings();
+    const QString chainCode = settings ? settings->AdsTXChainCode : QString();
+    const int32_t cartOffset = settings ? settings->AdsCartOffset : 0;
+    const int32_t threshold = settings ? settings->ReportLogUnderrunningThreshold : 0;
+    iPlaySysAudio* store = db.PlayoutSysAudio().get();
+
+    progress.Start(QStringLiteral(" Opening Scheduled Log"), QStringLiteral("Pushing Advert Logs"));
+    cLogItems adverts;
+    tyPushCounts counts;
+    const int32_t days = end.SerialDate - start.SerialDate + 1;
+
+    for (int32_t day = start.SerialDate; day <= end.SerialDate; ++day) {
+        progress->SetCurrentProcess(QStringLiteral("Opening Log for ") + LongDayText(day));
+        const int firstHour = day == start.SerialDate ? std::clamp(int(start.SerialTime / 3600), 0, 23) : 0;
+        const int lastHour = day == end.SerialDate ? std::clamp(int(end.SerialTime / 3600), 0, 23) : 23;
+        const QString fileName = GetAdvertLogFileName(&db, day);
+        if (helpers::Files().FileLength(fileName) <= 0) {
+            reports.AddError(MomentText(tySerialDate{day, 0.0f}) + QStringLiteral(" - the Log File ('") + fileName +
+                             QStringLiteral("') could not be found."));
+            continue;
+        }
+        cLogLines lines;
+        lines.Load(fileName);
+        cAdvertBreakReader reader(std::move(lines));
+
+        for (int hour = firstHour; hour <= lastHour; ++hour) {
+            const float hourSeconds = float(hour * 3600);
+            const int hours = lastHour - firstHour + 1;
+            progress->SetCurrentProcessValue(100 * (hour - firstHour) / hours);
+            progress->SetOverallProcessValue(static_cast<int>(100.0 * (day - start.SerialDate) / days +
+                                                              100.0 * (hour - firstHour) / hours / days));
+            progress->SetCurrentProcess(QStringLiteral("Pushing Adverts for ") + LongDayText(day) +
+                                        QStringLiteral(" %1:00").arg(hour, 2, 10, QLatin1Char('0')));
+            QCoreApplication::processEvents();
+            progress->SetCurrentTask(QStringLiteral("Finding %1:00 in the Scheduled Log").arg(hour));
+
+            const tySerialDate moment{day, hourSeconds};
+            const QString at = MomentText(moment);
+            const double hourReference = cStationDatabase::GetFirstReferenceSD(moment);
+            const auto hourStart = db.GetHourStartLogItem(hourReference);
+            if (!hourStart) {
+                reports.AddError(at + QStringLiteral(" - was not in the Scheduled log, so adverts were not sent"));
+                continue;
+            }
+            const int playoutMode = static_cast<int>(hourStart->Information(1));
+            if (hourStart->ItemFlags & rhsfAdvertsScheduled) {
+                reports.AddError(at + QStringLiteral(" - already had adverts in the Scheduled Log so was not re-sent"));
+                continue;
+            }
+
+            bool corrupt = false;
+            bool pushed = false;
+            bool replaceFailed = false;
+            for (auto item = hourStart; item && !corrupt; item = db.GetNextLogItem(item->Reference, false)) {
+                if (item != hourStart && item->ItemType == litHourStart && item->ReferenceTime != hourSeconds) break;
+                if (item->ItemType != litAdvert || item->ItemStatus != rstBad) continue;
+                const float w = std::round(item->ReferenceTime);
+                ++counts.BreaksFound;
+                const bool toStop = item->ScheduledEndType == retStop;
+                progress->SetCurrentTask(QStringLiteral(" Locating advert break"));
+                if (!reader.Locate(static_cast<int32_t>(w))) {
+                    ++counts.BreaksLeftEmpty;
+                    progress->SetCurrentTask(QStringLiteral(" Searching for next advert"));
+                    continue;
+                }
+                adverts.Clear();
+                bool badLine = false;
+                for (const QString& line : reader.Gather(chainCode, badLine))
+                    adverts.Add(MakeAdvertItem(line, w, cartOffset, store, at, reports, progress));
+                if (badLine) {
+                    reports.AddError(at + QStringLiteral(" - Advert log was corrupt"));
+                    corrupt = true;
+                }
+                if (adverts.Count() > 0 && !corrupt) {
+                    progress->SetCurrentTask(QStringLiteral(" Inserting Adverts into break"));
+                    if (db.ReplaceLogItemWithLogItems(item.get(), &adverts)) {
+                        pushed = true;
+                        if (toStop) {
+                            const auto last = adverts.Item(adverts.Count());
+                            last->ScheduledEndType = retStop;
+                            if (playoutMode != rmAutomation) last->ActualEndType = retStop;
+                            if (!db.SaveLogItem(last->Reference, last.get())) {
+                                reports.AddError(at +
+                                                 QStringLiteral(" - setting a stop on the last advert in the break: ") +
+                                                 helpers::DateTime().FormatSeconds(w, helpers::fsElapsedLong));
+                                corrupt = true;
+                            }
+                        }
+                        counts.AdvertsPushed += adverts.Count();
+                    } else {
+                        // The break stays empty and the hour unmarked, so the
+                        // next push fills it.
+                        reports.AddError(at + QStringLiteral(" - the adverts could not be put into the break at ") +
+                                         helpers::DateTime().FormatSeconds(w, helpers::fsElapsedLong));
+                        replaceFailed = true;
+                    }
+                }
+                progress->SetCurrentTask(QStringLiteral(" Searching for next advert"));
+            }
+
+            if (!corrupt && pushed) {
+                const auto again = db.GetHourStartLogItem(hourReference);
+                if (again) {
+                    if (!replaceFailed) {
+                        again->ItemFlags |= rhsfAdvertsScheduled;
+                        if (!db.SaveLogItem(again->Reference, again.get()))
+                            reports.AddError(at + QStringLiteral(" - could not marked the Scheduled Log as having adverts"));
+                    }
+                    progress->SetCurrentTask(QStringLiteral(" Updating Start Times in Scheduled Log"));
+                    tyCalcStartTimes timing;
+                    timing.rStartIndex = again->Reference;
+                    timing.bUseAutoFadeInfo = true;
+                    timing.sdBaseStartTime = moment;
+                    timing.bUpdateLogEntries = true;
+                    db.UpdateHourStartTimes(timing);
+                } else {
+                    reports.AddError(at + QStringLiteral(" - The Hour Start could not be re-found in the Scheduled Log"));
+                }
+            } else {
+                reports.AddError(at + QStringLiteral(" - no adverts were pushed into the Scheduled Log"));
+            }
+
+            const auto timed = db.GetLogItem(hourReference, false);
+            if (!timed) return false;
+            if (threshold > 0 && timed->EstimatedLength < float(threshold)) {
+                reports.AddError(at + QStringLiteral(" - this hour is only ") +
+                                 helpers::DateTime().FormatSeconds(timed->EstimatedLength, helpers::fsTimeOfDay) +
+                                 QStringLiteral(" minutes long, so may underrun"));
+                progress->IncrementReportCount(2);
+            }
+        }
+        progress->SetCurrentTask(QStringLiteral(" Closing Advert Log File"));
+    }
+
+    progress.Completed(QStringLiteral(" Completed Pushing Advert Logs"));
+    helpers::DateTime().WaitSeconds(0.5);
+    db.UpdateAdvertsLastSent(QStringLiteral("Advert Rundown Intake v") + ProgramVersionText(), NowDateValue());
+    QString summary = QStringLiteral("%1 adverts pushed into %2 ad break(s)").arg(counts.AdvertsPushed).arg(counts.BreaksFound);
+    if (counts.BreaksLeftEmpty > 0)
+        summary += QStringLiteral(" of which %1 break(s) remained empty.").arg(counts.BreaksLeftEmpty);
+    TellUser(summary, silent);
+    return true;
+}
+
+} // namespace orvale

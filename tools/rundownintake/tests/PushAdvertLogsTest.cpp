@@ -1,0 +1,157 @@
+// Pushing adverts into the empty breaks of a temporary station database:
+// break matching against the day file, the stop on a break's last advert,
+// the hour's mark, a failed replacement and the report lines.
+#include "tools/rundownintake/tests/IntakeStation.h"
+#include <QTime>
+
+using namespace orvale;
+using namespace orvale::testing;
+
+namespace {
+
+class PushAdvertLogs : public IntakeStation {
+protected:
+    void SetUp() override {
+        IntakeStation::SetUp();
+        adverts.SetReportFolder("c:\\prog");
+        station.Settings()->AdsTXChainCode = " prim ";
+        station.Settings()->AdsCartOffset = 1000;
+    }
+    bool Push(int firstHour, int32_t lastDay, int lastHour) {
+        tySerialDate start{kLogDay, float(firstHour * 3600)}, end{lastDay, float(lastHour * 3600 + 3599)};
+        return adverts.ImportLogFiles(start, end);
+    }
+    static std::shared_ptr<cLogItem> Break(const char* time, enLogItemEndTypes ending = retAuto) {
+        auto entry = MakeEntry(litAdvert, {}, rstBad);
+        entry->ReferenceTime = float(QTime(0, 0).secsTo(QTime::fromString(time, "hh:mm:ss")));
+        entry->ScheduledEndType = ending;
+        return entry;
+    }
+    cAdvertRundownIntake adverts{Shared()};
+};
+
+TEST_F(PushAdvertLogs, FillsTheBreaksWhoseTimesTheFileHolds) {
+    auto& cart = store->Add("1001", 30, 29.5f);
+    cart.ItemTitle = "Advert A";
+    cart.SetArtistName(1, "Client A");
+    store->MakeUnreadable("1003");
+    AddHourOf({MakeEntry(litSong, "3001"), Break("10:15:00", retStop), Break("10:20:00"), Break("10:45:00")}, 36000);
+    WriteAdvertDay(kLogDay, {AdvertLine("10:00:00", "PRIM", "1", "Too early"), "",
+                             AdvertLine("10:15:00", "PRIM", "1", "First advert", "REF1"),
+                             AdvertLine("10:15:00", "SEC", "2", "Other chain"),
+                             AdvertLine("10:16:00", "prim", "3", "Same break, later time"), "   ",
+                             AdvertLine("10:25:00", "PRIM", "4", "Not a break"), "",
+                             AdvertLine("10:30:00", "PRIM", "5", "Passed over"), "",
+                             AdvertLine("10:45:00", "PRIM", "6", "Last break")});
+    ModalCloser closer;
+    ASSERT_TRUE(Push(10, kLogDay, 10));
+
+    EXPECT_EQ(Ui().Prompts(), QStringList({"3 adverts pushed into 3 ad break(s) of which 1 break(s) remained empty."}));
+    EXPECT_EQ(Joined(ReportLines("ERROR.LOG")),
+              Joined({"2026-12-01 10:00:00 - Cart 1003 ('Same break, later time') has been scheduled to play, but does not exist",
+                      "2026-12-01 10:00:00 - Cart 1006 ('Last break') has been scheduled to play, but has no audio"}));
+    const auto rows = HourRows(kLogDay, 10);
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[0]->ItemFlags & rhsfAdvertsScheduled, rhsfAdvertsScheduled);
+    struct Expected { const char* cart; const char* title; enLogItemStatus status; enLogItemEndTypes end; };
+    const Expected expected[] = {
+        {"1001", "First advert", rstGood, retAuto},
+        {"1003", "Same break, later time", rstGood, retStop},   // the break was to stop after it
+        {"", "", rstBad, retAuto},                               // 10:20:00 stays empty
+        {"1006", "Last break", rstGood, retAuto},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const auto& row = rows[i + 2];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(row->HDReference, expected[i].cart);
+        EXPECT_EQ(row->Description(1).trimmed(), expected[i].title);
+        EXPECT_EQ(row->ItemStatus, expected[i].status);
+        EXPECT_EQ(row->ScheduledEndType, expected[i].end);
+        EXPECT_EQ(row->ActualEndType, expected[i].end);
+    }
+    EXPECT_EQ(rows[2]->ItemReference, "REF1");
+    EXPECT_EQ(rows[2]->SchedulerReference, "REF1");
+    EXPECT_EQ(rows[2]->Description(2), "Client A");
+    EXPECT_EQ(rows[2]->ItemFlags, rfNotDroppable | rfNotFadeable);
+    EXPECT_EQ(rows[2]->ScheduledLength, 29.5f);
+    EXPECT_EQ(station.Settings()->AdsSentBy.left(23), "Advert Rundown Intake v");
+
+    // A second run leaves the marked hour alone.
+    const auto before = RawRows();
+    Ui().Clear();
+    ASSERT_TRUE(Push(10, kLogDay, 10));
+    EXPECT_EQ(Joined(ReportLines("ERROR.LOG")),
+              Joined({"2026-12-01 10:00:00 - already had adverts in the Scheduled Log so was not re-sent"}));
+    EXPECT_EQ(RawRows(), before);
+    EXPECT_EQ(closer.Shown(), QStringList({"Import Log", "Import Log"}));
+}
+
+// In an automation hour the last advert of a stopping break is scheduled to
+// stop but keeps playing on (its actual ending stays automatic).
+TEST_F(PushAdvertLogs, AutomationHoursKeepTheActualEndingAutomatic) {
+    cLogItems items;
+    auto start = MakeEntry(litHourStart);
+    start->SetInformation(1, 2);
+    items.Add(start);
+    items.Add(Break("10:15:00", retStop));
+    tySerialDate hour{kLogDay, 36000};
+    ASSERT_TRUE(station.AddHour(hour, &items));
+    WriteAdvertDay(kLogDay, {AdvertLine("10:15:00", "PRIM", "1", "Only advert")});
+    ModalCloser closer;
+    ASSERT_TRUE(Push(10, kLogDay, 10));
+    const auto rows = HourRows(kLogDay, 10);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1]->ScheduledEndType, retStop);
+    EXPECT_EQ(rows[1]->ActualEndType, retAuto);
+}
+
+// A break whose replacement fails is reported and its hour is not marked,
+// so that the next push fills it.
+TEST_F(PushAdvertLogs, AFailedReplacementLeavesTheHourUnmarked) {
+    AddHourOf({Break("10:15:00")}, 36000);
+    WriteAdvertDay(kLogDay, {AdvertLine("10:15:00", "PRIM", "1", "One"), AdvertLine("10:15:00", "PRIM", "2", "Two")});
+    Execute("CREATE TRIGGER Refuse BEFORE INSERT ON Log BEGIN SELECT RAISE(ABORT, 'no'); END");
+    ModalCloser closer;
+    ASSERT_TRUE(Push(10, kLogDay, 10));
+    EXPECT_EQ(Joined(ReportLines("ERROR.LOG")),
+              Joined({"2026-12-01 10:00:00 - Cart 1001 ('One') has been scheduled to play, but has no audio",
+                      "2026-12-01 10:00:00 - Cart 1002 ('Two') has been scheduled to play, but has no audio",
+                      "2026-12-01 10:00:00 - the adverts could not be put into the break at 10:15:00",
+                      "2026-12-01 10:00:00 - no adverts were pushed into the Scheduled Log"}));
+    auto rows = HourRows(kLogDay, 10);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]->ItemFlags & rhsfAdvertsScheduled, 0);
+    EXPECT_EQ(rows[1]->ItemStatus, rstBad);
+
+    Execute("DROP TRIGGER Refuse");
+    ASSERT_TRUE(Push(10, kLogDay, 10));
+    rows = HourRows(kLogDay, 10);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0]->ItemFlags & rhsfAdvertsScheduled, rhsfAdvertsScheduled);
+    EXPECT_EQ(rows[2]->HDReference, "1002");
+}
+
+TEST_F(PushAdvertLogs, ReportsCorruptLinesMissingHoursAndMissingFiles) {
+    AddHourOf({Break("11:05:00")}, 11 * 3600);
+    WriteAdvertDay(kLogDay, {AdvertLine("11:05:00", "PRIM", "1", "Kept"), "11:05:00 PRIM"});
+    ModalCloser closer;
+    ASSERT_TRUE(Push(11, kLogDay + 1, 0));
+    QStringList expected = {"2026-12-01 11:00:00 - Cart 1001 ('Kept') has been scheduled to play, but has no audio",
+                            "2026-12-01 11:00:00 - Advert log was corrupt",
+                            "2026-12-01 11:00:00 - no adverts were pushed into the Scheduled Log"};
+    for (int hour = 12; hour <= 23; ++hour)
+        expected << QString("2026-12-01 %1:00:00 - was not in the Scheduled log, so adverts were not sent").arg(hour);
+    expected << "2026-12-02 00:00:00 - the Log File ('d:\\ads\\AD261202.LOG') could not be found.";
+    EXPECT_EQ(Joined(ReportLines("ERROR.LOG")), Joined(expected));
+    EXPECT_EQ(HourRows(kLogDay, 11)[1]->ItemStatus, rstBad);
+    EXPECT_EQ(Ui().Prompts(), QStringList({"0 adverts pushed into 1 ad break(s)"}));
+
+    // Without an open database the push is abandoned.
+    cAdvertRundownIntake closed(std::make_shared<cStationDatabase>());
+    closed.SetReportFolder("c:\\prog");
+    tySerialDate start{kLogDay, 0}, end{kLogDay, 3599};
+    EXPECT_FALSE(closed.ImportLogFiles(start, end));
+    EXPECT_EQ(Joined(ReportLines("ERROR.LOG")), "Pushing Adverts was abandoned");
+}
+
+} // namespace
