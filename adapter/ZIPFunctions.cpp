@@ -20,6 +20,11 @@ void ResetZipControl(components::ZipControl& control) {
 }
 
 void ShowZipError(int32_t code, QString& Text, bool silent) {
+    // The user stopped the packing from a progress window: nothing to warn about.
+    if (code == components::zipcode::Cancelled) {
+        Text = QStringLiteral("The ZIP file was not made: zipping was cancelled.");
+        return;
+    }
     QString message;
     switch (code) {
     case 2: case 3: case 8: message = QStringLiteral("The ZIP file is corrupt.  Try fixing it."); break;

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QSet>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -193,6 +195,39 @@ int32_t extractEntry(zip_t* za, const Entry& entry, const QString& folder, bool 
     return zipcode::Ok;
 }
 
+// Turns libzip's progress of the whole write (0 to 1, shared out equally
+// among the archive's entries, in archive order) into the control's major
+// and minor status calls, and passes a Cancel set by either on to libzip.
+struct PackProgress {
+    const ZipControl* control = nullptr;
+    std::vector<QString> names;
+    int64_t current = -1;
+    bool cancel = false;
+
+    void report(double fraction) {
+        const int64_t count = int64_t(names.size());
+        if (count == 0) return;
+        fraction = fraction < 0 ? 0 : (fraction > 1 ? 1 : fraction);
+        const int64_t index = std::min<int64_t>(count - 1, int64_t(fraction * double(count)));
+        const double within = fraction * double(count) - double(index);
+        const int32_t percent = int32_t(std::clamp(within * 100.0, 0.0, 100.0));
+        try {
+            if (index != current) {
+                current = index;
+                if (control->ZipMajorStatus)
+                    control->ZipMajorStatus(QStringLiteral("File %1 of %2").arg(index + 1).arg(count),
+                                            int32_t(fraction * 100.0), cancel);
+            }
+            if (control->ZipMinorStatus) control->ZipMinorStatus(names[size_t(index)], percent, cancel);
+        } catch (...) {
+            cancel = true;   // a failing handler stops the packing rather than crossing libzip
+        }
+    }
+
+    static void onProgress(zip_t*, double fraction, void* state) { static_cast<PackProgress*>(state)->report(fraction); }
+    static int onCancel(zip_t*, void* state) { return static_cast<PackProgress*>(state)->cancel ? 1 : 0; }
+};
+
 } // namespace
 
 void ZipControl::Reset() {
@@ -277,8 +312,21 @@ void ZipControl::Run(int32_t action) {
         if (factor == 0) Zip()->set_file_compression(archive.za, zip_uint64_t(index), ZIP_CM_STORE, 0);
         else Zip()->set_file_compression(archive.za, zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(factor));
     }
+    PackProgress progress;
+    progress.control = this;
+    if ((ZipMajorStatus || ZipMinorStatus) && Zip()->register_progress_callback) {
+        const zip_int64_t count = Zip()->get_num_entries(archive.za, 0);
+        for (zip_int64_t i = 0; i < count; ++i) {
+            zip_stat_t st;
+            Zip()->stat_init(&st);
+            const bool named = Zip()->stat_index(archive.za, zip_uint64_t(i), 0, &st) == 0 && (st.valid & ZIP_STAT_NAME);
+            progress.names.push_back(named ? QString::fromUtf8(st.name) : QString());
+        }
+        Zip()->register_progress_callback(archive.za, 0.01, &PackProgress::onProgress, nullptr, &progress);
+        Zip()->register_cancel_callback(archive.za, &PackProgress::onCancel, nullptr, &progress);
+    }
     if (Zip()->close(archive.za) != 0) {
-        ErrorCode = zipcode::CannotWrite;
+        ErrorCode = progress.cancel ? zipcode::Cancelled : zipcode::CannotWrite;
         return;   // the Archive discards it
     }
     archive.za = nullptr;

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 namespace orvale::components {
 
@@ -26,6 +27,7 @@ inline constexpr int32_t NothingToZip = 12;
 inline constexpr int32_t NoSuchZipFile = 13;
 inline constexpr int32_t CannotWrite = 14;
 inline constexpr int32_t LogicError = 16;
+inline constexpr int32_t Cancelled = 32;   // a status handler set Cancel
 } // namespace zipcode
 
 // Bounds on what an archive may make us write.
@@ -47,6 +49,16 @@ public:
     int32_t AddOption = 0;
     int32_t PathOption = 0;
     int32_t ErrorCode = 0;
+
+    // Progress while ActionAdd writes the archive: the major status names the
+    // entry being written as "File <i> of <n>", the minor status gives the
+    // entry's name and how far it is (0 to 100); each is called on the
+    // caller's thread from inside Run.  A handler that sets Cancel stops the
+    // packing: the archive is left as it was and ErrorCode is Cancelled.
+    // Reset keeps the handlers.
+    using StatusHandler = std::function<void(const QString& ItemName, int32_t percent, bool& Cancel)>;
+    StatusHandler ZipMajorStatus;
+    StatusHandler ZipMinorStatus;
 
     // Every option to its neutral value; the compression factor to 5.
     void Reset();

@@ -20,7 +20,13 @@ const ZipApi* load() {
         ResolveSymbol(library, "zip_source_free", api.source_free) && ResolveSymbol(library, "zip_name_locate", api.name_locate) &&
         ResolveSymbol(library, "zip_file_add", api.file_add) && ResolveSymbol(library, "zip_file_replace", api.file_replace) &&
         ResolveSymbol(library, "zip_set_file_compression", api.set_file_compression);
-    return complete ? &api : nullptr;
+    if (!complete) return nullptr;
+    if (!ResolveSymbol(library, "zip_register_progress_callback_with_state", api.register_progress_callback) ||
+        !ResolveSymbol(library, "zip_register_cancel_callback_with_state", api.register_cancel_callback)) {
+        api.register_progress_callback = nullptr;
+        api.register_cancel_callback = nullptr;
+    }
+    return &api;
 }
 
 } // namespace

@@ -24,6 +24,10 @@ struct ZipApi {
     decltype(&zip_file_add) file_add = nullptr;
     decltype(&zip_file_replace) file_replace = nullptr;
     decltype(&zip_set_file_compression) set_file_compression = nullptr;
+    // Progress and cancel callbacks of the archive's writing; nullptr on a
+    // library too old to have them (packing then reports no progress).
+    decltype(&zip_register_progress_callback_with_state) register_progress_callback = nullptr;
+    decltype(&zip_register_cancel_callback_with_state) register_cancel_callback = nullptr;
 };
 
 // The library's entry points, loaded once per process; nullptr when the

@@ -6,6 +6,7 @@
 #include "components/helpers/FileHelper.h"
 #include "engine/browser/CartListColumns.h"
 #include "engine/browser/frmAudioBrowserOptions.h"
+#include "engine/browser/frmZipStatus.h"
 #include "engine/controls/uHardDiskItem3.h"
 #include "engine/core/cOrvale3.h"
 #include "platform/VbText.h"
@@ -21,6 +22,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -38,7 +40,9 @@ struct ButtonDefinition {
 // list export use; the cart commands add theirs by key.
 const ButtonDefinition kMainButtons[] = {
     {"tick", "Select ###", "", false},
+    {"save", "Save", "", false},
     {"refresh", "Refresh", "", false},
+    {"advanced", "Advanced", "", false},
     {"displaysep", "", "", false},
     {"displaygrid", "Grid", "", true},
     {"displaysinglerow", "Single Row", "", true},
@@ -84,6 +88,31 @@ QString WithCartWord(QString text) {
     text.replace(QLatin1String("###"), QLatin1String("Cart(s)"));
     return text;
 }
+
+// The drop-down entries of the main toolbar's "play", "edit" and "new"
+// buttons; every entry of "play" and "edit" works on the selected carts.
+struct MenuDefinition {
+    const char* button;
+    const char* key;       // empty: a separator line
+    const char* caption;
+    const char* tag;
+};
+
+const MenuDefinition kMainMenus[] = {
+    {"play", "pad", "Add Selected ### to a Pad Run ", "edit"},
+    {"edit", "changecolour", "Change the Colours", "edit"},
+    {"edit", "cartchunk", "Update Cart Chunk Information", "edit"},
+    {"edit", "", "", ""},
+    {"edit", "copy", "Copy the selected ###", "edit"},
+    {"edit", "move", "Move the selected ###", "edit"},
+    {"edit", "", "", ""},
+    {"edit", "delete", "Delete the selected ###", "edit"},
+    {"edit", "", "", ""},
+    {"edit", "transport", "Export to Transport Files", "edit"},
+    {"edit", "exportwav", "Export to WAV file", "edit"},
+    {"new", "importwav", "Import WAV File", ""},
+    {"new", "importcd", "\"Rip\" track(s) from a CD", ""},
+};
 
 template <size_t N>
 void AddButtons(QToolBar* bar, const ButtonDefinition (&buttons)[N]) {
@@ -137,12 +166,33 @@ uAudioBrowser::~uAudioBrowser() {
     currentUser_.reset();
     store_.reset();
     animationPlaying_ = false;
+    // The ZIP progress window has no owner: it goes with the browser.
+    delete zipStatus_.data();
 }
 
 void uAudioBrowser::buildToolbars() {
     toolButtons_ = new QToolBar(this);
     toolButtons_->setObjectName(QStringLiteral("toolButtons"));
+    toolButtons_->setProperty("Tag", QStringLiteral("0"));
     AddButtons(toolButtons_, kMainButtons);
+    for (const MenuDefinition& entry : kMainMenus) {
+        QAction* button = ToolButton(QLatin1String(entry.button));
+        QMenu* menu = button->menu();
+        if (!menu) {
+            menu = new QMenu(this);
+            menu->setObjectName(QLatin1String(entry.button) + QStringLiteral("Menu"));
+            button->setMenu(menu);
+            if (auto* widget = qobject_cast<QToolButton*>(toolButtons_->widgetForAction(button)))
+                widget->setPopupMode(QToolButton::MenuButtonPopup);
+            connect(menu, &QMenu::triggered, this, [this](QAction* action) {
+                if (!action->objectName().isEmpty() && !mainToolbarMuted()) ProcessToolButton(action->objectName());
+            });
+        }
+        QAction* action = *entry.key == 0 ? menu->addSeparator()
+                                          : menu->addAction(WithCartWord(QString::fromLatin1(entry.caption)));
+        action->setObjectName(QLatin1String(entry.key));
+        action->setProperty("Tag", QLatin1String(entry.tag));
+    }
 
     toolSearch_ = new QToolBar(this);
     toolSearch_->setObjectName(QStringLiteral("toolSearch"));
@@ -189,11 +239,20 @@ void uAudioBrowser::buildToolbars() {
     rangeAction->setVisible(false);
     AddButtons(toolNavigation_, kNavigationButtons);
 
-    for (QToolBar* bar : {toolButtons_, toolSearch_, toolNavigation_}) {
-        connect(bar, &QToolBar::actionTriggered, this, [this](QAction* action) {
-            if (!action->objectName().isEmpty()) processToolButton(action->objectName());
+    // Menu entries reach the dispatcher through their menu (above); the
+    // main toolbar is muted while its Tag reads as a number other than 0.
+    for (QToolBar* bar : {toolButtons_, toolSearch_}) {
+        connect(bar, &QToolBar::actionTriggered, this, [this, bar](QAction* action) {
+            if (action->objectName().isEmpty() || !bar->actions().contains(action)) return;
+            if (bar == toolButtons_ && mainToolbarMuted()) return;
+            ProcessToolButton(action->objectName());
         });
     }
+    connect(toolNavigation_, &QToolBar::actionTriggered, this, [this](QAction* action) {
+        const QString key = action->objectName().toLower();
+        if (key == QLatin1String("jump") || key == QLatin1String("forward") || key == QLatin1String("backward"))
+            navigate(key);
+    });
     connect(comboSearch_->lineEdit(), &QLineEdit::returnPressed, this, [this] { UpdateDisplay(); });
     connect(txtHDRangeStart_, &QLineEdit::returnPressed, this, [this] { UpdateDisplay(); });
     connect(txtHDRangeEnd_, &QLineEdit::returnPressed, this, [this] { UpdateDisplay(); });
@@ -343,38 +402,6 @@ void uAudioBrowser::HardDiskItemUpdated(const QString& HDRef) {
         if (!cart || cart->Reference.compare(HDRef, Qt::CaseInsensitive) != 0) continue;
         enHDInfoLevel level = hiilBasic;
         button->SethdItem(store_->GetHDItem(HDRef, level));
-    }
-}
-
-void uAudioBrowser::processToolButton(const QString& key) {
-    bool cancel = false;
-    emit ToolButtonClick(key, cancel);
-    if (cancel) return;
-    const QString command = key.toLower();
-    if (command == QLatin1String("stop")) {
-        stopRequested_ = true;
-    } else if (command == QLatin1String("search") || command == QLatin1String("refresh")) {
-        UpdateDisplay();
-    } else if (command == QLatin1String("displayemptyhditems")) {
-        if (currentUser_)
-            currentUser_->Preferences()->SetShowEmptyCarts(ToolButton(key)->isChecked());
-        if (displayMode_ != dmList) UpdateDisplay();
-    } else if (command == QLatin1String("print")) {
-        PrintInfo();
-    } else if (command == QLatin1String("exportcsv")) {
-        ExportCSV();
-    } else if (command == QLatin1String("displaygrid")) {
-        SetDisplayMode(dmGrid);
-    } else if (command == QLatin1String("displaysinglerow")) {
-        SetDisplayMode(dmSingleRow);
-    } else if (command == QLatin1String("displaylist")) {
-        SetDisplayMode(dmList);
-        UpdateDisplay();
-    } else if (command == QLatin1String("tick")) {
-        emit ItemSelected(hdReference_);
-    } else if (command == QLatin1String("jump") || command == QLatin1String("forward") ||
-               command == QLatin1String("backward")) {
-        navigate(command);
     }
 }
 

@@ -8,7 +8,12 @@
 //   uAudioBrowserLayout.cpp   display modes and the arrangement of the view
 //   uAudioBrowserScan.cpp     the display pass (UpdateDisplay), RefreshDisplay, JumpToCart
 //   uAudioBrowserToolbar.cpp  toolbar layout, cart commands, selection state and count
-//   uAudioBrowserExport.cpp   printing and CSV export of the list
+//   uAudioBrowserExport.cpp   printing and CSV export of the list; pad append,
+//                             transport-file and WAV export of the selected carts
+//   uAudioBrowserCommands.cpp the command dispatcher, new cart, filter toggles
+//   uAudioBrowserSelection.cpp the selected carts and the run over them
+//   uAudioBrowserBlock.cpp    block copy and move, re-link, cart chunk update
+//   uAudioBrowserColour.cpp   colour change, delete, play-history erase
 // The cart test of the scan is BrowserCartTest, the filter values and their
 // settings text BrowserFilters.
 //
@@ -22,6 +27,7 @@
 #include "engine/export.h"
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -42,6 +48,8 @@ class QTreeWidgetItem;
 namespace orvale {
 
 class cHardDiskItem;
+class cHardDiskItems;
+class frmZipStatus;
 class PrinterSurface;
 class uHardDiskItem3;
 namespace components { class DirectoryUser; }
@@ -94,6 +102,15 @@ public:
     void StopUpdating();
     bool ShowMainToolbar() const { return showMainToolbar_; }
     void SetShowMainToolbar(bool value);
+    // Erases the last plays of the selected carts (no command key reaches it).
+    void EraseHDItemsLastPlays();
+
+    // The songs and links filter state (0 off; categories -1 off).
+    int32_t FilterMode() const { return filterMode_; }
+    int32_t SongFilterCategory() const { return songFilterCategory_; }
+    int32_t LinkFilterCategory() const { return linkFilterCategory_; }
+    bool SongFilterNegated() const { return songFilterNegated_; }
+    bool LinkFilterNegated() const { return linkFilterNegated_; }
 
     // iAudioCallback
     void HardDiskItemUpdated(const QString& HDRef) override;
@@ -114,6 +131,12 @@ signals:
     void ItemSelected(const QString& Reference);
     void DisplayModeChanged(int32_t DisplayMode);
     void ToolButtonClick(const QString& ButtonReference, bool& Cancel);
+    void EditItem(const QString& Reference);
+    void ImportCD(const QString& Reference);
+    void ImportWav(const QString& Reference);
+    void PlayItem(const QString& Reference);
+    // The selected carts for a pad; the list is the receiver's to keep.
+    void AppendToPad(cHardDiskItems& HardDiskItems);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -123,9 +146,45 @@ private:
     void buildToolbars();
     void buildList();
     void buildResultArea();
-    void processToolButton(const QString& key);
     void jumpBoxChanged();
     void navigate(const QString& key);
+    bool mainToolbarMuted() const;
+
+    // Commands (uAudioBrowserCommands.cpp).
+    void ProcessToolButton(const QString& ButtonReference);
+    void newCart();
+    void toggleFilter(bool songs);
+    void UpdateFilterButtons();
+
+    // The selected carts and the run over them (uAudioBrowserSelection.cpp).
+    // Element 0 stays empty; elements 1 to n are the selected references.
+    QStringList GetSelectedHDReferences() const;
+    struct SelectionRun {
+        uint64_t generation = 0;
+    };
+    void startSelectionRun(SelectionRun& run, const QString& startText);
+    void showRunProgress(int32_t i, int32_t n, const QString& statusText);
+    void failRunStep();
+    bool yieldInRun(const SelectionRun& run);
+    void endSelectionRun();
+    // True when the current user may edit the cart; otherwise says so.
+    bool mayEditCart(const QString& reference);
+
+    // Block copy and move, re-link, cart chunk (uAudioBrowserBlock.cpp).
+    void BlockCopyMoveHDItems(bool MoveItems);
+    void RelinkDatabaseItems();
+    void UpdateHDItemsCartChunk();
+
+    // Colours and delete (uAudioBrowserColour.cpp).
+    void ChangeHDItemsColours();
+    void DeleteHDItems();
+
+    // Pad append and the exports (uAudioBrowserExport.cpp).
+    void AppendHDItemsToPad();
+    void ExportHDItemsTransportFiles();
+    void ExportHDItemsWavFiles();
+    void dzip_ZipMajorStatus(const QString& ItemName, int32_t percent, bool& Cancel);
+    void dzip_ZipMinorStatus(const QString& ItemName, int32_t percent, bool& Cancel);
 
     // Layout (uAudioBrowserLayout.cpp).
     void ArrangeResultArea();
@@ -199,6 +258,20 @@ private:
     // Counts display passes, so that a pass that let events run can tell
     // whether another pass started meanwhile.
     uint64_t scanGeneration_ = 0;
+    // The songs and links filter.
+    int32_t filterMode_ = 0;
+    int32_t songFilterCategory_ = -1;
+    int32_t linkFilterCategory_ = -1;
+    bool songFilterNegated_ = false;
+    bool linkFilterNegated_ = false;
+    // Counts selection runs, so that a run that let events run can tell
+    // whether the control was destroyed or another run started meanwhile.
+    uint64_t runGeneration_ = 0;
+    // The transport export's progress window (only during an export), and
+    // the item position the ZIP control's texts give (kept between exports).
+    QPointer<frmZipStatus> zipStatus_;
+    int16_t zipItemNumber_ = 0;
+    int16_t zipItemCount_ = 0;
     QString csvFileName_;
     std::shared_ptr<PrinterSurface> printer_;   // the save dialog keeps its file name between exports
 };
