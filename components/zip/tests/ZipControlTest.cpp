@@ -69,6 +69,42 @@ TEST(ZipNames, BareNamesOnly) {
     EXPECT_FALSE(wild.Matches(QStringLiteral("OVL00001.RTF")));
 }
 
+// Packing reports each entry as "File i of n" with its name and progress,
+// and a handler's Cancel leaves the archive that was there before.
+TEST(ZipControls, PackingReportsProgressAndCanBeCancelled) {
+    for (const char* name : {"a.wav", "b.rtf", "c.txt"})
+        WriteFile(QStringLiteral("d:\\src\\") + QLatin1String(name), QByteArray(20000, name[0]));
+    platform::fs::MakeFolder(QStringLiteral("d:\\out"));
+    ZipControl zip;
+    zip.ZIPFile = QStringLiteral("d:\\out\\cart.zip");
+    zip.ItemList = QStringLiteral("d:\\src\\a.wav d:\\src\\b.rtf d:\\src\\c.txt");
+    QStringList majors, minors;
+    int lastPercent = -1;
+    bool percentsRise = true;
+    zip.ZipMajorStatus = [&](const QString& item, int32_t, bool&) { majors << item; lastPercent = -1; };
+    zip.ZipMinorStatus = [&](const QString& item, int32_t percent, bool&) {
+        if (minors.isEmpty() || minors.last() != item) minors << item;
+        percentsRise = percentsRise && percent >= lastPercent && percent <= 100;
+        lastPercent = percent;
+    };
+    zip.Run(ZipControl::ActionAdd);
+    ASSERT_EQ(zip.ErrorCode, 0);
+    EXPECT_EQ(majors, QStringList({"File 1 of 3", "File 2 of 3", "File 3 of 3"}));
+    EXPECT_EQ(minors, QStringList({"a.wav", "b.rtf", "c.txt"}));
+    EXPECT_TRUE(percentsRise);
+    EXPECT_EQ(lastPercent, 100);
+    const QByteArray packed = ReadFile(zip.ZIPFile);
+
+    // A second packing cancelled at its second file changes nothing.
+    WriteFile(QStringLiteral("d:\\src\\d.txt"), QByteArray(20000, 'd'));
+    zip.ItemList = QStringLiteral("d:\\src\\d.txt");
+    zip.ZipMajorStatus = [](const QString& item, int32_t, bool& cancel) { cancel = item.startsWith("File 2"); };
+    zip.ZipMinorStatus = nullptr;
+    zip.Run(ZipControl::ActionAdd);
+    EXPECT_EQ(zip.ErrorCode, components::zipcode::Cancelled);
+    EXPECT_EQ(ReadFile(zip.ZIPFile), packed);
+}
+
 TEST(ZipControls, PackCountStepAndExtract) {
     WriteFile(QStringLiteral("d:\\src\\OVL00012.WAV"), QByteArray(5000, 'w'));
     WriteFile(QStringLiteral("d:\\src\\OVL00012.RTF"), "notes");
