@@ -33,7 +33,9 @@ uFREEDB Control(const QString& server) {
     control.AppVersion = QStringLiteral("3.1.7");
     control.UserEmail = QStringLiteral("studio@example.org");
     control.LookupServer = server;
-    control.TimeoutSeconds = 1;
+    // libcddb measures its time limit in whole seconds of the clock, so a
+    // limit of 1 can run out at once on a busy machine.
+    control.TimeoutSeconds = 5;
     return control;
 }
 
@@ -126,6 +128,7 @@ TEST(TitleLookup, AServerThatDoesNotAnswerTimesOut) {
     CddbTestServer server;
     server.SetSilent(true);
     uFREEDB control = Control(server.Address());
+    control.TimeoutSeconds = 1;
     EXPECT_EQ(control.LookUpDisc(control.CalculateDiscId(kToc)), 0);
     EXPECT_NE(control.LastError(), "");
 }
