@@ -11,10 +11,12 @@
 #include "engine/playout/cPlayer.h"
 #include "engine/playout/cPlayers.h"
 #include "platform/CodePage.h"
+#include "platform/Paths.h"
 #include "platform/VbText.h"
 #include "engine/audiocopy/cCopyAudioFileNCT.h"
 #include <QDateTime>
 #include <QFile>
+#include <QSaveFile>
 #include <QLocale>
 #include <QRandomGenerator>
 #include <algorithm>
@@ -27,6 +29,8 @@ using platform::codepage::AppendAnsi;
 using platform::codepage::FromAnsi;
 
 namespace {
+constexpr int kExclamation = 48;        // message box icons
+constexpr int kInformation = 64;
 constexpr double kLookAhead = 10.0;     // seconds before the end point the next cart is prepared
 constexpr double kStarted = 0.1;        // a player counts as started past this
 constexpr float kHookLead = 0.25f;      // a hook counts as finished this early
@@ -162,7 +166,7 @@ void cPadRun::Clear() {
 
 bool cPadRun::LoadList(const QString& fileName) {
     if (fileName.isEmpty() || !(helpers::FileHelper().FileLength(fileName) > 0)) return false;
-    QFile file(fileName);
+    QFile file(platform::paths::ToNative(fileName));
     if (!file.open(QIODevice::ReadOnly)) return false;
     while (!file.atEnd()) {
         QByteArray raw = file.readLine();
@@ -189,9 +193,15 @@ bool cPadRun::SaveList(const QString& fileName) const {
         AppendAnsi(out, item->Reference);
         out += "\r\n";
     }
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    return file.write(out) == out.size() && file.flush();
+    // Written beside the old file and renamed over it, so a failed write
+    // leaves the old list as it was.
+    QSaveFile file(platform::paths::ToNative(fileName));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(out) != out.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 QString cPadRun::DragText(const QString& buttonText, int32_t position) const {
@@ -288,8 +298,8 @@ QString cPadRun::RemainingTimeText() const {
     return time.FormatSeconds(player->SecondsRemainingExtro() + lengthAfterCurrent_, helpers::fsRemainingLong);
 }
 
-void cPadRun::message(const QString& text) const {
-    if (ShowMessage) ShowMessage(text);
+void cPadRun::message(const QString& text, int style) const {
+    if (ShowMessage) ShowMessage(text, style);
 }
 
 // ---------------------------------------------------------------- playback
@@ -366,7 +376,7 @@ bool cPadRun::StartRun(int32_t choice) {
         int16_t n = players_->GetFirstAvailablePlayer(psClosed, -1, -1, 0);
         if (n == 0) n = players_->GetFirstAvailablePlayer(psCued, -1, -1, 0);
         if (n == 0) {
-            message(QStringLiteral("There are no empty Players available to use"));
+            message(QStringLiteral("There are no empty Players available to use"), kExclamation);
             return false;
         }
         const int16_t cued = CueRunItem(n, items_.front());
@@ -541,9 +551,15 @@ void cPadRun::onPlayerEvent(int16_t player, enPlayerEvent code, float, float) {
 
 // ---------------------------------------------------------------- export
 
+int32_t cPadRun::ExportProgressValue(int32_t percentComplete, int32_t itemIndex, int32_t itemCount) {
+    if (itemCount <= 0) return 0;
+    const double value = ((percentComplete / 100.0) + (itemIndex - 1)) * 100.0 / itemCount;
+    return int32_t(std::clamp(platform::vb::RoundHalfEven(value), 0.0, 100.0));
+}
+
 bool cPadRun::ExportRun() {
     if (items_.empty()) {
-        message(QStringLiteral("There is nothing on the pad to export."));
+        message(QStringLiteral("There is nothing on the pad to export."), kInformation);
         return false;
     }
     QString destination;
@@ -555,8 +571,7 @@ bool cPadRun::ExportRun() {
     auto copier = std::make_unique<cCopyAudioFileNCT>();
     const int32_t total = Count();
     connect(copier.get(), &cCopyAudioFileNCT::AddAudioProgress, this, [this, total](int16_t percent) {
-        const double value = ((percent / 100.0) + (exportItemIndex_ - 1)) * 100.0 / total;
-        emit ExportProgress(int32_t(std::clamp(std::lround(value), 0L, 100L)));
+        emit ExportProgress(ExportProgressValue(percent, exportItemIndex_, total));
         if (ProcessEvents) ProcessEvents();
     });
     emit ExportProgress(0);
@@ -564,8 +579,8 @@ bool cPadRun::ExportRun() {
         copier->AbandonDestAudioFile();
         copier.reset();
         if (!alive) return false;
-        message(text);
-        emit ExportProgress(-1);
+        emit ExportProgress(-1);   // the pointer and toolbar come back before the message
+        message(text, kExclamation);
         return false;
     };
     cCopyAudioFileNCT::FormatPtr format =
@@ -614,8 +629,8 @@ bool cPadRun::ExportRun() {
     record.SetIntroStart(0);
     record.SetExtro(std::clamp(lastSegue, 0.0f, std::max(0.0f, record.AudioEnd)));
     if (store_->SaveHDItem(destination, record, hiilBasic, true, true) != 0) {
-        message(QStringLiteral("There was a problem saving cart ") + destination);
         emit ExportProgress(-1);
+        message(QStringLiteral("There was a problem saving cart ") + destination, kExclamation);
         return false;
     }
     user_->AddPreferredCart(leadingNumber(destination));

@@ -122,12 +122,16 @@ public:
     // its end and the new cart was saved.
     bool ExportRun();
     int32_t ExportItemIndex() const { return exportItemIndex_; }
+    // The progress bar's value while item `itemIndex` of `itemCount` is
+    // `percentComplete` copied: rounded half to even, limited to 0..100.
+    static int32_t ExportProgressValue(int32_t percentComplete, int32_t itemIndex, int32_t itemCount);
     void SetCurrentUser(std::shared_ptr<components::DirectoryUser> user) { user_ = std::move(user); }
     std::shared_ptr<components::DirectoryUser> CurrentUser() const { return user_; }
 
     // ---- what the window provides; each may stay unset
     std::function<int32_t(const std::vector<int16_t>& players)> ChooseStart;   // -1: dismissed
-    std::function<void(const QString& text)> ShowMessage;
+    // style: the message box's icon bits (48 exclamation, 64 information).
+    std::function<void(const QString& text, int style)> ShowMessage;
     std::function<bool(const QString& text)> AskYesNo;
     std::function<void()> ProcessEvents;
 
@@ -148,7 +152,7 @@ private:
     void startItem(int16_t player, const CartPtr& item);
     void keepCurrentInView();
     CartPtr readCart(const QString& reference) const;
-    void message(const QString& text) const;
+    void message(const QString& text, int style) const;
     void display() { emit DisplayChanged(); }
 
     std::shared_ptr<iPlaySysAudio> store_;

@@ -4,69 +4,45 @@
 #include "engine/playout/cPadRun.h"
 #include "engine/playout/cPlayers.h"
 #include "engine/playout/tests/PlayoutTestSupport.h"
-#include "testsupport/MemoryCartStore.h"
+#include "engine/playout/tests/PadTestSupport.h"
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 
 namespace orvale {
 namespace {
 
 using testing::MakeCart;
 
-// The memory store with audio files: a cart's file is its record's, a new
-// cart's file lies in the machine root; saves are kept.
-class AudioStore : public testing::MemoryCartStore {
-public:
-    QString GetHDAudioFileName(const QString& HDRef, bool) override {
-        if (Holds(HDRef)) {
-            enHDInfoLevel level = hiilBasic;
-            auto cart = MemoryCartStore::GetHDItem(HDRef, level);
-            if (cart && !cart->AudioFileName.isEmpty()) return cart->AudioFileName;
-        }
-        return QDir(testing::MachineRoot()).filePath(QStringLiteral("dest%1.wav").arg(HDRef));
-    }
-    int32_t SaveHDItem(const QString& HDRef, cHardDiskItem& item, enHDInfoLevel level, bool history,
-                       bool chunk) override {
-        saved.push_back(item);
-        return saveResult;
-    }
-    std::vector<cHardDiskItem> saved;
-    int32_t saveResult = 0;
-};
-
 class PadExportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        cAudioSettings settings;
-        settings.NumberPlayers = 2;
-        settings.AudioFormat()->SampleRate = 48000;
-        ASSERT_TRUE(settings.SaveProfile(QStringLiteral("Studio")));
-        ASSERT_TRUE(players.LoadProfile(QStringLiteral("Studio")));
+        testing::LoadPlayers(players, 2);
         pad.SetPlayoutSysAudio(store);
         pad.SetPlayers(&players);
         pad.SetCurrentUser(user);
-        pad.ShowMessage = [this](const QString& text) { messages << text; };
+        pad.ShowMessage = [this](const QString& text, int) { messages << text; };
         pad.AskYesNo = [this](const QString& text) { questions << text; return false; };
         QObject::connect(&pad, &cPadRun::GetExportHDRef, [this](QString& ref) { ref = destination; });
         QObject::connect(&pad, &cPadRun::ExportComplete, [this](QString& ref) { completed << ref; });
-        QObject::connect(&pad, &cPadRun::ExportProgress, [this](int32_t p) { progress.push_back(p); });
+        QObject::connect(&pad, &cPadRun::ExportProgress, [this](int32_t p) {
+            progress.push_back(p);
+            progressItems.push_back(pad.ExportItemIndex());
+        });
     }
     void cart(const QString& reference, double seconds, float extro, float hookStart = 0, float hookEnd = 0) {
-        auto c = MakeCart(reference, seconds);
-        c->SetExtro(extro);
-        c->HookStart = hookStart;
-        c->HookEnd = hookEnd;
-        store->Put(*c);
+        testing::PutPadCart(*store, reference, seconds, extro, hookStart, hookEnd);
     }
     testing::AudioTestPump pump;
     cPlayers players{pump.engine};
-    std::shared_ptr<AudioStore> store = std::make_shared<AudioStore>();
+    std::shared_ptr<testing::ExportCartStore> store = std::make_shared<testing::ExportCartStore>();
     std::shared_ptr<components::DirectoryUser> user = std::make_shared<components::DirectoryUser>(
         QStringLiteral("anna"), components::CartPermissions(1, QString()), false);
     cPadRun pad;
     QString destination = QStringLiteral("500");
     QStringList messages, questions, completed;
     std::vector<int32_t> progress;
+    std::vector<int32_t> progressItems;   // the item being added at each progress value
 };
 
 TEST_F(PadExportTest, CartsOverlapByTheirTimeAfterTheExtroAndPausesAddNothing) {
@@ -133,6 +109,35 @@ TEST_F(PadExportTest, FailuresCleanUpAndReportNothingDone) {
     EXPECT_FALSE(pad.ExportRun());
     EXPECT_EQ(messages, QStringList{QStringLiteral("There was a problem saving cart 500")});
     EXPECT_TRUE(completed.isEmpty());
+}
+
+TEST(PadExportProgress, CountsEveryItemAndRoundsHalfToEven) {
+    struct Case {
+        int32_t percent, item, count, value;
+    } cases[] = {
+        {50, 2, 4, 38},    // 37.5
+        {50, 1, 4, 12},    // 12.5 goes to the even neighbour
+        {0, 1, 4, 0},
+        {100, 4, 4, 100},
+        {100, 1, 3, 33},
+        {100, 5, 4, 100},  // limited
+        {50, 1, 0, 0},     // no items
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cPadRun::ExportProgressValue(c.percent, c.item, c.count), c.value)
+            << c.percent << "% of item " << c.item << " of " << c.count;
+}
+
+TEST_F(PadExportTest, ProgressFollowsTheItemBeingCopied) {
+    // Copied a second at a time: each cart reports 50 and 100 percent.
+    for (const char* r : {"1", "2", "3"}) cart(QString::fromLatin1(r), 2, 2);
+    for (const char* r : {"1", "2", "-1", "3"}) ASSERT_TRUE(pad.AppendCart(QString::fromLatin1(r)));
+    ASSERT_TRUE(pad.ExportRun());
+    std::vector<int32_t> second;
+    for (size_t i = 0; i < progress.size(); ++i)
+        if (progressItems[i] == 2 && progress[i] >= 0) second.push_back(progress[i]);
+    ASSERT_FALSE(second.empty());
+    EXPECT_EQ(second, std::vector<int32_t>({38, 50}));   // item 2 of 4 half and wholly copied
 }
 
 } // namespace

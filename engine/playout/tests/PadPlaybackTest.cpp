@@ -2,7 +2,7 @@
 #include "engine/playout/cPadRun.h"
 #include "engine/playout/cPlayer.h"
 #include "engine/playout/cPlayers.h"
-#include "engine/playout/tests/PlayoutTestSupport.h"
+#include "engine/playout/tests/PadTestSupport.h"
 #include "testsupport/MemoryCartStore.h"
 
 namespace orvale {
@@ -13,21 +13,14 @@ using testing::MakeCart;
 class PadPlaybackTest : public ::testing::Test {
 protected:
     void load(int32_t count) {
-        cAudioSettings settings;
-        settings.NumberPlayers = count;
-        ASSERT_TRUE(settings.SaveProfile(QStringLiteral("Studio")));
-        ASSERT_TRUE(players.LoadProfile(QStringLiteral("Studio")));
+        testing::LoadPlayers(players, count);
         pad.SetPlayoutSysAudio(store);
         pad.SetPlayers(&players);
-        pad.ShowMessage = [this](const QString& text) { messages << text; };
+        pad.ShowMessage = [this](const QString& text, int) { messages << text; };
     }
     // A cart `seconds` long with its segue point at `extro`.
     void cart(const QString& reference, double seconds, float extro, float hookStart = 0, float hookEnd = 0) {
-        auto c = MakeCart(reference, seconds);
-        c->SetExtro(extro);
-        c->HookStart = hookStart;
-        c->HookEnd = hookEnd;
-        store->Put(*c);
+        testing::PutPadCart(*store, reference, seconds, extro, hookStart, hookEnd);
     }
     void run(std::initializer_list<const char*> references) {
         for (const char* r : references) ASSERT_TRUE(pad.AppendCart(QString::fromLatin1(r)));
