@@ -84,6 +84,7 @@ uPad::uPad(QWidget* parent) : QWidget(parent) {
 uPad::~uPad() {
     // The run goes before the parts it reports to.
     QObject::disconnect(&run_, nullptr, this, nullptr);
+    stopListening();
     run_.SetPlayers(nullptr);
 }
 
@@ -393,19 +394,23 @@ void uPad::RemoveHDItem(int16_t& index) { run_.RemoveHDItem(index); }
 // ---------------------------------------------------------------- permissions
 
 void uPad::SetCurrentUser(std::shared_ptr<components::DirectoryUser> user) {
+    stopListening();
     run_.SetCurrentUser(user);
     if (!user) return;
-    QPointer<uPad> pad(this);
-    std::weak_ptr<components::DirectoryUser> watched = user;
-    user->OnPermissionsChanged([pad, watched](int32_t mask, const QString& name) {
-        // Only while this pad still shows that user.
-        if (pad && !watched.expired() && pad->CurrentUser() == watched.lock()) pad->applyPermissions(mask, name);
-    });
-    applyPermissions(2, QString());
+    listenedUser_ = user;
+    permissionsListener_ = user->OnPermissionsChanged(
+        [this](int32_t mask, const QString& name) { applyPermissions(mask, name); });
+    applyPermissions(components::DirectoryUser::kEngineControls, QString());
+}
+
+void uPad::stopListening() {
+    if (const auto user = listenedUser_.lock()) user->RemoveListener(permissionsListener_);
+    listenedUser_.reset();
+    permissionsListener_ = 0;
 }
 
 void uPad::applyPermissions(int32_t applicationMask, const QString& permissionName) {
-    if (!(applicationMask & 2)) return;
+    if (!(applicationMask & components::DirectoryUser::kEngineControls)) return;
     const QString key = QLatin1String(components::DirectoryUser::SaveSharedPadRuns);
     if (!permissionName.isEmpty() && permissionName.compare(key, Qt::CaseInsensitive) != 0) return;
     const auto user = CurrentUser();

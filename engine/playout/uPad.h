@@ -183,6 +183,10 @@ private:
     int32_t shownButtons_ = 0;
     QString playImage_ = QStringLiteral("play");
     bool exporting_ = false;
+    // The user whose permission changes the pad listens to, and its listener.
+    std::weak_ptr<components::DirectoryUser> listenedUser_;
+    int32_t permissionsListener_ = 0;
+    void stopListening();
 };
 
 } // namespace orvale
