@@ -1,7 +1,11 @@
 // Renders the tools' shared controls into PNG files: the file path control
-// with its caption to the left, above, and disabled.
+// with its caption to the left, above, and disabled; the date and hour
+// picker closed and with its calendar open.
 #include "engine/screenshots/ScreenshotProgram.h"
+#include "tools/common/controls/uDatePicker.h"
 #include "tools/common/controls/uFilePathBrowse.h"
+#include "platform/VbText.h"
+#include <QPushButton>
 
 using namespace orvale;
 
@@ -24,6 +28,17 @@ int main(int argc, char** argv) {
             path.SetFilePath(QStringLiteral("c:\\imports\\titles.csv"));
             path.SetEnabled(false);
             ok &= screenshots::SaveWidget(path, out, QStringLiteral("uFilePathBrowse-above-disabled"));
+        }
+        for (const bool open : {false, true}) {
+            uDatePicker picker;
+            picker.SetEarliestDate(tySerialDate{38353, 0.0f});
+            picker.SetLatestDate(tySerialDate{50000, 86399.99f});
+            tySerialDate moment{int32_t(platform::vb::DateSerial(2026, 12, 21)), 14 * 3600.0f};
+            picker.SetDate(moment);
+            picker.SetBackColour(0x00D1A89F);
+            picker.SetForeColour(0x00FFFFFF);
+            if (open) picker.chkDate->setChecked(true);
+            ok &= screenshots::SaveWidget(picker, out, open ? QStringLiteral("uDatePicker-open") : QStringLiteral("uDatePicker"));
         }
         return ok;
     });
