@@ -296,6 +296,24 @@ int32_t DirectoryObject::Login(int32_t, const QString& productName, bool autoLog
     return kOk;
 }
 
+int32_t DirectoryObject::LoginNamed(int32_t, const QString& productName, const QString& userName, bool mayAsk) {
+    if (!store_) return kNotOpen;
+    Logout();
+    const auto user = store_->User(userName.trimmed());
+    if (!user) return kNoUser;
+    const bool ownAccount = user->name.compare(platform::sysinfo::UserName(), Qt::CaseInsensitive) == 0;
+    if (!ownAccount) {
+        if (!mayAsk) return kFailed;
+        const auto password =
+            platform::Ui().PasswordBox(QStringLiteral("Password of %1").arg(user->name), productName);
+        if (!password) return kNoUser;
+        if (!VerifyPassword(user->passwordHash, *password)) return kFailed;
+    }
+    currentUser_ = ToLoggedInUser(*user, store_);
+    if (eventLog_) eventLog_->SetUser(currentUser_->Name());
+    return kOk;
+}
+
 void DirectoryObject::Logout() {
     currentUser_.reset();
     if (eventLog_) eventLog_->SetUser(QString());

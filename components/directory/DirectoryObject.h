@@ -187,6 +187,13 @@ public:
     // user named like the operating-system account; otherwise the user is
     // asked for a name and password through the UI service.
     int32_t Login(int32_t applicationCode, const QString& productName, bool autoLogin, int32_t reserved = 0);
+    // Logs in the user a tool was started for ("/user=<name>"): at once when
+    // the name is that of the operating-system account running the tool (an
+    // unattended run under that account), otherwise only after the user's
+    // own password, asked through the UI service when `mayAsk`.  0 when
+    // logged in; non-zero for no such user, no answer or a wrong password
+    // (nobody is logged in then).
+    int32_t LoginNamed(int32_t applicationCode, const QString& productName, const QString& userName, bool mayAsk);
     void Logout();
     int32_t CloseDirectory();
     std::shared_ptr<DirectoryUser> CurrentUser() const { return currentUser_; }

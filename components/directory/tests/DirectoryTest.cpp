@@ -199,3 +199,36 @@ TEST(UserPreferences, TypedValuesDefaultsAndSearchHistory) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Directory, ANamedLoginNeedsThePasswordUnlessItIsTheRunningAccount) {
+    qputenv("ORVALE_USERNAME", "scheduler");
+    DirectoryObject dir;
+    ASSERT_EQ(dir.OpenDirectoryFile(kFile), 0);
+    ASSERT_TRUE(dir.AddUser("scheduler", "", 0, "", false));
+    ASSERT_TRUE(dir.AddUser("editor", "pw", 0, "", true));
+    auto& ui = orvale::testing::Ui();
+
+    EXPECT_NE(dir.LoginNamed(4, "Tool", "nobody", true), 0);
+    EXPECT_EQ(dir.LoginNamed(4, "Tool", "Scheduler", false), 0);   // the running account, asked nothing
+    EXPECT_EQ(dir.CurrentUser()->Name(), "scheduler");
+    EXPECT_TRUE(ui.Shown().empty());
+
+    // another user's rights only with that user's password; a failure leaves
+    // nobody logged in
+    EXPECT_NE(dir.LoginNamed(4, "Tool", "editor", false), 0);
+    EXPECT_EQ(dir.CurrentUser(), nullptr);
+    EXPECT_TRUE(ui.Shown().empty());
+    ui.QueueText(QStringLiteral("wrong"));
+    EXPECT_NE(dir.LoginNamed(4, "Tool", "editor", true), 0);
+    EXPECT_EQ(dir.CurrentUser(), nullptr);
+    ui.QueueText(QStringLiteral("pw"));
+    ASSERT_EQ(dir.LoginNamed(4, "Tool", "editor", true), 0);
+    EXPECT_EQ(dir.CurrentUser()->Name(), "editor");
+    ASSERT_EQ(ui.Shown().size(), 2u);
+    EXPECT_EQ(ui.Shown()[1].prompt, QStringLiteral("Password of editor"));
+    qunsetenv("ORVALE_USERNAME");
+}
+
+} // namespace
