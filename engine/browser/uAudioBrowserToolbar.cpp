@@ -42,6 +42,7 @@ void uAudioBrowser::SetToolbarLayout() {
     const bool library = false;
     SetVisible(*this, {"dbdisplaysongssep", "dbdisplaysongs", "dbdisplaylinks"}, library && !miniBrowserMode_);
     SetVisible(*this, {"dbimportsep", "dbimport", "dbrelinksep", "dbrelink"}, saveable && library && !miniBrowserMode_);
+    UpdateFilterButtons();
     UpdateCartCommands();
 }
 

@@ -8,7 +8,9 @@
 #include "engine/browser/uSearchCartbank.h"
 #include "engine/screenshots/ScreenshotProgram.h"
 #include "testsupport/MemoryCartStore.h"
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QTreeWidget>
 
@@ -78,6 +80,12 @@ bool browserViews(const QString& out, const std::shared_ptr<testing::MemoryCartS
         list->topLevelItem(3)->setSelected(true);
     }
     ok &= screenshots::SaveWidget(browser, out, QStringLiteral("uAudioBrowser-list"));
+    // The drop-down entries of "edit": the commands on the selected carts.
+    if (QAction* edit = browser.ToolButton(QStringLiteral("edit")); edit && edit->menu()) {
+        edit->menu()->popup(browser.mapToGlobal(QPoint(440, 30)));
+        ok &= screenshots::SaveWidget(*edit->menu(), out, QStringLiteral("uAudioBrowser-editmenu"));
+        edit->menu()->hide();
+    }
     browser.SetDisplayMode(dmSingleRow);
     ok &= screenshots::SaveWidget(browser, out, QStringLiteral("uAudioBrowser-singlerow"));
     uAudioBrowser grid;
