@@ -458,6 +458,27 @@ TEST_F(Writing, ImportKeepsTheCartUntilTheNewAudioIsIn) {
     EXPECT_FALSE(a.ImportAudioFile(0, QStringLiteral("0"), QStringLiteral("e:\\In\\Morning Show.wav"), false, false));
 }
 
+// The caller's ZIP control reports each file it packs, and its Cancel makes
+// no archive and no warning: the user stopped it.
+TEST_F(Writing, TransportExportReportsProgressThroughTheCallersControl) {
+    makeCart(12, QStringLiteral("Travelling"));
+    platform::fs::MakeFolder(QStringLiteral("e:\\Out"));
+    components::ZipControl zip;
+    QStringList majors;
+    zip.ZipMajorStatus = [&](const QString& item, int32_t, bool&) { majors << item; };
+    ASSERT_TRUE(a.ExportHDTransportFile(0, QStringLiteral("12"), QStringLiteral("e:\\Out\\cart.zip"), &zip));
+    ASSERT_FALSE(majors.isEmpty());
+    EXPECT_EQ(majors.first(), QStringLiteral("File 1 of %1").arg(majors.size()));
+    EXPECT_EQ(majors.last(), QStringLiteral("File %1 of %1").arg(majors.size()));
+
+    zip.ZipMajorStatus = [](const QString&, int32_t, bool& cancel) { cancel = true; };
+    Ui().Clear();
+    EXPECT_FALSE(a.ExportHDTransportFile(0, QStringLiteral("12"), QStringLiteral("e:\\Out\\other.zip"), &zip));
+    EXPECT_FALSE(platform::fs::FileExists(QStringLiteral("e:\\Out\\other.zip")));
+    EXPECT_TRUE(Ui().Shown().empty());
+    EXPECT_TRUE(events().last().contains(QStringLiteral("failed due to zip error")));
+}
+
 TEST_F(Writing, TransportRoundTripAndHostileArchives) {
     makeCart(12, QStringLiteral("Travelling"));
     WriteFile(kFolder + QStringLiteral("\\OVL00012-2.JPG"), "second picture");
