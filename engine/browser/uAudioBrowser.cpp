@@ -5,9 +5,11 @@
 #include "components/directory/DirectoryObject.h"
 #include "components/helpers/FileHelper.h"
 #include "engine/browser/CartListColumns.h"
+#include "engine/browser/CartListWidgets.h"
 #include "engine/browser/frmAudioBrowserOptions.h"
 #include "engine/browser/frmZipStatus.h"
 #include "engine/controls/uHardDiskItem3.h"
+#include "engine/core/LocalisationFN.h"
 #include "engine/core/cOrvale3.h"
 #include "platform/VbText.h"
 #include <QAction>
@@ -141,33 +143,26 @@ QLineEdit* CartNumberBox(QWidget* parent, const char* name) {
 
 uAudioBrowser::uAudioBrowser(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("uAudioBrowser"));
+    InitialiseLocaleInfo();
     resize(631, 311);   // the design size, 9465 x 4665 twips
     buildToolbars();
     buildList();
     buildResultArea();
-    // A new browser on a form: the defaults, each through its setter.
-    SetShowDisplayOptions(true);
-    SetMiniBrowserMode(false);
-    SetDisplayMode(dmSingleRow);
-    SetShowMainToolbar(true);
-    // The search animation plays when its file is installed.
-    animationLoaded_ = helpers::Files().FileExists(InstallFolder() + QStringLiteral("\\find.avi"));
-    pnlAnimation_->hide();
-    hdReference_.clear();
-    SetToolbarLayout();
-    comboSearch_->clear();
-    comboSearch_->setEditText(QLatin1String(AllAudio));
-    WriteDebugLog(QStringLiteral("Audio Browser Form Load Complete"), -1);
+    connectEvents();
+    InitProperties();
 }
 
 uAudioBrowser::~uAudioBrowser() {
     terminating_ = true;
     scanning_ = busy_ = stopRequested_ = false;
-    currentUser_.reset();
+    releaseCurrentUser();
     store_.reset();
-    animationPlaying_ = false;
     // The ZIP progress window has no owner: it goes with the browser.
     delete zipStatus_.data();
+    if (animationLoaded_) {
+        animationPlaying_ = false;
+        pnlAnimation_->hide();
+    }
 }
 
 void uAudioBrowser::buildToolbars() {
@@ -199,10 +194,8 @@ void uAudioBrowser::buildToolbars() {
     auto* pnlFind = new QLabel(QStringLiteral("F&ind:"), toolSearch_);
     pnlFind->setObjectName(QStringLiteral("pnlFind"));
     toolSearch_->addWidget(pnlFind);
-    comboSearch_ = new QComboBox(toolSearch_);
+    comboSearch_ = new SearchHistoryBox(toolSearch_, [this] { return currentUser_; });
     comboSearch_->setObjectName(QStringLiteral("comboSearch"));
-    comboSearch_->setEditable(true);
-    comboSearch_->setInsertPolicy(QComboBox::NoInsert);
     comboSearch_->setFixedWidth(189);   // 2835 twips
     pnlFind->setBuddy(comboSearch_);
     toolSearch_->addWidget(comboSearch_);
@@ -261,10 +254,13 @@ void uAudioBrowser::buildToolbars() {
 }
 
 void uAudioBrowser::buildList() {
-    lvwHDItems_ = new QTreeWidget(this);
+    lvwHDItems_ = new CartDragList(this);
     lvwHDItems_->setObjectName(QStringLiteral("lvwHDItems"));
     lvwHDItems_->setRootIsDecorated(false);
     lvwHDItems_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // The selected row's cart can be dragged out (copy or move).
+    lvwHDItems_->setDragEnabled(true);
+    lvwHDItems_->setDragDropMode(QAbstractItemView::DragOnly);
     lvwHDItems_->setUniformRowHeights(true);
     SetCartColumns(lvwHDItems_, CartListTags::Browser);
     lvwHDItems_->hide();
@@ -368,16 +364,6 @@ void uAudioBrowser::SetPlayoutSystemAudio(std::shared_ptr<iPlaySysAudio> store) 
     txtJumpTo_->setText(store_->GetFirstHDReference(QString()));
 }
 
-void uAudioBrowser::SetCurrentUser(std::shared_ptr<components::DirectoryUser> user) {
-    currentUser_ = std::move(user);
-    if (!currentUser_) return;
-    // The user's display preferences and fonts are applied by the
-    // preference handling; the rights follow through the toolbar state.
-    SetToolbarLayout();
-    if (displayMode_ != dmList) UpdateDisplay();
-    emit DisplayModeChanged(displayMode_);
-}
-
 void uAudioBrowser::StopUpdating() {
     scanning_ = false;
     stopRequested_ = true;
@@ -447,6 +433,7 @@ void uAudioBrowser::navigate(const QString& key) {
             txtJumpTo_->setText(button->HDReference());
         scanBackward_ = false;
     }
+    focusJumpBox();
 }
 
 int32_t uAudioBrowser::numberOf(const QString& reference) const {

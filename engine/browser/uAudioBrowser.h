@@ -14,6 +14,8 @@
 //   uAudioBrowserSelection.cpp the selected carts and the run over them
 //   uAudioBrowserBlock.cpp    block copy and move, re-link, cart chunk update
 //   uAudioBrowserColour.cpp   colour change, delete, play-history erase
+//   uAudioBrowserEvents.cpp   keys, list sorting and drag, the search, jump and range boxes
+//   uAudioBrowserProperties.cpp the property bag, the current user and its two events
 // The cart test of the scan is BrowserCartTest, the filter values and their
 // settings text BrowserFilters.
 //
@@ -23,6 +25,7 @@
 #pragma once
 #include "cartbank/iAudioCallback.h"
 #include "engine/browser/BrowserFilters.h"
+#include "engine/browser/CartListColumns.h"
 #include "engine/core/iPlaySysAudio.h"
 #include "engine/export.h"
 #include <QPointer>
@@ -36,6 +39,7 @@
 class QAction;
 class QComboBox;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -50,6 +54,7 @@ namespace orvale {
 class cHardDiskItem;
 class cHardDiskItems;
 class frmZipStatus;
+class iPropertyBag;
 class PrinterSurface;
 class uHardDiskItem3;
 namespace components { class DirectoryUser; }
@@ -112,6 +117,13 @@ public:
     bool SongFilterNegated() const { return songFilterNegated_; }
     bool LinkFilterNegated() const { return linkFilterNegated_; }
 
+    // The host's property bag: a new control's defaults (run by the
+    // constructor), the stored "ShowDisplayOptions", "MiniBrowserMode",
+    // "DisplayMode" and "ShowMainToolbar", and writing them back.
+    void InitProperties();
+    void ReadProperties(iPropertyBag& bag);
+    void WriteProperties(iPropertyBag& bag) const;
+
     // iAudioCallback
     void HardDiskItemUpdated(const QString& HDRef) override;
     void DisplayHardDiskItem(const QString& HDRef) override { JumpToCart(HDRef); }
@@ -137,9 +149,16 @@ signals:
     void PlayItem(const QString& Reference);
     // The selected carts for a pad; the list is the receiver's to keep.
     void AppendToPad(cHardDiskItems& HardDiskItems);
+    // Escape while the browser is not busy.
+    void CancelSelected();
+    // Every key the control sees, before its own handling: a host that sets
+    // KeyCode to 0 keeps the key from the control.
+    void KeyDown(int16_t& KeyCode, int16_t& Shift);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The control sees the keys of its children before they do.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Construction (uAudioBrowser.cpp).
@@ -189,6 +208,23 @@ private:
     // Layout (uAudioBrowserLayout.cpp).
     void ArrangeResultArea();
     void ArrangeDisplay();
+    void SetUpControls();
+    void DeselectOtherListRows();
+    // The user's CartbankFont (grid) or CartFont on every cart button.
+    void setUserFonts();
+
+    // Keys and the events of the list and the boxes (uAudioBrowserEvents.cpp).
+    void connectEvents();
+    void previewKeys(QWidget* widget);
+    bool controlKeyDown(int16_t& KeyCode, int16_t Shift);
+    bool boxKeyPress(QObject* box, QKeyEvent* key);
+    void lvwHDItems_ColumnClick(int column);
+    void focusJumpBox();
+
+    // The current user's events (uAudioBrowserProperties.cpp).
+    void clsCurrentUser_PermissionsChanged(int32_t ApplicationMask, const QString& PermissionName);
+    void clsCurrentUser_PreferencesChanged(int32_t ApplicationMask, const QString& PreferenceName);
+    void releaseCurrentUser();
 
     // The display pass (uAudioBrowserScan.cpp).
     struct ScanPass;
@@ -236,6 +272,16 @@ private:
     // State.
     std::shared_ptr<iPlaySysAudio> store_;
     std::shared_ptr<components::DirectoryUser> currentUser_;
+    std::vector<int32_t> userListeners_;   // ids of the two event listeners on currentUser_
+    // The key event last handled, so that its offers to the parents of its
+    // receiver are not handled again.
+    struct SeenKey {
+        const QKeyEvent* event = nullptr;
+        int key = 0;
+        quint64 timestamp = 0;
+        QPointer<QWidget> target;
+    } seenKey_;
+    CartListSorting sorting_;
     tyBrowserFilters filters_;
     enBrowserDisplayMode displayMode_ = enBrowserDisplayMode(0);
     bool showDisplayOptions_ = false;

@@ -1,10 +1,15 @@
 // The browser's display modes and the arrangement of its view: the toolbars
 // at the top, the result area (list or cart buttons) and the status bar.
 #include "engine/browser/uAudioBrowser.h"
+#include "Common/General/DebugLog.h"
 #include "components/directory/DirectoryObject.h"
+#include "components/helpers/FileHelper.h"
+#include "engine/core/cOrvale3.h"
 #include "engine/controls/uHardDiskItem3.h"
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -88,6 +93,7 @@ void uAudioBrowser::ArrangeDisplay() {
                     if (button->hdItem()) emit ItemSelected(hdReference_);
                 });
                 hdItems_.push_back(button);
+                previewKeys(button);
             }
             uHardDiskItem3* button = hdItems_[size_t(i - 1)];
             button->SetSkinnyMode(displayMode_ != dmGrid);
@@ -115,24 +121,89 @@ void uAudioBrowser::SetDisplayMode(enBrowserDisplayMode mode) {
         buttonCount_ = 0;
         return;
     }
+    // The main toolbar's Tag reads "1" while the mode buttons are set, so
+    // that their state change is not taken for a click.
     const char* pressed = mode == dmGrid ? "displaygrid" : mode == dmSingleRow ? "displaysinglerow" : "displaylist";
-    for (const char* key : {"displaygrid", "displaysinglerow", "displaylist"}) {
-        QAction* action = ToolButton(QLatin1String(key));
-        const QSignalBlocker quiet(action);
-        action->setChecked(qstrcmp(key, pressed) == 0);
+    if (!ToolButton(QLatin1String(pressed))->isChecked()) {
+        toolButtons_->setProperty("Tag", QStringLiteral("1"));
+        for (const char* key : {"displaygrid", "displaysinglerow", "displaylist"}) {
+            QAction* action = ToolButton(QLatin1String(key));
+            const QSignalBlocker quiet(action);
+            action->setChecked(qstrcmp(key, pressed) == 0);
+        }
+        toolButtons_->setProperty("Tag", QStringLiteral("0"));
     }
     const bool list = mode == dmList;
     for (const char* key : {"print", "printsep", "exportcsv", "exportcsvsep"}) ToolButton(QLatin1String(key))->setVisible(list);
     ToolButton(QStringLiteral("picHDRangeAction"))->setVisible(list);
-    if (list) buttonCount_ = 0;
-    else UpdateDisplay();
+    const QPointer<uAudioBrowser> alive(this);
+    if (list) {
+        buttonCount_ = 0;
+    } else {
+        setUserFonts();
+        UpdateDisplay();   // lets events run
+        if (!alive) return;
+    }
     if (currentUser_ && showDisplayOptions_) {
         if (miniBrowserMode_)
             currentUser_->Preferences()->SetPreference(QStringLiteral("AudioMiniBrowserDisplayMode"), int(mode), 2);
         else
             currentUser_->Preferences()->SetPreference(QStringLiteral("AudioFullBrowserDisplayMode"), int(mode), 3);
+        if (!alive) return;   // the preference's listeners may run display passes
     }
     emit DisplayModeChanged(mode);
+}
+
+void uAudioBrowser::setUserFonts() {
+    if (!currentUser_) return;
+    const auto prefs = currentUser_->Preferences();
+    // One font object for every button, as the buttons keep a reference.
+    auto font = std::make_shared<StdFont>();
+    font->Font = displayMode_ == dmGrid ? prefs->CartbankFont() : prefs->CartFont();
+    for (uHardDiskItem3* button : hdItems_) {
+        button->SetMainFont(font);
+        button->SetTimeFont(font);
+        button->UpdateDisplay();
+    }
+}
+
+void uAudioBrowser::SetUpControls() {
+    busy_ = stopRequested_ = terminating_ = scanning_ = false;
+    // The search animation plays when its file is installed.
+    animationLoaded_ = helpers::Files().FileExists(InstallFolder() + QStringLiteral("\\find.avi"));
+    pnlAnimation_->hide();
+    hdReference_.clear();
+    SetCartColumns(lvwHDItems_, CartListTags::Browser);
+    // Texts are kept with "####" for one cart and "###" for one or more.
+    const auto withCartWord = [](QString text) {
+        text.replace(QLatin1String("####"), QLatin1String("Cart"));
+        text.replace(QLatin1String("###"), QLatin1String("Cart(s)"));
+        return text;
+    };
+    const auto fillIn = [&](QAction* action) {
+        if (action->text().contains(QLatin1String("###"))) action->setText(withCartWord(action->text()));
+        if (action->toolTip().contains(QLatin1String("###"))) action->setToolTip(withCartWord(action->toolTip()));
+        if (action->statusTip().contains(QLatin1String("###"))) action->setStatusTip(withCartWord(action->statusTip()));
+    };
+    for (QToolBar* bar : {toolButtons_, toolSearch_, toolNavigation_}) {
+        for (QAction* action : bar->actions()) {
+            fillIn(action);
+            if (QMenu* menu = action->menu())
+                for (QAction* entry : menu->actions()) fillIn(entry);
+        }
+    }
+    SetToolbarLayout();
+    comboSearch_->clear();
+    comboSearch_->setEditText(QLatin1String(AllAudio));
+    WriteDebugLog(QStringLiteral("Audio Browser Form Load Complete"), -1);
+}
+
+void uAudioBrowser::DeselectOtherListRows() {
+    const QTreeWidgetItem* current = lvwHDItems_->currentItem();
+    for (int i = 0; i < lvwHDItems_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = lvwHDItems_->topLevelItem(i);
+        if (row->isSelected() && row != current) row->setSelected(false);
+    }
 }
 
 void uAudioBrowser::resizeEvent(QResizeEvent* event) {

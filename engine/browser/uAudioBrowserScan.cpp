@@ -118,6 +118,7 @@ bool uAudioBrowser::setUpScan(ScanPass& pass) {
     hdReference_.clear();
     UpdateCartCommands();
     if (displayMode_ == dmList) {
+        sorting_.Resort(lvwHDItems_);   // a clicked sort column stays in force
         lvwHDItems_->show();
         picLoading_->hide();
     }
@@ -239,6 +240,7 @@ void uAudioBrowser::finishScan(ScanPass& pass) {
     stopRequested_ = false;
     busy_ = false;
     if (displayMode_ == dmList) {
+        sorting_.Resort(lvwHDItems_);   // a clicked sort column stays in force
         lvwHDItems_->show();
         picLoading_->hide();
         if (animationPlaying_) {

@@ -1,5 +1,6 @@
 // The search control, its options, layout, search box and result list.
 #include "engine/browser/uSearchCartbank.h"
+#include "engine/browser/CartListWidgets.h"
 #include "components/directory/DirectoryObject.h"
 #include "components/helpers/ControlHelper.h"
 #include "components/helpers/DateTimeHelper.h"
@@ -20,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -37,34 +37,6 @@ int Px(double twips) { return int(std::lround(twips / kTwips)); }
 QRect Twips(int left, int top, int width, int height) { return QRect(Px(left), Px(top), Px(width), Px(height)); }
 
 constexpr int32_t kBackColour = 0x00B1775B;   // BGR
-
-// The result list: it drags the selected row's cart as the cart drag text;
-// the "No carts found." row (text "0") is not dragged.
-class ResultList : public QTreeWidget {
-public:
-    using QTreeWidget::QTreeWidget;
-
-protected:
-    QMimeData* mimeData(const QList<QTreeWidgetItem*>&) const override {
-        auto* data = new QMimeData;
-        const QTreeWidgetItem* row = currentItem();
-        if (row && row->isSelected() && platform::vb::Val(row->text(0)) > 0)
-            data->setText(uHardDiskItem3::DragText(row->text(0).trimmed()));
-        return data;
-    }
-    Qt::DropActions supportedDropActions() const override { return Qt::CopyAction; }
-};
-
-// The search box: its list is refilled each time it drops down.
-class SearchCombo : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-    std::function<void()> onDropDown;
-    void showPopup() override {
-        if (onDropDown) onDropDown();
-        QComboBox::showPopup();
-    }
-};
 
 struct OptionDefinition {
     const char* group;
@@ -120,12 +92,8 @@ void uSearchCartbank::buildControls() {
         return l;
     };
     lblSearchDesc_ = label(page, "lblSearchDesc", "Search &For:", 180, 120);
-    auto* search = new SearchCombo(page);
-    search->onDropDown = [this] { comboSearchDropDown(); };
-    comboSearch_ = search;
+    comboSearch_ = new SearchHistoryBox(page, [this] { return user_; });
     comboSearch_->setObjectName(QStringLiteral("comboSearch"));
-    comboSearch_->setEditable(true);
-    comboSearch_->setInsertPolicy(QComboBox::NoInsert);
     comboSearch_->setGeometry(Twips(180, 360, 2775, 315));
     comboSearch_->lineEdit()->installEventFilter(this);
     lblSearchDesc_->setBuddy(comboSearch_);
@@ -175,7 +143,7 @@ void uSearchCartbank::buildControls() {
     cmdFind_->setDefault(true);
     connect(cmdFind_, &QPushButton::clicked, this, &uSearchCartbank::findClicked);
 
-    lvwHDItems_ = new ResultList(this);
+    lvwHDItems_ = new CartDragList(this);
     lvwHDItems_->setObjectName(QStringLiteral("lvwHDItems"));
     lvwHDItems_->setRootIsDecorated(false);
     lvwHDItems_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -380,17 +348,6 @@ void uSearchCartbank::resizeEvent(QResizeEvent*) {
     const int progressLeft = progressPanel_->x() + Px(30);
     prgProgress_->setGeometry(progressLeft, height() - statusHeight + Px(45), width() - Px(15) - progressLeft,
                               statusHeight - Px(60));
-}
-
-void uSearchCartbank::comboSearchDropDown() {
-    const QString kept = comboSearch_->currentText();
-    comboSearch_->clear();
-    comboSearch_->addItem(QStringLiteral("<All Audio>"));
-    if (user_) {
-        const auto prefs = user_->Preferences();
-        for (int32_t i = 1; i <= prefs->SearchHistoryCount(); ++i) comboSearch_->addItem(prefs->SearchHistoryItem(i));
-    }
-    comboSearch_->setEditText(kept);
 }
 
 void uSearchCartbank::chooseRow() {

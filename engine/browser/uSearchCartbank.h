@@ -90,7 +90,6 @@ private:
     void timeRulesClicked();
     void endingRulesClicked();
     void PositionFindButton();
-    void comboSearchDropDown();
     void chooseRow();
     void findClicked();
 

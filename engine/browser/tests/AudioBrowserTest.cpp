@@ -253,6 +253,7 @@ TEST_F(AudioBrowserTest, ToolbarFollowsModeStoreAndRights) {
     EXPECT_FALSE(browser->ToolButton(QStringLiteral("dbdisplaysongs"))->isVisible());
 
     browser->SetDisplayMode(dmSingleRow);
+    browser->SetShowDisplayOptions(false);   // the mode does not follow the users' preference
     const auto play = [&] { return browser->ToolButton(QStringLiteral("play"))->isEnabled(); };
     const auto edit = [&] { return browser->ToolButton(QStringLiteral("edit"))->isEnabled(); };
     browser->UpdateDisplay();   // selects cart 3

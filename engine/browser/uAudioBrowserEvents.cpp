@@ -1,0 +1,127 @@
+// The browser's keys and the events of its list and boxes.  The control
+// sees the keys of every child before the child does: the host hears each
+// as KeyDown first (and may take it away by setting KeyCode to 0), then the
+// control takes Ctrl+A, PageDown / PageUp, Insert, Ctrl+Delete and Escape
+// for itself.  The number boxes take digits only when the cart store's
+// references are numbers; the search box falls back to "<All Audio>".
+#include "engine/browser/uAudioBrowser.h"
+#include "components/helpers/GeneralHelper.h"
+#include "engine/browser/CartListColumns.h"
+#include "engine/browser/CartListWidgets.h"
+#include "engine/controls/uHardDiskItem3.h"
+#include "platform/VbKeys.h"
+#include "platform/VbMouse.h"
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace orvale {
+
+void uAudioBrowser::connectEvents() {
+    previewKeys(this);
+    lvwHDItems_->header()->setSectionsClickable(true);
+    connect(lvwHDItems_->header(), &QHeaderView::sectionClicked, this, [this](int column) { lvwHDItems_ColumnClick(column); });
+}
+
+void uAudioBrowser::previewKeys(QWidget* widget) {
+    widget->installEventFilter(this);
+    for (QWidget* child : widget->findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+bool uAudioBrowser::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    // Popups (menus, the search box's list) keep their own keys.
+    if (!widget || widget->window() != window()) return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // A key its receiver leaves is offered to the receiver's parents,
+        // which this filter also watches: it is handled once, where it
+        // arrived first.
+        const bool propagated = seenKey_.event == key && seenKey_.key == key->key() &&
+                                seenKey_.timestamp == key->timestamp() && seenKey_.target &&
+                                widget != seenKey_.target && widget->isAncestorOf(seenKey_.target);
+        if (widget == this) seenKey_ = {};
+        else seenKey_ = {key, key->key(), key->timestamp(), widget};
+        if (propagated) return false;
+        int16_t keyCode = platform::vb::KeyCode(key->key());
+        if (controlKeyDown(keyCode, platform::vb::ShiftCode(key->modifiers()))) return true;
+        if (key->key() == Qt::Key_Escape) {
+            // A running display pass or command stops at its next cart.
+            if (busy_) stopRequested_ = true;
+            else emit CancelSelected();
+            return true;
+        }
+        if (watched == lvwHDItems_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            if (const QTreeWidgetItem* row = lvwHDItems_->currentItem(); row && row->isSelected())
+                emit ItemSelected(RowReference(row));
+            return true;
+        }
+        return boxKeyPress(watched, key);
+    }
+    case QEvent::FocusIn:
+        if (watched == txtJumpTo_ || watched == txtHDRangeStart_ || watched == txtHDRangeEnd_ ||
+            watched == comboSearch_->lineEdit()) {
+            auto* box = static_cast<QLineEdit*>(watched);
+            box->selectAll();
+            // A click that gave the focus would place the cursor after this.
+            QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        }
+        break;
+    case QEvent::FocusOut:
+        if (watched == comboSearch_->lineEdit() && comboSearch_->currentText().trimmed().isEmpty())
+            comboSearch_->setEditText(QLatin1String(AllAudio));
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool uAudioBrowser::controlKeyDown(int16_t& KeyCode, int16_t Shift) {
+    emit KeyDown(KeyCode, Shift);
+    if (KeyCode == 0) return true;
+    const bool ctrl = (Shift & 2) != 0;
+    if (KeyCode == 65 && ctrl) {
+        lvwHDItems_->selectAll();
+        KeyCode = 0;
+        tmrUpdateSelectedCount_->start();
+        return true;
+    }
+    if ((KeyCode == 34 || KeyCode == 33) && displayMode_ != dmList) {
+        QAction* button = ToolButton(QLatin1String(KeyCode == 34 ? "forward" : "backward"));
+        if (button && button->isEnabled()) {
+            KeyCode = 0;
+            button->trigger();
+            return true;
+        }
+    }
+    // Insert edits, Ctrl+Delete deletes, through their buttons (a button
+    // that the rights disabled does nothing).
+    const char* command = KeyCode == 45 ? "edit" : KeyCode == 46 && ctrl ? "delete" : nullptr;
+    if (command)
+        if (QAction* action = ToolButton(QLatin1String(command))) action->trigger();
+    return false;
+}
+
+bool uAudioBrowser::boxKeyPress(QObject* box, QKeyEvent* key) {
+    if (box != txtJumpTo_ && box != txtHDRangeStart_ && box != txtHDRangeEnd_) return false;
+    if (!store_ || !(store_->Flags() & afNumericReference) || key->text().size() != 1) return false;
+    const QChar c = key->text().at(0);
+    if (c.isNull() || c.unicode() > 0x7FFF) return false;
+    return helpers::General().FilterKey(int16_t(c.unicode()), 1) == 0;
+}
+
+void uAudioBrowser::lvwHDItems_ColumnClick(int column) { sorting_.ColumnClick(lvwHDItems_, column); }
+
+void uAudioBrowser::focusJumpBox() {
+    if (!txtJumpTo_->isVisible() || !txtJumpTo_->isEnabled()) return;
+    txtJumpTo_->setFocus();
+    txtJumpTo_->selectAll();
+}
+
+} // namespace orvale
