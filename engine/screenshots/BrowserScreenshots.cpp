@@ -1,4 +1,5 @@
-// Renders the cart browser (list, grid and single-row displays), the
+// Renders the cart browser (list, grid and single-row displays, and the
+// mini browser without its main toolbar), the
 // Cartbank search control, the browser options dialog and the ZIP progress
 // window with demo carts into PNG files: browser-screenshots <output folder>.
 #include "cartbank/cHardDiskItem.h"
@@ -93,6 +94,14 @@ bool browserViews(const QString& out, const std::shared_ptr<testing::MemoryCartS
     grid.SetPlayoutSystemAudio(store);
     grid.SetDisplayMode(dmGrid);
     ok &= screenshots::SaveWidget(grid, out, QStringLiteral("uAudioBrowser-grid"));
+    // The picker as the podcast tool places it: no main toolbar, mini mode.
+    uAudioBrowser mini;
+    mini.resize(560, 420);
+    mini.SetShowMainToolbar(false);
+    mini.SetMiniBrowserMode(true);
+    mini.SetPlayoutSystemAudio(store);
+    mini.UpdateDisplay();
+    ok &= screenshots::SaveWidget(mini, out, QStringLiteral("uAudioBrowser-mini"));
     return ok;
 }
 
