@@ -5,6 +5,7 @@
 // print preview, or the success message).
 #pragma once
 #include "components/common/hvcomct3.h"
+#include "tools/common/forms/frmLogImportProgress.h"
 #include "tools/rundownintake/ImportReports.h"
 #include <QPointer>
 #include <QString>

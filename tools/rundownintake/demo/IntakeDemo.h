@@ -1,0 +1,34 @@
+// A station for the log import to import into, and generated music and
+// advert day files for it, under the current machine root: the workstation
+// of the cart import demo (profile "Profile1", a Cartbank, a directory user
+// who logs in automatically), 40 songs (3001-3040, 210 s to their segue) and
+// 40 adverts (1001-1040, 30 s), and a station database "Intake.mdb" in the
+// profile's scheduled logs folder whose settings point at d:\Logs\Music and
+// d:\Logs\Adverts.  Each generated hour holds 18 songs and two advert
+// breaks (at :20 and :40) of three adverts each: 20 log items before the
+// adverts are pushed, 24 after.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace orvale::demo {
+
+inline const QString kIntakeDatabase = QStringLiteral("Intake.mdb");
+inline constexpr int kIntakeSongsPerHour = 18;
+inline constexpr int kIntakeBreaksPerHour = 2;
+inline constexpr int kIntakeAdvertsPerBreak = 3;
+
+// True when everything was written.
+bool MakeIntakeStation();
+// The full path of the station database file (Windows form).
+QString IntakeDatabasePath();
+// The music and advert day files of `hours` hours from 00:00 of firstDay.
+bool WriteIntakeLogs(int32_t firstDay, int hours);
+// What is wrong with the station's log after those files were imported:
+// each hour missing, not marked as having its songs and adverts, or not
+// holding its songs and every advert of its breaks in place (no break left
+// empty); the error report when it holds anything.  Empty when all is well.
+QStringList CheckIntakeLog(int32_t firstDay, int hours);
+
+} // namespace orvale::demo
