@@ -143,11 +143,20 @@ int32_t uFREEDB::LookUpDisc(const QString& DiscId) {
         return 0;
     }
     if (matches == 0) return 0;
-    if (cddb_read(conn.get(), disc.get()) != 1) {
+    // The record is read into a disc of its own, so that its tracks are the
+    // record's (it may list fewer than the disc has).
+    Disc record(cddb_disc_new());
+    if (!record) {
+        error_ = QStringLiteral("Out of memory");
+        return 0;
+    }
+    cddb_disc_set_category(record.get(), cddb_disc_get_category(disc.get()));
+    cddb_disc_set_discid(record.get(), cddb_disc_get_discid(disc.get()));
+    if (cddb_read(conn.get(), record.get()) != 1) {
         error_ = QString::fromUtf8(cddb_error_str(cddb_errno(conn.get())));
         return 0;
     }
-    details_ = detailsOf(disc.get());
+    details_ = detailsOf(record.get());
     return matches;
 }
 

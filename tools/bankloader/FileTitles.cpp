@@ -4,23 +4,24 @@
 #include <QStringList>
 
 namespace orvale {
-namespace {
 
-QString separatorText(const QString& text) {
+QString TitleSeparatorText(const QString& text) {
     return text.compare(QLatin1String("{space}"), Qt::CaseInsensitive) == 0 ? QStringLiteral(" ") : text;
 }
 
-QString withoutUnderscoresAndQuotes(QString text) {
+QString WithoutUnderscoresAndQuotes(QString text) {
     text.remove(QLatin1Char('_'));
     text.remove(QLatin1Char('"'));
     return text;
 }
 
+namespace {
+
 // Splits the name at the first separator that occurs in it.
 void splitName(const QString& name, int mode, const QString& separator1, const QString& separator2,
                tyTitleLines& lines) {
     for (const QString& given : {separator1, separator2}) {
-        const QString separator = separatorText(given);
+        const QString separator = TitleSeparatorText(given);
         if (separator.isEmpty() || !name.contains(separator)) continue;
         const QStringList parts = name.split(separator);
         const QString first = TrimBlanks(parts.value(0));
@@ -40,9 +41,9 @@ std::optional<tyTitleLines> MakeFileTitles(const tyFileInformation& info, int mo
     if (name.isEmpty()) return std::nullopt;
     tyTitleLines lines{name, {}, {}};
     if (mode == tpTitleArtist || mode == tpArtistTitle) splitName(name, mode, separator1, separator2, lines);
-    lines.Title = withoutUnderscoresAndQuotes(lines.Title);
-    lines.Artist = withoutUnderscoresAndQuotes(lines.Artist);
-    lines.Description = withoutUnderscoresAndQuotes(lines.Description);
+    lines.Title = WithoutUnderscoresAndQuotes(lines.Title);
+    lines.Artist = WithoutUnderscoresAndQuotes(lines.Artist);
+    lines.Description = WithoutUnderscoresAndQuotes(lines.Description);
     if (mode == tpEmbedded) {
         const auto nonEmpty = [](const std::optional<QString>& v) { return v && !v->isEmpty(); };
         if (!info.ItemTitle.isEmpty()) {

@@ -20,6 +20,12 @@ struct tyTitleLines {
     QString Title, Artist, Description;
 };
 
+// A separator box's text as the separator: "{space}" (in any case) stands
+// for one blank.
+QString TitleSeparatorText(const QString& text);
+// A title line without underscores and double quotes.
+QString WithoutUnderscoresAndQuotes(QString text);
+
 // The lines for one file; nullopt when the row is to keep the lines it has
 // (no file name, or an empty title).  A separator "{space}" (in any case)
 // stands for one blank.

@@ -17,6 +17,8 @@ ImportConverter::~ImportConverter() = default;
 
 void ImportConverter::SetNormalise(bool value) { engine_->SetNormalise(value); }
 void ImportConverter::SetNormalisePercentage(float value) { engine_->SetNormalisePercentage(value); }
+void ImportConverter::SetAutoTop(bool value) { engine_->SetAutoTop(value); }
+void ImportConverter::SetAutoTopThreshold(float value) { engine_->SetAutoTopThreshold(value); }
 void ImportConverter::SetDescription(const QString& value) { engine_->SetDescription(value); }
 QString ImportConverter::Description() const { return engine_->Description(); }
 

@@ -22,6 +22,8 @@ public:
 
     virtual void SetNormalise(bool value);
     virtual void SetNormalisePercentage(float value);
+    virtual void SetAutoTop(bool value);
+    virtual void SetAutoTopThreshold(float value);
     virtual void SetDescription(const QString& value);
     virtual QString Description() const;
     // The whole source into Destination, without its tags; 0 or the

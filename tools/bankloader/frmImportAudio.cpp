@@ -5,6 +5,7 @@
 #include "cartbank/cAudioSettings.h"
 #include "cartbank/cCartbank.h"
 #include "cartbank/frmAudioFormat.h"
+#include "components/cd/CDRipperX.h"
 #include "components/directory/DirectoryObject.h"
 #include "components/helpers/ControlHelper.h"
 #include "components/helpers/RegistryHelper.h"
@@ -191,7 +192,7 @@ void frmImportAudio::onPageShown(bool goingBack) {
     case 3:
         if (!bCDTracksRead) {
             EnableCDPageControls(false);
-            if (CDDriveCount() < 1) {
+            if (CDRipperX1->DriveCount() < 1) {
                 tmrCD->stop();
                 EnableCDPageControls(false);
             } else {
@@ -384,6 +385,8 @@ void frmImportAudio::onFinished() {
 void frmImportAudio::closeEvent(QCloseEvent* event) {
     bWizardClosing = true;
     if (Busy()) {
+        if (bRipping) CDRipperX1->CancelRipping();
+        bRipping = false;
         bStopImport = true;
         bSearchRunning = false;
         closePending_ = true;
@@ -400,6 +403,7 @@ void frmImportAudio::closeEvent(QCloseEvent* event) {
 }
 
 void frmImportAudio::cmdStopImport_Click() {
+    if (bRipping) CDRipperX1->CancelRipping();
     bRipping = false;
     bStopImport = true;
     cmdStopImport->setEnabled(false);
@@ -437,6 +441,13 @@ bool frmImportAudio::eventFilter(QObject* watched, QEvent* event) {
             QTimer::singleShot(0, box, [box] { helpers::Controls().SelectAllText(box); });
         } else if (event->type() == QEvent::FocusOut && watched == txtNormalise) {
             txtNormalise_LostFocus();
+        }
+    } else if (watched == comboCDTitle || watched == comboCDArtist) {
+        if (event->type() == QEvent::FocusIn) {
+            auto* box = static_cast<QComboBox*>(watched);
+            QTimer::singleShot(0, box, [box] { helpers::Controls().SelectAllText(box); });
+        } else if (event->type() == QEvent::FocusOut) {
+            SplitCDTrackTitles();
         }
     } else if (watched == lvwFiles && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -497,14 +508,6 @@ void frmImportAudio::cmdAudioFormatConvert_Click() {
     if (!ImportFormat) return;
     if (ChooseAudioFormat(this, *ImportFormat, components::aftWave, 13))
         lblAudioFormatConvert->setText(AudioFormatDescription(*ImportFormat));
-}
-
-// The CD pages come with the CD import; without them there is nothing to rip.
-bool frmImportAudio::RipTracks() { return false; }
-
-void frmImportAudio::EnableCDPageControls(bool enabled) {
-    lvwCDTracks->setEnabled(enabled);
-    cmdSearchForMatches[1]->setEnabled(enabled && lvwCDTracks->RowCount() > 0);
 }
 
 } // namespace orvale

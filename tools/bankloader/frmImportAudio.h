@@ -6,6 +6,7 @@
 // the Stop button and the closing of the window only set flags they read.
 #pragma once
 #include "components/audio/AudioFormatObject.h"
+#include "components/cd/uFREEDB.h"
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -30,7 +32,10 @@ class QTreeWidgetItem;
 
 namespace orvale {
 
-namespace components { class WizardManager; }
+namespace components {
+class CDRipperX;
+class WizardManager;
+}
 class iImportHandler;
 class iPlaySysAudio;
 class ImportConverter;
@@ -69,9 +74,21 @@ public:
 
     // The file import run.
     bool ImportFiles();
-    // The CD pages are built by the CD import; until then the CD run does nothing.
+
+    // The CD page: the poll of the drive, the track list, the title split
+    // and the online titles (frmImportAudioCD.cpp).
+    void tmrCD_Timer();
+    void FillCDTrackList();
+    void SplitCDTrackTitles();
+    void EnableCDPageControls(bool Enabled);
+    void cmdCDSelectAll_Click();
+    void cmdCDDeselectAll_Click();
+    void chkCDTitle_Click();
+    void chkCDArtist_Click();
+    void cmdCDQueryCDDB_Click();
+    // The CD rip run (frmImportAudioRip.cpp).
     bool RipTracks();
-    void EnableCDPageControls(bool enabled);
+    bool RipNextTrack(int16_t n);
 
     // The search for matching carts on the file list (0) or CD page (1).
     void cmdSearchForMatches_Click(int Index);
@@ -82,8 +99,10 @@ public:
 
     // Where the run's copy and convert engines come from (tests give their own).
     std::function<std::unique_ptr<ImportConverter>()> ConverterFactory;
-    // The CD drives the ripper sees; none until the CD import is built.
-    std::function<int32_t()> CDDriveCount = [] { return 0; };
+    // The CD ripper and the online title control of the CD page (tests
+    // give the ripper a disc image as its drive).
+    components::CDRipperX* CDRipperX1;
+    components::uFREEDB uFREEDB1;
 
     // Form-level state.
     bool bWizardClosing = false;
@@ -133,10 +152,32 @@ public:
     QCheckBox* chkFilesDeleteOriginal;
 
     ImportListView* lvwCDTracks;
-    QComboBox* comboCDTitleOrder;
-    QCheckBox* chkCDAutoTop;
     QPushButton* cmdCDQueryCDDB;
+    QPushButton* cmdCDSelectAll;
+    QPushButton* cmdCDDeselectAll;
+    QLabel* lblCDTitleHandlingDesc;
+    QComboBox* comboCDTitleOrder;
+    QLabel* lblCDTitleSeparatorDesc;
+    std::array<QComboBox*, 3> comboCdTitleSeparator{};   // elements 1 and 2
+    QLabel* lblSeperatorDescOr;
+    QCheckBox* chkCDTitle;
+    QComboBox* comboCDTitle;
+    QCheckBox* chkCDArtist;
+    QComboBox* comboCDArtist;
+    QCheckBox* chkCDAutoTop;
+    QFrame* pnlCDQueryStatus;
+    QLabel* imgCD;
+    QLabel* imgFreeDB;
+    QLabel* lblCDQueryStatus;
     QTimer* tmrCD;
+
+    // The rip run's state between the ripper's events.
+    std::vector<int16_t> RipQueue;   // entry n (from 1): the track of summary row n
+    int16_t RipTrack = 0;
+    QString RipCart;
+    QString RipFileName;             // the cart's audio file
+    int32_t RipFirstBlock = 0;
+    int32_t RipLastBlock = 0;
 
     QRadioButton* optAssignHDRefs;
     QLabel* lblHDRefStartDesc;
@@ -211,6 +252,7 @@ private:
     // The run's steps (frmImportAudioRun.cpp).
     struct RunItem;
     bool prepareRun();
+    void makeConverter();
     bool importItem(QTreeWidgetItem* item, bool& failed);
     bool importTransportFile(RunItem& run);
     bool importAudioItem(RunItem& run);
@@ -226,11 +268,30 @@ private:
     void onAddEnd();
     void progressPause(int16_t percent);
 
+    // The CD page's pieces (frmImportAudioCD.cpp) and the rip run's steps
+    // (frmImportAudioRip.cpp).
+    void eventLog(int32_t code, const QString& title, const QString& message, int32_t result);
+    void setCDStatusPanel(bool visible, const QString& caption, bool titleService);
+    QTreeWidgetItem* cdTrackRow(int16_t track) const;
+    void showCDLookupFailure(const QString& error);
+    bool ripDestinationInUse(int16_t n);
+    void onRipStarted(const QString& text, int32_t first, int32_t last, int32_t tag);
+    void onRipStatus(int32_t code, int32_t position);
+    void onRipFinished();
+    bool processRippedTrack();
+    void importRippedTrack();
+    void endRipRun(bool pause);
+    void discardRipFile();
+
     // The search (frmImportAudioSearch.cpp).
     void searchCarts(int Index, ImportListView& list);
 
     iPlaySysAudio& store() const;
     QString results_;
+    QString ripTemporaryFile_;       // where the ripper writes the track in hand
+    bool ripStatusPausing_ = false;
+    bool ripQueueDone_ = false;      // the queue ran out (not a refusal)
+    bool ripFailed_ = false;         // a track's import or save failed
     int busy_ = 0;
     bool closePending_ = false;
     bool loaded_ = false;

@@ -4,6 +4,7 @@
 #include "Common/General/DebugLog.h"
 #include "cartbank/cCartbank.h"
 #include "cartbank/frmAudioFormat.h"
+#include "components/cd/CDRipperX.h"
 #include "components/wizard/WizardManager.h"
 #include "engine/core/iPlaySysAudio.h"
 #include "platform/UiService.h"
@@ -95,6 +96,17 @@ void selectExpandedNodes(QTreeWidget* tree) {
     QObject::connect(tree, &QTreeWidget::itemCollapsed, tree, [tree](QTreeWidgetItem* node) { tree->setCurrentItem(node); });
 }
 
+// An editable separator box (element 1 or 2 of its pair) with the
+// separators to choose from; "-" and "_" to start with.
+QComboBox* separatorBox(QWidget* page, int element) {
+    auto* combo = new QComboBox(page);
+    combo->setEditable(true);
+    combo->addItems({QStringLiteral("-"), QStringLiteral("_"), QStringLiteral(","), QStringLiteral("{space}"),
+                     QStringLiteral("/"), QStringLiteral("\\")});
+    combo->setCurrentText(element == 1 ? QStringLiteral("-") : QStringLiteral("_"));
+    return combo;
+}
+
 // Half of what the list's width leaves after its fixed columns, rounded half to even.
 int halfRest(int listWidth, int fixed) {
     return int(std::nearbyint((listWidth - fixed - 225 - 90) / 2.0));
@@ -145,11 +157,7 @@ void frmImportAudio::buildFilesPage() {
     comboFilesTitleProcessing = place(new QComboBox(page), 1320, 3960 - 30, 2655, 315);
     lblFileNameSeparatorsDesc = label(page, QStringLiteral("Separators:"), 120, 4380);
     for (int i : {1, 2}) {
-        auto* combo = new QComboBox(page);
-        combo->setEditable(true);
-        combo->addItems({QStringLiteral("-"), QStringLiteral("_"), QStringLiteral(","), QStringLiteral("{space}"),
-                         QStringLiteral("/"), QStringLiteral("\\")});
-        combo->setCurrentText(i == 1 ? QStringLiteral("-") : QStringLiteral("_"));
+        QComboBox* combo = separatorBox(page, i);
         comboFileNameSeparator[size_t(i)] = place(combo, i == 1 ? 1320 : 2880, 4320, 1095, 315);
         connect(combo, &QComboBox::activated, this, [this] { SplitFileTitles(0); });
     }
@@ -173,33 +181,82 @@ void frmImportAudio::buildFilesPage() {
     lvwFiles->installEventFilter(this);
 }
 
-// The CD page's list and search controls; the rest of the page comes with
-// the CD import.
+// The CD page: the track list with its buttons on the right, the title
+// options below it, the status panel shown over the list while the drive is
+// scanned or titles are looked up, and the poll timer.
 void frmImportAudio::buildCDPage() {
     QWidget* page = fraRipCD;
-    lvwCDTracks = place(new ImportListView(page), 120, 120, kListWidthCD, 1755);
+    lvwCDTracks = place(new ImportListView(page), 120, 120, kListWidthCD, 2535);
+    cmdCDQueryCDDB = place(new QPushButton(QStringLiteral("&Get Titles"), page), 6060, 120, 1155, 375);
+    cmdCDSelectAll = place(new QPushButton(QStringLiteral("Select All"), page), 6060, 600, 1155, 375);
+    cmdCDDeselectAll = place(new QPushButton(QStringLiteral("De-Select All"), page), 6060, 1020, 1155, 375);
     cmdSearchForMatches[1] = pictureButton(page, QStyle::SP_FileDialogContentsView,
-                                           QStringLiteral("Search for matching items on the Cartbank"), 6060, 1920,
+                                           QStringLiteral("Search for matching items on the Cartbank"), 6060, 2280,
                                            1155, 375);
-    cmdSearchForMatches[1]->setEnabled(false);
-    treeMatches[1] = place(new QTreeWidget(page), 120, 1920, 5895, 1455);
+    treeMatches[1] = place(new QTreeWidget(page), 120, 2280, 5895, 1335);
     treeMatches[1]->setHeaderHidden(true);
     selectExpandedNodes(treeMatches[1]);
-    progScanForMatch[1] = bar(page, 120, 3360, 5895, 135, true);
+    progScanForMatch[1] = bar(page, 120, 3600, 5895, 135, true);
     treeMatches[1]->hide();
     progScanForMatch[1]->hide();
-    comboCDTitleOrder = place(new QComboBox(page), 120, 3960, 2655, 315);
-    comboCDTitleOrder->addItem(QStringLiteral("Normal"));
-    chkCDAutoTop = check(page, QStringLiteral("Remove the silence at the start"), 3000, 3960, false);
-    cmdCDQueryCDDB = new QPushButton(QStringLiteral("Online Titles"), page);
-    place(cmdCDQueryCDDB, 6060, 120, 1155, 375);
-    // Shown once the CD import places them.
-    comboCDTitleOrder->hide();
-    chkCDAutoTop->hide();
-    cmdCDQueryCDDB->hide();
+
+    lblCDTitleHandlingDesc = label(page, QStringLiteral("Item Title Order:"), 120, 2820 + 45);
+    comboCDTitleOrder = place(new QComboBox(page), 1440, 2820, 1455, 315);
+    comboCDTitleOrder->addItems({QStringLiteral("Normal"), QStringLiteral("Reversed")});
+    lblCDTitleSeparatorDesc = label(page, QStringLiteral("Separators:"), 3060, 2820 + 45);
+    for (int i : {1, 2}) {
+        QComboBox* combo = separatorBox(page, i);
+        comboCdTitleSeparator[size_t(i)] = place(combo, i == 1 ? 4080 : 5400, 2820, 975, 315);
+        connect(combo, &QComboBox::activated, this, [this] { SplitCDTrackTitles(); });
+    }
+    lblSeperatorDescOr = label(page, QStringLiteral("or"), 5130, 2820 + 45);
+    chkCDTitle = check(page, QStringLiteral("Force Title:"), 120, 3270, false);
+    comboCDTitle = place(new QComboBox(page), 1440, 3240, 2055, 315);
+    chkCDArtist = check(page, QStringLiteral("Artists:"), 3660, 3270, false);
+    comboCDArtist = place(new QComboBox(page), 4560, 3240, 2655, 315);
+    for (QComboBox* combo : {comboCDTitle, comboCDArtist}) {
+        combo->setEditable(true);
+        connect(combo, &QComboBox::activated, this, [this] { SplitCDTrackTitles(); });
+        combo->installEventFilter(this);
+    }
+    chkCDAutoTop = check(page, QStringLiteral("Automatically trim the silence from the start of the Audio ('Top')"), 120,
+                         3720, false);
+
+    pnlCDQueryStatus = place(new QFrame(page), 1560, 720, 3615, 615);
+    pnlCDQueryStatus->setFrameShape(QFrame::Panel);
+    pnlCDQueryStatus->setFrameShadow(QFrame::Raised);
+    pnlCDQueryStatus->setAutoFillBackground(true);
+    imgCD = place(new QLabel(pnlCDQueryStatus), 120, 120, 375, 375);
+    imgCD->setPixmap(style()->standardIcon(QStyle::SP_DriveCDIcon).pixmap(px(375), px(375)));
+    imgFreeDB = place(new QLabel(pnlCDQueryStatus), 120, 120, 375, 375);
+    imgFreeDB->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(px(375), px(375)));
+    lblCDQueryStatus = place(new QLabel(pnlCDQueryStatus), 660, 120, 2835, 375);
+    lblCDQueryStatus->setFont(bold(lblCDQueryStatus));
+    lblCDQueryStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    pnlCDQueryStatus->hide();
+
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdCDQueryCDDB, cmdCDSelectAll, cmdCDDeselectAll,
+                                                      cmdSearchForMatches[1], lblCDTitleHandlingDesc, comboCDTitleOrder,
+                                                      lblCDTitleSeparatorDesc, comboCdTitleSeparator[1],
+                                                      comboCdTitleSeparator[2], lblSeperatorDescOr, chkCDTitle,
+                                                      comboCDTitle, chkCDArtist, comboCDArtist, chkCDAutoTop})
+        w->setEnabled(false);
+
     connect(cmdSearchForMatches[1], &QToolButton::clicked, this, [this] { cmdSearchForMatches_Click(1); });
+    connect(cmdCDSelectAll, &QPushButton::clicked, this, &frmImportAudio::cmdCDSelectAll_Click);
+    connect(cmdCDDeselectAll, &QPushButton::clicked, this, &frmImportAudio::cmdCDDeselectAll_Click);
+    connect(cmdCDQueryCDDB, &QPushButton::clicked, this, &frmImportAudio::cmdCDQueryCDDB_Click);
+    connect(chkCDTitle, &QCheckBox::clicked, this, &frmImportAudio::chkCDTitle_Click);
+    connect(chkCDArtist, &QCheckBox::clicked, this, &frmImportAudio::chkCDArtist_Click);
+    connect(comboCDTitleOrder, &QComboBox::activated, this, [this] { SplitCDTrackTitles(); });
     tmrCD = new QTimer(this);
     tmrCD->setInterval(200);
+    tmrCD->setProperty("tag", QStringLiteral("0"));
+    connect(tmrCD, &QTimer::timeout, this, &frmImportAudio::tmrCD_Timer);
+    CDRipperX1 = new components::CDRipperX(this);
+    connect(CDRipperX1, &components::CDRipperX::RipStarted, this, &frmImportAudio::onRipStarted);
+    connect(CDRipperX1, &components::CDRipperX::RipStatus, this, &frmImportAudio::onRipStatus);
+    connect(CDRipperX1, &components::CDRipperX::RipFinished, this, &frmImportAudio::onRipFinished);
 }
 
 void frmImportAudio::buildNumberingPage() {
@@ -369,6 +426,7 @@ void frmImportAudio::loadWindow() {
     chkNormalise_Click();
     chkCDAutoTop->setChecked(cartbank->CDRipAutoTop != 0);
     cmdCDQueryCDDB->setVisible(cartbank->CDDBEnabled != 0);
+    CDRipperX1->OpenDrive(0);
 }
 
 } // namespace orvale

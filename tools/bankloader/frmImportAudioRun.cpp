@@ -115,25 +115,31 @@ bool frmImportAudio::prepareRun() {
         nonWave) {
         setStatus(QStringLiteral("Creating Converters"));
         chkFilesCreateLink->setChecked(false);
-        clsCompress.reset();
-        clsCompress = ConverterFactory();
-        connect(clsCompress.get(), &ImportConverter::ScanAudioStart, this, &frmImportAudio::onScanStart);
-        connect(clsCompress.get(), &ImportConverter::ScanAudioProgress, this, &frmImportAudio::onScanProgress);
-        connect(clsCompress.get(), &ImportConverter::ScanAudioEnd, this, &frmImportAudio::onScanEnd);
-        connect(clsCompress.get(), &ImportConverter::AddAudioStart, this, &frmImportAudio::onAddStart);
-        connect(clsCompress.get(), &ImportConverter::AddAudioProgress, this, &frmImportAudio::onAddProgress);
-        connect(clsCompress.get(), &ImportConverter::AddAudioEnd, this, &frmImportAudio::onAddEnd);
-        if (optAudioFormatDefault->isChecked() && Tool().ToolAudioSettings && Tool().ToolAudioSettings->AudioFormat() &&
-            ImportFormat)
-            *ImportFormat = *Tool().ToolAudioSettings->AudioFormat();
-        if (chkNormalise->isChecked()) {
-            clsCompress->SetNormalise(true);
-            clsCompress->SetNormalisePercentage(numberOf(txtNormalise->text()));
-        }
+        makeConverter();
     } else {
         clsCompress.reset();
     }
     return true;
+}
+
+// The run's converter with its progress events, set up as the format and
+// normalise options ask.
+void frmImportAudio::makeConverter() {
+    clsCompress.reset();
+    clsCompress = ConverterFactory();
+    connect(clsCompress.get(), &ImportConverter::ScanAudioStart, this, &frmImportAudio::onScanStart);
+    connect(clsCompress.get(), &ImportConverter::ScanAudioProgress, this, &frmImportAudio::onScanProgress);
+    connect(clsCompress.get(), &ImportConverter::ScanAudioEnd, this, &frmImportAudio::onScanEnd);
+    connect(clsCompress.get(), &ImportConverter::AddAudioStart, this, &frmImportAudio::onAddStart);
+    connect(clsCompress.get(), &ImportConverter::AddAudioProgress, this, &frmImportAudio::onAddProgress);
+    connect(clsCompress.get(), &ImportConverter::AddAudioEnd, this, &frmImportAudio::onAddEnd);
+    if (optAudioFormatDefault->isChecked() && Tool().ToolAudioSettings && Tool().ToolAudioSettings->AudioFormat() &&
+        ImportFormat)
+        *ImportFormat = *Tool().ToolAudioSettings->AudioFormat();
+    if (chkNormalise->isChecked()) {
+        clsCompress->SetNormalise(true);
+        clsCompress->SetNormalisePercentage(numberOf(txtNormalise->text()));
+    }
 }
 
 // One summary item; false ends the run (failed then says whether as a failure).

@@ -24,6 +24,11 @@ bool MakeImportStation(const tyImportStation& station) {
     cartbank.NumberCarts = station.NumberCarts;
     cartbank.AllowAudioFileLinking = station.AllowAudioFileLinking;
     cartbank.CDRipNormalisePercent = station.NormalisePercent;
+    if (station.OnlineTitles) {
+        cartbank.CDDBEnabled = 1;
+        cartbank.CDDBServer = QString::fromLatin1(cCartbank::DefaultCDDBServer);
+        cartbank.CDDBEmailAddress = QStringLiteral("studio@example.org");
+    }
     cartbank.SaveProfile(kImportProfile);
     if (!cartbank.SaveCartbankSettings(cartbank.AudioLocation(1))) return false;
     cOrvale3 root;

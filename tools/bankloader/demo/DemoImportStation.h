@@ -18,6 +18,7 @@ struct tyImportStation {
     QString CartRanges;             // the carts the user may edit (empty: all)
     int16_t AllowAudioFileLinking = 0;
     int16_t NormalisePercent = 0;   // the Cartbank's normalise percentage (0: off)
+    bool OnlineTitles = false;      // CD titles may be looked up online
 };
 
 // True when everything was written.  The user's name is the account name

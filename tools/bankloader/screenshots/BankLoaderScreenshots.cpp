@@ -4,6 +4,8 @@
 // the finish page.  It runs under its own temporary machine root with a
 // scripted UI (every question takes its default answer).
 #include "cartbank/cHardDiskItem.h"
+#include "components/cd/CDImageWriter.h"
+#include "components/cd/CDRipperX.h"
 #include "components/directory/DirectoryObject.h"
 #include "components/wizard/WizardManager.h"
 #include "engine/core/iPlaySysAudio.h"
@@ -20,6 +22,7 @@
 #include <QDir>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 
 using namespace orvale;
@@ -68,6 +71,27 @@ bool existingCarts() {
     return true;
 }
 
+// A disc image of eight tracks (the last a data track) in the CD drive, read
+// by the page's poll, with titles as an online lookup leaves them.
+void cdTracks(frmImportAudio& wizard) {
+    std::vector<components::tyCDImageTrack> tracks;
+    for (int i = 0; i < 8; ++i) tracks.push_back({75 * (2 + i), i < 7, 220.0 + 55 * i});
+    const QString cue = components::WriteCueImage(QStringLiteral("c:\\CD"), QStringLiteral("disc"), tracks);
+    std::vector<std::unique_ptr<components::CDDrive>> drives;
+    drives.push_back(std::make_unique<components::CueImageDrive>(cue));
+    wizard.CDRipperX1->SetDrives(std::move(drives));
+    wizard.tmrCD_Timer();
+    const char* titles[] = {"The Early Birds - Sunrise Song", "Studio Voices - Morning Ident",
+                            "The Early Birds - Daybreak", "Ann Lee - First Light",
+                            "Bo Day - Second Wind", "Ann Lee - Night_Song", "Studio Voices - Closing Theme"};
+    for (int t = 1; t <= 7; ++t) {
+        QTreeWidgetItem* row = wizard.lvwCDTracks->FindRow(QStringLiteral("CD%1").arg(t));
+        if (row) wizard.lvwCDTracks->SetText(row, QStringLiteral(" Title=\"%1\"").arg(QLatin1String(titles[t - 1])));
+    }
+    wizard.SplitCDTrackTitles();
+    for (int t : {1, 2, 4}) wizard.lvwCDTracks->SetChecked(wizard.lvwCDTracks->FindRow(QStringLiteral("CD%1").arg(t)), true);
+}
+
 void pages() {
     frmImportAudio wizard;
     const QString in = QStringLiteral("e:\\Incoming\\");
@@ -87,7 +111,9 @@ void pages() {
     save(wizard, QStringLiteral("frmImportAudio-2-files-search"));
     wizard.optRipCD->setChecked(true);
     wizard.ctlWizard->SetCurrentPage(wizard.ctlWizard->FindPage(QString(), 3));
+    cdTracks(wizard);
     save(wizard, QStringLiteral("frmImportAudio-3-cd"));
+    wizard.tmrCD->stop();
     wizard.optImportFiles->setChecked(true);
     wizard.ctlWizard->SetCurrentPage(wizard.ctlWizard->FindPage(QString(), 2));
     wizard.ctlWizard->PressNext();
@@ -128,6 +154,7 @@ int main(int argc, char** argv) {
     demo::tyImportStation station;
     station.NumberCarts = 200;
     station.NormalisePercent = 90;
+    station.OnlineTitles = true;
     const char* failed = !demo::MakeImportStation(station)        ? "the demo station"
                          : !makeFiles()                            ? "the demo files"
                          : !InitialiseTool(2, false, QString())    ? "the tool's start-up"

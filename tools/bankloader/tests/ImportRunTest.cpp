@@ -36,15 +36,6 @@ public:
     }
     bool Run() { return wizard->ImportFiles(); }
     bool opened = false;
-    QStringList Lines() const {
-        QStringList lines = wizard->ResultsText().split("\r\n");
-        if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-        return lines;
-    }
-    std::shared_ptr<cHardDiskItem> Cart(const QString& n) {
-        enHDInfoLevel level = hiilBasic;
-        return fake->GetHDItem(n, level);
-    }
 };
 
 TEST_F(ImportRun, AWaveFileInTheStoresFormatIsImportedWithoutACopy) {

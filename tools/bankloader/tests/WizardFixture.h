@@ -100,8 +100,13 @@ public:
     bool normalise = false;
     float percentage = 0;
     std::function<void(FakeConverter&)> duringCopy;
+    std::function<void(FakeConverter&)> beforeCopy;
 
+    bool autoTop = false;
+    float autoTopThreshold = -1;
     void SetNormalise(bool value) override { normalise = value; }
+    void SetAutoTop(bool value) override { autoTop = value; }
+    void SetAutoTopThreshold(float value) override { autoTopThreshold = value; }
     void SetNormalisePercentage(float value) override { percentage = value; }
     FormatPtr FileFormat(const QString& name) const override {
         const auto found = formats->find(name);
@@ -109,6 +114,7 @@ public:
         return std::make_shared<components::AudioFormatObject>(*found->second);
     }
     int32_t CopyAudioFile(const QString& source, const QString& destination, FormatPtr& format) override {
+        if (beforeCopy) beforeCopy(*this);
         *copies << QStringLiteral("%1 -> %2 %3 %4 %5")
                        .arg(source, platform::fs::FolderPart(destination))
                        .arg(format->Type)
@@ -176,6 +182,7 @@ public:
             converter->copies = &copies;
             converter->result = copyResult;
             converter->duringCopy = duringCopy;
+            converter->beforeCopy = beforeCopy;
             lastConverter = converter.get();
             return std::unique_ptr<ImportConverter>(std::move(converter));
         };
@@ -211,6 +218,16 @@ public:
     QString Dest(int row) const {
         return ImportListView::SubItem(wizard->lvwSummary->Row(row), QStringLiteral("DEST"));
     }
+    // The results text, line by line.
+    QStringList Lines() const {
+        QStringList lines = wizard->ResultsText().split("\r\n");
+        if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+        return lines;
+    }
+    std::shared_ptr<cHardDiskItem> Cart(const QString& n) {
+        enHDInfoLevel level = hiilBasic;
+        return fake->GetHDItem(n, level);
+    }
     QStringList Dests() const {
         QStringList out;
         for (int i = 1; i <= wizard->lvwSummary->RowCount(); ++i) out << Dest(i);
@@ -225,6 +242,7 @@ public:
     QStringList copies;
     int32_t copyResult = 0;
     std::function<void(FakeConverter&)> duringCopy;
+    std::function<void(FakeConverter&)> beforeCopy;
     FakeConverter* lastConverter = nullptr;
     RecordingHandler handler;
 };
