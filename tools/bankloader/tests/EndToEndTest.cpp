@@ -3,6 +3,8 @@
 // back through the cart store.
 #include "cartbank/cHardDiskItem.h"
 #include "cartbank/wav/MultimediaAPI.h"
+#include "components/cd/CDImageWriter.h"
+#include "components/cd/CDRipperX.h"
 #include "components/wizard/WizardManager.h"
 #include "engine/core/iPlaySysAudio.h"
 #include "platform/FileSystem.h"
@@ -19,6 +21,7 @@
 #include "tools/common/frame/ToolFrame.h"
 #include "tools/common/frame/frmSplash.h"
 #include "tools/common/program/ToolProgram.h"
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 using namespace orvale;
@@ -100,6 +103,48 @@ TEST_F(EndToEnd, WavMp3AndTransportFileIntoTheCartbank) {
     // No converted copy is left beside the carts.
     EXPECT_EQ(QDir(platform::paths::ToNative(demo::CartFolder(1))).entryList({"*.WAV", "*.wav"}, QDir::Files),
               (QStringList{"OVL00020.WAV", "OVL00021.WAV", "OVL00022.WAV"}));
+}
+
+// The samples of a WAV file's data chunk.
+QByteArray dataChunk(const QByteArray& wav) {
+    for (qsizetype at = 12; at + 8 <= wav.size();) {
+        const quint32 size = qFromLittleEndian<quint32>(wav.constData() + at + 4);
+        if (wav.mid(at, 4) == "data") return wav.mid(at + 8, size);
+        at += 8 + size + (size & 1);
+    }
+    return {};
+}
+
+TEST_F(EndToEnd, CDTracksIntoTheCartbankSampleForSample) {
+    std::vector<QByteArray> pcm;
+    const QString cue = components::WriteCueImage("c:\\Image", "disc", {{225, true, 440.0}, {150, true, 660.0}}, &pcm);
+    ASSERT_FALSE(cue.isEmpty());
+    frmImportAudio wizard;
+    std::vector<std::unique_ptr<components::CDDrive>> drives;
+    drives.push_back(std::make_unique<components::CueImageDrive>(cue));
+    wizard.CDRipperX1->SetDrives(std::move(drives));
+    ASSERT_TRUE(wizard.PrepareWizard(1, "30", QString(), nullptr));
+    wizard.tmrCD_Timer();
+    ASSERT_EQ(wizard.lvwCDTracks->RowCount(), 2);
+    wizard.cmdCDSelectAll_Click();
+    for (int page : {3, 4, 5, 6}) {
+        ASSERT_EQ(wizard.ctlWizard->CurrentPageNumber(), page) << Ui().Prompts().join('|').toStdString();
+        wizard.ctlWizard->PressNext();
+    }
+    EXPECT_EQ(wizard.ctlWizard->CurrentPageNumber(), components::WizardManager::kFinishPage)
+        << wizard.ResultsText().toStdString();
+    iPlaySysAudio& store = *Tool().ToolPlaySysAudio;
+    for (const int n : {0, 1}) {
+        const QString cart = QString::number(30 + n);
+        const auto record = Cart(cart);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->ItemTitle, QStringLiteral("Track %1").arg(n + 1));
+        EXPECT_NEAR(record->TotalLength, pcm[size_t(n)].size() / 4 / 44100.0, 0.01);
+        EXPECT_TRUE(dataChunk(ReadFile(store.GetHDAudioFileName(cart, true))) == pcm[size_t(n)]) << cart.toStdString();
+    }
+    // Only the carts' own files are left: the rips went into them.
+    EXPECT_EQ(QDir(platform::paths::ToNative(demo::CartFolder(1))).entryList({"*.WAV", "*.wav"}, QDir::Files),
+              (QStringList{"OVL00030.WAV", "OVL00031.WAV"}));
 }
 
 } // namespace
