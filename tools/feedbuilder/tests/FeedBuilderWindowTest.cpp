@@ -12,6 +12,7 @@
 #include "platform/Paths.h"
 #include "platform/UiService.h"
 #include "testsupport/BrowserFixtures.h"
+#include "testsupport/FtpTestServer.h"
 #include "testsupport/SecretScan.h"
 #include "tools/bankloader/demo/DemoImportStation.h"
 #include "tools/common/frame/ToolFrame.h"
@@ -23,6 +24,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -276,6 +279,30 @@ TEST_F(FeedBuilderWindowTest, ThePasswordLivesInItsStoreAlone) {
     EXPECT_EQ(reloaded.UserName, QStringLiteral("jo"));
     EXPECT_EQ(cAudioSettings::FormatText(format), cAudioSettings::FormatText(DefaultPodcastFormat()));
     EXPECT_EQ(texts.PodcastFilename, QStringLiteral("podcast.xml"));
+}
+
+TEST_F(FeedBuilderWindowTest, ARunPublishesOnAnFtpServerSetUpInTheSettingsWindow) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    orvale::testing::FtpTestServer server(home.path(), QStringLiteral("sam"), QStringLiteral("Pod-Pw-5"));
+    ASSERT_TRUE(server.Start());
+    {
+        frmSettings settings(window->Publisher(), *window->AudioFormat(), [&] { window->SaveSettings(); },
+                             window.get());
+        settings.comboUploadType->setCurrentIndex(0);
+        settings.txtDestination->setText(QStringLiteral("127.0.0.1\\station\\pods"));
+        settings.txtPortNumber->setText(QString::number(server.Port()));
+        settings.txtUsername->setText(QStringLiteral("sam"));
+        settings.txtPassword->setText(QStringLiteral("Pod-Pw-5"));
+        emit settings.txtPassword->textEdited(settings.txtPassword->text());
+        ASSERT_TRUE(settings.OK());
+    }
+    window->ctlBrowser->SetHDReference(QStringLiteral("1"));
+    window->ItemClick(QStringLiteral("1"));
+    ASSERT_TRUE(window->Upload()) << qPrintable(ui->Prompts().join('|'));
+    const QDir pods(home.path() + QStringLiteral("/station/pods"));
+    EXPECT_EQ(pods.entryList(QDir::Files), (QStringList{"podcast.mp3", "podcast.xml"}));
+    EXPECT_GT(QFileInfo(pods.filePath("podcast.mp3")).size(), 1000);
 }
 
 TEST(PodcastMimeTypeTest, Table) {
