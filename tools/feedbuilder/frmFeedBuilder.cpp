@@ -22,6 +22,7 @@
 #include "tools/feedbuilder/cRSSPodCastWriter.h"
 #include "tools/feedbuilder/frmSettings.h"
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -111,6 +112,14 @@ frmFeedBuilder::frmFeedBuilder(QWidget* parent) : QMainWindow(parent) {
 
 frmFeedBuilder::~frmFeedBuilder() {
     ctlBrowser->SetPlayoutSystemAudio(nullptr);
+}
+
+void frmFeedBuilder::closeEvent(QCloseEvent* event) {
+    if (running_) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void frmFeedBuilder::buildWindow() {

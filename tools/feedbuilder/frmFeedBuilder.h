@@ -75,6 +75,11 @@ public:
     QAction* mnuUpdateInformation;
     QAction* mnuAbout;
 
+protected:
+    // The window stays while a run is active (the run lets the message loop
+    // run while it converts, copies and waits).
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void buildWindow();
     void buildMenus();
