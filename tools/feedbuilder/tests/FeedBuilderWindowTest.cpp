@@ -105,7 +105,14 @@ TEST_F(FeedBuilderWindowTest, ARunConvertsPublishesAndRemembers) {
     window->Publisher().PublishedBaseLocation = QStringLiteral("http://kestrel.example/pods/");
     window->txtItemFilename->setText(QStringLiteral("shows/morning.mp3"));
 
+    // A close asked for during the run is refused.
+    bool stayed = false;
+    QObject::connect(&window->Publisher(), &cFilePublisher::PublishBegin, window.get(), [&] {
+        window->close();
+        stayed = window->isVisible();
+    });
     ASSERT_TRUE(window->Upload());
+    EXPECT_TRUE(stayed);
     EXPECT_EQ(ui->Prompts(), QStringList{QStringLiteral("The Podcast has been published.")});
     const QByteArray audio = published(QStringLiteral("shows/morning.mp3"));
     ASSERT_GT(audio.size(), 1000);
