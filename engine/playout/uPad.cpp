@@ -208,7 +208,7 @@ void uPad::wireRun() {
     connect(&run_, &cPadRun::RunningChanged, this, [this](bool running) {
         playImage_ = running ? QStringLiteral("stop") : QStringLiteral("play");
         if (QAction* play = ToolbarButton(QStringLiteral("play")))
-            play->setIcon(QIcon(QPixmap::fromImage(ToolbarImage(playImage_))));
+            play->setIcon(ToolbarIcon(playImage_));
         running ? tmrActive->start() : tmrActive->stop();
     });
     connect(&run_, &cPadRun::GetExportHDRef, this, &uPad::GetExportHDRef);

@@ -12,6 +12,7 @@
 #include "engine/export.h"
 #include "engine/playout/cPadRun.h"
 #include "engine/playout/cPlayers.h"
+#include <QIcon>
 #include <QImage>
 #include <QPointer>
 #include <QVariant>
@@ -83,6 +84,7 @@ public:
     // The image list imgToolbar: "help", "save", "new", "open", "hook",
     // "loop", "export", "pause", "stop", "play" and "lt", 16 x 16 each.
     static QImage ToolbarImage(const QString& key);
+    static QIcon ToolbarIcon(const QString& key);
     // The key of the play button's image: "play" or "stop".
     QString PlayImageKey() const { return playImage_; }
     // The 100 ms playback timer's tick.

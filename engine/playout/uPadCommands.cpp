@@ -134,6 +134,23 @@ void drawGlyph(QPainter& p, const QString& key) {
 
 } // namespace
 
+// The image, and a faint grey form of it for a disabled button (the
+// platform's own disabled form of a mostly white image looks enabled).
+QIcon uPad::ToolbarIcon(const QString& key) {
+    const QImage image = ToolbarImage(key);
+    QImage faint = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < faint.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(faint.scanLine(y));
+        for (int x = 0; x < faint.width(); ++x) {
+            const int grey = 96 + qGray(line[x]) / 3;
+            line[x] = qRgba(grey, grey, grey, qAlpha(line[x]) * 2 / 5);
+        }
+    }
+    QIcon icon(QPixmap::fromImage(image));
+    icon.addPixmap(QPixmap::fromImage(faint), QIcon::Disabled);
+    return icon;
+}
+
 QImage uPad::ToolbarImage(const QString& key) {
     static const QStringList keys{"help", "save", "new", "open", "hook", "loop", "export", "pause", "stop", "play", "lt"};
     if (!keys.contains(key)) return {};
@@ -157,7 +174,7 @@ void uPad::makeToolbar() {
             continue;
         }
         const QString key = QLatin1String(b.key);
-        QAction* action = toolbarMain->addAction(QIcon(QPixmap::fromImage(ToolbarImage(key))), QString());
+        QAction* action = toolbarMain->addAction(ToolbarIcon(key), QString());
         action->setObjectName(key);
         action->setToolTip(QLatin1String(b.toolTip));
         action->setCheckable(b.checkable);

@@ -9,6 +9,7 @@
 #include "engine/playout/cRecorder.h"
 #include "engine/playout/uPlayer3.h"
 #include "engine/playout/uRecorder3.h"
+#include "engine/screenshots/ScreenshotProgram.h"
 #include "components/audio/AudioFormatObject.h"
 #include "platform/Paths.h"
 #include <QApplication>
@@ -102,29 +103,6 @@ QImage pictureStoreSheet() {
     return sheet.copy(0, 0, sheet.width(), std::min(sheet.height(), y + 4));
 }
 
-// A stereo 16-bit WAV file of a quiet tone, `seconds` long.
-bool writeTone(const QString& path, double seconds) {
-    const int rate = 48000, channels = 2;
-    const auto frames = int32_t(seconds * rate);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    QDataStream out(&file);
-    out.setByteOrder(QDataStream::LittleEndian);
-    const uint32_t dataBytes = uint32_t(frames) * channels * 2;
-    out.writeRawData("RIFF", 4);
-    out << uint32_t(36 + dataBytes);
-    out.writeRawData("WAVEfmt ", 8);
-    out << uint32_t(16) << uint16_t(1) << uint16_t(channels) << uint32_t(rate) << uint32_t(rate * channels * 2)
-        << uint16_t(channels * 2) << uint16_t(16);
-    out.writeRawData("data", 4);
-    out << dataBytes;
-    for (int32_t n = 0; n < frames; ++n) {
-        const auto v = int16_t(9000 * std::sin(2 * M_PI * 440.0 * n / rate));
-        out << v << v;
-    }
-    return file.error() == QFile::NoError;
-}
-
 // The player set the faces' players report to: two players, so the sweep
 // button shows for a cued cart.
 class ScreenshotSet : public iPlayerCallback {
@@ -146,7 +124,7 @@ bool playerFaces(const QString& out, const QString& folder) {
     auto engine = std::make_shared<AudioEngine>(options);
     ScreenshotSet set;
     const QString audio = QDir(folder).filePath(QStringLiteral("cart.wav"));
-    if (!writeTone(audio, 40)) return false;
+    if (!screenshots::WriteToneWave(audio, 40)) return false;
     auto makeCart = [&] {
         auto cart = std::make_shared<cHardDiskItem>();
         cart->Reference = QStringLiteral("1042");

@@ -6,9 +6,12 @@
 #include "platform/Paths.h"
 #include "platform/UiService.h"
 #include <QApplication>
+#include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -21,6 +24,30 @@ inline bool SaveWidget(QWidget& widget, const QString& folder, const QString& na
     const bool ok = widget.grab().save(folder + QStringLiteral("/") + name + QStringLiteral(".png"));
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(name));
     return ok;
+}
+
+// A stereo 16-bit 48 kHz WAV file of a quiet tone, `seconds` long, for the
+// carts a picture plays or joins.
+inline bool WriteToneWave(const QString& path, double seconds, double frequency = 440.0) {
+    const int rate = 48000, channels = 2;
+    const auto frames = int32_t(seconds * rate);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const uint32_t dataBytes = uint32_t(frames) * channels * 2;
+    out.writeRawData("RIFF", 4);
+    out << uint32_t(36 + dataBytes);
+    out.writeRawData("WAVEfmt ", 8);
+    out << uint32_t(16) << uint16_t(1) << uint16_t(channels) << uint32_t(rate) << uint32_t(rate * channels * 2)
+        << uint16_t(channels * 2) << uint16_t(16);
+    out.writeRawData("data", 4);
+    out << dataBytes;
+    for (int32_t n = 0; n < frames; ++n) {
+        const auto v = int16_t(9000 * std::sin(2 * M_PI * frequency * n / rate));
+        out << v << v;
+    }
+    return file.error() == QFile::NoError;
 }
 
 // 2 without an output folder, 1 when render reports a failed picture, else 0.

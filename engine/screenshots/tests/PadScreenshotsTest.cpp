@@ -1,0 +1,9 @@
+#include "testsupport/RunProgram.h"
+#include <gtest/gtest.h>
+
+using namespace orvale::testing;
+
+TEST(PadScreenshots, RendersThePadStoppedPlayingAndExporting) {
+    const QStringList expected{"uPad-empty", "uPad-run", "uPad-playing", "uPad-exporting"};
+    EXPECT_EQ(ScreenshotFaults("pad-screenshots", expected).join("\n").toStdString(), "");
+}
