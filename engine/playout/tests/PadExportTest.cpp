@@ -1,7 +1,9 @@
 #include "cartbank/cAudioSettings.h"
 #include "cartbank/wav/MultimediaAPI.h"
+#include "components/audio/AudioFileObject.h"
 #include "components/directory/DirectoryObject.h"
 #include "engine/playout/cPadRun.h"
+#include "engine/playout/cPlayer.h"
 #include "engine/playout/cPlayers.h"
 #include "engine/playout/tests/PlayoutTestSupport.h"
 #include "engine/playout/tests/PadTestSupport.h"
@@ -138,6 +140,65 @@ TEST_F(PadExportTest, ProgressFollowsTheItemBeingCopied) {
         if (progressItems[i] == 2 && progress[i] >= 0) second.push_back(progress[i]);
     ASSERT_FALSE(second.empty());
     EXPECT_EQ(second, std::vector<int32_t>({38, 50}));   // item 2 of 4 half and wholly copied
+}
+
+// The pad played on the file backend and the same run exported: the new cart
+// holds, sample for sample, what the sound device played, the overlap mixed
+// at the copy engine's 75 % on both sides.
+TEST(PadExportRender, TheExportHoldsWhatThePadPlayed) {
+    testing::AudioTestPump pump(QStringLiteral("file:") + testing::MachineRoot());
+    cPlayers players(pump.engine);
+    testing::LoadPlayers(players, 2);
+    auto store = std::make_shared<testing::ExportCartStore>();
+    testing::PutPadCart(*store, QStringLiteral("1"), 2, 1.5f);
+    testing::PutPadCart(*store, QStringLiteral("2"), 2, 2);
+    cPadRun pad;
+    pad.SetPlayoutSysAudio(store);
+    pad.SetPlayers(&players);
+    pad.SetCurrentUser(std::make_shared<components::DirectoryUser>(QStringLiteral("anna"),
+                                                                   components::CartPermissions(1, QString()), false));
+    QObject::connect(&pad, &cPadRun::GetExportHDRef, [](QString& ref) { ref = QStringLiteral("500"); });
+    for (const char* r : {"1", "2"}) ASSERT_TRUE(pad.AppendCart(QString::fromLatin1(r)));
+
+    // Both players sound on the first player's device.
+    const int32_t device = players.AudioSettings()->PlayerSoundCardNumber(1);
+    ASSERT_EQ(players.AudioSettings()->PlayerSoundCardNumber(2), device);
+    ASSERT_TRUE(pad.StartRun(0));
+    const int64_t origin = pump.renderedFrames(device);
+    ASSERT_TRUE(players.Player(1)->PlayItem());
+    for (int tick = 0; tick < 40; ++tick) {   // the 100 ms timer
+        pump.advance(0.1);
+        pad.PlaybackStep();
+    }
+    EXPECT_EQ(pad.CurrentIndex(), 2);
+    pad.StopRun();
+    ASSERT_TRUE(pad.ExportRun());
+
+    components::AudioFileObject made;
+    ASSERT_TRUE(made.OpenForReading(store->GetHDAudioFileName(QStringLiteral("500"), false)));
+    ASSERT_EQ(made.SampleRate(), pump.rate());
+    ASSERT_EQ(made.Channels(), pump.channels());
+    std::vector<int16_t> exported;
+    ASSERT_EQ(made.ReadSamples(made.LengthFrames(), exported), int64_t(3.5 * pump.rate()) * pump.channels());
+
+    const std::vector<float>& played = pump.rendered(device);
+    int64_t start = origin;   // the first frame the device played of cart 1
+    while (start < pump.renderedFrames(device) && played[size_t(start * pump.channels())] == 0.0f) ++start;
+    const int64_t frames = int64_t(exported.size()) / pump.channels();
+    ASSERT_GE(pump.renderedFrames(device) - start, frames);
+    const int64_t overlapFrom = int64_t(1.5 * pump.rate()), overlapTo = int64_t(2.0 * pump.rate());
+    int64_t faults = 0, firstFault = -1;
+    for (int64_t n = 0; n < frames; ++n) {
+        for (int32_t ch = 0; ch < pump.channels(); ++ch) {
+            const double heard = played[size_t((start + n) * pump.channels() + ch)] * 32768.0;
+            const double expected = n >= overlapFrom && n < overlapTo ? heard * 0.75 : heard;
+            if (std::abs(exported[size_t(n * pump.channels() + ch)] - expected) > 1.0) {
+                if (firstFault < 0) firstFault = n;
+                ++faults;
+            }
+        }
+    }
+    EXPECT_EQ(faults, 0) << "first differing frame " << firstFault;
 }
 
 } // namespace
