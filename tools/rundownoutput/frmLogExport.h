@@ -1,0 +1,122 @@
+// frmLogExport: the log export program's window.  It copies a range of whole
+// hours of the scheduled log into a log XML or item-line file (the export
+// page) and fills hours of the scheduled log from such a file (the import
+// page), shows when the log starts and ends and how far adverts are
+// scheduled, and runs an export or import named on the command line without
+// showing itself.
+#pragma once
+#include "components/common/hvcomct3.h"
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+
+namespace orvale {
+
+class cLogItem;
+class cLogItems;
+class cStationDatabase;
+class frmLogHistory;
+class frmLogImportProgress;
+class uDatePicker;
+class uDateRange;
+class uFilePathBrowse;
+class uPanel3;
+class uTabStrip3;
+
+// The program's one station database: opened by the window's start-up and
+// closed when the window unloads.
+std::shared_ptr<cStationDatabase>& ToolStationDatabase();
+
+class frmLogExport : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmLogExport(QWidget* parent = nullptr);
+    ~frmLogExport() override;
+
+    // The start-up (Form_Load): the command-line user, the rights, the
+    // station database, the summary, the switches and the pages.  False when
+    // a step failed and the program is to end.  With "/export" or "/import"
+    // the action has run when it returns and `Unattended` is true.
+    bool Load();
+    bool Unattended() const { return unattended_; }
+    // The shut-down (Form_Unload): the program's other windows, the station
+    // database, the tool frame.  Runs once.
+    void Unload();
+
+    // Both date controls from 1 January 2005 to 21 November 2036.
+    void SetDateLimits();
+    void ReadLogDetails();
+    void UpdateButton();
+    // The entries of one hour, the hour-start entry first (the others with
+    // their carts); empty for an hour without an hour-start entry.
+    std::unique_ptr<cLogItems> GetHourItems(int32_t Day, int16_t Hour);
+    std::unique_ptr<cLogItems> GetHourItemsSD(const tySerialDate& sdHour);
+
+    void ExportLog(const QString& FileName, tySerialDate sdStart, tySerialDate sdEnd, bool Silent);
+    void ImportLog(const QString& FileName, tySerialDate sdStart, bool Silent, bool Overwrite);
+
+    // The action buttons (1 export, 2 import) and the tab strip.
+    void ActionClick(int16_t Index);
+    void TabClick(int16_t PreviousTab);
+    void ShowLogHistory();
+
+    tySerialDate FirstLogHour;
+    tySerialDate LastLogHourEnd;
+    bool OverwriteHours = false;
+    bool SilentRun = false;
+    bool ClearPlays = false;
+
+    uPanel3* pnlImportRange = nullptr;
+    QGroupBox* fraCurrentInfo = nullptr;
+    QLabel* lblMusicScheduled = nullptr;
+    QLabel* lblAdvertsScheduled = nullptr;
+    uPanel3* pnlOuter = nullptr;
+    uPanel3* pnlInner = nullptr;
+    uTabStrip3* tabStrip = nullptr;
+    std::array<uPanel3*, 2> pnlDates{};
+    std::array<uPanel3*, 2> uFilename{};
+    std::array<uPanel3*, 2> pnlToolInfo{};
+    std::array<uPanel3*, 2> cmdImport{};
+    QGroupBox* fraExportFile = nullptr;
+    QGroupBox* fraImportFile = nullptr;
+    QGroupBox* fraImportRange = nullptr;
+    uDateRange* dtExportRange = nullptr;
+    uDatePicker* dtImport = nullptr;
+    uFilePathBrowse* uExportBrowse = nullptr;
+    uFilePathBrowse* uImportFileBrowse = nullptr;
+    QMenu* mnuSettings = nullptr;
+    QAction* mnuOrvaleSettings = nullptr;
+    QAction* mnuUpdateInfo = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildSummary();
+    void buildPages();
+    void buildMenus();
+    void LayoutPages();
+    void SizeDatePanels();
+    void BrowseInfo(bool exportBox, QString& InitDir, int32_t& Flags, QString& Filter, QString& DefExt,
+                    QString& DiagTitle);
+    void StoreFolder(bool exportBox, const QString& path);
+    bool LoginCommandLineUser(const QString& userName);
+    bool OpenDatabase();
+    void ApplySwitches();
+    std::unique_ptr<frmLogImportProgress> NewProgress(bool owned);
+    int px(int twips) const;
+
+    bool unattended_ = false;
+    bool unloaded_ = false;
+    QPointer<frmLogHistory> history_;
+};
+
+} // namespace orvale

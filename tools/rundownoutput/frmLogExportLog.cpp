@@ -1,0 +1,131 @@
+// What the log export window reads of the scheduled log: the summary of the
+// first and last hours and of the adverts, the state of the action buttons,
+// and the entries of one hour.
+#include "components/helpers/DateTimeHelper.h"
+#include "engine/controls/uDateRange.h"
+#include "engine/controls/uPanel3.h"
+#include "engine/stationdb/cLogItems.h"
+#include "engine/stationdb/cStationDatabase.h"
+#include "platform/UiService.h"
+#include "platform/VbText.h"
+#include "tools/common/controls/uDatePicker.h"
+#include "tools/common/forms/frmLogImportProgress.h"
+#include "tools/rundownoutput/LogTransfer.h"
+#include "tools/rundownoutput/frmLogExport.h"
+#include <QCoreApplication>
+#include <QLabel>
+#include <algorithm>
+#include <cmath>
+
+namespace orvale {
+
+std::unique_ptr<frmLogImportProgress> frmLogExport::NewProgress(bool owned) {
+    auto progress = std::make_unique<frmLogImportProgress>(owned ? this : nullptr);
+    progress->setWindowModality(Qt::NonModal);
+    return progress;
+}
+
+void frmLogExport::ReadLogDetails() {
+    const auto& database = ToolStationDatabase();
+    if (!database || !database->dbDatabase()) return;
+    platform::Ui().SetWaitCursor(true);
+    const std::unique_ptr<frmLogImportProgress> progress = NewProgress(false);
+    progress->SetOverallProcessValue(0);
+    progress->SetCurrentTask(QStringLiteral(" "));
+    progress->SetCurrentProcess(QString());
+    progress->SetOverallProcess(QStringLiteral(" Reading Scheduled Log"));
+    progress->Clear(QString(), QString());
+    progress->show();
+    QCoreApplication::processEvents();
+
+    FirstLogHour = tySerialDate{};
+    LastLogHourEnd = tySerialDate{};
+    lblAdvertsScheduled->setText(QStringLiteral("(No Adverts Scheduled)"));
+    lblMusicScheduled->setText(QString());
+    progress->SetCurrentProcess(QStringLiteral("Searching for Date ranges"));
+    progress->SetCurrentTask(QStringLiteral("Finding first log item"));
+
+    const std::shared_ptr<cLogItem> first = database->GetFirstLogItem(0, false);
+    progress->SetCurrentProcessValue(50);
+    std::shared_ptr<cLogItem> last;
+    if (first) {
+        FirstLogHour = cStationDatabase::GetHourStartSD(first->Reference);
+        progress->SetCurrentTask(QStringLiteral("Finding last log item"));
+        last = database->GetLastLogItem(0, false);
+        progress->SetCurrentProcessValue(100);
+    }
+    if (!last) {
+        lblMusicScheduled->setText(QStringLiteral("(Log is Empty)"));
+    } else {
+        LastLogHourEnd = helpers::DateTime().AddSeconds(cStationDatabase::GetHourStartSD(last->Reference), 3599.99f);
+        lblMusicScheduled->setText(LongDateTimeText(FirstLogHour) + QStringLiteral(" to ") +
+                                   LongDateTimeText(LastLogHourEnd));
+    }
+
+    if (FirstLogHour.SerialDate > 0 && last) {
+        progress->SetOverallProcessValue(20);
+        progress->SetCurrentProcessValue(0);
+        progress->SetCurrentTask(QString());
+        const auto& dates = helpers::DateTime();
+        const double firstValue = dates.DateOfSerialDate(FirstLogHour);
+        const double span = dates.DateOfSerialDate(LastLogHourEnd) - firstValue;
+        // back hour by hour from the last entry to the last hour with adverts
+        for (std::shared_ptr<cLogItem> entry = last; entry;) {
+            const std::shared_ptr<cLogItem> hourStart = database->GetHourStartLogItem(entry->Reference);
+            if (!hourStart) break;
+            const tySerialDate hourEnd = dates.AddSeconds(tySerialDate{hourStart->ItemDate, 0.0f},
+                                                          hourStart->ReferenceTime + 3599.99f);
+            progress->SetCurrentTask(ShortDateTimeText(hourEnd));
+            if (span > 0)
+                progress->SetCurrentProcessValue(std::clamp(
+                    int(std::lround((span - (dates.DateOfSerialDate(hourEnd) - firstValue)) / span * 100.0)), 0, 100));
+            if (hourStart->ItemFlags & rhsfAdvertsScheduled) {
+                lblAdvertsScheduled->setText(LongDateTimeText(hourEnd));
+                break;
+            }
+            entry = database->GetPreviousLogItem(hourStart->Reference, false);
+        }
+        progress->SetCurrentProcessValue(100);
+    }
+
+    UpdateButton();
+    tySerialDate start = FirstLogHour, end = LastLogHourEnd;
+    dtExportRange->SetStartDate(start);
+    dtExportRange->SetEndDate(end);
+    tySerialDate next = helpers::DateTime().AddSeconds(LastLogHourEnd, 3600.0f);
+    if (LastLogHourEnd.SerialDate == 0) next = LastLogHourEnd;
+    dtImport->SetDate(next);
+
+    progress->SetCurrentProcessValue(100);
+    progress->SetOverallProcessValue(100);
+    helpers::DateTime().WaitSeconds(0.2);
+    progress->close();
+    platform::Ui().SetWaitCursor(false);
+}
+
+void frmLogExport::UpdateButton() {
+    const bool valid = dtExportRange->CheckDates(true, true, true);
+    cmdImport[0]->SetEnabled(valid);
+    cmdImport[1]->SetEnabled(valid);
+}
+
+std::unique_ptr<cLogItems> frmLogExport::GetHourItems(int32_t Day, int16_t Hour) {
+    auto items = std::make_unique<cLogItems>();
+    const auto& database = ToolStationDatabase();
+    if (!database) return items;
+    const double hourReference = cStationDatabase::GetFirstReference(Day, float(Hour) * 3600.0f);
+    for (std::shared_ptr<cLogItem> entry = database->GetHourStartLogItem(hourReference); entry;
+         entry = database->GetNextLogItem(entry->Reference, true)) {
+        // the next hour's start ends the hour (references of one moment may
+        // differ in the last bit, so the hour's own start is told by range)
+        if (entry->ItemType == litHourStart && std::abs(entry->Reference - hourReference) > 1e-7) break;
+        if (!items->Add(entry)) break;
+    }
+    return items;
+}
+
+std::unique_ptr<cLogItems> frmLogExport::GetHourItemsSD(const tySerialDate& sdHour) {
+    return GetHourItems(sdHour.SerialDate, int16_t(std::floor(sdHour.SerialTime / 3600.0f)));
+}
+
+} // namespace orvale

@@ -1,0 +1,305 @@
+// The log export window's two procedures: hours of the scheduled log out to a
+// log XML or item-line file, and such a file back into hours.
+//
+// The export checks everything before it touches the file, writes to a
+// temporary file beside it and puts it in place only when the whole file was
+// written, so an old file of that name is replaced, never lost.  It counts
+// the entries it could not write and says so instead of success.
+//
+// The import reads the whole file before it writes anything.  With
+// Overwrite, each hour it replaces is kept until the import has ended: a
+// failed import removes the hours it added and writes the kept hours back,
+// so the log is as it was before.
+#include "components/helpers/DateTimeHelper.h"
+#include "components/helpers/FileHelper.h"
+#include "Common/General/ProblemReport.h"
+#include "engine/stationdb/cLogItems.h"
+#include "engine/stationdb/cStationDatabase.h"
+#include "platform/FileSystem.h"
+#include "platform/UiService.h"
+#include "tools/common/controls/uFilePathBrowse.h"
+#include "tools/common/forms/frmLogImportProgress.h"
+#include "tools/common/frame/ToolFrame.h"
+#include "tools/rundownoutput/LogTransfer.h"
+#include "tools/rundownoutput/XML.h"
+#include "tools/rundownoutput/frmLogExport.h"
+#include <QCoreApplication>
+#include <algorithm>
+#include <cmath>
+
+namespace orvale {
+
+namespace {
+
+void tell(const QString& text, int icon) {
+    platform::Ui().MsgBox(text, icon | platform::mb::OKOnly, ToolApplication().Title);
+}
+
+bool isLogXml(const QString& FileName) {
+    return helpers::Files().FileExtension(FileName).toLower() == QLatin1String("xml");
+}
+
+int percent(double fraction) { return std::clamp(int(std::lround(fraction * 100.0)), 0, 100); }
+
+// An hour the import replaced, kept until the import has ended.
+struct tyKeptHour {
+    tySerialDate Hour;
+    std::unique_ptr<cLogItems> Entries;
+};
+
+} // namespace
+
+void frmLogExport::ExportLog(const QString& FileName, tySerialDate sdStart, tySerialDate sdEnd, bool Silent) {
+    const auto& database = ToolStationDatabase();
+    if (!database || !database->dbDatabase()) {
+        if (!Silent) tell(QStringLiteral("No Station Log is open!"), platform::mb::Exclamation);
+        return;
+    }
+    if (FileName.isEmpty()) {
+        tell(QStringLiteral("You must specify a log file to export to!"), platform::mb::Exclamation);
+        return;
+    }
+    if (helpers::DateTime().IsEarlier(sdEnd, sdStart)) {
+        if (!Silent) tell(QStringLiteral("The Start date/time must be before the End date/time!"), platform::mb::Exclamation);
+        return;
+    }
+    if (helpers::DateTime().IsEarlier(sdStart, FirstLogHour)) sdStart = FirstLogHour;
+    if (helpers::DateTime().IsLater(sdEnd, LastLogHourEnd)) sdEnd = LastLogHourEnd;
+
+    const std::unique_ptr<frmLogImportProgress> progress = NewProgress(true);
+    progress->SetOverallProcess(QStringLiteral("Exporting Log Entries"));
+    progress->show();
+
+    const bool xml = isLogXml(FileName);
+    platform::fs::FileReplacer file;
+    if (!xml && !file.Open(FileName)) {
+        progress->close();
+        ShowProblem(QStringLiteral("opening '") + FileName + QStringLiteral("' to export the Log Items to"),
+                    file.ErrorText(), Silent);
+        return;
+    }
+
+    std::vector<std::shared_ptr<cLogItem>> entries;   // the document's entries
+    int32_t failed = 0;
+    progress->SetCurrentProcess(QStringLiteral("Write Hours to log file"));
+    WalkHours(sdStart, sdEnd, [&](const tyWalkHour& hour) {
+        progress->SetCurrentProcessValue(percent(hour.Fraction));
+        progress->SetOverallProcessValue(percent(hour.Fraction));
+        progress->SetCurrentTask(ShortDateTimeText(hour.Date()));
+        const std::unique_ptr<cLogItems> items = GetHourItems(hour.Day, hour.Hour);
+        for (int16_t i = 1; i <= items->Count(); ++i) {
+            const std::shared_ptr<cLogItem> entry = items->Item(i);
+            if (!entry) {
+                ++failed;
+                continue;
+            }
+            MakeTimeRelativeToHour(*entry);
+            if (xml) entries.push_back(entry);
+            else if (!file.Write(ItemLine(*entry))) ++failed;
+        }
+        return true;
+    });
+
+    bool saved = false;
+    QString problem;
+    if (xml) {
+        int32_t unwritten = 0;
+        saved = XML::SaveLogDocument(FileName, entries, &unwritten);
+        failed += unwritten;
+        if (!saved) problem = QStringLiteral("saving the '") + FileName + QStringLiteral("' file after the Log Items had been written");
+    } else {
+        saved = file.Commit();
+        if (!saved) problem = QStringLiteral("closing the '") + FileName + QStringLiteral("' file after the Log Items had been written");
+    }
+    progress->SetCurrentProcess(QStringLiteral("Tidying Up"));
+    progress->SetCurrentProcessValue(100);
+    progress->SetOverallProcessValue(100);
+    progress->close();
+    if (!saved) {
+        ShowProblem(problem, xml ? QString() : file.ErrorText(), Silent);
+        return;
+    }
+    if (Silent) return;
+    if (failed == 0)
+        tell(QStringLiteral("Log entries successfully exported to log file '") + uExportBrowse->FilePath() +
+                 QStringLiteral("'."),
+             platform::mb::Information);
+    else
+        tell(QStringLiteral("The log file '") + uExportBrowse->FilePath() + QStringLiteral("' was written, but ") +
+                 QString::number(failed) + QStringLiteral(" log entries could not be read or written and are missing from it!"),
+             platform::mb::Exclamation);
+}
+
+void frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool Silent, bool Overwrite) {
+    if (FileName.isEmpty()) {
+        if (!Silent) tell(QStringLiteral("You must specify a log file to import from!"), platform::mb::Exclamation);
+        return;
+    }
+    if (!helpers::Files().FileExists(FileName)) {
+        if (!Silent) tell(QStringLiteral("The log file you specified does not exist!"), platform::mb::Exclamation);
+        return;
+    }
+    const auto& database = ToolStationDatabase();
+    if (!database || !database->dbDatabase()) {
+        if (!Silent) tell(QStringLiteral("No Station Log is open!"), platform::mb::Exclamation);
+        return;
+    }
+
+    const std::unique_ptr<frmLogImportProgress> progress = NewProgress(true);
+    progress->SetCurrentProcess(QStringLiteral("Reading Log File"));
+    progress->SetOverallProcess(QStringLiteral("Importing Log Entries"));
+    progress->show();
+
+    // ---- reading: the whole file, before anything is written
+    bool readable = true;
+    std::vector<std::shared_ptr<cLogItem>> entries = ReadImportEntries(
+        FileName, *database, readable,
+        [&](qsizetype count) {
+            progress->SetCurrentTask(QStringLiteral("Reading entry ") + QString::number(count));
+            QCoreApplication::processEvents();
+        },
+        [&](int value) { progress->SetCurrentProcessValue(value); });
+    if (!readable) {
+        progress->close();
+        ShowProblem(QStringLiteral("open the requested file"), QStringLiteral("The file could not be read"), Silent);
+        return;
+    }
+    auto finish = [&](const char* warning) {
+        if (!Silent && warning) tell(QLatin1String(warning), platform::mb::Exclamation);
+        progress->close();
+    };
+    if (entries.empty()) return finish("No Log Items were read from the file!");
+    progress->SetReportDescription(1, QString::number(entries.size()) + QStringLiteral(" entries found in the log file"));
+    if (entries.front()->ItemType != litHourStart) return finish("The log items in the file are invalid!");
+
+    const auto hours = std::count_if(entries.begin(), entries.end(),
+                                     [](const auto& e) { return e && e->ItemType == litHourStart; });
+    progress->SetReportDescription(2, QString::number(hours) + QStringLiteral(" hours found in the log file"));
+    progress->SetOverallProcessValue(33);   // one of the three phases
+    progress->SetCurrentProcess(QStringLiteral("Checking for existing hours"));
+    progress->SetCurrentProcessValue(0);
+
+    // the walk needs whole hours: the start is the start of its hour
+    sdStart.SerialTime = float(std::floor(sdStart.SerialTime / 3600.0f) * 3600.0f);
+    const tySerialDate sdLast = helpers::DateTime().AddSeconds(sdStart, float(double(hours - 1) * 3600.0));
+
+    // ---- checking: without Overwrite every hour of the range must be free
+    if (!Overwrite) {
+        QString existing;
+        WalkHours(sdStart, sdLast, [&](const tyWalkHour& hour) {
+            progress->SetCurrentProcessValue(percent(hour.Fraction));
+            if (database->GetHourStartLogItem(cStationDatabase::GetFirstReference(hour.Day, hour.Date().SerialTime)))
+                existing += QLatin1Char('\t') + ShortDateTimeText(hour.Date()) + QStringLiteral("\r\n");
+            return true;
+        });
+        if (!existing.isEmpty()) {
+            if (!Silent)
+                tell(QStringLiteral("The import has failed becuase some of the hours you wish to import already exist!  "
+                                    "These hours are list below:\r\n\r\n") +
+                         existing,
+                     platform::mb::Exclamation);
+            progress->close();
+            return;
+        }
+    }
+
+    // ---- importing, hour after hour from the start
+    progress->SetOverallProcessValue(67);
+    progress->SetCurrentProcess(QStringLiteral("Importing Hours"));
+    progress->SetCurrentProcessValue(0);
+    std::vector<tySerialDate> addedHours;
+    std::vector<tyKeptHour> keptHours;
+    bool error = false;
+    double lastFraction = 0;
+    size_t index = 0;
+    WalkHours(sdStart, sdLast, [&](const tyWalkHour& hour) {
+        if (index >= entries.size()) return false;
+        lastFraction = hour.Fraction;
+        progress->SetCurrentProcessValue(percent(hour.Fraction));
+        progress->SetCurrentTask(ShortDateTimeText(hour.Date()));
+        cLogItems hourList;
+        entries[index]->Reference = 0;
+        hourList.Add(entries[index]);
+        ++index;
+        while (index < entries.size() && entries[index]->ItemType != litHourStart) {
+            cLogItem& entry = *entries[index];
+            entry.Reference = 0;
+            if (ClearPlays) {
+                entry.ItemStatus = enLogItemStatus(entry.ItemStatus & ~(rstPlayed | rstDropped));
+                entry.ItemFlags &= ~int32_t(rfLockedByRAE);
+            }
+            if (entry.ItemType == litAbsoluteTime || entry.ItemType == litAdvert || entry.ItemType == litSplitAdvert)
+                entry.ReferenceTime += float(hour.Hour) * 3600.0f;
+            if (!hourList.Add(entries[index])) {
+                error = true;   // more entries than one hour can hold
+                return false;
+            }
+            ++index;
+            if (index % 10 == 0) QCoreApplication::processEvents();
+        }
+        const double hourReference = cStationDatabase::GetFirstReference(hour.Day, hour.Date().SerialTime);
+        if (Overwrite) {
+            if (const std::shared_ptr<cLogItem> old = database->GetHourStartLogItem(hourReference)) {
+                std::unique_ptr<cLogItems> kept = GetHourItems(hour.Day, hour.Hour);
+                if (!database->DeleteHour(old->Reference)) {
+                    error = true;
+                    return false;
+                }
+                keptHours.push_back(tyKeptHour{hour.Date(), std::move(kept)});
+            }
+        }
+        tySerialDate at = hour.Date();
+        if (!database->AddHour(at, &hourList)) {
+            error = true;
+            return false;
+        }
+        addedHours.push_back(hour.Date());
+        return true;
+    });
+
+    // ---- rolling back: the added hours out, the replaced hours back
+    bool restored = true;
+    if (error) {
+        progress->SetOverallProcess(QStringLiteral("Rolling Back Changes"));
+        const size_t count = addedHours.size();
+        for (size_t position = count; position >= 1; --position) {
+            const tySerialDate& hour = addedHours[position - 1];
+            progress->SetCurrentProcess(ShortDateTimeText(hour));
+            progress->SetCurrentProcessValue(percent(double(position) / double(count) * lastFraction));
+            const std::shared_ptr<cLogItem> start =
+                database->GetHourStartLogItem(cStationDatabase::GetFirstReferenceSD(hour));
+            if (start && !database->DeleteHour(start->Reference)) restored = false;
+            if (position % 10 == 0) QCoreApplication::processEvents();
+        }
+        for (tyKeptHour& kept : keptHours) {
+            for (int16_t i = 1; i <= kept.Entries->Count(); ++i) kept.Entries->Item(i)->Reference = 0;
+            tySerialDate at = kept.Hour;
+            if (!database->AddHour(at, kept.Entries.get())) restored = false;
+        }
+    }
+    keptHours.clear();
+    entries.clear();
+
+    progress->SetOverallProcessValue(100);
+    progress->SetCurrentTask(QStringLiteral("Refreshing 'Current Log Information'"));
+    progress->SetCurrentProcess(QStringLiteral("Tidying Up"));
+    progress->SetOverallProcess(QStringLiteral("Completed Import"));
+    progress->SetCurrentProcessValue(100);
+    QCoreApplication::processEvents();
+    ReadLogDetails();
+    progress->close();
+
+    if (Silent) return;
+    if (!error)
+        tell(QStringLiteral("Log file '") + uImportFileBrowse->FilePath() + QStringLiteral("' has been imported successfully."),
+             platform::mb::Information);
+    else if (restored)
+        tell(QStringLiteral("An error occurred during the import.  All changes that were made have been rolled back!"),
+             platform::mb::Exclamation);
+    else
+        tell(QStringLiteral("An error occurred during the import, and not all the changes that were made could be "
+                            "rolled back!  Please check the hours of the import in the Scheduled Log."),
+             platform::mb::Exclamation);
+}
+
+} // namespace orvale
