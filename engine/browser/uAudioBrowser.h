@@ -28,6 +28,7 @@
 #include "engine/browser/CartListColumns.h"
 #include "engine/core/iPlaySysAudio.h"
 #include "engine/export.h"
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -273,6 +274,10 @@ private:
     std::shared_ptr<iPlaySysAudio> store_;
     std::shared_ptr<components::DirectoryUser> currentUser_;
     std::vector<int32_t> userListeners_;   // ids of the two event listeners on currentUser_
+    // Where the left button went down on a selected list row, in twips;
+    // (-1, -1) after a release and after each drag test that passed.
+    QPoint pressPoint_{0, 0};
+    bool listMouseEvent(QEvent* event);
     // The key event last handled, so that its offers to the parents of its
     // receiver are not handled again.
     struct SeenKey {

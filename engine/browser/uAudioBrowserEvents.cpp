@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -63,6 +64,11 @@ bool uAudioBrowser::eventFilter(QObject* watched, QEvent* event) {
         }
         return boxKeyPress(watched, key);
     }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        if (watched == lvwHDItems_->viewport()) listMouseEvent(event);
+        break;
     case QEvent::FocusIn:
         if (watched == txtJumpTo_ || watched == txtHDRangeStart_ || watched == txtHDRangeEnd_ ||
             watched == comboSearch_->lineEdit()) {
@@ -80,6 +86,30 @@ bool uAudioBrowser::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// Before the list starts its drag of the selected row's cart, the row under
+// the pointer becomes the selected one once the pointer has left the press
+// point's neighbourhood, so that the drag carries the row the user grabbed.
+bool uAudioBrowser::listMouseEvent(QEvent* event) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint at = mouse->position().toPoint();
+    const QPoint twips(at.x() * 15, at.y() * 15);
+    if (event->type() == QEvent::MouseButtonRelease) {
+        pressPoint_ = QPoint(-1, -1);
+    } else if (event->type() == QEvent::MouseButtonPress) {
+        const QTreeWidgetItem* row = lvwHDItems_->currentItem();
+        if (mouse->button() == Qt::LeftButton && row && row->isSelected()) pressPoint_ = twips;
+    } else if (lvwHDItems_->topLevelItemCount() > 0 && (mouse->buttons() & Qt::LeftButton)) {
+        if (helpers::General().WithinDragThreshold(twips.x(), twips.y(), pressPoint_.x(), pressPoint_.y(), 30))
+            return false;
+        if (QTreeWidgetItem* row = lvwHDItems_->itemAt(at)) {
+            lvwHDItems_->setCurrentItem(row, 0, QItemSelectionModel::Select);
+            SetSelectionState(true);
+        }
+        pressPoint_ = QPoint(-1, -1);
+    }
+    return false;
 }
 
 bool uAudioBrowser::controlKeyDown(int16_t& KeyCode, int16_t Shift) {

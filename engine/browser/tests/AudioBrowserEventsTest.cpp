@@ -164,6 +164,27 @@ TEST_F(AudioBrowserEventsTest, DragCarriesOnlyTheSelectedRowsCart) {
     for (int i : {2, 3, 4}) list()->topLevelItem(i)->setSelected(true);
     list()->setCurrentItem(list()->topLevelItem(3), 0, QItemSelectionModel::NoUpdate);
     EXPECT_EQ(dragText(), QStringLiteral("!HVHardDiskItem Reference=\"4\""));
+
+    // Grabbing a row: once the pointer leaves the press point's neighbourhood
+    // (30 twips, 2 pixels) the row under it becomes the selected one, and the
+    // drag carries it (the list's own drag starts only further away).
+    QWidget* viewport = list()->viewport();
+    const QRect fourth = list()->visualItemRect(list()->topLevelItem(3));
+    const QRect fifth = list()->visualItemRect(list()->topLevelItem(4));
+    const auto mouse = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(at), viewport->mapToGlobal(QPointF(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &e);
+    };
+    mouse(QEvent::MouseButtonPress, QPoint(40, fourth.bottom() - 1), Qt::LeftButton);
+    mouse(QEvent::MouseMove, QPoint(41, fourth.bottom()), Qt::LeftButton);   // within the neighbourhood
+    EXPECT_EQ(list()->currentItem(), list()->topLevelItem(3));
+    mouse(QEvent::MouseMove, QPoint(40, fifth.top() + 2), Qt::LeftButton);
+    EXPECT_EQ(list()->currentItem(), list()->topLevelItem(4));
+    EXPECT_TRUE(list()->topLevelItem(4)->isSelected());
+    EXPECT_EQ(dragText(), QStringLiteral("!HVHardDiskItem Reference=\"5\""));
+    mouse(QEvent::MouseButtonRelease, QPoint(40, fifth.top() + 2), Qt::NoButton);
+
     list()->clearSelection();
     EXPECT_EQ(dragText(), QString());
 }
