@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QStatusBar>
 #include <QToolBar>
@@ -136,6 +137,9 @@ void uAudioBrowser::SetDisplayMode(enBrowserDisplayMode mode) {
     const bool list = mode == dmList;
     for (const char* key : {"print", "printsep", "exportcsv", "exportcsvsep"}) ToolButton(QLatin1String(key))->setVisible(list);
     ToolButton(QStringLiteral("picHDRangeAction"))->setVisible(list);
+    // The toolbar shows or hides the range box when its layout next runs:
+    // now, so that the boxes take keys at once.
+    toolNavigation_->layout()->activate();
     const QPointer<uAudioBrowser> alive(this);
     if (list) {
         buttonCount_ = 0;

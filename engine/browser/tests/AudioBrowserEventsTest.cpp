@@ -236,6 +236,7 @@ TEST_F(AudioBrowserEventsTest, NumberBoxesTakeDigitsOnlyFromANumericStore) {
         return edit->text();
     };
     browser->SetDisplayMode(dmList);   // shows the range boxes
+    ASSERT_TRUE(child<QLineEdit>("txtHDRangeEnd")->isVisible());
     for (const char* box : {"txtJumpTo", "txtHDRangeStart", "txtHDRangeEnd"}) EXPECT_EQ(typed(*browser, box, "1x2"), "12") << box;
     store->StoreFlags &= ~afNumericReference;
     EXPECT_EQ(typed(*browser, "txtJumpTo", "1x2"), "1x2");
