@@ -128,6 +128,15 @@ TEST_F(FtpTransferTest, FailuresGiveTheirCodes) {
     EXPECT_FALSE(connection.LastResponse().contains(kPassword));
 }
 
+TEST_F(FtpTransferTest, ASecureConnectionNeverFallsBackToPlainText) {
+    // This server speaks no TLS: with FTPS asked for, the login is never sent.
+    tyFtpLogin secure = login();
+    secure.UseTLS = true;
+    FtpConnection connection(secure);
+    EXPECT_FALSE(connection.Connect());
+    EXPECT_FALSE(connection.IsOpen());
+}
+
 TEST_F(FtpTransferTest, AServerThatGoesAwayMidTransferFailsTheUpload) {
     const QString file = local(QStringLiteral("big.mp3"), pattern(40000));
     FtpConnection connection(login());

@@ -66,6 +66,24 @@ protected:
     void TearDown() override { qunsetenv("ORVALE_PASSWORD_STORE"); }
 };
 
+TEST(PasswordStoreChoiceTest, WithoutAReachableSessionBusTheFileIsUsedAtOnce) {
+    const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qunsetenv("ORVALE_PASSWORD_STORE");
+    const PasswordStore store(QStringLiteral("FeedBuilder"));
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    EXPECT_FALSE(store.UsesKeyring());
+    // A bus address that leads nowhere: no keyring, and no waiting for one.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/orvale-test-bus");
+    EXPECT_FALSE(store.UsesKeyring());
+    ASSERT_TRUE(store.Write(QStringLiteral("pw-1")));
+    EXPECT_EQ(store.Read(), QStringLiteral("pw-1"));
+    EXPECT_TRUE(QFile::exists(store.FilePath()));
+    if (bus.isEmpty())
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    else
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+}
+
 TEST_F(PasswordStoreTest, TheFileIsTheOwnersAloneAndHoldsNothingElse) {
     const PasswordStore store(QStringLiteral("FeedBuilder"));
     EXPECT_FALSE(store.UsesKeyring());
