@@ -1,5 +1,5 @@
-// The podcast tool's stored values under HKLM "Software\Halvern\Orvale v3\
-// Tools\Feed Builder": the destination and login (held in the publisher),
+// The podcast tool's stored values under the registry key kFeedBuilderKey
+// (HKEY_LOCAL_MACHINE): the destination and login (held in the publisher),
 // the audio format and the texts of the last run.  The FTP password is not
 // kept in the registry store: it lives in the password store (the keyring,
 // else an owner-only file, components/net/PasswordStore.h).

@@ -42,7 +42,7 @@ void save(QWidget& widget, const QString& name) {
     std::printf("%s\n", qPrintable(file));
 }
 
-// One second of a tone as a WAV file, the audio of the demo's first cart.
+// Four seconds of a tone as a WAV file, the audio of the demo's first cart.
 bool writeTone(const QString& path) {
     SF_INFO info{};
     info.samplerate = 44100;
@@ -51,7 +51,7 @@ bool writeTone(const QString& path) {
     SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
     if (!file)
         return false;
-    std::vector<short> samples(44100 * 2);
+    std::vector<short> samples(4 * 44100 * 2);
     for (size_t i = 0; i < samples.size(); ++i)
         samples[i] = short(8000 * std::sin(double(i / 2) * 2 * M_PI * 440 / 44100));
     sf_write_short(file, samples.data(), sf_count_t(samples.size()));
@@ -73,7 +73,7 @@ void putCarts() {
         cart->ItemTitle = QString::fromLatin1(titles[i][0]);
         cart->SetArtistName(1, QString::fromLatin1(titles[i][1]));
         cart->SetDescription(1, QString::fromLatin1(titles[i][2]));
-        cart->AudioEnd = cart->TotalLength = 1.0f;
+        cart->AudioEnd = cart->TotalLength = 4.0f;
         // The store names the cart's audio file; the tone goes there.
         if (cart->AudioFileName.isEmpty() || !writeTone(platform::paths::ToNative(cart->AudioFileName)))
             std::fprintf(stderr, "no audio for cart %s\n", qPrintable(reference));
