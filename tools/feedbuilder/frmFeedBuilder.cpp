@@ -64,9 +64,10 @@ tyApplicationInfo FeedBuilderApplication() {
     app.LegalCopyright = QStringLiteral("Copyright (C) Halvern");
     app.Purpose = QStringLiteral("turns a cart into a podcast episode: converts its audio, writes an RSS 2.0 feed "
                                  "with that one item and publishes both to a folder or an FTP server.");
-    app.UsageNotes = {QStringLiteral("The destination, the FTP login and the audio format are set in the window's "
-                                     "Settings menu; the FTP password is kept in the session's keyring, or else in "
-                                     "an owner-only file under the machine root (private/FeedBuilder.password).")};
+    app.UsageNotes = {QStringLiteral("(no switches of its own)   the destination, the FTP login and the audio format are"),
+                      QStringLiteral("                           set in its Settings window; the FTP password is kept in"),
+                      QStringLiteral("                           the session's keyring, else in an owner-only file,"),
+                      QStringLiteral("                           $ORVALE_ROOT/private/FeedBuilder.password")};
     app.HasWindows = true;
     return app;
 }
