@@ -1,3 +1,4 @@
+#include "adapter/cOrvalev2.h"
 #include "platform/FileSystem.h"
 #include "tools/cartbatch/LinkedFiles.h"
 #include "tools/cartbatch/frmJoiner.h"
@@ -158,6 +159,35 @@ TEST_F(LinkTools, UnjoinBringsLinkedFilesBack) {
     EXPECT_EQ(AudioOf(13), linked13);   // keeps its link and its file
     EXPECT_EQ(orvale::testing::ReadFile(second), "other");
 
+}
+
+// A store whose links cannot be removed.
+class LinksStayStore : public cOrvalev2 {
+public:
+    bool SetHDLinkFileName(const QString& HDRef, const QString& LinkFileName) override {
+        return LinkFileName.isEmpty() ? false : cOrvalev2::SetHDLinkFileName(HDRef, LinkFileName);
+    }
+};
+
+TEST_F(LinkTools, AFailedUnlinkMovesTheFileBack) {
+    const QString storeFile = AudioCart(12, "Song", "Band", "Live");
+    Joiner();
+    RunRange("12", "12");
+    const QString linked = AudioOf(12);
+    ASSERT_NE(linked, storeFile);
+    window.reset();
+    TerminateTool();
+    directory->CloseDirectory();
+
+    SetPlaySystemFactory([] { return MakePlaySystem(std::make_shared<LinksStayStore>()); });
+    Start(BankUnjoinerApplication());
+    window = std::make_unique<frmUnjoiner>();
+    ASSERT_TRUE(window->Load());
+    EXPECT_EQ(RunRange("12", "12").value(1),
+              "None of the Carts on your Cartbank were de-linked and imported back into your Cartbank");
+    EXPECT_EQ(AudioOf(12), linked);
+    EXPECT_EQ(orvale::testing::ReadFile(linked), "RIFF12");
+    EXPECT_FALSE(fs::FileExists(storeFile));
 }
 
 TEST_F(LinkTools, UnjoinerNeedsLinking) {

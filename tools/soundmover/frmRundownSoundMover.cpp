@@ -1,0 +1,326 @@
+#include "tools/soundmover/frmRundownSoundMover.h"
+#include "Common/General/Boundary.h"
+#include "Common/General/ProblemReport.h"
+#include "adapter/cOrvalev2.h"
+#include "cartbank/cAudioSettings.h"
+#include "cartbank/cCartbank.h"
+#include "cartbank/cHardDiskItem.h"
+#include "components/directory/DirectoryObject.h"
+#include "components/helpers/FileHelper.h"
+#include "engine/core/cOrvale3.h"
+#include "engine/core/cOrvale3Settings.h"
+#include "engine/core/iPlaySysAudio.h"
+#include "engine/stationdb/cLogItem.h"
+#include "engine/stationdb/cStationDatabase.h"
+#include "orvale_version.h"
+#include "platform/UiService.h"
+#include "tools/common/frame/ToolFrame.h"
+#include "tools/common/frame/frmSplash.h"
+#include "tools/soundmover/LookAheadCheck.h"
+#include "tools/soundmover/frmSettings.h"
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+namespace orvale {
+namespace {
+
+const QString kCaption = QStringLiteral("Rundown Sound Mover");
+const QString kFirstCaption = QStringLiteral("Check for needed Audio Files");
+const QString kIdleCaption = QStringLiteral("Check for needed files");
+
+int Tell(const QString& text, int style) { return platform::Ui().MsgBox(text, style, ToolApplication().Title); }
+
+// The logged-in user's right to administer settings and databases; the
+// directory keeps one settings right, which also stands for the right to
+// edit the workstation settings.
+bool SettingsRight() {
+    const auto& directory = Tool().ToolDirectory;
+    const auto user = directory ? directory->CurrentUser() : nullptr;
+    return user && user->SettingsRight();
+}
+
+} // namespace
+
+tyApplicationInfo RundownSoundMoverApplication() {
+    tyApplicationInfo app;
+    app.Title = QStringLiteral("Orvale v3 Rundown Sound Mover");
+    app.ProductName = QStringLiteral("Orvale Rundown Sound Mover");
+    app.CompanyName = QStringLiteral("Halvern");
+    app.ExeName = QStringLiteral("RundownSoundMover3");
+    app.Major = kVersionMajor;
+    app.Minor = kVersionMinor;
+    app.Revision = kVersionRevision;
+    app.Usage = QStringLiteral("[/DATABASE=<station database>]");
+    app.Purpose = QStringLiteral(
+        "copies into the destination profile's Cartbank the audio that the coming hours of the log need.");
+    app.UsageNotes = {
+        QStringLiteral("/DATABASE=<name>  the station database in the profile's scheduled logs location"),
+        QStringLiteral("The source and destination profiles and the hours to check are set in its settings dialog."),
+    };
+    app.HasWindows = true;
+    return app;
+}
+
+frmRundownSoundMover::frmRundownSoundMover(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("frmRundownSoundMover"));
+    setWindowTitle(kCaption);
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuExit = mnuFile->addAction(QStringLiteral("E&xit"));
+    mnuExit->setObjectName(QStringLiteral("mnuExit"));
+    mnuSettings = menuBar()->addMenu(QStringLiteral("&Settings"));
+    mnuSettings->setObjectName(QStringLiteral("mnuSettings"));
+    mnuProgramSettings = mnuSettings->addAction(QStringLiteral("&Display Rundown Sound Mover Settings"));
+    mnuProgramSettings->setObjectName(QStringLiteral("mnuProgramSettings"));
+    mnuOrvaleSettingsSep = mnuSettings->addSeparator();
+    mnuOrvaleSettingsSep->setObjectName(QStringLiteral("mnuOrvaleSettingsSep"));
+    mnuOrvaleSettings = mnuSettings->addAction(QStringLiteral("&Orvale Settings"));
+    mnuOrvaleSettings->setObjectName(QStringLiteral("mnuOrvaleSettings"));
+
+    auto* client = new QWidget(this);
+    client->setFixedSize(3915 / 15, 58);
+    cmdCheckDatabase = new QPushButton(kFirstCaption, client);
+    cmdCheckDatabase->setObjectName(QStringLiteral("cmdCheckDatabase"));
+    cmdCheckDatabase->setGeometry(4, 4, client->width() - 8, 25);
+    lblProgress = new QLabel(client);
+    lblProgress->setObjectName(QStringLiteral("lblProgress"));
+    lblProgress->setGeometry(4, 33, client->width() - 8, 21);
+    lblProgress->setFrameStyle(QFrame::Box | QFrame::Plain);
+    lblProgress->setAlignment(Qt::AlignCenter);
+    setCentralWidget(client);
+    setFixedSize(client->width(), client->height() + menuBar()->sizeHint().height());
+
+    tmrCheck = new QTimer(this);
+    tmrCheck->setObjectName(QStringLiteral("tmrCheck"));
+    tmrCheck->setInterval(30000);
+
+    connect(cmdCheckDatabase, &QPushButton::clicked, this, [this] { ButtonClicked(); });
+    connect(tmrCheck, &QTimer::timeout, this, [this] {
+        if (!checking_) CheckFrom(StartOfCurrentHour(), true);
+    });
+    connect(mnuExit, &QAction::triggered, this, &QWidget::close);
+    connect(mnuProgramSettings, &QAction::triggered, this, [this] { ProgramSettings(); });
+    connect(mnuOrvaleSettings, &QAction::triggered, this, [this] { OrvaleSettings(); });
+}
+
+frmRundownSoundMover::~frmRundownSoundMover() { Unload(); }
+
+bool frmRundownSoundMover::Load() {
+    // Both profiles are needed before anything starts.
+    if (!ReadSoundMoverSettings(settings_)) {
+        frmSettings dialog(this);
+        dialog.exec();
+        if (!ReadSoundMoverSettings(settings_)) return false;
+    }
+    if (!InitialiseTool(2, true, settings_.SourceProfile)) {
+        UnloadSplash();
+        return false;
+    }
+    loaded_ = true;
+
+    // The destination store keeps the objects it made for itself; a failed
+    // initialisation leaves a store that reads no carts, so nothing is copied.
+    auto destination = std::make_shared<cOrvalev2>();
+    auto destinationSettings = std::make_shared<cAudioSettings>();
+    destinationSettings->LoadProfile(settings_.DestProfile);
+    destination->SetAudioSettings(destinationSettings);
+    destination->Initialise();
+    destination_ = destination;
+
+    const auto fail = [] {
+        UnloadSplash();
+        return false;
+    };
+    if (!CanEditCarts(false)) return fail();
+
+    iPlaySysAudio& source = *Tool().ToolPlaySysAudio;
+    const auto sourceBank = source.CartBank();
+    const auto destinationBank = destination_->CartBank();
+    const int32_t sourceCarts = sourceBank ? sourceBank->NumberCarts : 0;
+    const int32_t destinationCarts = destinationBank ? destinationBank->NumberCarts : 0;
+    if (sourceCarts > destinationCarts &&
+        Tell(QStringLiteral("Warning! The Source CartBank has Cart Numbers (") + QString::number(sourceCarts) +
+                 QStringLiteral(") higher than the Destination CartBank (") + QString::number(destinationCarts) +
+                 QStringLiteral(")\n\nAny carts that are outside the range of the Destination CartBank will not be "
+                                "copied!\n\nAre you sure you want to continue?"),
+             platform::mb::Question | platform::mb::YesNo | platform::mb::DefaultButton2) != platform::mb::Yes)
+        return fail();
+
+    const bool administrator = SettingsRight();
+    mnuSettings->menuAction()->setVisible(administrator);
+    mnuOrvaleSettings->setEnabled(administrator);
+
+    QString name;
+    if (!ChooseStationDatabase(administrator, name)) return fail();
+
+    const auto engine = Tool().ToolEngine;
+    station_ = std::make_unique<cStationDatabase>();
+    station_->SetOrvale(engine);
+    station_->SetPlayoutSysAudio(Tool().ToolPlaySysAudio);
+    station_->SetAudioSettings(Tool().ToolAudioSettings);
+    if (station_->OpenStationDatabase(engine->Settings()->ScheduledLogsLocation() + QStringLiteral("\\") + name,
+                                      QString()) != 0)
+        return fail();
+
+    setWindowTitle(kCaption + QStringLiteral(" - ") + station_->Description());
+    UnloadSplash();
+    RestartTimer();
+    return true;
+}
+
+bool frmRundownSoundMover::ChooseStationDatabase(bool administrator, QString& name) {
+    const auto settings = Tool().ToolEngine->Settings();
+    const QString folder = settings->ScheduledLogsLocation();
+    name = ToolSwitchValue(QStringLiteral("/DATABASE"));
+    if (name.isEmpty() && settings->StartupOpenStationDatabase == osdSpecified &&
+        helpers::Files().FileExists(folder + QStringLiteral("\\") + settings->DefaultStationDatabase))
+        name = settings->DefaultStationDatabase;
+    if (name.isEmpty()) {
+        if (Tool().Splash) Tool().Splash->SetCurrentAction(QStringLiteral("Choosing Station Database..."));
+        name = Tool().ToolEngine->ChooseDatabase(folder, kStationDatabaseType, administrator, this);
+    }
+    if (!name.isEmpty()) return true;
+    if (!administrator)
+        Tell(QStringLiteral("Your System Administrator must create a Station Database before you can use this Tool"),
+             platform::mb::Exclamation);
+    return false;
+}
+
+void frmRundownSoundMover::Unload() {
+    if (!loaded_) return;
+    loaded_ = false;
+    tmrCheck->stop();
+    destination_.reset();
+    station_.reset();
+    TerminateTool();
+}
+
+void frmRundownSoundMover::closeEvent(QCloseEvent* event) {
+    // The check uses both stores: the window stays until it has ended, also
+    // after a stop request.
+    if (checking_) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+    Unload();
+}
+
+void frmRundownSoundMover::RestartTimer() {
+    if (settings_.CheckAutomatically) tmrCheck->start();
+    else tmrCheck->stop();
+}
+
+void frmRundownSoundMover::ProgramSettings() {
+    tmrCheck->stop();
+    {
+        frmSettings dialog(this);
+        dialog.exec();
+    }
+    // New profiles take effect at the next start; the hours and the
+    // automatic check at once.
+    tySoundMoverSettings reread;
+    ReadSoundMoverSettings(reread);
+    settings_.NumberHours = reread.NumberHours;
+    settings_.CheckAutomatically = reread.CheckAutomatically;
+    RestartTimer();
+}
+
+void frmRundownSoundMover::OrvaleSettings() {
+    tmrCheck->stop();
+    if (Tool().ToolEngine) Tool().ToolEngine->DisplaySettings();
+    RestartTimer();
+}
+
+void frmRundownSoundMover::ButtonClicked() {
+    if (!checking_) {
+        CheckFrom(StartOfCurrentHour());
+        return;
+    }
+    // A stop request: the running check ends before its next entry.
+    running_ = false;
+    cmdCheckDatabase->setText(kIdleCaption);
+    cmdCheckDatabase->setEnabled(false);
+}
+
+void frmRundownSoundMover::SetProgress(const QString& text) {
+    lblProgress->setText(text);
+    lblProgress->repaint();
+    QApplication::processEvents();
+}
+
+void frmRundownSoundMover::CheckFrom(const tySerialDate& start, bool automatic) {
+    if (checking_ || !station_ || !destination_ || !Tool().ToolPlaySysAudio) return;
+    checking_ = running_ = true;
+    cmdCheckDatabase->setText(QStringLiteral("Cancel"));
+    const QPointer<frmRundownSoundMover> self(this);
+    try {
+        SetProgress(QStringLiteral("Checking Log"));
+        if (!self) return;
+        const std::vector<std::shared_ptr<cLogItem>> entries = CollectAudioEntries(*station_, start, settings_.NumberHours);
+        SetProgress(QStringLiteral("Found ") + QString::number(entries.size()) + QStringLiteral(" audio items"));
+        if (!self) return;
+        for (const auto& entry : entries) {
+            if (!running_) break;
+            CheckEntry(*entry);
+            if (!self) return;
+        }
+    } catch (...) {
+        // An unexpected failure ends the check; the window goes back to idle.
+        LogEscapedError("frmRundownSoundMover.CheckDatabase");
+        ShowProblem(QStringLiteral("checking the log for needed audio files"), EscapedErrorText(), automatic);
+        if (!self) return;
+    }
+    EndCheck();
+}
+
+void frmRundownSoundMover::CheckEntry(const cLogItem& entry) {
+    iPlaySysAudio& source = *Tool().ToolPlaySysAudio;
+    const QString reference = entry.HDReference;
+    if (!source.IsHDReferenceValid(reference)) return;
+    enHDInfoLevel sourceLevel = hiilBasic;
+    enHDInfoLevel destinationLevel = hiilBasic;
+    const std::shared_ptr<cHardDiskItem> from = source.GetHDItem(reference, sourceLevel);
+    const std::shared_ptr<cHardDiskItem> to = destination_->GetHDItem(reference, destinationLevel);
+    if (!from || !to) return;
+
+    bool copied = false;
+    if (AudioNeedsCopy(from->AudioFileName, to->AudioFileName)) {
+        SetProgress(QStringLiteral("Copying cart ") + from->Reference + QStringLiteral("..."));
+        // The copy goes to a temporary file beside the destination (beside
+        // the file a link points to), keeps the source's modification time
+        // and replaces the old audio only once it is complete.
+        copied = helpers::Files().CopyFileWithProgress(from->AudioFileName, to->AudioFileName,
+                                                       QStringLiteral("Copying Cart ") + from->Reference +
+                                                           QStringLiteral("..."),
+                                                       intptr_t(internalWinId()), false, false) == 0;
+    }
+    if (copied || from->ChangeCount != to->ChangeCount) {
+        SetProgress(QStringLiteral("Updating cart ") + from->Reference + QStringLiteral("..."));
+        destination_->SaveHDItem(to->Reference, *from, hiilBasic, true, false);
+    }
+}
+
+void frmRundownSoundMover::EndCheck() {
+    SetProgress(QString());
+    checking_ = running_ = false;
+    cmdCheckDatabase->setText(kIdleCaption);
+    cmdCheckDatabase->setEnabled(true);
+}
+
+int RundownSoundMoverMain() {
+    frmRundownSoundMover window;
+    if (!window.Load()) return 1;
+    window.show();
+    QApplication::exec();
+    return 0;
+}
+
+} // namespace orvale

@@ -1,0 +1,69 @@
+// Renders the look-ahead copy window, idle and in the middle of a check, and
+// its settings dialog with stored settings into PNG files in the folder given
+// as the first argument (under a temporary machine root, with a scripted UI).
+#include "platform/Paths.h"
+#include "platform/UiService.h"
+#include "tools/common/frame/ToolFrame.h"
+#include "tools/soundmover/SoundMoverSettings.h"
+#include "tools/soundmover/frmRundownSoundMover.h"
+#include "tools/soundmover/frmSettings.h"
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using namespace orvale;
+
+namespace {
+
+QString outputFolder;
+int failures = 0;
+
+void save(QWidget& widget, const QString& name) {
+    widget.show();
+    QApplication::processEvents();
+    const QString file = QDir(outputFolder).filePath(name + QStringLiteral(".png"));
+    if (!widget.grab().toImage().save(file)) {
+        std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+        ++failures;
+        return;
+    }
+    std::printf("%s\n", qPrintable(file));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: soundmover-screenshots <output folder>\n");
+        return 2;
+    }
+    outputFolder = QString::fromLocal8Bit(argv[1]);
+    if (!QDir().mkpath(outputFolder)) return 1;
+    QTemporaryDir root;
+    if (!root.isValid()) return 1;
+    qputenv("ORVALE_ROOT", QFile::encodeName(root.path()));
+    platform::paths::SetMachineRoot(root.path());
+    platform::SetUi(std::make_shared<platform::ScriptedUi>());
+    SetToolApplication(RundownSoundMoverApplication());
+    WriteSoundMoverSettings({QStringLiteral("Studio A"), QStringLiteral("Studio B (Backup)"), 3, true});
+    {
+        // The window as a loaded one shows it: the station's name in the
+        // caption, the progress line as a check writes it.
+        frmRundownSoundMover window;
+        window.setWindowTitle(window.windowTitle() + QStringLiteral(" - North Station"));
+        save(window, QStringLiteral("frmRundownSoundMover"));
+        window.cmdCheckDatabase->setText(QStringLiteral("Cancel"));
+        window.lblProgress->setText(QStringLiteral("Copying cart 10245..."));
+        save(window, QStringLiteral("frmRundownSoundMover-checking"));
+    }
+    {
+        frmSettings dialog;
+        save(dialog, dialog.objectName());
+    }
+    platform::SetUi(nullptr);
+    return failures == 0 ? 0 : 1;
+}
