@@ -5,7 +5,6 @@
 #include "cartbank/cAudioSettings.h"
 #include "cartbank/cCartbank.h"
 #include "cartbank/cHardDiskItem.h"
-#include "components/directory/DirectoryObject.h"
 #include "components/helpers/FileHelper.h"
 #include "engine/core/cOrvale3.h"
 #include "engine/core/cOrvale3Settings.h"
@@ -15,6 +14,7 @@
 #include "orvale_version.h"
 #include "platform/UiService.h"
 #include "tools/common/frame/ToolFrame.h"
+#include "tools/common/frame/ToolRights.h"
 #include "tools/common/frame/frmSplash.h"
 #include "tools/soundmover/LookAheadCheck.h"
 #include "tools/soundmover/frmSettings.h"
@@ -34,15 +34,6 @@ const QString kFirstCaption = QStringLiteral("Check for needed Audio Files");
 const QString kIdleCaption = QStringLiteral("Check for needed files");
 
 int Tell(const QString& text, int style) { return platform::Ui().MsgBox(text, style, ToolApplication().Title); }
-
-// The logged-in user's right to administer settings and databases; the
-// directory keeps one settings right, which also stands for the right to
-// edit the workstation settings.
-bool SettingsRight() {
-    const auto& directory = Tool().ToolDirectory;
-    const auto user = directory ? directory->CurrentUser() : nullptr;
-    return user && user->SettingsRight();
-}
 
 } // namespace
 
@@ -153,9 +144,10 @@ bool frmRundownSoundMover::Load() {
              platform::mb::Question | platform::mb::YesNo | platform::mb::DefaultButton2) != platform::mb::Yes)
         return fail();
 
-    const bool administrator = SettingsRight();
+    const tyToolRights rights = CurrentUserRights(Tool().ToolDirectory.get());
+    const bool administrator = rights.AdministerSettingsAndDatabases;
     mnuSettings->menuAction()->setVisible(administrator);
-    mnuOrvaleSettings->setEnabled(administrator);
+    mnuOrvaleSettings->setEnabled(rights.EditWorkstationSettings);
 
     QString name;
     if (!ChooseStationDatabase(administrator, name)) return fail();
