@@ -308,6 +308,14 @@ void frmLogExport::TabClick(int16_t PreviousTab) {
 // ------------------------------------------------------------ actions
 
 void frmLogExport::ActionClick(int16_t Index) {
+    if (running_) return;
+    running_ = true;
+    const QPointer<frmLogExport> self(this);
+    RunAction(Index);
+    if (self) running_ = false;
+}
+
+void frmLogExport::RunAction(int16_t Index) {
     auto warn = [](const char* text) {
         platform::Ui().MsgBox(QLatin1String(text), platform::mb::Exclamation | platform::mb::OKOnly,
                               ToolApplication().Title);
@@ -367,6 +375,8 @@ void frmLogExport::ShowLogHistory() {
 // ------------------------------------------------------------ shut-down
 
 void frmLogExport::closeEvent(QCloseEvent* event) {
+    // the run in progress works on the station database the unload closes
+    if (running_) return event->ignore();
     Unload();
     event->accept();
 }

@@ -47,6 +47,7 @@ public:
     // the action has run when it returns and `Unattended` is true.
     bool Load();
     bool Unattended() const { return unattended_; }
+    bool Running() const { return running_; }
     // The shut-down (Form_Unload): the program's other windows, the station
     // database, the tool frame.  Runs once.
     void Unload();
@@ -100,6 +101,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void RunAction(int16_t Index);
     void buildSummary();
     void buildPages();
     void buildMenus();
@@ -114,6 +116,9 @@ private:
     std::unique_ptr<frmLogImportProgress> NewProgress(bool owned);
     int px(int twips) const;
 
+    // An export or import is running: the window lets events through while
+    // it works, so a second press of an action button and a close wait.
+    bool running_ = false;
     bool unattended_ = false;
     bool unloaded_ = false;
     QPointer<frmLogHistory> history_;

@@ -26,7 +26,7 @@ std::unique_ptr<frmLogImportProgress> frmLogExport::NewProgress(bool owned) {
 }
 
 void frmLogExport::ReadLogDetails() {
-    const auto& database = ToolStationDatabase();
+    const std::shared_ptr<cStationDatabase> database = ToolStationDatabase();
     if (!database || !database->dbDatabase()) return;
     platform::Ui().SetWaitCursor(true);
     const std::unique_ptr<frmLogImportProgress> progress = NewProgress(false);
@@ -111,7 +111,7 @@ void frmLogExport::UpdateButton() {
 
 std::unique_ptr<cLogItems> frmLogExport::GetHourItems(int32_t Day, int16_t Hour) {
     auto items = std::make_unique<cLogItems>();
-    const auto& database = ToolStationDatabase();
+    const std::shared_ptr<cStationDatabase> database = ToolStationDatabase();
     if (!database) return items;
     const double hourReference = cStationDatabase::GetFirstReference(Day, float(Hour) * 3600.0f);
     for (std::shared_ptr<cLogItem> entry = database->GetHourStartLogItem(hourReference); entry;

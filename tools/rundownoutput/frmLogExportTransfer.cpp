@@ -50,7 +50,7 @@ struct tyKeptHour {
 } // namespace
 
 void frmLogExport::ExportLog(const QString& FileName, tySerialDate sdStart, tySerialDate sdEnd, bool Silent) {
-    const auto& database = ToolStationDatabase();
+    const std::shared_ptr<cStationDatabase> database = ToolStationDatabase();
     if (!database || !database->dbDatabase()) {
         if (!Silent) tell(QStringLiteral("No Station Log is open!"), platform::mb::Exclamation);
         return;
@@ -139,7 +139,7 @@ void frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
         if (!Silent) tell(QStringLiteral("The log file you specified does not exist!"), platform::mb::Exclamation);
         return;
     }
-    const auto& database = ToolStationDatabase();
+    const std::shared_ptr<cStationDatabase> database = ToolStationDatabase();
     if (!database || !database->dbDatabase()) {
         if (!Silent) tell(QStringLiteral("No Station Log is open!"), platform::mb::Exclamation);
         return;

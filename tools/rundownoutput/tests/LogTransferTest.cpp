@@ -3,6 +3,7 @@
 // hours, existing hours, the roll-back of a failed import with Overwrite,
 // ClearPlays, an empty log and the export's checks before it writes.
 #include "engine/stationdb/tests/logstore_fixture.h"
+#include "tools/common/controls/uDatePicker.h"
 #include "tools/common/controls/uFilePathBrowse.h"
 #include "tools/common/frame/ToolFrame.h"
 #include "tools/rundownoutput/LogTransfer.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <unistd.h>
 
 namespace orvale::testing {
@@ -324,6 +326,36 @@ TEST_F(LogTransferTest, AWeekThroughLogXmlArrivesRowForRow) {
     const auto copy = RawRowsOf(second);
     ASSERT_EQ(copy.size(), original.size());
     for (size_t i = 0; i < copy.size(); ++i) EXPECT_EQ(copy[i].toStdString(), original[i].toStdString()) << i;
+}
+
+// The window lets events through while it imports: a second press of the
+// button and a close that arrive meanwhile must neither run a second import
+// nor close the station database under the first.
+TEST_F(LogTransferTest, APressOrACloseDuringARunWaitsForIt) {
+    MakeThreeHours();
+    const QString file = OutFile(QStringLiteral("again.log"));
+    MakeFolderFor(file);
+    Export(file, FirstLogHourOf(), LastLogHourOf(), true);
+    window->SetDateLimits();
+    tySerialDate target{kDay + 4, 6 * 3600.0f};
+    window->dtImport->SetDate(target);
+    window->uImportFileBrowse->SetFilePath(file);
+    window->show();
+    bool ranInside = false;
+    QTimer::singleShot(0, window.get(), [&] {
+        ranInside = window->Running();
+        window->ActionClick(2);
+        window->close();
+    });
+    Ui().Clear();
+    window->ActionClick(2);
+    EXPECT_TRUE(ranInside);
+    EXPECT_EQ(Ui().Prompts(), QStringList{QStringLiteral("Log file '") + file +
+                                          QStringLiteral("' has been imported successfully.")});
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_TRUE(ToolStationDatabase());
+    EXPECT_EQ(Rows().size(), 14u);
+    window->hide();
 }
 
 TEST_F(LogTransferTest, TheReadingHasNoLimitOfEntries) {
