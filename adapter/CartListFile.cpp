@@ -33,6 +33,7 @@ int32_t LockError(const CartListFile::RecordLock& lock) {
 }
 
 int32_t CartListFile::Open(const QString& path) {
+    DropReadAhead();
     if (path.isEmpty()) {
         file_.Close();
         return kErrFileNotFound;
@@ -41,6 +42,7 @@ int32_t CartListFile::Open(const QString& path) {
 }
 
 int32_t CartListFile::Reopen() {
+    DropReadAhead();
     if (file_.NativePath().isEmpty()) return kErrBadFileNumber;
     return fileError(file_.Reopen());
 }
@@ -50,13 +52,32 @@ int32_t CartListFile::ReadRecord(int32_t r, InfoRecord& out) const {
     return readRecordFrom(file_, r, out);
 }
 
+int32_t CartListFile::ReadRecordAhead(int32_t r, InfoRecord& out) const {
+    if (!file_.IsOpen()) return kErrBadFileNumber;
+    if (r < 1) return kErrPathFileAccess;
+    if (r < aheadFirst_ || r >= aheadFirst_ + aheadCount_) {
+        aheadCount_ = 0;
+        if (!ahead_) ahead_ = std::make_unique<InfoRecord[]>(kReadAheadRecords);
+        const int64_t n = file_.ReadRecords(r, kReadAheadRecords, ahead_.get());
+        if (n < 0) return FileErrorFromErrno(errno);
+        aheadFirst_ = r;
+        aheadCount_ = int32_t(n / kInfoRecordSize);
+        // Past the end (or a record cut short): no record, as a single read.
+        if (aheadCount_ == 0) return 0;
+    }
+    std::memcpy(&out, &ahead_[size_t(r - aheadFirst_)], sizeof out);
+    return 0;
+}
+
 int32_t CartListFile::WriteRecord(int32_t r, const InfoRecord& record) const {
+    DropReadAhead();
     if (!file_.IsOpen()) return kErrBadFileNumber;
     if (r < 1) return kErrPathFileAccess;
     return fileError(file_.Write(r, &record));
 }
 
 int32_t CartListFile::FillRecords(int32_t first, int32_t last, const InfoRecord& empty) const {
+    DropReadAhead();
     if (!file_.IsOpen()) return kErrBadFileNumber;
     if (first < 1) first = 1;
     // Whole blocks of records at a time: a new list file is 1000 records.
@@ -71,6 +92,8 @@ int32_t CartListFile::FillRecords(int32_t first, int32_t last, const InfoRecord&
 }
 
 CartListFile::RecordLock CartListFile::LockRecord(int32_t r, int waitMilliseconds) const {
+    // What is read under the lock must be what the file holds now.
+    DropReadAhead();
     RecordLock lock = file_.LockRecords(r, 1, waitMilliseconds);
     const QString file = QFile::decodeName(file_.NativePath());
     if (!lock.IsHeld() && lock.Error() == EAGAIN)

@@ -8,6 +8,7 @@
 #include "platform/RecordFile.h"
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 namespace orvale {
 
@@ -20,7 +21,10 @@ public:
     // Opens the file (Windows or native form) for reading and writing,
     // creating it when missing.  0, or a file error number.
     int32_t Open(const QString& path);
-    void Close() { file_.Close(); }
+    void Close() {
+        DropReadAhead();
+        file_.Close();
+    }
     // Closes and opens the same file again, so that what was written is in
     // the file for every other reader (network shares flush on close).
     int32_t Reopen();
@@ -31,6 +35,13 @@ public:
     // Record r (1-based).  A record beyond the end of the file leaves `out`
     // as it was and answers 0: the number holds no cart.  0 or an error number.
     int32_t ReadRecord(int32_t r, InfoRecord& out) const;
+    // The same for a walk over the records in order: the records after r are
+    // read with it in one block and served from it until DropReadAhead(), a
+    // write, a lock, a reopen or a close through this object.  Another
+    // workstation's write after the block was read is seen once the block is
+    // dropped, so a walk drops it whenever it hands control back.
+    int32_t ReadRecordAhead(int32_t r, InfoRecord& out) const;
+    void DropReadAhead() const { aheadCount_ = 0; }
     int32_t WriteRecord(int32_t r, const InfoRecord& record) const;
     // Writes `empty` into records first..last (nothing when first > last).
     int32_t FillRecords(int32_t first, int32_t last, const InfoRecord& empty) const;
@@ -48,7 +59,12 @@ public:
     static int32_t WriteSingleRecord(const QString& path, const InfoRecord& record);
 
 private:
+    static constexpr int32_t kReadAheadRecords = 64;
     platform::RecordFile file_{kInfoRecordSize};
+    // The block of whole records first .. first+count-1 read ahead.
+    mutable std::unique_ptr<InfoRecord[]> ahead_;
+    mutable int32_t aheadFirst_ = 0;
+    mutable int32_t aheadCount_ = 0;
 };
 
 // The store's error number for a lock that could not be had: the record is

@@ -90,6 +90,10 @@ public:
     // the store keeps those, else from the list file.  0, -1 or a file error
     // number (then `buffer` is the empty record).
     int32_t ReadRawRecord(int32_t n, InfoRecord& buffer);
+    // While on, list-file records are read ahead in blocks for a walk in
+    // order (see CartListFile::ReadRecordAhead); off drops every block, so
+    // the next read sees what the files hold now.
+    void SetSequentialReads(bool on);
     // Writes the stored bytes of cart n's record as they are (and the cart's
     // own copy).  0, -1 or a file error number.
     int32_t WriteRawRecord(const InfoRecord& buffer, int32_t n);
@@ -136,6 +140,7 @@ private:
 
     std::shared_ptr<cCartbank> cartbank_;
     std::array<LocationEntry, kLocations + 1> locations_;   // entry 0 unused
+    bool sequentialReads_ = false;
     const InfoWorkRecord emptyWork_;
     const InfoRecord emptyInfo_;
     CartChunkWriter cartChunkWriter_;

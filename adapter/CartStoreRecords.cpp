@@ -160,12 +160,19 @@ int32_t CartStore::ReadRawRecord(int32_t n, InfoRecord& buffer) {
             buffer = emptyInfo_;
             return error;
         }
-    } else if (const int32_t error = entry(i).List.ReadRecord(RecordInLocation(n), buffer)) {
+    } else if (const int32_t error = sequentialReads_ ? entry(i).List.ReadRecordAhead(RecordInLocation(n), buffer)
+                                                      : entry(i).List.ReadRecord(RecordInLocation(n), buffer)) {
         entry(i).State = lsFailed;   // the next read opens the location again
         buffer = emptyInfo_;
         return error;
     }
     return 0;
+}
+
+void CartStore::SetSequentialReads(bool on) {
+    sequentialReads_ = on;
+    if (!on)
+        for (LocationEntry& e : locations_) e.List.DropReadAhead();
 }
 
 int32_t CartStore::ReadInfoRecord(InfoWorkRecord& W, int32_t n) {

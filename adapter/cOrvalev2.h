@@ -85,6 +85,9 @@ public:
 
     // --- iPlaySysAudio: reading carts ---
     std::shared_ptr<cHardDiskItem> GetHDItem(const QString& HDRef, enHDInfoLevel& InfoLevel) override;
+    void SetSequentialReads(bool on) override {
+        if (store_) store_->SetSequentialReads(on);
+    }
     QString GetHDAudioFileName(const QString& HDRef, bool IgnoreLinkedFiles = false) override;
     QString GetHDLinkFileName(const QString& HDRef) override;
     int16_t GetHDNumberPictures(const QString& HDRef) override;

@@ -68,6 +68,42 @@ QString cHardDiskItem::FullDescription() const {
     return parts.join(QLatin1Char(' '));
 }
 
+bool cHardDiskItem::FullDescriptionContains(const QString& text, Qt::CaseSensitivity cs) const {
+    const auto trimmed = [](const QString& line) {
+        QStringView view(line);
+        while (!view.isEmpty() && view.front() == QLatin1Char(' ')) view = view.sliced(1);
+        while (!view.isEmpty() && view.back() == QLatin1Char(' ')) view.chop(1);
+        return view;
+    };
+    if (text.contains(QLatin1Char(' '))) {
+        // A text with a blank may run across two lines: join them as
+        // FullDescription() does, into a buffer that is used again.
+        thread_local QString joined;
+        joined.resize(0);
+        const auto add = [&](const QString& line) {
+            const QStringView view = trimmed(line);
+            if (view.isEmpty()) return;
+            if (!joined.isEmpty()) joined.append(QLatin1Char(' '));
+            joined.append(view);
+        };
+        add(ItemTitle);
+        for (const QString& artist : artistName_) add(artist);
+        for (const QString& line : description_) add(line);
+        return joined.contains(text, cs);
+    }
+    const auto found = [&](const QString& line) {
+        const QStringView view = trimmed(line);
+        return !view.isEmpty() && view.contains(text, cs);
+    };
+    if (found(ItemTitle)) return true;
+    for (const QString& artist : artistName_)
+        if (found(artist)) return true;
+    for (const QString& line : description_)
+        if (found(line)) return true;
+    // Only an empty text is found in an empty description.
+    return text.isEmpty() && FullDescription().isEmpty();
+}
+
 QString cHardDiskItem::EndTypeDescription(bool ShortVersion) const {
     switch (EndType) {
     case cheEnd: return ShortVersion ? QStringLiteral("E") : QStringLiteral("Ends");

@@ -170,6 +170,9 @@ public:
     // Title, artists and description lines, trimmed, empty ones dropped,
     // joined with one blank.
     QString FullDescription() const;
+    // Whether FullDescription() holds `text`, without building it: a text
+    // with no blank can only be found inside one of the lines.
+    bool FullDescriptionContains(const QString& text, Qt::CaseSensitivity cs = Qt::CaseInsensitive) const;
 
     tySerialDate AirStartSDate() const { return {AirStartDate, AirStartTime}; }
     void SetAirStartSDate(const tySerialDate& value);

@@ -108,20 +108,21 @@ int64_t RecordFile::Length() const {
 
 int64_t RecordFile::Records() const { return std::max<int64_t>(Length(), 0) / size_; }
 
-int64_t RecordFile::Read(int64_t r, void* out) const {
+int64_t RecordFile::ReadRecords(int64_t first, int64_t count, void* out) const {
     if (fd_ < 0) {
         errno = EBADF;
         return -1;
     }
-    if (r < 1) {
+    if (first < 1 || count < 1) {
         errno = EINVAL;
         return -1;
     }
     char* data = static_cast<char*>(out);
-    const off_t offset = off_t(r - 1) * size_;
+    const off_t offset = off_t(first - 1) * size_;
+    const size_t wanted = size_t(count) * size_t(size_);
     size_t done = 0;
-    while (done < size_t(size_)) {
-        const ssize_t n = ::pread(fd_, data + done, size_t(size_) - done, offset + off_t(done));
+    while (done < wanted) {
+        const ssize_t n = ::pread(fd_, data + done, wanted - done, offset + off_t(done));
         if (n < 0) {
             if (errno == EINTR) continue;
             return -1;

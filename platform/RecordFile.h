@@ -43,7 +43,10 @@ public:
 
     // Record r (1-based) into `out` (RecordSize bytes): the number of bytes
     // read (less than a record at the end of the file), or -1 (errno set).
-    int64_t Read(int64_t r, void* out) const;
+    int64_t Read(int64_t r, void* out) const { return ReadRecords(r, 1, out); }
+    // Records first .. first+count-1 into `out` with one positioned read: the
+    // number of bytes read (less at the end of the file), or -1 (errno set).
+    int64_t ReadRecords(int64_t first, int64_t count, void* out) const;
     // `count` whole records from record `first` on, with one write each block.
     int Write(int64_t first, const void* data, int64_t count = 1) const;
     int Sync() const;

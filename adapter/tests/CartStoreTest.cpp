@@ -213,6 +213,52 @@ TEST(CartStore, ARecordCutOffByAnotherProgramReadsEmpty) {
     EXPECT_EQ(platform::fs::FileLength(listFile(1)), 450);
 }
 
+TEST(CartStore, SequentialReadsServeTheFileAsItIsWhenTheHintEnds) {
+    CartStore store(configuration(1000));
+    ASSERT_FALSE(store.OpenLocations(0, true));
+    for (int32_t n : {1, 64, 65, 300}) {
+        InfoWorkRecord cart = TestStore::Cart(QString::number(n));
+        ASSERT_EQ(store.WriteInfoRecord(cart, n, false), 0);
+    }
+    const auto title = [&store](int32_t n) {
+        InfoWorkRecord w;
+        EXPECT_EQ(store.ReadInfoRecord(w, n), 0);
+        return w.Line1.trimmed();
+    };
+    // Another workstation's program writes the list file through its own store.
+    CartStore other(configuration(1000));
+    ASSERT_FALSE(other.OpenLocations(0, true));
+
+    store.SetSequentialReads(true);
+    for (int32_t n = 1; n <= 1000; ++n) {
+        SCOPED_TRACE(n);
+        const bool used = n == 1 || n == 64 || n == 65 || n == 300;
+        EXPECT_EQ(title(n), used ? QString::number(n) : QString());
+    }
+    EXPECT_EQ(title(2), QString());   // read ahead from record 2 on
+    InfoWorkRecord w = TestStore::Cart(QStringLiteral("theirs"));
+    ASSERT_EQ(other.WriteInfoRecord(w, 3, false), 0);
+    // Our own write is read back at once, the other's once the hint ends.
+    w = TestStore::Cart(QStringLiteral("ours"));
+    ASSERT_EQ(store.WriteInfoRecord(w, 4, false), 0);
+    EXPECT_EQ(title(4), QStringLiteral("ours"));
+    EXPECT_EQ(title(3), QStringLiteral("theirs"));   // the write dropped the block
+    w = TestStore::Cart(QStringLiteral("later"));
+    ASSERT_EQ(other.WriteInfoRecord(w, 5, false), 0);
+    store.SetSequentialReads(false);
+    EXPECT_EQ(title(5), QStringLiteral("later"));
+
+    // A file cut short by another program reads empty past its end.
+    store.SetSequentialReads(true);
+    ASSERT_EQ(::truncate(NativePath(listFile(1)).toLocal8Bit().constData(), 450), 0);
+    store.SetSequentialReads(false);
+    store.SetSequentialReads(true);
+    EXPECT_EQ(title(1), QStringLiteral("1"));
+    EXPECT_EQ(title(2), QString());
+    EXPECT_EQ(title(64), QString());
+    store.SetSequentialReads(false);
+}
+
 TEST(CartStore, IndividualListFilesAreReadWhenNotEmpty) {
     auto cartbank = configuration(9999);
     cartbank->UseIndividualCartListFiles = 1;

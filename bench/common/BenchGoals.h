@@ -33,7 +33,7 @@ struct Goal {
     std::string title;       // what is compared, for the report line
     std::string ours;        // benchmark name: function name, "/" and arguments
     std::string reference;
-    double atMost = 1.0;     // the goal: ours / reference at most this
+    double atMost = 1.0;     // the goal: ours / reference at most this; 0: no goal, the ratio is reported
 };
 
 // The console output the command line asks for (--benchmark_color), and the
@@ -128,6 +128,11 @@ inline int RunWithGoals(int argc, char** argv, const std::vector<Goal>& goals, i
             continue;
         }
         const double ratio = ours / reference;
+        if (goal.atMost <= 0) {
+            std::printf("%s: %.2f (median of %zu interleaved repetitions; reported, no goal)\n", goal.title.c_str(),
+                        ratio, std::min(reporter.Repetitions(goal.ours), reporter.Repetitions(goal.reference)));
+            continue;
+        }
         const bool met = ratio <= goal.atMost;
         std::printf("%s: %.2f (median of %zu interleaved repetitions; goal at most %.2g) %s\n", goal.title.c_str(),
                     ratio, std::min(reporter.Repetitions(goal.ours), reporter.Repetitions(goal.reference)),

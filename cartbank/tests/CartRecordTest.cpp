@@ -117,6 +117,22 @@ TEST(CartRecord, FullDescriptionTrimsAndDropsEmptyParts) {
     EXPECT_EQ(r.FullDescription(), QStringLiteral("Morning A C News D\t"));
 }
 
+TEST(CartRecord, FullDescriptionContainsAgreesWithTheJoinedText) {
+    cHardDiskItem r;
+    r.ItemTitle = QStringLiteral("  Morning  ");
+    r.SetArtistName(1, QStringLiteral("The Band"));
+    r.SetDescription(2, QStringLiteral(" News\t"));
+    cHardDiskItem empty;
+    for (const char* text : {"morning", "MORNING", "ning the", "band news", "news\t", "Morning  ", " Morning", "",
+                             "band", "x", "\t", "g t"}) {
+        const QString t = QString::fromLatin1(text);
+        SCOPED_TRACE(text);
+        EXPECT_EQ(r.FullDescriptionContains(t), r.FullDescription().contains(t, Qt::CaseInsensitive));
+        EXPECT_EQ(r.FullDescriptionContains(t, Qt::CaseSensitive), r.FullDescription().contains(t));
+        EXPECT_EQ(empty.FullDescriptionContains(t), empty.FullDescription().contains(t, Qt::CaseInsensitive));
+    }
+}
+
 TEST(CartRecord, SerialDatesPackBothMembers) {
     cHardDiskItem r;
     r.SetAirStartSDate({45000, 3600.5f});

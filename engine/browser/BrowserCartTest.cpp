@@ -49,7 +49,7 @@ BrowserCartTest::BrowserCartTest(const tyBrowserFilters& filters, const tyScanSe
 
 bool BrowserCartTest::searchMatches(const cHardDiskItem& cart) const {
     const QString& text = search_.SearchText;
-    if (Contains(cart.FullDescription(), text)) return true;
+    if (cart.FullDescriptionContains(text)) return true;
     if (search_.SearchNotes && (Contains(cart.Notes, text) || Contains(cart.WebNotes, text) ||
                                 Contains(cart.DABNotes, text)))
         return true;

@@ -4,7 +4,10 @@
 #include "components/helpers/GeneralHelper.h"
 #include "platform/VbText.h"
 #include <QTreeWidget>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace orvale {
 namespace {
@@ -63,10 +66,15 @@ QString SortText(double value) {
     const bool negative = value < 0;
     const double rounded = platform::vb::RoundHalfEven(std::fabs(value), 5);
     const double whole = std::floor(rounded);
-    QString decimals = QString::number(rounded - whole, 'f', 5).mid(2);
-    while (decimals.endsWith(QLatin1Char('0'))) decimals.chop(1);
-    return (negative ? QStringLiteral("-") : QString()) +
-           QStringLiteral("%1").arg(qint64(whole), 8, 10, QLatin1Char('0')) + QLatin1Char('.') + decimals;
+    // The fraction as "0.ddddd": its digits, trailing zeros dropped.
+    char fraction[32];
+    std::snprintf(fraction, sizeof fraction, "%.5f", rounded - whole);
+    int end = int(std::strlen(fraction));
+    while (end > 2 && fraction[end - 1] == '0') --end;
+    char text[64];
+    const int n = std::snprintf(text, sizeof text, "%s%08lld.%.*s", negative ? "-" : "", static_cast<long long>(whole),
+                                std::max(0, end - 2), fraction + 2);
+    return QString::fromLatin1(text, std::clamp(n, 0, int(sizeof text) - 1));
 }
 
 QTreeWidgetItem* NewCartRow(const cHardDiskItem& cart, const QString& reference) {
@@ -87,9 +95,12 @@ QTreeWidgetItem* NewCartRow(const cHardDiskItem& cart, const QString& reference)
         SortText(cart.IntroEnd()),
         SortText(cart.Extro()),
     };
+    // A list shows thousands of rows: an empty cell and the view's own
+    // alignment (left, centred vertically) cost no stored value.
     for (int i = 0; i < int(std::size(texts)); ++i) {
-        row->setText(i, texts[i]);
-        row->setTextAlignment(i, kColumns[i].alignment | Qt::AlignVCenter);
+        if (!texts[i].isEmpty()) row->setText(i, texts[i]);
+        if (kColumns[i].twips > 0 && kColumns[i].alignment != Qt::AlignLeft)
+            row->setTextAlignment(i, kColumns[i].alignment | Qt::AlignVCenter);
     }
     return row;
 }

@@ -235,7 +235,7 @@ private:
     WalkEnd walk(ScanPass& pass, bool backward, int32_t start, int32_t end);
     bool yieldToEvents(const ScanPass& pass, const QString& reference, int32_t count, int32_t start, int32_t end);
     void showCart(ScanPass& pass, bool backward, const QString& reference, std::shared_ptr<cHardDiskItem> cart);
-    void addListRow(const cHardDiskItem& cart, const QString& reference);
+    void flushListRows(ScanPass& pass);
     void finishScan(ScanPass& pass);
     void setScanControlsEnabled(bool enabled);
     void pressButton(int32_t index);

@@ -25,6 +25,7 @@
 #include <QProgressBar>
 #include <QTreeWidget>
 #include <cmath>
+#include <optional>
 
 namespace orvale {
 namespace vb = platform::vb;
@@ -41,6 +42,10 @@ struct uAudioBrowser::ScanPass {
     int32_t shown = 0;          // carts put on buttons
     bool firstSet = false;      // FirstShownReference set in this pass
     bool lastSet = false;
+    // List rows made since the last hand-over to the event loop: the list is
+    // hidden while the pass runs, so they go in together.
+    QList<QTreeWidgetItem*> rows;
+    ~ScanPass() { qDeleteAll(rows); }
 };
 
 void uAudioBrowser::UpdateDisplay() {
@@ -164,6 +169,15 @@ uAudioBrowser::WalkEnd uAudioBrowser::walk(ScanPass& pass, bool backward, int32_
     const int32_t cadence = pass.search.ScanInfoLevel == hiilBasic ? 100 : 10;
     BrowserCartTest test(filters_, pass.search, *store_, currentUser_.get(), {},
                          [this](const QString& ref, bool& all) { return HDItemInDatabase(ref, all); });
+    // The store reads ahead while the walk runs, and reads afresh after each
+    // hand-over to the event loop, where the carts may be changed.
+    struct SequentialReads {
+        iPlaySysAudio& store;
+        explicit SequentialReads(iPlaySysAudio& s) : store(s) { store.SetSequentialReads(true); }
+        ~SequentialReads() { store.SetSequentialReads(false); }
+    };
+    std::optional<SequentialReads> sequential;
+    if (store_) sequential.emplace(*store_);
     int32_t walked = 0;
     while (!reference.isEmpty()) {
         if (buttonCount_ > 0 && pass.shown >= buttonCount_) break;
@@ -175,7 +189,12 @@ uAudioBrowser::WalkEnd uAudioBrowser::walk(ScanPass& pass, bool backward, int32_
         }
         if (stopRequested_ || !scanning_) break;
         if (walked % cadence == 1) {
+            flushListRows(pass);
+            sequential.reset();
             if (!yieldToEvents(pass, reference, walked, start, end)) return WalkEnd::Abandoned;
+            // The store may have been replaced meanwhile.
+            if (!store_) break;
+            sequential.emplace(*store_);
             if (terminating_) {
                 scanning_ = false;
                 return WalkEnd::Abandoned;
@@ -192,13 +211,20 @@ uAudioBrowser::WalkEnd uAudioBrowser::walk(ScanPass& pass, bool backward, int32_
         }
         reference = backward ? store_->GetPreviousHDReference(reference) : store_->GetNextHDReference(reference);
     }
+    flushListRows(pass);
     return WalkEnd::Finished;
+}
+
+void uAudioBrowser::flushListRows(ScanPass& pass) {
+    if (pass.rows.isEmpty()) return;
+    lvwHDItems_->addTopLevelItems(pass.rows);
+    pass.rows.clear();
 }
 
 void uAudioBrowser::showCart(ScanPass& pass, bool backward, const QString& reference,
                              std::shared_ptr<cHardDiskItem> cart) {
     if (displayMode_ == dmList) {
-        if (cart) addListRow(*cart, reference);
+        if (cart) pass.rows.append(NewCartRow(*cart, reference));
         return;
     }
     ++pass.shown;
@@ -227,10 +253,6 @@ void uAudioBrowser::showCart(ScanPass& pass, bool backward, const QString& refer
         lastShown_ = reference;
         pass.lastSet = true;
     }
-}
-
-void uAudioBrowser::addListRow(const cHardDiskItem& cart, const QString& reference) {
-    lvwHDItems_->addTopLevelItem(NewCartRow(cart, reference));
 }
 
 void uAudioBrowser::finishScan(ScanPass& pass) {

@@ -66,6 +66,9 @@ public:
     virtual std::shared_ptr<cHardDiskItem> GetHDItem(const QString& HDRef, enHDInfoLevel& InfoLevel) {
         return nullptr;
     }
+    // A hint for a walk that reads the carts in order: while on, the store
+    // may read records ahead; off again makes the next read current.
+    virtual void SetSequentialReads(bool) {}
     // 0 when saved; the record stays the caller's.
     virtual int32_t SaveHDItem(const QString& HDRef, cHardDiskItem& cHDItem, enHDInfoLevel InfoLevel,
                                bool WriteHistory, bool WriteCartChunk) {
