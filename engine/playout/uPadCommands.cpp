@@ -11,6 +11,7 @@
 #include <QCursor>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -166,8 +167,11 @@ void uPad::makeToolbar() {
     toolbarMain->setObjectName(QStringLiteral("toolbarMain"));
     toolbarMain->setIconSize(QSize(16, 16));
     toolbarMain->setMovable(false);
-    toolbarMain->setStyleSheet(QStringLiteral("QToolBar { background: transparent; border: none; spacing: 1px; }"
-                                              "QToolButton { padding: 1px; }"));
+    // Tight, so that every button fits the control's minimum width.
+    toolbarMain->setStyleSheet(QStringLiteral("QToolBar { background: transparent; border: none; spacing: 0px; padding: 0px; }"
+                                              "QToolButton { padding: 0px; margin: 0px; }"));
+    toolbarMain->layout()->setContentsMargins(0, 0, 0, 0);
+    toolbarMain->layout()->setSpacing(0);
     for (const ToolbarButtonDefinition& b : kToolbar) {
         if (*b.key == 0) {
             toolbarMain->addSeparator();

@@ -89,6 +89,9 @@ bool render(const QString& out) {
         ok &= screenshots::SaveWidget(pad, out, QStringLiteral("uPad-empty"));
         fillRun(pad);
         ok &= screenshots::SaveWidget(pad, out, QStringLiteral("uPad-run"));
+        pad.resize(10, 10);   // held at its minimum size
+        ok &= screenshots::SaveWidget(pad, out, QStringLiteral("uPad-minimum"));
+        pad.resize(420, 290);
 
         // Started and past the first segue: the second cart plays, framed.
         pad.ToolbarCommand(QStringLiteral("play"));

@@ -213,6 +213,12 @@ TEST_F(PadWindowTest, LayoutFillsTheCartAreaWithRowsAndKeepsItsMinimum) {
     EXPECT_EQ(pad.height(), 167);   // 2500 twips
     EXPECT_LT(pad.VisibleRows(), 8);
     EXPECT_TRUE(pad.Button(8)->isHidden());
+    auto* toolbar = pad.findChild<QToolBar*>("toolbarMain");
+    for (QAction* a : toolbar->actions()) {   // every button fits the minimum width
+        const QWidget* w = toolbar->widgetForAction(a);
+        ASSERT_TRUE(w && w->isVisibleTo(toolbar)) << qPrintable(a->objectName());
+        EXPECT_LE(w->geometry().right(), toolbar->width()) << qPrintable(a->objectName());
+    }
 }
 
 TEST_F(PadWindowTest, TimerStepsThePlaybackAndMovesTheHighlight) {

@@ -4,6 +4,6 @@
 using namespace orvale::testing;
 
 TEST(PadScreenshots, RendersThePadStoppedPlayingAndExporting) {
-    const QStringList expected{"uPad-empty", "uPad-run", "uPad-playing", "uPad-exporting"};
+    const QStringList expected{"uPad-empty", "uPad-run", "uPad-minimum", "uPad-playing", "uPad-exporting"};
     EXPECT_EQ(ScreenshotFaults("pad-screenshots", expected).join("\n").toStdString(), "");
 }
