@@ -1,5 +1,6 @@
 #include "tools/bankloader/CDTitles.h"
 #include "Common/General/TextTrim.h"
+#include "components/helpers/GeneralHelper.h"
 
 namespace orvale {
 
@@ -40,6 +41,22 @@ std::pair<QString, QString> SharedTitleSeparators(const QStringList& titles, con
         if (shared && next < 2) boxes[next++] = QString(c);
     }
     return {boxes[0], boxes[1]};
+}
+
+QString CDTrackInformationText(const QString& title, const components::tyCDDiscDetails& disc) {
+    const auto& general = helpers::General();
+    const QString eq = QStringLiteral("="), blank = QStringLiteral(" ");
+    QString text;
+    const std::pair<const char*, const QString*> items[] = {{"Title", &title},
+                                                            {"AlbumName", &disc.AlbumName},
+                                                            {"AlbumYear", &disc.AlbumYear},
+                                                            {"AlbumGenre", &disc.AlbumGenre},
+                                                            {"AlbumNotes", &disc.AlbumNotes},
+                                                            {"AlbumArtist", &disc.AlbumArtist}};
+    for (const auto& [name, value] : items)
+        text = general.AppendParameter(text, QLatin1String(name), QString(*value).remove(QLatin1Char('"')), eq, false,
+                                       blank);
+    return text;
 }
 
 } // namespace orvale

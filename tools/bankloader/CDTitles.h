@@ -2,6 +2,7 @@
 // order and two separators, and the separators that every looked-up title
 // of a disc shares.
 #pragma once
+#include "components/cd/uFREEDB.h"
 #include "tools/bankloader/FileTitles.h"
 #include <QString>
 #include <QStringList>
@@ -25,5 +26,11 @@ tyTitleLines MakeCDTitles(const QString& title, int order, const QString& separa
 // goes into the next box, box 1 first; a box left over keeps its text.
 std::pair<QString, QString> SharedTitleSeparators(const QStringList& titles, const QString& separator1,
                                                   const QString& separator2);
+
+// A track row's information text after a lookup: the items "Title",
+// "AlbumName", "AlbumYear", "AlbumGenre", "AlbumNotes" and "AlbumArtist".
+// Double quotes are left out of the values (the title split drops them
+// anyway), so that the "Title" item always reads back whole.
+QString CDTrackInformationText(const QString& title, const components::tyCDDiscDetails& disc);
 
 } // namespace orvale

@@ -109,7 +109,8 @@ frmImportAudio::frmImportAudio(QWidget* parent) : QDialog(parent) {
     setFixedSize(ctlWizard->size());
 }
 
-frmImportAudio::~frmImportAudio() = default;
+// A rip still under way leaves no temporary file behind.
+frmImportAudio::~frmImportAudio() { discardRipFile(); }
 
 iPlaySysAudio& frmImportAudio::store() const {
     static iPlaySysAudio none;

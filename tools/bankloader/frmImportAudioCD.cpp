@@ -232,8 +232,6 @@ void frmImportAudio::cmdCDQueryCDDB_Click() {
         lblCDQueryStatus->repaint();
         const int n = std::min<int>(disc.NumberOfTracks, lvwCDTracks->RowCount());
         QStringList titles;
-        const auto& general = helpers::General();
-        const QString eq = QStringLiteral("="), blank = QStringLiteral(" ");
         for (int16_t t = 1; t <= n; ++t) {
             const QString title = size_t(t) < disc.TrackTitles.size() ? disc.TrackTitles[size_t(t)] : QString();
             QTreeWidgetItem* row = cdTrackRow(t);
@@ -243,12 +241,7 @@ void frmImportAudio::cmdCDQueryCDDB_Click() {
                 lvwCDTracks->SetText(row, QStringLiteral("Track: ") + QString::number(t));
                 continue;
             }
-            QString text = general.AppendParameter(QString(), QStringLiteral("Title"), title, eq, false, blank);
-            text = general.AppendParameter(text, QStringLiteral("AlbumName"), disc.AlbumName, eq, false, blank);
-            text = general.AppendParameter(text, QStringLiteral("AlbumYear"), disc.AlbumYear, eq, false, blank);
-            text = general.AppendParameter(text, QStringLiteral("AlbumGenre"), disc.AlbumGenre, eq, false, blank);
-            text = general.AppendParameter(text, QStringLiteral("AlbumNotes"), disc.AlbumNotes, eq, false, blank);
-            text = general.AppendParameter(text, QStringLiteral("AlbumArtist"), disc.AlbumArtist, eq, false, blank);
+            const QString text = CDTrackInformationText(title, disc);
             lvwCDTracks->SetText(row, text);
         }
         const auto [separator1, separator2] = SharedTitleSeparators(titles, comboCdTitleSeparator[1]->currentText(),

@@ -20,6 +20,8 @@
 #include "tools/common/program/ToolProgram.h"
 #include <QApplication>
 #include <QDir>
+#include <QFrame>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -114,6 +116,14 @@ void pages() {
     cdTracks(wizard);
     save(wizard, QStringLiteral("frmImportAudio-3-cd"));
     wizard.tmrCD->stop();
+    // The status panel as an online lookup shows it while it connects.
+    wizard.imgCD->hide();
+    wizard.imgFreeDB->show();
+    wizard.lblCDQueryStatus->setText(QStringLiteral("Connecting..."));
+    wizard.pnlCDQueryStatus->show();
+    wizard.pnlCDQueryStatus->raise();
+    save(wizard, QStringLiteral("frmImportAudio-3-cd-lookup"));
+    wizard.pnlCDQueryStatus->hide();
     wizard.optImportFiles->setChecked(true);
     wizard.ctlWizard->SetCurrentPage(wizard.ctlWizard->FindPage(QString(), 2));
     wizard.ctlWizard->PressNext();

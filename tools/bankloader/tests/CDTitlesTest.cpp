@@ -1,5 +1,6 @@
 // The title split of a CD track row and the separators a looked-up disc's
 // titles share, as tables.
+#include "Common/General/ParameterText.h"
 #include "tools/bankloader/CDTitles.h"
 #include <gtest/gtest.h>
 
@@ -57,6 +58,18 @@ TEST(CDTitles, SharedSeparatorTable) {
         const auto [one, two] = SharedTitleSeparators(c.titles, QStringLiteral("-"), QStringLiteral("_"));
         EXPECT_EQ(one.toStdString(), c.box1) << c.titles.join('|').toStdString();
         EXPECT_EQ(two.toStdString(), c.box2) << c.titles.join('|').toStdString();
+    }
+}
+
+TEST(CDTitles, ALookedUpTitleReadsBackWhole) {
+    components::tyCDDiscDetails disc;
+    disc.AlbumName = QStringLiteral("The \"Best\" Of");
+    disc.AlbumArtist = QStringLiteral("Various");
+    for (const char* title : {"Plain", "Say \"Hi\" Now", "a=b c", " lead", "Title=x y", "AlbumName=z", "x\"y"}) {
+        const QString text = CDTrackInformationText(QString::fromUtf8(title), disc);
+        EXPECT_EQ(GetParameter(text, "Title", "=", false, " ").toStdString(), QString::fromUtf8(title).remove('"').toStdString())
+            << text.toStdString();
+        EXPECT_EQ(GetParameter(text, "AlbumArtist", "=", false, " ").toStdString(), "Various") << text.toStdString();
     }
 }
 
