@@ -236,6 +236,8 @@ private:
     bool yieldToEvents(const ScanPass& pass, const QString& reference, int32_t count, int32_t start, int32_t end);
     void showCart(ScanPass& pass, bool backward, const QString& reference, std::shared_ptr<cHardDiskItem> cart);
     void flushListRows(ScanPass& pass);
+    // Puts the highlight frame around the selected cart button.
+    void placeHighlight();
     void finishScan(ScanPass& pass);
     void setScanControlsEnabled(bool enabled);
     void pressButton(int32_t index);

@@ -69,6 +69,11 @@ bool uAudioBrowser::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease:
         if (watched == lvwHDItems_->viewport()) listMouseEvent(event);
         break;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+        if (selectedButton_ > 0 && watched == HDItem(selectedButton_)) placeHighlight();
+        break;
     case QEvent::FocusIn:
         if (watched == txtJumpTo_ || watched == txtHDRangeStart_ || watched == txtHDRangeEnd_ ||
             watched == comboSearch_->lineEdit()) {

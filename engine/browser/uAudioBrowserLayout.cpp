@@ -107,7 +107,16 @@ void uAudioBrowser::ArrangeDisplay() {
         hdItems_[size_t(k - 1)]->show();
         hdItems_[size_t(k - 1)]->raise();
     }
+    placeHighlight();
     shpHighlight_->raise();
+}
+
+void uAudioBrowser::placeHighlight() {
+    // isHidden, not isVisible: a host may lay the browser out before its
+    // window shows, and a cart button sets its own height when it is shown.
+    if (shpHighlight_->isHidden() || selectedButton_ < 1 || selectedButton_ > buttonCount_) return;
+    if (uHardDiskItem3* button = HDItem(selectedButton_))
+        shpHighlight_->setGeometry(button->geometry().adjusted(-1, -1, 2, 2));
 }
 
 void uAudioBrowser::SetDisplayMode(enBrowserDisplayMode mode) {
@@ -214,10 +223,6 @@ void uAudioBrowser::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (width() * kTwips < 2000 || height() * kTwips < 2000) return;
     ArrangeDisplay();
-    if (shpHighlight_->isVisible() && selectedButton_ > 0) {
-        if (uHardDiskItem3* button = HDItem(selectedButton_))
-            shpHighlight_->setGeometry(button->geometry().adjusted(-1, -1, 2, 2));
-    }
 }
 
 } // namespace orvale

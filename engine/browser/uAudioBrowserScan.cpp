@@ -292,8 +292,8 @@ void uAudioBrowser::pressButton(int32_t index) {
         hdReference_.clear();
     }
     UpdateCartCommands();
-    shpHighlight_->setGeometry(button->geometry().adjusted(-1, -1, 2, 2));
     shpHighlight_->show();
+    placeHighlight();
     shpHighlight_->raise();
 }
 

@@ -206,6 +206,22 @@ TEST_F(AudioBrowserEventsTest, RightPressOnACartButtonSelectsItLikeALeftPress) {
     EXPECT_TRUE(frame->geometry().contains(button->geometry()));
 }
 
+TEST_F(AudioBrowserEventsTest, TheHighlightFollowsItsButtonWhenAHiddenBrowserIsResized) {
+    // A host lays the browser out before its window is shown.
+    browser->hide();
+    browser->SetDisplayMode(dmSingleRow);
+    browser->UpdateDisplay();
+    uHardDiskItem3* button = browser->HDItem(1);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), button->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &press);
+    ASSERT_EQ(browser->SelectedButton(), 1);
+    browser->resize(400, 600);
+    browser->show();
+    EXPECT_EQ(child<QFrame>("shpHighlight")->geometry(), button->geometry().adjusted(-1, -1, 2, 2));
+    EXPECT_LE(child<QFrame>("shpHighlight")->geometry().right(), browser->width() - 1);
+}
+
 TEST_F(AudioBrowserEventsTest, PagingStopsAtTheStoresEnds) {
     browser->SetDisplayMode(dmSingleRow);
     jumpBox()->setText(QStringLiteral("25"));
