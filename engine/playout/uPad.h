@@ -152,6 +152,7 @@ private:
     void setScrollValue(int32_t value);
     void scrolled(int value);
     void applyPermissions(int32_t applicationMask, const QString& permissionName);
+    void stopListening();
 
     // uPadCommands.cpp
     void clearPad();
@@ -188,7 +189,6 @@ private:
     // The user whose permission changes the pad listens to, and its listener.
     std::weak_ptr<components::DirectoryUser> listenedUser_;
     int32_t permissionsListener_ = 0;
-    void stopListening();
 };
 
 } // namespace orvale
