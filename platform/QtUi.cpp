@@ -125,9 +125,9 @@ std::optional<QString> QtUi::ChooseFolder(const QString& title, const QString& f
     return chosenOrCancelled(QFileDialog::getExistingDirectory(nullptr, title, nativeFolder(folder)));
 }
 
-std::optional<int32_t> QtUi::ChooseColour(int32_t colour) {
+std::optional<int32_t> QtUi::ChooseColour(int32_t colour, const QString& title) {
     const QColor start(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-    const QColor chosen = QColorDialog::getColor(start, QApplication::activeWindow());
+    const QColor chosen = QColorDialog::getColor(start, QApplication::activeWindow(), title);
     if (!chosen.isValid()) return std::nullopt;
     return int32_t(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
 }

@@ -39,7 +39,7 @@ int DefaultResult(int style) {
 UiService::~UiService() = default;
 
 std::optional<QString> UiService::PasswordBox(const QString&, const QString&) { return std::nullopt; }
-std::optional<int32_t> UiService::ChooseColour(int32_t) { return std::nullopt; }
+std::optional<int32_t> UiService::ChooseColour(int32_t, const QString&) { return std::nullopt; }
 std::optional<QFont> UiService::ChooseFont(const QFont&) { return std::nullopt; }
 
 // --- the process's service ---------------------------------------------------------
@@ -242,8 +242,8 @@ void ScriptedUi::QueueColour(std::optional<int32_t> colour) { colours_.push_back
 
 void ScriptedUi::QueueFont(std::optional<QFont> font) { fonts_.push_back(std::move(font)); }
 
-std::optional<int32_t> ScriptedUi::ChooseColour(int32_t colour) {
-    ShownMessage shown{ShownMessage::Colour, {}, {}, 0, {}, {}, {}};
+std::optional<int32_t> ScriptedUi::ChooseColour(int32_t colour, const QString& title) {
+    ShownMessage shown{ShownMessage::Colour, title, title, 0, {}, {}, {}};
     shown.colour = colour;
     shown_.push_back(shown);
     if (colours_.empty()) return std::nullopt;

@@ -55,9 +55,10 @@ public:
     }
     virtual std::optional<QString> ChooseFolder(const QString& title, const QString& folder) = 0;
     // The colour chooser, opened full and starting from `colour` (an RGB
-    // value, red in the low byte); the chosen colour, nullopt when cancelled.
-    // A service without a chooser cancels.
-    virtual std::optional<int32_t> ChooseColour(int32_t colour);
+    // value, red in the low byte), with the title when one is given; the
+    // chosen colour, nullopt when cancelled.  A service without a chooser
+    // cancels.
+    virtual std::optional<int32_t> ChooseColour(int32_t colour, const QString& title = {});
     // The font chooser (screen fonts that exist, with their effects), starting
     // from `font`; the chosen font, nullopt when cancelled.  A service without
     // a chooser cancels.
@@ -102,7 +103,7 @@ struct ShownMessage {
     QString folder;        // file and folder dialogs
     QString filter;        // file dialogs
     bool hidden = false;   // an input box whose answer is not shown (a password)
-    int32_t colour = 0;    // colour chooser: the colour it started from
+    int32_t colour = 0;    // colour chooser: the colour it started from (its title is the prompt too)
     QFont font;            // font chooser: the font it started from
 };
 
@@ -129,7 +130,7 @@ public:
     std::optional<QString> OpenFile(const QString& title, const QString& folder, const QString& filter) override;
     std::optional<QString> SaveFile(const QString& title, const QString& folder, const QString& filter) override;
     std::optional<QString> ChooseFolder(const QString& title, const QString& folder) override;
-    std::optional<int32_t> ChooseColour(int32_t colour) override;
+    std::optional<int32_t> ChooseColour(int32_t colour, const QString& title = {}) override;
     std::optional<QFont> ChooseFont(const QFont& font) override;
     void SetWaitCursor(bool busy) override { busy_ = busy; }
     bool WaitCursor() const override { return busy_; }
@@ -161,7 +162,7 @@ public:
     std::optional<QString> OpenFiles(const QString& title, const QString& folder, const QString& filter) override;
     std::optional<QString> SaveFile(const QString& title, const QString& folder, const QString& filter) override;
     std::optional<QString> ChooseFolder(const QString& title, const QString& folder) override;
-    std::optional<int32_t> ChooseColour(int32_t colour) override;
+    std::optional<int32_t> ChooseColour(int32_t colour, const QString& title = {}) override;
     std::optional<QFont> ChooseFont(const QFont& font) override;
     void SetWaitCursor(bool busy) override;
     bool WaitCursor() const override { return busy_; }

@@ -20,8 +20,8 @@ const QString kCannotBeUndone = QStringLiteral("IT CANNOT BE UNDONE");
 const QString kDeleteWhat = QStringLiteral("delete the selected Carts from the Cart bank?");
 
 // The colour chooser, opened on a system colour; nullopt when cancelled.
-std::optional<int32_t> ChooseFrom(int32_t systemColour) {
-    return platform::Ui().ChooseColour(QColorToOleColour(OleColourToQColor(systemColour)));
+std::optional<int32_t> ChooseFrom(int32_t systemColour, const QString& title) {
+    return platform::Ui().ChooseColour(QColorToOleColour(OleColourToQColor(systemColour)), title);
 }
 
 } // namespace
@@ -35,12 +35,12 @@ void uAudioBrowser::ChangeHDItemsColours() {
     ui.MsgBox(QStringLiteral("Choose from the following Window the colour that you want to change the background colour to"),
               mb::Information);
     if (!alive) return;
-    const std::optional<int32_t> back = ChooseFrom(kColourButtonFace);
+    const std::optional<int32_t> back = ChooseFrom(kColourButtonFace, QStringLiteral("Choose the new background colour:"));
     if (!alive || !back) return;
     ui.MsgBox(QStringLiteral("Choose from the following Window the colour that you want to change the text colour to"),
               mb::Information);
     if (!alive) return;
-    const std::optional<int32_t> text = ChooseFrom(kColourButtonText);
+    const std::optional<int32_t> text = ChooseFrom(kColourButtonText, QStringLiteral("Choose the new text colour:"));
     if (!alive || !text) return;
     if (ui.MsgBox(QStringLiteral("Are you sure you want to update the Cart's colours?"),
                   mb::YesNo | mb::Question | mb::DefaultButton2) != mb::Yes ||

@@ -453,6 +453,8 @@ TEST_F(BrowserCommandsTest, ColourChangeSavesEachEditableCartWithProgressEveryFi
     const QStringList prompts = ts::Ui().Prompts();
     EXPECT_EQ(prompts[0], QStringLiteral("Choose from the following Window the colour that you want to change the "
                                          "background colour to"));
+    EXPECT_EQ(prompts[1], QStringLiteral("Choose the new background colour:"));
+    EXPECT_EQ(prompts[3], QStringLiteral("Choose the new text colour:"));
     EXPECT_TRUE(prompts.contains(QStringLiteral("You are not allowed to edit cart 9")));
     EXPECT_EQ(prompts.last(), QStringLiteral("10 Cart(s) were updated"));
 }
