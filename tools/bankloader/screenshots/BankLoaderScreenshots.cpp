@@ -94,6 +94,27 @@ void cdTracks(frmImportAudio& wizard) {
     for (int t : {1, 2, 4}) wizard.lvwCDTracks->SetChecked(wizard.lvwCDTracks->FindRow(QStringLiteral("CD%1").arg(t)), true);
 }
 
+// Two tracks of the disc ripped into the station through the whole wizard;
+// the results page as the run left it.
+void cdRip() {
+    frmImportAudio wizard;
+    if (!wizard.PrepareWizard(1, QStringLiteral("150"), QString(), nullptr)) {
+        std::fprintf(stderr, "the wizard did not open for the CD\n");
+        ++failures;
+        return;
+    }
+    cdTracks(wizard);
+    for (int page : {3, 4, 5, 6})
+        if (wizard.ctlWizard->CurrentPageNumber() == page) wizard.ctlWizard->PressNext();
+    if (wizard.ctlWizard->CurrentPageNumber() != components::WizardManager::kFinishPage) {
+        std::fprintf(stderr, "the CD rip did not finish:\n%s\n", qPrintable(wizard.ResultsText()));
+        ++failures;
+    }
+    wizard.tmrCD->stop();
+    wizard.ctlWizard->SetCurrentPage(wizard.ctlWizard->FindPage(QString(), 7));
+    save(wizard, QStringLiteral("frmImportAudio-7-results-cd"));
+}
+
 void pages() {
     frmImportAudio wizard;
     const QString in = QStringLiteral("e:\\Incoming\\");
@@ -180,6 +201,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     pages();
+    cdRip();
     TerminateTool();
     platform::SetUi(nullptr);
     return failures == 0 ? 0 : 1;
