@@ -9,6 +9,7 @@
 #include "components/directory/DirectoryObject.h"
 #include "components/wizard/WizardManager.h"
 #include "engine/core/iPlaySysAudio.h"
+#include "engine/screenshots/ScreenshotProgram.h"
 #include "platform/Paths.h"
 #include "platform/UiService.h"
 #include "tools/bankloader/CBLoader.h"
@@ -35,15 +36,7 @@ QString outputFolder;
 int failures = 0;
 
 void save(QWidget& widget, const QString& name) {
-    widget.show();
-    QApplication::processEvents();
-    const QString file = QDir(outputFolder).filePath(name + QStringLiteral(".png"));
-    if (!widget.grab().toImage().save(file)) {
-        std::fprintf(stderr, "could not write %s\n", qPrintable(file));
-        ++failures;
-        return;
-    }
-    std::printf("%s\n", qPrintable(file));
+    if (!screenshots::SaveWidget(widget, outputFolder, name)) ++failures;
 }
 
 bool makeFiles() {
