@@ -17,6 +17,7 @@
 #include "tools/common/forms/frmLogImportProgress.h"
 #include "tools/common/forms/frmPrintPreview.h"
 #include "tools/common/frame/ToolFrame.h"
+#include "tools/common/frame/ToolRights.h"
 #include "tools/common/frame/frmSplash.h"
 #include "tools/rundownintake/IntakeRun.h"
 #include "tools/rundownintake/cRundownIntakes.h"
@@ -92,16 +93,6 @@ std::shared_ptr<cStationDatabase>& ToolStationDatabase() {
     return database;
 }
 
-tyLogToolRights LogToolRights(const components::DirectoryUser* user) {
-    tyLogToolRights rights;
-    if (!user) return rights;
-    rights.AdministerSettings = user->SettingsRight();
-    rights.EditWorkstationSettings = user->SettingsRight();
-    rights.EditScheduledLog = user->SettingsRight() || user->Permissions().OverallCartRight() >= 0 ||
-                              user->HasPermission(QStringLiteral("Edit Scheduled Log"));
-    return rights;
-}
-
 bool WriteDirectoryEvent(int32_t Code, const QString& Message, const QString& Detail, int32_t Result) {
     const auto& directory = Tool().ToolDirectory;
     if (!directory || !directory->EventLog()) return false;
@@ -132,6 +123,9 @@ frmLogImport::frmLogImport(QWidget* parent) : QMainWindow(parent) {
     lblMusicScheduled_ = new QLabel(frame);
     lblMusicScheduled_->setObjectName(QStringLiteral("lblMusicScheduled"));
     lblMusicScheduled_->setAlignment(Qt::AlignCenter);
+    // Wide enough for the two moments the label shows.
+    lblMusicScheduled_->setMinimumWidth(
+        lblMusicScheduled_->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00 to 0000-00-00 00:00:00")) + 8);
     auto* advertCaption = new QLabel(QStringLiteral("'Adverts' are in the Scheduled Log until:"), frame);
     lblAdvertsScheduled_ = new QLabel(frame);
     lblAdvertsScheduled_->setObjectName(QStringLiteral("lblAdvertsScheduled"));
@@ -173,7 +167,10 @@ frmLogImport::frmLogImport(QWidget* parent) : QMainWindow(parent) {
 
     buildMenus();
     progress_ = new frmLogImportProgress(this);
-    setFixedSize(std::max(Twips(4575), sizeHint().width()), std::max(Twips(5295), sizeHint().height()));
+    // The designed size, or what the menus and the content need in this font.
+    const QSize hint = sizeHint();
+    setFixedSize(std::max({Twips(4575), hint.width(), menuBar()->sizeHint().width()}),
+                 std::max(Twips(5295), hint.height()));
 }
 
 frmLogImport::~frmLogImport() { Shutdown(); }
@@ -261,14 +258,14 @@ frmLogImport::enStartup frmLogImport::Startup() {
         directory->Login(kApplicationNumber, app.ProductName, profile->StartupAttemptAutoLogin) != 0)
         return enStartup::Failed;
 
-    const tyLogToolRights rights = LogToolRights(directory->CurrentUser().get());
+    const tyToolRights rights = CurrentUserRights(directory.get());
     if (!rights.EditScheduledLog) {
         platform::Ui().MsgBox(QStringLiteral("You do not have the correct Permissions to Edit the Scheduled Log so you "
                                              "cannot use the ") + app.ProductName,
                               platform::mb::Critical);
         return enStartup::Failed;
     }
-    mnuSettings_->menuAction()->setVisible(rights.AdministerSettings);
+    mnuSettings_->menuAction()->setVisible(rights.AdministerSettingsAndDatabases);
     MenuItem(QStringLiteral("mnuOrvaleSettings"))->setEnabled(rights.EditWorkstationSettings);
 
     // Unattended runs never stop at a message box or the preview.
@@ -282,10 +279,10 @@ frmLogImport::enStartup frmLogImport::Startup() {
     }
     if (name.isEmpty()) {
         if (Tool().Splash) Tool().Splash->SetCurrentAction(QStringLiteral("Choosing Station Database..."));
-        name = engine->ChooseDatabase(folder, kStationDatabaseType, rights.AdministerSettings, this, nullptr);
+        name = engine->ChooseDatabase(folder, kStationDatabaseType, rights.AdministerSettingsAndDatabases, this, nullptr);
     }
     if (name.isEmpty()) {
-        if (!rights.AdministerSettings)
+        if (!rights.AdministerSettingsAndDatabases)
             tell(QStringLiteral("Your System Administrator must create a Station Database before you can use this Tool"),
                  platform::mb::Exclamation);
         return enStartup::Failed;

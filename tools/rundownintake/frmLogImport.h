@@ -23,24 +23,11 @@ class frmLogViewer;
 class iRundownIntake;
 class uDateRange;
 class uPanel3;
-namespace components { class DirectoryUser; }
 
 // The program's one station database: opened by the main window's start-up,
 // closed when it unloads; the importers, the settings window and the viewers
 // use it.
 std::shared_ptr<cStationDatabase>& ToolStationDatabase();
-
-// The three rights of the directory's current user that the log tools read.
-// The directory stores a cart right and a settings right: the scheduled log
-// may be edited by a user who may edit carts or settings (or holds the named
-// permission "Edit Scheduled Log"); settings, databases and the workstation
-// settings by a user with the settings right.
-struct tyLogToolRights {
-    bool EditScheduledLog = false;
-    bool AdministerSettings = false;
-    bool EditWorkstationSettings = false;
-};
-tyLogToolRights LogToolRights(const components::DirectoryUser* user);
 
 // Adds an entry of this program (application 4) to the directory's event
 // log; false without a directory or when the directory refused it.

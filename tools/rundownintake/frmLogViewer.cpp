@@ -82,7 +82,7 @@ frmLogViewer::frmLogViewer(std::shared_ptr<cStationDatabase> database, QWidget* 
     cmdView_->setDefault(true);
     cmdPrint_ = new QPushButton(picNavigation_);
     cmdPrint_->setObjectName(QStringLiteral("cmdPrint"));
-    cmdPrint_->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    cmdPrint_->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
     cmdPrint_->setToolTip(QStringLiteral("Print"));
     cmdPrint_->setEnabled(false);
     row->addWidget(cmdStart_);
@@ -115,7 +115,10 @@ frmLogViewer::frmLogViewer(std::shared_ptr<cStationDatabase> database, QWidget* 
     const QDateTime now = QDateTime::currentDateTime();
     txtStartDate_->setText(now.date().toString(kDateForm));
     txtStarthour_->setText(QStringLiteral("%1").arg(now.time().hour(), 2, 10, QLatin1Char('0')));
-    resize(Twips(7500), Twips(5000));
+    // The navigation row is never cut: the narrowest window still shows it whole.
+    const int navigation = picNavigation_->sizeHint().width();
+    setMinimumWidth(std::max(Twips(kMinWidthTwips), navigation));
+    resize(std::max(Twips(7500), navigation), Twips(5000));
     arrange();
 }
 

@@ -225,19 +225,4 @@ TEST_F(LogImportWindow, RemovalsAskFirstAndResendOnlyAfterARemoval) {
     EXPECT_TRUE(Ui().Prompts().contains("The items were removed from the Scheduled Log"));
 }
 
-TEST(LogToolRights, FromTheDirectoryRights) {
-    using components::CartPermissions;
-    using components::DirectoryUser;
-    const DirectoryUser admin("a", CartPermissions(0, ""), true);
-    const DirectoryUser editor("e", CartPermissions(0, "1-999"), false);
-    DirectoryUser reader("r", CartPermissions(-1, ""), false);
-    EXPECT_TRUE(LogToolRights(&admin).EditScheduledLog && LogToolRights(&admin).AdministerSettings);
-    EXPECT_TRUE(LogToolRights(&editor).EditScheduledLog);
-    EXPECT_FALSE(LogToolRights(&editor).AdministerSettings || LogToolRights(&editor).EditWorkstationSettings);
-    EXPECT_FALSE(LogToolRights(&reader).EditScheduledLog);
-    reader.SetPermission("edit scheduled log", true);
-    EXPECT_TRUE(LogToolRights(&reader).EditScheduledLog);
-    EXPECT_FALSE(LogToolRights(nullptr).EditScheduledLog);
-}
-
 } // namespace

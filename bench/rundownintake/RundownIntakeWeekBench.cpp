@@ -1,0 +1,209 @@
+// A week imported by the log import program as a scheduler runs it: a fresh
+// station (workstation, Cartbank with the week's 80 carts, an empty station
+// database) and a generated week of music and advert day files, then
+// "RundownIntake3 /AUTO /QUIT /DATABASE=Intake.mdb", timed from start to
+// exit.  After each run the log is checked: every hour present and marked,
+// its songs and every advert in its break, the error report empty; a run
+// that fails the check fails the benchmark.  Beside it, the log store alone
+// doing the same writes in-process (168 AddHour calls of the same hours and
+// the 336 break replacements with their timing) on a cart store in memory:
+// the log store's week-import figure, so that the two times print side by
+// side.  No goal is judged: the program's time includes its start-up, the
+// reading of the day files and the file-based cart store, and the short
+// pauses of its progress window.
+#include "engine/stationdb/DAO_DatabaseFunctions.h"
+#include "engine/stationdb/StationSettingsDialog.h"
+#include "engine/stationdb/cLogItems.h"
+#include "engine/stationdb/cStationDatabase.h"
+#include "engine/stationdb/cStationDatabaseSettings.h"
+#include "platform/Paths.h"
+#include "platform/UiService.h"
+#include "testsupport/MemoryCartStore.h"
+#include "tools/rundownintake/IntakeRun.h"
+#include "tools/rundownintake/demo/IntakeDemo.h"
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace orvale;
+
+namespace {
+
+constexpr int kHours = 168;
+QString gProgram;
+QTemporaryDir* gRoots = nullptr;
+std::vector<double> programSeconds, storeSeconds;
+bool checkFailed = false;
+
+class Accepting : public iStationSettingsDialog {
+public:
+    bool Show(cStationDatabaseSettings&) override { return true; }
+};
+
+// A new machine root for one run, for this process and the program it starts.
+QString FreshRoot() {
+    static int counter = 0;
+    const QString root = QDir(gRoots->path()).filePath(QStringLiteral("root%1").arg(++counter));
+    QDir(root).mkpath(QStringLiteral("drives/c"));
+    QDir(root).mkpath(QStringLiteral("drives/d"));
+    platform::paths::SetMachineRoot(root);
+    qputenv("ORVALE_ROOT", root.toUtf8());
+    return root;
+}
+
+void BM_RundownIntake3Week(benchmark::State& state) {
+    for (auto _ : state) {
+        FreshRoot();
+        const int32_t firstDay = rundownintake::TodayNumber() + 1;
+        if (!demo::MakeIntakeStation() || !demo::WriteIntakeLogs(firstDay, kHours)) {
+            state.SkipWithError("the station could not be made");
+            return;
+        }
+        QProcess program;
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QElapsedTimer timer;
+        timer.start();
+        program.start(gProgram, {QStringLiteral("/AUTO"), QStringLiteral("/QUIT"),
+                                 QStringLiteral("/DATABASE=") + demo::kIntakeDatabase});
+        const bool ended = program.waitForFinished(600000);
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        state.SetIterationTime(seconds);
+        if (!ended || program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0) {
+            checkFailed = true;
+            state.SkipWithError("RundownIntake3 failed");
+            return;
+        }
+        const QStringList problems = demo::CheckIntakeLog(firstDay, kHours);
+        if (!problems.isEmpty()) {
+            checkFailed = true;
+            std::fprintf(stderr, "%s\n", qPrintable(problems.mid(0, 10).join(QLatin1Char('\n'))));
+            state.SkipWithError("the imported week is not complete");
+            return;
+        }
+        programSeconds.push_back(seconds);
+    }
+    state.counters["hours"] = kHours;
+}
+
+// One hour as the music import writes it: an hour start, 18 songs with two
+// empty breaks among them.
+cLogItems HourOf(int hour) {
+    cLogItems items;
+    auto start = std::make_shared<cLogItem>();
+    start->ItemType = litHourStart;
+    start->ItemStatus = rstGood;
+    start->SetInformation(1, 1);
+    items.Add(start);
+    for (int s = 0; s < demo::kIntakeSongsPerHour; ++s) {
+        auto song = std::make_shared<cLogItem>();
+        song->ItemType = litSong;
+        song->ItemStatus = rstGood;
+        song->HDReference = QString::number(3001 + (hour * demo::kIntakeSongsPerHour + s) % 40);
+        items.Add(song);
+        if (s % 6 == 5 && s / 6 < demo::kIntakeBreaksPerHour) {
+            auto gap = std::make_shared<cLogItem>();
+            gap->ItemType = litAdvert;
+            gap->ItemStatus = rstBad;
+            gap->ReferenceTime = float(hour % 24 * 3600 + 1200 * (s / 6 + 1));
+            items.Add(gap);
+        }
+    }
+    return items;
+}
+
+void BM_LogStoreWeek(benchmark::State& state) {
+    for (auto _ : state) {
+        const QString root = FreshRoot();
+        const QString file = QDir(root).filePath(QStringLiteral("Week.mdb"));
+        QString title = QStringLiteral("Week");
+        auto carts = std::make_shared<testing::MemoryCartStore>();
+        for (int n = 0; n < 40; ++n) {
+            carts->Add(QString::number(3001 + n), 210, 210);
+            carts->Add(QString::number(1001 + n), 30, 30);
+        }
+        cStationDatabase station;
+        station.Settings()->SetDialog(std::make_shared<Accepting>());
+        if (ValidateDatabase(file, kStationDatabaseType, true, title) != 0 ||
+            station.OpenStationDatabase(file, QString()) != 0) {
+            state.SkipWithError("the station database could not be made");
+            return;
+        }
+        station.SetSilentMode(true);
+        station.SetPlayoutSysAudio(carts);
+        const int32_t firstDay = rundownintake::TodayNumber() + 1;
+        QElapsedTimer timer;
+        timer.start();
+        bool ok = true;
+        for (int h = 0; h < kHours && ok; ++h) {
+            cLogItems items = HourOf(h);
+            tySerialDate hour{firstDay + h / 24, float(h % 24 * 3600)};
+            ok = station.AddHour(hour, &items);
+            for (int16_t i = 1; ok && i <= items.Count(); ++i) {
+                const auto gap = items.Item(i);
+                if (gap->ItemType != litAdvert) continue;
+                cLogItems adverts;
+                for (int a = 0; a < demo::kIntakeAdvertsPerBreak; ++a) {
+                    auto advert = std::make_shared<cLogItem>();
+                    advert->ItemType = litAdvert;
+                    advert->ItemStatus = rstGood;
+                    advert->HDReference = QString::number(1001 + (h * 6 + a) % 40);
+                    adverts.Add(advert);
+                }
+                ok = station.ReplaceLogItemWithLogItems(gap.get(), &adverts);
+            }
+            tyCalcStartTimes timing;
+            timing.rStartIndex = items.Item(1)->Reference;
+            timing.bUseAutoFadeInfo = true;
+            timing.sdBaseStartTime = hour;
+            timing.bUpdateLogEntries = true;
+            station.UpdateHourStartTimes(timing);
+        }
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        state.SetIterationTime(seconds);
+        station.CloseStationDatabase();
+        if (!ok) {
+            checkFailed = true;
+            state.SkipWithError("an hour could not be written");
+            return;
+        }
+        storeSeconds.push_back(seconds);
+    }
+}
+
+BENCHMARK(BM_RundownIntake3Week)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LogStoreWeek)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QTemporaryDir roots;
+    gRoots = &roots;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("ORVALE_USERNAME", "scheduler");
+    platform::SetUi(std::make_shared<platform::ConsoleUi>());
+    gProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/RundownIntake3");
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    const double program = Median(programSeconds), store = Median(storeSeconds);
+    std::printf("RundownIntake3 /AUTO /QUIT, a week of %d hours: %.2f s (median); the log store's week of the same "
+                "writes in-process: %.2f s; program / store: %.1f\n",
+                kHours, program, store, store > 0 ? program / store : 0.0);
+    return checkFailed || program <= 0 || store <= 0 ? 1 : 0;
+}
