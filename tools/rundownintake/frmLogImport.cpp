@@ -325,7 +325,10 @@ void frmLogImport::Shutdown() {
     }
     MusicIntake_.reset();
     AdvertIntake_.reset();
-    if (started_) TerminateTool();
+    if (started_) {
+        UnloadSplash();
+        TerminateTool();
+    }
 }
 
 void frmLogImport::closeEvent(QCloseEvent* event) {

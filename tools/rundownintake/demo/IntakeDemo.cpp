@@ -69,9 +69,10 @@ bool WriteLines(const QString& path, const QStringList& lines) {
 
 QString IntakeDatabasePath() { return ScheduleFolder() + QStringLiteral("\\") + kIntakeDatabase; }
 
-bool MakeIntakeStation() {
+bool MakeIntakeStation(int32_t cartRight) {
     tyImportStation workstation;
     workstation.NumberCarts = 9999;
+    workstation.CartRight = cartRight;
     if (!MakeImportStation(workstation)) return false;
     // The program's folder, where its report files go.
     helpers::Registry().WriteRegistryString(helpers::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Halvern\\Orvale v3"),

@@ -19,8 +19,9 @@ inline constexpr int kIntakeSongsPerHour = 18;
 inline constexpr int kIntakeBreaksPerHour = 2;
 inline constexpr int kIntakeAdvertsPerBreak = 3;
 
-// True when everything was written.
-bool MakeIntakeStation();
+// True when everything was written.  cartRight: the directory user's overall
+// cart right (below 0: the user may not edit the scheduled log).
+bool MakeIntakeStation(int32_t cartRight = 1);
 // The full path of the station database file (Windows form).
 QString IntakeDatabasePath();
 // The music and advert day files of `hours` hours from 00:00 of firstDay.
