@@ -3,6 +3,8 @@
 // hours, existing hours, the roll-back of a failed import with Overwrite,
 // ClearPlays, an empty log and the export's checks before it writes.
 #include "engine/stationdb/tests/logstore_fixture.h"
+#include "engine/controls/uDateRange.h"
+#include "engine/controls/uPanel3.h"
 #include "tools/common/controls/uDatePicker.h"
 #include "tools/common/controls/uFilePathBrowse.h"
 #include "tools/common/frame/ToolFrame.h"
@@ -11,6 +13,8 @@
 #include "tools/rundownoutput/frmLogExport.h"
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
@@ -356,6 +360,33 @@ TEST_F(LogTransferTest, APressOrACloseDuringARunWaitsForIt) {
     ASSERT_TRUE(ToolStationDatabase());
     EXPECT_EQ(Rows().size(), 14u);
     window->hide();
+}
+
+TEST_F(LogTransferTest, TheSummaryTheDatesAndTheButtons) {
+    window->SetDateLimits();
+    window->ReadLogDetails();   // an empty log: everything on 1 January 2005 at hour 0
+    EXPECT_EQ(window->lblMusicScheduled->text(), QStringLiteral("(Log is Empty)"));
+    EXPECT_EQ(window->lblAdvertsScheduled->text(), QStringLiteral("(No Adverts Scheduled)"));
+    EXPECT_EQ(window->FirstLogHour, tySerialDate{});
+    EXPECT_EQ(window->dtImport->GetDate(), (tySerialDate{38353, 0.0f}));
+    EXPECT_EQ(window->dtExportRange->GetStartDate(), (tySerialDate{38353, 0.0f}));
+
+    // no hour with adverts: the walk goes back to the first hour
+    MakeThreeHours();
+    EXPECT_EQ(window->lblMusicScheduled->text(), QStringLiteral("Mon 21 Dec 2026 10:00:00 to Mon 21 Dec 2026 13:59:59"));
+    EXPECT_EQ(window->lblAdvertsScheduled->text(), QStringLiteral("(No Adverts Scheduled)"));
+    EXPECT_EQ(window->dtImport->GetDate(), (tySerialDate{kDay, 14 * 3600.0f}));   // the hour after the log
+    Execute(QStringLiteral("UPDATE Log SET EntryFlags = 2 WHERE EntryType = 98 AND RIndex < %1")
+                .arg(cStationDatabase::GetFirstReference(kDay, 11 * 3600.0f) - 0.0001, 0, 'f', 6));
+    window->ReadLogDetails();
+    EXPECT_EQ(window->lblAdvertsScheduled->text(), QStringLiteral("Mon 21 Dec 2026 10:59:59"));
+
+    // both buttons follow the export range's check, on either page
+    EXPECT_TRUE(window->cmdImport[0]->isEnabled());
+    window->dtExportRange->txtEndDate->setText(QStringLiteral("no date"));
+    window->UpdateButton();
+    EXPECT_FALSE(window->cmdImport[0]->isEnabled());
+    EXPECT_FALSE(window->cmdImport[1]->isEnabled());
 }
 
 TEST_F(LogTransferTest, TheReadingHasNoLimitOfEntries) {

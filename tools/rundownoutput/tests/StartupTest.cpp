@@ -160,6 +160,15 @@ TEST_F(StartupTest, UnattendedRuns) {
     EXPECT_EQ(ItemLines(ReadFile(target)).size(), 4);
     TerminateTool();
     Tool() = tyToolState{};
+    {
+        // the export's folder is the user's next starting folder
+        components::DirectoryObject directory;
+        ASSERT_EQ(directory.OpenDirectoryFile(QStringLiteral("d:\\Orvale\\Data\\Directory.db")), 0);
+        ASSERT_EQ(directory.LoginNamed(4, QStringLiteral("Test"), QStringLiteral("scheduler"), false), 0);
+        EXPECT_EQ(directory.UserSetting(QStringLiteral("LastExportFolder")).value_or(QString()),
+                  NativePath(QStringLiteral("c:\\Exports")));
+        directory.CloseDirectory();
+    }
 
     // "/export" without a file name says so, silent or not
     ASSERT_TRUE(Start({"/DATABASE=Station.mdb", "/export", "/silent"}, &prompts));
