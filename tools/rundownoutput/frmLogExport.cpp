@@ -21,7 +21,11 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <iterator>
 #include <cmath>
 
 namespace orvale {
@@ -218,6 +222,17 @@ void frmLogExport::buildPages() {
     dtImport->move(px(90), bottom(sequential) + px(45));
     connect(dtImport, &uDatePicker::Resize, this, &frmLogExport::SizeDatePanels);
     SizeDatePanels();
+
+    // the Tab key reads each page from the top: on the export page the range
+    // before the file, on the import page the file before the first hour
+    const QWidget* order[] = {dtExportRange->chkStartDate, dtExportRange->txtStartDate, dtExportRange->txtStartHour,
+                              dtExportRange->txtStartMinutes, dtExportRange->chkEndDate, dtExportRange->txtEndDate,
+                              dtExportRange->txtEndHour, dtExportRange->txtEndMinutes, uExportBrowse->PathBox(),
+                              uExportBrowse->BrowseButton(), uImportFileBrowse->PathBox(),
+                              uImportFileBrowse->BrowseButton(), dtImport->chkDate, dtImport->txtDate, dtImport->txtHour,
+                              dtImport->txtMinutes};
+    for (size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
 }
 
 void frmLogExport::buildMenus() {

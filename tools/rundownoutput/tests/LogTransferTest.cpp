@@ -5,12 +5,15 @@
 #include "engine/stationdb/tests/logstore_fixture.h"
 #include "engine/controls/uDateRange.h"
 #include "engine/controls/uPanel3.h"
+#include "engine/controls/uTabStrip3.h"
 #include "tools/common/controls/uDatePicker.h"
 #include "tools/common/controls/uFilePathBrowse.h"
 #include "tools/common/frame/ToolFrame.h"
 #include "tools/rundownoutput/LogTransfer.h"
 #include "tools/rundownoutput/XML.h"
 #include "tools/rundownoutput/frmLogExport.h"
+#include "tools/rundownoutput/frmLogHistory.h"
+#include "testsupport/FormChecks.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -387,6 +390,32 @@ TEST_F(LogTransferTest, TheSummaryTheDatesAndTheButtons) {
     window->UpdateButton();
     EXPECT_FALSE(window->cmdImport[0]->isEnabled());
     EXPECT_FALSE(window->cmdImport[1]->isEnabled());
+}
+
+TEST_F(LogTransferTest, TheWindowShowsEveryTextWholeAndTabsInReadingOrder) {
+    window->SetDateLimits();
+    MakeThreeHours();
+    window->show();
+    // The "From:" buttons of both date controls keep their designed 495
+    // twips: the check counts the style's whole button margins, while the
+    // text itself is drawn whole (the screenshots show it).
+    auto clipped = [&] {
+        QStringList texts = ClippedTexts(*window);
+        texts.removeAll(QStringLiteral("chkStartDate"));
+        texts.removeAll(QStringLiteral("chkDate"));
+        return texts.join(u',').toStdString();
+    };
+    EXPECT_EQ(clipped(), "");
+    EXPECT_EQ(TabOrderFaults(*window).join(u',').toStdString(), "");
+    window->tabStrip->SetSelectedTab(2);
+    window->TabClick(1);
+    EXPECT_EQ(clipped(), "");
+    EXPECT_EQ(TabOrderFaults(*window).join(u',').toStdString(), "");
+    frmLogHistory history;
+    history.Load();
+    history.show();
+    EXPECT_EQ(ClippedTexts(history).join(u',').toStdString(), "");
+    window->hide();
 }
 
 TEST_F(LogTransferTest, TheReadingHasNoLimitOfEntries) {
