@@ -120,7 +120,7 @@ TEST_F(SoundMover, ACopyKilledHalfWayLeavesTheOldAudio) {
     EXPECT_EQ(ReadFile(destination), QByteArray(1 << 20, 'n'));
 }
 
-TEST_F(SoundMover, AClickStopsTheCheckBeforeItsNextEntryAndCloseWaits) {
+TEST_F(SoundMover, AClickStopsTheCheckBeforeItsNextEntryAndCloseAndTicksWait) {
     for (const int32_t n : {1, 3, 7}) PutCart(source_, n, "New", QByteArray("new"), kNew);
     AddHour(10, {{litCart, 1}, {litCart, 3}, {litCart, 7}});
     frmRundownSoundMover& mover = Window();
@@ -135,9 +135,13 @@ TEST_F(SoundMover, AClickStopsTheCheckBeforeItsNextEntryAndCloseWaits) {
             closed = mover.close();
             caption = mover.cmdCheckDatabase->text();
             enabled = mover.cmdCheckDatabase->isEnabled();
+            // Timer ticks from here to the end of the check start nothing.
+            mover.tmrCheck->start(0);
         });
     };
     mover.CheckFrom(kTen);
+    mover.tmrCheck->stop();
+    EXPECT_EQ(progress.texts.count("Checking Log"), 1);
     EXPECT_FALSE(closed);
     EXPECT_EQ(caption, "Check for needed files");
     EXPECT_FALSE(enabled);
