@@ -73,7 +73,7 @@ void frmLogExport::ReadLogDetails() {
         for (std::shared_ptr<cLogItem> entry = last; entry;) {
             const std::shared_ptr<cLogItem> hourStart = database->GetHourStartLogItem(entry->Reference);
             if (!hourStart) break;
-            const tySerialDate hourEnd = dates.AddSeconds(tySerialDate{hourStart->ItemDate, 0.0f},
+            const tySerialDate hourEnd = dates.AddSeconds(tySerialDate{int32_t(std::floor(hourStart->ItemDate)), 0.0f},
                                                           hourStart->ReferenceTime + 3599.99f);
             progress->SetCurrentTask(ShortDateTimeText(hourEnd));
             if (span > 0)
