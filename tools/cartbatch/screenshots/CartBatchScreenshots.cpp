@@ -2,6 +2,7 @@
 // first argument, each loaded on a demo station of 200 carts (under its own
 // temporary machine root, with a scripted UI) and then after a run over a few
 // carts, so that the action line and the processed count show.
+#include "engine/screenshots/ScreenshotProgram.h"
 #include "platform/Paths.h"
 #include "platform/UiService.h"
 #include "tools/bankloader/demo/DemoImportStation.h"
@@ -30,15 +31,7 @@ QString outputFolder;
 int failures = 0;
 
 void save(QWidget& widget, const QString& name) {
-    widget.show();
-    QApplication::processEvents();
-    const QString file = QDir(outputFolder).filePath(name + QStringLiteral(".png"));
-    if (!widget.grab().toImage().save(file)) {
-        std::fprintf(stderr, "could not write %s\n", qPrintable(file));
-        ++failures;
-        return;
-    }
-    std::printf("%s\n", qPrintable(file));
+    if (!screenshots::SaveWidget(widget, outputFolder, name)) ++failures;
 }
 
 void render(platform::ScriptedUi& ui, const tyApplicationInfo& application,

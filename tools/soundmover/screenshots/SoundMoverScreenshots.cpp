@@ -1,6 +1,7 @@
 // Renders the look-ahead copy window, idle and in the middle of a check, and
 // its settings dialog with stored settings into PNG files in the folder given
 // as the first argument (under a temporary machine root, with a scripted UI).
+#include "engine/screenshots/ScreenshotProgram.h"
 #include "platform/Paths.h"
 #include "platform/UiService.h"
 #include "tools/common/frame/ToolFrame.h"
@@ -22,15 +23,7 @@ QString outputFolder;
 int failures = 0;
 
 void save(QWidget& widget, const QString& name) {
-    widget.show();
-    QApplication::processEvents();
-    const QString file = QDir(outputFolder).filePath(name + QStringLiteral(".png"));
-    if (!widget.grab().toImage().save(file)) {
-        std::fprintf(stderr, "could not write %s\n", qPrintable(file));
-        ++failures;
-        return;
-    }
-    std::printf("%s\n", qPrintable(file));
+    if (!screenshots::SaveWidget(widget, outputFolder, name)) ++failures;
 }
 
 } // namespace
