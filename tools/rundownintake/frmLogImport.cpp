@@ -88,6 +88,25 @@ bool AskTwice(const QString& first, const QString& second) {
 
 } // namespace
 
+// The runs let pending window events through (the progress window repaints),
+// so while one is under way the menus are unavailable, the commands and the
+// buttons do nothing and a close of the window is refused: nothing can close
+// the database under a run or start a second one inside it.
+class frmLogImport::BusyGuard {
+public:
+    explicit BusyGuard(frmLogImport& window) : window_(window) {
+        if (window_.busy_++ == 0) window_.menuBar()->setEnabled(false);
+    }
+    ~BusyGuard() {
+        if (--window_.busy_ == 0) window_.menuBar()->setEnabled(true);
+    }
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+
+private:
+    frmLogImport& window_;
+};
+
 std::shared_ptr<cStationDatabase>& ToolStationDatabase() {
     static std::shared_ptr<cStationDatabase> database;
     return database;
@@ -332,6 +351,10 @@ void frmLogImport::Shutdown() {
 }
 
 void frmLogImport::closeEvent(QCloseEvent* event) {
+    if (busy_) {
+        event->ignore();
+        return;
+    }
     Shutdown();
     event->accept();
 }
@@ -347,6 +370,7 @@ void frmLogImport::ReadLogDetails(bool SilentMode) {
         WriteDebugLog(QStringLiteral("Exiting ReadLogDetails - no Station Database"), 5, dmOutdent);
         return;
     }
+    const BusyGuard busy(*this);
     platform::Ui().SetWaitCursor(true);
     progress_->SetOverallProcessValue(0);
     progress_->SetCurrentTask(QStringLiteral(" "));
@@ -468,6 +492,7 @@ void frmLogImport::walkForAdverts(const std::shared_ptr<cLogItem>& last) {
 // ---- importing
 
 void frmLogImport::ImportClicked(int16_t Index) {
+    if (busy_) return;
     if (!dtImportRange_->CheckDates(unattended_, true, true)) return;
     if (!ToolStationDatabase()) {
         tell(kNoDatabase, platform::mb::Information);
@@ -494,6 +519,7 @@ bool frmLogImport::ImportLogs(int16_t Index, tySerialDate& sdStart, tySerialDate
     const bool music = Index == 1;
     const auto& importer = music ? MusicIntake_ : AdvertIntake_;
     if (!importer || !importer->CheckReady()) return false;
+    const BusyGuard busy(*this);
     platform::Ui().SetWaitCursor(true);
     setImportEnabled(false);
     const bool result = importer->ImportLogFiles(sdStart, sdEnd);
@@ -519,7 +545,7 @@ void frmLogImport::UpdateButton() {
 // ---- removing
 
 bool frmLogImport::confirmRange(const QString& question, tySerialDate& start, tySerialDate& end) {
-    if (!dtImportRange_->CheckDates(false, true, true)) return false;
+    if (busy_ || !dtImportRange_->CheckDates(false, true, true)) return false;
     if (!ToolStationDatabase()) {
         platform::Ui().MsgBox(kNoDatabase, platform::mb::Information);
         return false;
@@ -537,6 +563,7 @@ bool frmLogImport::RemoveLogRange() {
     if (!confirmRange(QStringLiteral("Are you sure you want to remove all the items from the Scheduled Log "), start,
                       end))
         return false;
+    const BusyGuard busy(*this);
     bool removed = false;
     if (ToolStationDatabase()->RemoveFromLog(start, end, QString(168, QLatin1Char('Y')))) {
         platform::Ui().MsgBox(QStringLiteral("The items were removed from the Scheduled Log"), platform::mb::Information);
@@ -551,6 +578,7 @@ bool frmLogImport::RemoveAdvertRange() {
     if (!confirmRange(QStringLiteral("Are you sure you want to remove all the adverts from the Scheduled Log "), start,
                       end))
         return false;
+    const BusyGuard busy(*this);
     const bool removed = ToolStationDatabase()->RemoveAdvertsFromBreaks(start, end) != 0;
     ReadLogDetails(true);
     return removed;

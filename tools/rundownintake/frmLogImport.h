@@ -86,6 +86,7 @@ private:
     bool confirmRange(const QString& question, tySerialDate& start, tySerialDate& end);
     void openViewer(const tySerialDate* date);
     void setImportEnabled(bool enabled);
+    class BusyGuard;
     void tell(const QString& text, int style);
 
     void onScanLogFiles();
@@ -118,6 +119,7 @@ private:
     QMenu* mnuSettings_ = nullptr;
     frmLogImportProgress* progress_ = nullptr;
     std::vector<QPointer<frmLogViewer>> viewers_;
+    int busy_ = 0;   // a run (reading the log, an import, a removal) is under way
     bool unattended_ = false;
     bool unattendedOk_ = true;
     bool started_ = false;

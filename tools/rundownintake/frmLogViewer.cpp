@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
@@ -187,8 +188,10 @@ void frmLogViewer::View() {
     }
     txtStartDate_->setText(DateOfDay(*day).toString(kDateForm));
     const tySerialDate date{*day, static_cast<float>(platform::vb::Val(txtStarthour_->text()) * 3600)};
+    // The window may be closed (and go) while pending events run.
+    const QPointer<frmLogViewer> self(this);
     QCoreApplication::processEvents();
-    DisplayLog(date);
+    if (self) DisplayLog(date);
 }
 
 void frmLogViewer::PickDate() {
@@ -258,7 +261,12 @@ void frmLogViewer::PrintInfo() {
 
 void frmLogViewer::PrintInfo(PrinterSurface& printer) {
     platform::Ui().SetWaitCursor(true);
+    const QPointer<frmLogViewer> self(this);
     QCoreApplication::processEvents();
+    if (!self) {
+        platform::Ui().SetWaitCursor(false);
+        return;
+    }
     cPrinting printing(printer);
     const bool printed =
         printing.PrintListView(lViewLog_, QStringLiteral("Advert Log for ") + txtStartDate_->text(), true);

@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <functional>
 
 using namespace orvale;
 using namespace orvale::testing;
@@ -47,8 +49,10 @@ struct FakeIntake : iRundownIntake {
     }
     bool ImportLogFiles(tySerialDate& start, tySerialDate& end) override {
         calls << QString("import %1 %2 - %3 %4").arg(start.SerialDate).arg(start.SerialTime).arg(end.SerialDate).arg(end.SerialTime);
+        if (during) during();
         return result;
     }
+    std::function<void()> during;   // what the user does while the import runs
 };
 
 tySerialDate At(int32_t day, int hour, float extra = 0) { return tySerialDate{day, float(hour * 3600) + extra}; }
@@ -192,6 +196,26 @@ TEST_F(LogImportWindow, ImportsWriteOneEventEachAndAdvertsFollowOnlyASuccessfulM
     for (const char* item : {"mnuReSendLog", "mnuRemoveRange", "mnuRemoveAll"})
         EXPECT_FALSE(window->MenuItem(item)->isEnabled()) << item;
     EXPECT_TRUE(window->MenuItem("mnuRemoveAds")->isEnabled());
+}
+
+// While an import runs (pending events are let through) a close of the
+// window, a second import and the menus are refused.
+TEST_F(LogImportWindow, NothingClosesOrRestartsTheWindowDuringAnImport) {
+    music->files = {{At(D, 6), At(D, 6, 3599.99f)}};
+    window->ReadLogDetails(true);
+    window->show();
+    bool menusAvailable = true;
+    music->during = [&] {
+        menusAvailable = window->menuBar()->isEnabled();
+        window->close();
+        window->ImportClicked(1);
+    };
+    window->ImportClicked(1);
+    EXPECT_FALSE(menusAvailable);
+    EXPECT_EQ(music->calls.filter("import").size(), 1);
+    EXPECT_TRUE(ToolStationDatabase());   // not closed under the run
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->menuBar()->isEnabled());
 }
 
 TEST_F(LogImportWindow, RemovalsAskFirstAndResendOnlyAfterARemoval) {
