@@ -13,7 +13,9 @@
 #include <QWidget>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
+#include <type_traits>
 
 namespace orvale::screenshots {
 
@@ -50,7 +52,16 @@ inline bool WriteToneWave(const QString& path, double seconds, double frequency 
     return file.error() == QFile::NoError;
 }
 
-// 2 without an output folder, 1 when render reports a failed picture, else 0.
+// Makes the drive folders ("c", "d", ...) of the temporary machine root.
+inline void MakeDrives(std::initializer_list<const char*> drives) {
+    for (const char* drive : drives)
+        QDir(platform::paths::MachineRoot()).mkpath(QStringLiteral("drives/") + QLatin1String(drive));
+}
+
+// 2 without an output folder, 1 when the folders cannot be made or render
+// reports a failed picture, else 0.  The temporary root is also ORVALE_ROOT,
+// which a tool's start-up reads.  `render` takes the output folder, and the
+// scripted UI service when it asks for it.
 template <class Render>
 int Run(int argc, char** argv, const char* program, Render render) {
     QApplication app(argc, argv);
@@ -59,11 +70,17 @@ int Run(int argc, char** argv, const char* program, Render render) {
         return 2;
     }
     const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    QDir().mkpath(out);
     QTemporaryDir root;
+    if (!QDir().mkpath(out) || !root.isValid()) return 1;
+    qputenv("ORVALE_ROOT", QFile::encodeName(root.path()));
     platform::paths::SetMachineRoot(root.path());
-    platform::SetUi(std::make_shared<platform::ScriptedUi>());
-    return render(out) ? 0 : 1;
+    const auto ui = std::make_shared<platform::ScriptedUi>();
+    platform::SetUi(ui);
+    bool ok;
+    if constexpr (std::is_invocable_v<Render, const QString&, platform::ScriptedUi&>) ok = render(out, *ui);
+    else ok = render(out);
+    platform::SetUi(nullptr);
+    return ok ? 0 : 1;
 }
 
 } // namespace orvale::screenshots

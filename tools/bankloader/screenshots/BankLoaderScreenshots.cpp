@@ -157,45 +157,32 @@ void pages() {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bankloader-screenshots <output folder>\n");
-        return 2;
-    }
-    outputFolder = QString::fromLocal8Bit(argv[1]);
-    if (!QDir().mkpath(outputFolder)) return 1;
-    QTemporaryDir root;
-    if (!root.isValid()) return 1;
-    qputenv("ORVALE_ROOT", QFile::encodeName(root.path()));
-    platform::paths::SetMachineRoot(root.path());
-    QDir(root.path()).mkpath(QStringLiteral("drives/c"));
-    QDir(root.path()).mkpath(QStringLiteral("drives/d"));
-    QDir(root.path()).mkpath(QStringLiteral("drives/e"));
-    const auto ui = std::make_shared<platform::ScriptedUi>();
-    platform::SetUi(ui);
-    SetToolApplication(BankLoaderApplication());
-    UseFileBasedCartStore();
-    demo::tyImportStation station;
-    station.NumberCarts = 200;
-    station.NormalisePercent = 90;
-    station.OnlineTitles = true;
-    const char* failed = !demo::MakeImportStation(station)        ? "the demo station"
-                         : !makeFiles()                            ? "the demo files"
-                         : !InitialiseTool(2, false, QString())    ? "the tool's start-up"
-                         : !existingCarts()                        ? "the existing carts"
-                                                                   : nullptr;
-    if (failed) {
-        std::fprintf(stderr, "could not make %s\n", failed);
-        if (Tool().ToolDirectory && Tool().ToolDirectory->EventLog())
-            for (const auto& e : Tool().ToolDirectory->EventLog()->Events(10))
-                std::fprintf(stderr, "  event %s: %s\n", qPrintable(e.Title), qPrintable(e.Message));
-        for (const QString& shown : std::static_pointer_cast<platform::ScriptedUi>(ui)->Prompts())
-            std::fprintf(stderr, "  %s\n", qPrintable(shown));
-        return 1;
-    }
-    pages();
-    cdRip();
-    TerminateTool();
-    platform::SetUi(nullptr);
-    return failures == 0 ? 0 : 1;
+    return screenshots::Run(argc, argv, "bankloader-screenshots", [](const QString& out, platform::ScriptedUi& ui) {
+        outputFolder = out;
+        screenshots::MakeDrives({"c", "d", "e"});
+        SetToolApplication(BankLoaderApplication());
+        UseFileBasedCartStore();
+        demo::tyImportStation station;
+        station.NumberCarts = 200;
+        station.NormalisePercent = 90;
+        station.OnlineTitles = true;
+        const char* failed = !demo::MakeImportStation(station)        ? "the demo station"
+                             : !makeFiles()                            ? "the demo files"
+                             : !InitialiseTool(2, false, QString())    ? "the tool's start-up"
+                             : !existingCarts()                        ? "the existing carts"
+                                                                       : nullptr;
+        if (failed) {
+            std::fprintf(stderr, "could not make %s\n", failed);
+            if (Tool().ToolDirectory && Tool().ToolDirectory->EventLog())
+                for (const auto& e : Tool().ToolDirectory->EventLog()->Events(10))
+                    std::fprintf(stderr, "  event %s: %s\n", qPrintable(e.Title), qPrintable(e.Message));
+            for (const QString& shown : ui.Prompts())
+                std::fprintf(stderr, "  %s\n", qPrintable(shown));
+            return false;
+        }
+        pages();
+        cdRip();
+        TerminateTool();
+        return failures == 0;
+    });
 }

@@ -56,42 +56,30 @@ void render(platform::ScriptedUi& ui, const tyApplicationInfo& application,
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: cartbatch-screenshots <output folder>\n");
-        return 2;
-    }
-    outputFolder = QString::fromLocal8Bit(argv[1]);
-    if (!QDir().mkpath(outputFolder)) return 1;
-    QTemporaryDir root;
-    if (!root.isValid()) return 1;
-    qputenv("ORVALE_ROOT", QFile::encodeName(root.path()));
-    platform::paths::SetMachineRoot(root.path());
-    QDir(root.path()).mkpath(QStringLiteral("drives/c"));
-    QDir(root.path()).mkpath(QStringLiteral("drives/d"));
-    const auto ui = std::make_shared<platform::ScriptedUi>();
-    platform::SetUi(ui);
-    SetToolApplication(BankCaptionShifterApplication());
-    UseFileBasedCartStore();
-    demo::tyImportStation station;
-    station.NumberCarts = 200;
-    station.AllowAudioFileLinking = 1;
-    if (!demo::MakeImportStation(station) || !InitialiseTool(2, false, QString())) {
-        std::fprintf(stderr, "could not make the demo station\n");
-        return 1;
-    }
-    // The title import reads a small list of its own.
-    const QString list = QStringLiteral("c:\\Titles for the Cartbank.csv");
-    QFile listFile(platform::paths::ToNative(list));
-    if (listFile.open(QIODevice::WriteOnly)) listFile.write("CartNo,ItemTitle,ArtistName1\r\n1,Morning Show,Jingles\r\n2,News,Bed\r\n");
-    listFile.close();
-    render(*ui, BankCaptionLoaderApplication(), [] { return std::make_unique<frmCaptionLoader>(); },
-           [&](BatchWindow& window) { static_cast<frmCaptionLoader&>(window).uCSVBrowser->SetFilePath(list); });
-    render(*ui, BankCaptionShifterApplication(), [] { return std::make_unique<frmCaptionShifter>(); });
-    render(*ui, BankCaptionSqueezeApplication(), [] { return std::make_unique<frmCaptionSqueeze>(); });
-    render(*ui, BankJoinerApplication(), [] { return std::make_unique<frmJoiner>(); });
-    render(*ui, BankUnjoinerApplication(), [] { return std::make_unique<frmUnjoiner>(); });
-    TerminateTool();
-    platform::SetUi(nullptr);
-    return failures == 0 ? 0 : 1;
+    return screenshots::Run(argc, argv, "cartbatch-screenshots", [](const QString& out, platform::ScriptedUi& ui) {
+        outputFolder = out;
+        screenshots::MakeDrives({"c", "d"});
+        SetToolApplication(BankCaptionShifterApplication());
+        UseFileBasedCartStore();
+        demo::tyImportStation station;
+        station.NumberCarts = 200;
+        station.AllowAudioFileLinking = 1;
+        if (!demo::MakeImportStation(station) || !InitialiseTool(2, false, QString())) {
+            std::fprintf(stderr, "could not make the demo station\n");
+            return false;
+        }
+        // The title import reads a small list of its own.
+        const QString list = QStringLiteral("c:\\Titles for the Cartbank.csv");
+        QFile listFile(platform::paths::ToNative(list));
+        if (listFile.open(QIODevice::WriteOnly)) listFile.write("CartNo,ItemTitle,ArtistName1\r\n1,Morning Show,Jingles\r\n2,News,Bed\r\n");
+        listFile.close();
+        render(ui, BankCaptionLoaderApplication(), [] { return std::make_unique<frmCaptionLoader>(); },
+               [&](BatchWindow& window) { static_cast<frmCaptionLoader&>(window).uCSVBrowser->SetFilePath(list); });
+        render(ui, BankCaptionShifterApplication(), [] { return std::make_unique<frmCaptionShifter>(); });
+        render(ui, BankCaptionSqueezeApplication(), [] { return std::make_unique<frmCaptionSqueeze>(); });
+        render(ui, BankJoinerApplication(), [] { return std::make_unique<frmJoiner>(); });
+        render(ui, BankUnjoinerApplication(), [] { return std::make_unique<frmUnjoiner>(); });
+        TerminateTool();
+        return failures == 0;
+    });
 }

@@ -77,72 +77,58 @@ void putCarts() {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: feedbuilder-screenshots <output folder>\n");
-        return 2;
-    }
-    outputFolder = QString::fromLocal8Bit(argv[1]);
-    if (!QDir().mkpath(outputFolder))
-        return 1;
-    QTemporaryDir root;
-    if (!root.isValid())
-        return 1;
-    qputenv("ORVALE_ROOT", QFile::encodeName(root.path()));
-    qputenv("ORVALE_PASSWORD_STORE", "file");
-    platform::paths::SetMachineRoot(root.path());
-    QDir(root.path()).mkpath(QStringLiteral("drives/c"));
-    QDir(root.path()).mkpath(QStringLiteral("drives/d/podcasts"));
-    const auto ui = std::make_shared<platform::ScriptedUi>();
-    platform::SetUi(ui);
-    SetToolApplication(FeedBuilderApplication());
-    UseFileBasedCartStore();
-    demo::tyImportStation station;
-    station.NumberCarts = 200;
-    if (!demo::MakeImportStation(station) || !InitialiseTool(2, false, QString())) {
-        std::fprintf(stderr, "could not make the demo station\n");
-        return 1;
-    }
-    putCarts();
-    {
-        frmFeedBuilder window;
-        if (!window.Load()) {
-            std::fprintf(stderr, "frmFeedBuilder did not load\n");
-            TerminateTool();
-            return 1;
+    return screenshots::Run(argc, argv, "feedbuilder-screenshots", [](const QString& out, platform::ScriptedUi& ui) {
+        outputFolder = out;
+        qputenv("ORVALE_PASSWORD_STORE", "file");
+        screenshots::MakeDrives({"c", "d/podcasts"});
+        SetToolApplication(FeedBuilderApplication());
+        UseFileBasedCartStore();
+        demo::tyImportStation station;
+        station.NumberCarts = 200;
+        if (!demo::MakeImportStation(station) || !InitialiseTool(2, false, QString())) {
+            std::fprintf(stderr, "could not make the demo station\n");
+            return false;
         }
-        window.ItemClick(QStringLiteral("1"));
-        save(window, QStringLiteral("frmFeedBuilder"));
-
-        cFilePublisher& publisher = window.Publisher();
-        publisher.DestinationType = pdFolder;
-        publisher.DestinationLocation = QStringLiteral("d:\\podcasts\\");
-        // The window as it publishes: the action text and the progress bar.
-        bool shot = false;
-        QObject::connect(&publisher, &cFilePublisher::PublishProgress, &window, [&](double, double, bool&) {
-            if (!shot) {
-                shot = true;
-                save(window, QStringLiteral("frmFeedBuilder-publishing"));
+        putCarts();
+        {
+            frmFeedBuilder window;
+            if (!window.Load()) {
+                std::fprintf(stderr, "frmFeedBuilder did not load\n");
+                TerminateTool();
+                return false;
             }
-        });
-        if (!window.Upload() || !shot) {
-            std::fprintf(stderr, "the demo run did not publish: %s\n", qPrintable(ui->Prompts().join(QLatin1Char('|'))));
-            ++failures;
-            for (const auto& e : Tool().ToolDirectory->EventLog()->Events(3))
-                std::fprintf(stderr, "event: %s %s\n", qPrintable(e.Title), qPrintable(e.Message));
-        }
+            window.ItemClick(QStringLiteral("1"));
+            save(window, QStringLiteral("frmFeedBuilder"));
 
-        publisher.DestinationType = pdFTPServer;
-        publisher.DestinationLocation = QStringLiteral("ftp.mystation.example/uploads/podcasts/");
-        publisher.UserName = QStringLiteral("podcasts");
-        publisher.Password = QStringLiteral("demo-password");
-        frmSettings ftp(publisher, *window.AudioFormat(), {}, &window);
-        save(ftp, QStringLiteral("frmSettings-ftp"));
-        frmSettings folder(publisher, *window.AudioFormat(), {}, &window);
-        folder.comboUploadType->setCurrentIndex(1);
-        save(folder, QStringLiteral("frmSettings-folder"));
-    }
-    TerminateTool();
-    platform::SetUi(nullptr);
-    return failures == 0 ? 0 : 1;
+            cFilePublisher& publisher = window.Publisher();
+            publisher.DestinationType = pdFolder;
+            publisher.DestinationLocation = QStringLiteral("d:\\podcasts\\");
+            // The window as it publishes: the action text and the progress bar.
+            bool shot = false;
+            QObject::connect(&publisher, &cFilePublisher::PublishProgress, &window, [&](double, double, bool&) {
+                if (!shot) {
+                    shot = true;
+                    save(window, QStringLiteral("frmFeedBuilder-publishing"));
+                }
+            });
+            if (!window.Upload() || !shot) {
+                std::fprintf(stderr, "the demo run did not publish: %s\n", qPrintable(ui.Prompts().join(QLatin1Char('|'))));
+                ++failures;
+                for (const auto& e : Tool().ToolDirectory->EventLog()->Events(3))
+                    std::fprintf(stderr, "event: %s %s\n", qPrintable(e.Title), qPrintable(e.Message));
+            }
+
+            publisher.DestinationType = pdFTPServer;
+            publisher.DestinationLocation = QStringLiteral("ftp.mystation.example/uploads/podcasts/");
+            publisher.UserName = QStringLiteral("podcasts");
+            publisher.Password = QStringLiteral("demo-password");
+            frmSettings ftp(publisher, *window.AudioFormat(), {}, &window);
+            save(ftp, QStringLiteral("frmSettings-ftp"));
+            frmSettings folder(publisher, *window.AudioFormat(), {}, &window);
+            folder.comboUploadType->setCurrentIndex(1);
+            save(folder, QStringLiteral("frmSettings-folder"));
+        }
+        TerminateTool();
+        return failures == 0;
+    });
 }

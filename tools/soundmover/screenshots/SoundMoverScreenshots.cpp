@@ -29,34 +29,24 @@ void save(QWidget& widget, const QString& name) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: soundmover-screenshots <output folder>\n");
-        return 2;
-    }
-    outputFolder = QString::fromLocal8Bit(argv[1]);
-    if (!QDir().mkpath(outputFolder)) return 1;
-    QTemporaryDir root;
-    if (!root.isValid()) return 1;
-    qputenv("ORVALE_ROOT", QFile::encodeName(root.path()));
-    platform::paths::SetMachineRoot(root.path());
-    platform::SetUi(std::make_shared<platform::ScriptedUi>());
-    SetToolApplication(RundownSoundMoverApplication());
-    WriteSoundMoverSettings({QStringLiteral("Studio A"), QStringLiteral("Studio B (Backup)"), 3, true});
-    {
-        // The window as a loaded one shows it: the station's name in the
-        // caption, the progress line as a check writes it.
-        frmRundownSoundMover window;
-        window.setWindowTitle(window.windowTitle() + QStringLiteral(" - North Station"));
-        save(window, QStringLiteral("frmRundownSoundMover"));
-        window.cmdCheckDatabase->setText(QStringLiteral("Cancel"));
-        window.lblProgress->setText(QStringLiteral("Copying cart 10245..."));
-        save(window, QStringLiteral("frmRundownSoundMover-checking"));
-    }
-    {
-        frmSettings dialog;
-        save(dialog, dialog.objectName());
-    }
-    platform::SetUi(nullptr);
-    return failures == 0 ? 0 : 1;
+    return screenshots::Run(argc, argv, "soundmover-screenshots", [](const QString& out) {
+        outputFolder = out;
+        SetToolApplication(RundownSoundMoverApplication());
+        WriteSoundMoverSettings({QStringLiteral("Studio A"), QStringLiteral("Studio B (Backup)"), 3, true});
+        {
+            // The window as a loaded one shows it: the station's name in the
+            // caption, the progress line as a check writes it.
+            frmRundownSoundMover window;
+            window.setWindowTitle(window.windowTitle() + QStringLiteral(" - North Station"));
+            save(window, QStringLiteral("frmRundownSoundMover"));
+            window.cmdCheckDatabase->setText(QStringLiteral("Cancel"));
+            window.lblProgress->setText(QStringLiteral("Copying cart 10245..."));
+            save(window, QStringLiteral("frmRundownSoundMover-checking"));
+        }
+        {
+            frmSettings dialog;
+            save(dialog, dialog.objectName());
+        }
+        return failures == 0;
+    });
 }
