@@ -180,6 +180,12 @@ frmLogImport::frmLogImport(QWidget* parent) : QMainWindow(parent) {
 
     connect(dtImportRange_, &uDateRange::StartChanged, this, &frmLogImport::UpdateButton);
     connect(dtImportRange_, &uDateRange::EndChanged, this, &frmLogImport::UpdateButton);
+    // The range control grows while its calendar is open: the panel and the
+    // fixed-size window take the height it now needs, and give it back after.
+    connect(dtImportRange_, &uDateRange::Resize, this, [this] {
+        centralWidget()->layout()->activate();
+        setFixedSize(width(), std::max(Twips(5295), sizeHint().height()));
+    });
     tySerialDate earliest{kEarliestDay, 0.0f}, latest{kLatestDay, 86399.99f};
     dtImportRange_->SetEarliestDate(earliest);
     dtImportRange_->SetLatestDate(latest);

@@ -12,6 +12,8 @@
 #include "tools/rundownintake/frmLogImport.h"
 #include "tools/rundownintake/frmLogImportSettings.h"
 #include "tools/rundownintake/frmLogViewer.h"
+#include "engine/controls/uDateRange.h"
+#include <QPushButton>
 #include <QTabWidget>
 
 using namespace orvale;
@@ -60,6 +62,10 @@ bool MainWindowAndViewer(const QString& out) {
                             std::make_shared<cAdvertRundownIntake>(database, window.Progress()));
         window.ReadLogDetails(true);
         ok &= screenshots::SaveWidget(window, out, QStringLiteral("frmLogImport"));
+        // The start date's calendar open: the window grows to show it whole.
+        window.dtImportRange()->chkStartDate->click();
+        ok &= screenshots::SaveWidget(window, out, QStringLiteral("frmLogImport-calendar"));
+        window.dtImportRange()->chkStartDate->click();
         frmLogViewer viewer(database);
         viewer.DisplayLog({firstDay, 14 * 3600});
         ok &= screenshots::SaveWidget(viewer, out, QStringLiteral("frmLogViewer"));

@@ -4,6 +4,6 @@
 using namespace orvale::testing;
 
 TEST(RundownIntakeScreenshots, RendersEveryWindow) {
-    const QStringList expected{"frmLogImportSettings-options", "frmLogImportSettings-ranges", "frmLogImport", "frmLogViewer"};
+    const QStringList expected{"frmLogImportSettings-options", "frmLogImportSettings-ranges", "frmLogImport", "frmLogImport-calendar", "frmLogViewer"};
     EXPECT_EQ(ScreenshotFaults("rundownintake-screenshots", expected).join("\n").toStdString(), "");
 }
