@@ -3,6 +3,8 @@
 #include "testsupport/RecordingPrinter.h"
 #include "tools/rundownintake/frmLogViewer.h"
 #include "tools/rundownintake/tests/IntakeStation.h"
+#include "tools/common/forms/frmDatePicker.h"
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,6 +70,29 @@ TEST_F(LogViewer, AMissingFileOrDateLeavesTheListAsSaid) {
     viewer.DisplayLog({kLogDay + 1, 0});
     EXPECT_TRUE(Rows().isEmpty());
     EXPECT_FALSE(viewer.PrintButton()->isEnabled());
+}
+
+// The picker opens at the typed day and hour; its choice fills the boxes and
+// nothing is shown until View.
+TEST_F(LogViewer, PickADateOpensAtTheTypedHourAndFillsTheBoxes) {
+    viewer.DateBox()->setText("5 March 2006");
+    viewer.HourBox()->setText("13");
+    QString proposed;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* picker = qobject_cast<frmDatePicker*>(QApplication::activeModalWidget());
+        if (!picker) return;
+        proposed = picker->Calendar()->selectedDate().toString("yyyy-MM-dd") + " " + picker->HourBox()->text();
+        picker->Calendar()->setSelectedDate(QDate(2006, 3, 7));
+        picker->HourBox()->setText("09");
+        picker->OKButton()->click();
+    });
+    answer.start(0);
+    viewer.PickDate();
+    EXPECT_EQ(proposed, "2006-03-05 13");
+    EXPECT_EQ(viewer.DateBox()->text(), "07 March 2006");
+    EXPECT_EQ(viewer.HourBox()->text(), "09");
+    EXPECT_TRUE(Rows().isEmpty());
 }
 
 TEST_F(LogViewer, PrintsTheSelectedRowsUnderTheDateOfTheBox) {
