@@ -113,7 +113,9 @@ int CBCatalogMain() {
     result = csv.WriteRecord(kColumns);
 
     // Every record write is checked: a list that could not be written whole
-    // is reported, never announced as sent.
+    // is reported, never announced as sent.  The walk runs in cart order
+    // without yielding, so the store may read the records ahead.
+    store.SetSequentialReads(true);
     for (QString reference = store.GetFirstHDReference(start);
          result == 0 && store.IsHDReferenceInRange(reference, start, end);
          reference = store.GetNextHDReference(reference)) {
@@ -122,6 +124,7 @@ int CBCatalogMain() {
         if (!cart || cart->TotalLength < 0) continue;
         result = WriteCartRecord(csv, reference, *cart);
     }
+    store.SetSequentialReads(false);
     const int32_t closed = csv.CloseFileChecked();
     if (result == 0) result = closed;
     if (result != 0) return TellCsvFailure(QStringLiteral("Unable to write the CSV File."), csv, result);
