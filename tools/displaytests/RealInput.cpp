@@ -1,6 +1,10 @@
 #include "tools/displaytests/RealInput.h"
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -182,7 +186,7 @@ QString WaitForWindow(const QString& name, qint64 pid, int timeoutMs) {
     WaitUntil(
         [&] {
             QStringList arguments{QStringLiteral("search"), QStringLiteral("--onlyvisible")};
-            if (pid) arguments << QStringLiteral("--pid") << QString::number(pid);
+            if (pid) arguments << QStringLiteral("--all") << QStringLiteral("--pid") << QString::number(pid);
             arguments << QStringLiteral("--name") << name;
             QString out;
             if (!Xdotool(arguments, &out, 5000)) return false;
@@ -193,9 +197,16 @@ QString WaitForWindow(const QString& name, qint64 pid, int timeoutMs) {
     return found;
 }
 
+QString SaveScreen(const QString& name) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return {};
+    const QString path = QDir(QDir::tempPath()).filePath(name + QStringLiteral(".png"));
+    return screen->grabWindow(0).save(path) ? path : QString();
+}
+
 QStringList WindowNames(qint64 pid) {
     QString ids;
-    Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid),
+    Xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid),
              QStringLiteral("--name"), QStringLiteral(".*")},
             &ids, 5000);
     QStringList names;

@@ -67,6 +67,9 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 15000);
 // `name` (of the process `pid` when not 0), once one is there; empty when
 // none came in time.
 QString WaitForWindow(const QString& name, qint64 pid = 0, int timeoutMs = 20000);
+// Saves a picture of the whole screen (every process's windows), for a
+// failure's message; the path, empty when it could not be saved.
+QString SaveScreen(const QString& name);
 // The names of the visible windows of a process.
 QStringList WindowNames(qint64 pid);
 
