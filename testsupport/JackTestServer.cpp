@@ -66,8 +66,10 @@ bool JackTestServer::Start() {
     // The server goes when the test process goes, even when it crashed.
     process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     // No real-time scheduling: a container's root may not have it, and the
-    // dummy driver needs none.
-    process_.start(jackd, {QStringLiteral("--no-realtime"), QStringLiteral("-n"), name_, QStringLiteral("-d"),
+    // dummy driver needs none.  Synchronous mode: each cycle waits for every
+    // client, so that on a busy machine a late cycle comes late instead of
+    // being lost (what the recorder hears is then what was played).
+    process_.start(jackd, {QStringLiteral("--no-realtime"), QStringLiteral("--sync"), QStringLiteral("-n"), name_, QStringLiteral("-d"),
                            QStringLiteral("dummy"), QStringLiteral("-r"), QString::number(kRate),
                            QStringLiteral("-p"), QString::number(kPeriod)});
     if (!process_.waitForStarted(10000)) {
@@ -132,6 +134,7 @@ bool JackRecorder::Open() {
         ports_.push_back(port);
     }
     jack_set_process_callback(client, &JackRecorder::process, this);
+    jack_set_xrun_callback(client, &JackRecorder::xrun, this);
     if (jack_activate(client) != 0) {
         error_ = QStringLiteral("the recorder could not be activated");
         return false;
@@ -151,6 +154,11 @@ int JackRecorder::process(uint32_t frames, void* self) {
             r.buffer_[std::size_t((at + i) * r.channels_ + c)] = in[i];
     }
     r.frames_.store(at + n, std::memory_order_release);
+    return 0;
+}
+
+int JackRecorder::xrun(void* self) {
+    static_cast<JackRecorder*>(self)->xruns_.fetch_add(1);
     return 0;
 }
 

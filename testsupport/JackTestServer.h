@@ -1,5 +1,6 @@
 // Test support: a real sound server of the test's own.  JackTestServer runs
-// `jackd` on its dummy driver (no sound card, paced by the real clock) under
+// `jackd` on its dummy driver (no sound card, paced by the real clock, in
+// synchronous mode) under
 // a private server name, so that test processes running side by side never
 // share one, and points this process's JACK clients at it (the
 // JACK_DEFAULT_SERVER variable, read when a client connects: PortAudio's JACK
@@ -67,15 +68,21 @@ public:
     int64_t Frames() const { return frames_.load(); }
     // Frames the server ran the recorder's process cycle with.
     int32_t PeriodFrames() const { return period_.load(); }
+    // Cycles the server reported late (xruns) while the recorder was open:
+    // a busy machine can starve the server, and what was heard then is not
+    // what was played.
+    int32_t Xruns() const { return xruns_.load(); }
 
 private:
     static int process(uint32_t frames, void* self);
+    static int xrun(void* self);
 
     int32_t channels_;
     int64_t capacity_;
     std::vector<float> buffer_;
     std::atomic<int64_t> frames_{0};
     std::atomic<int32_t> period_{0};
+    std::atomic<int32_t> xruns_{0};
     void* client_ = nullptr;
     std::vector<void*> ports_;
     QString error_;

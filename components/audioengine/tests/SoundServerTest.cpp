@@ -177,12 +177,15 @@ TEST_F(SoundServer, SegueIsHeardAsTheFileBackendRendersIt) {
     EXPECT_EQ(recorder.PeriodFrames(), kBlock);
     EXPECT_EQ(first.Underruns() + second.Underruns(), 0);
 
+    SCOPED_TRACE(::testing::Message() << "server xruns " << recorder.Xruns() << ", underruns "
+                                      << first.Underruns() + second.Underruns());
     const std::vector<float> heard = recorder.Samples();
     const int64_t offset = firstSound(heard);
     ASSERT_GE(offset, 0) << "nothing reached the server";
     EXPECT_EQ(offset % kBlock, 0) << "the recording starts " << offset << " frames in, not on a block";
     const int64_t secondFrame = firstDifference(heard, offset, firstAlone);
-    ASSERT_GT(secondFrame, 0) << "the second cart was not heard";
+    ASSERT_GT(secondFrame, 0) << "the second cart was not heard: frame " << offset << " holds "
+                              << heard[std::size_t(offset * kChannels)] << ", the rendering " << firstAlone[0];
     ASSERT_EQ(secondFrame % kBlock, 0) << "the second cart started at frame " << secondFrame << ", not on a block";
     const int secondBlock = int(secondFrame / kBlock);
     EXPECT_GE(secondBlock, virtualStart);
