@@ -1,11 +1,10 @@
 // Test support: a real sound server of the test's own.  JackTestServer runs
 // `jackd` on its dummy driver (no sound card, paced by the real clock, in
-// synchronous mode) under
-// a private server name, so that test processes running side by side never
-// share one, and points this process's JACK clients at it (the
-// JACK_DEFAULT_SERVER variable, read when a client connects: PortAudio's JACK
-// host API then plays to it).  JackRecorder is a small JACK client that
-// records what another client's output ports play.
+// synchronous mode) under a private server name, so that test processes
+// running side by side never share one, and points this process's JACK
+// clients at it (the JACK_DEFAULT_SERVER variable, read when a client
+// connects: PortAudio's JACK host API then plays to it).  JackRecorder is a
+// small JACK client that records what another client's output ports play.
 #pragma once
 #include <QByteArray>
 #include <QProcess>
