@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     const bool real = display::Unavailable().isEmpty();
     qputenv("QT_QPA_PLATFORM", real ? "xcb" : "offscreen");
     QApplication app(argc, argv);
+    display::ReleaseDisplayProbe();
     ::testing::InitGoogleTest(&argc, argv);
     orvale::testing::InstallRootListener();
     const bool listing = ::testing::GTEST_FLAG(list_tests);

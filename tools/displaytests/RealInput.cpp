@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -13,6 +14,7 @@
 #include <QWidget>
 #include <cstdio>
 #include <memory>
+#include <xcb/xcb.h>
 
 namespace orvale::testing::display {
 
@@ -21,6 +23,11 @@ namespace {
 QString& unavailable() {
     static QString reason;
     return reason;
+}
+
+xcb_connection_t*& probe() {
+    static xcb_connection_t* connection = nullptr;
+    return connection;
 }
 
 std::unique_ptr<QProcess>& windowManager() {
@@ -37,21 +44,39 @@ QStringList pause(double seconds) { return {QStringLiteral("sleep"), QString::nu
 QString Unavailable() { return unavailable(); }
 void SetUnavailable(const QString& reason) { unavailable() = reason; }
 
-// Runs before the application object exists: plain blocking processes.
+// Runs before the application object exists.  Xvfb resets itself when its
+// last client leaves (the test before this one) and refuses connections
+// meanwhile: a display that is there is tried again for a while, and the
+// connection that answered is held until the application has its own, so
+// that no reset comes between the two.
 QString CheckDisplay() {
     const QByteArray display = qgetenv("DISPLAY");
     if (display.isEmpty()) return QStringLiteral("DISPLAY is not set: the display tests need an X server (xvfb-run -a)");
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         return QStringLiteral("xdotool is not installed (scripts/setup installs it)");
-    QProcess probe;
-    probe.start(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")});
-    if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0) {
-        probe.kill();
-        probe.waitForFinished(2000);
-        return QStringLiteral("DISPLAY=%1 is not an X server that answers: %2")
-            .arg(QString::fromLocal8Bit(display), QString::fromLocal8Bit(probe.readAllStandardError()).trimmed());
+    // A local display without its socket is not there at all: no waiting.
+    const QString name = QString::fromLocal8Bit(display);
+    const bool local = name.startsWith(QLatin1Char(':'));
+    const QString socket = QStringLiteral("/tmp/.X11-unix/X") + name.mid(1).section(QLatin1Char('.'), 0, 0);
+    const int patience = local && !QFileInfo::exists(socket) ? 0 : 10000;
+    QElapsedTimer waited;
+    waited.start();
+    while (true) {
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        if (!xcb_connection_has_error(connection)) {
+            probe() = connection;
+            return {};
+        }
+        xcb_disconnect(connection);
+        if (waited.elapsed() >= patience)
+            return QStringLiteral("DISPLAY=%1 is not an X server that answers").arg(QString::fromLocal8Bit(display));
+        QThread::msleep(100);
     }
-    return {};
+}
+
+void ReleaseDisplayProbe() {
+    if (probe()) xcb_disconnect(probe());
+    probe() = nullptr;
 }
 
 void StartWindowManager() {

@@ -21,8 +21,12 @@ namespace orvale::testing::display {
 // xdotool); empty when they can.  Decided once, before the application
 // object is made.
 QString Unavailable();
-QString CheckDisplay();
 void SetUnavailable(const QString& reason);
+// Decides it: the reason, empty when the display answers.  The connection
+// that answered stays open until ReleaseDisplayProbe (after the application
+// object has made its own).
+QString CheckDisplay();
+void ReleaseDisplayProbe();
 
 // A window manager for focus and for modal dialogs placed over their
 // window: started on the display when none runs there, stopped at the end.
