@@ -85,24 +85,24 @@ TEST_F(PadWindows, CartFromTheBrowserOntoAPadAndBetweenPads) {
     // The browser's carts are copied onto the first pad, in the order dropped.
     ASSERT_TRUE(Drag(CentreOf(cart3), belowItems(first)));
     ASSERT_TRUE(WaitUntil([&] { return references(first) == QStringList{"3"}; }, 5000))
-        << references(first).join(u',').toStdString();
+        << references(first).join(u',').toStdString() << "; the screen: " << SaveScreen("pad-drag").toStdString();
     ASSERT_TRUE(Drag(CentreOf(cart2), belowItems(first)));
     ASSERT_TRUE(WaitUntil([&] { return references(first) == QStringList({"3", "2"}); }, 5000))
-        << references(first).join(u',').toStdString();
+        << references(first).join(u',').toStdString() << "; the screen: " << SaveScreen("pad-drag").toStdString();
     EXPECT_TRUE(store->Holds(QStringLiteral("2")) && store->Holds(QStringLiteral("3")));
 
     // A plain drag from one pad to the other moves the item.
     ASSERT_TRUE(first.Button(1) && first.Button(1)->hdItem());
     ASSERT_TRUE(Drag(CentreOf(first.Button(1)), belowItems(second)));
     ASSERT_TRUE(WaitUntil([&] { return references(second) == QStringList{"3"}; }, 5000))
-        << references(second).join(u',').toStdString();
+        << references(second).join(u',').toStdString() << "; the screen: " << SaveScreen("pad-drag").toStdString();
     EXPECT_TRUE(WaitUntil([&] { return references(first) == QStringList{"2"}; }, 5000))
-        << references(first).join(u',').toStdString();
+        << references(first).join(u',').toStdString() << "; the screen: " << SaveScreen("pad-drag").toStdString();
 
     // With Ctrl held it is copied: both pads hold it.
     ASSERT_TRUE(Drag(CentreOf(first.Button(1)), belowItems(second), true));
     ASSERT_TRUE(WaitUntil([&] { return references(second) == QStringList({"3", "2"}); }, 5000))
-        << references(second).join(u',').toStdString();
+        << references(second).join(u',').toStdString() << "; the screen: " << SaveScreen("pad-drag").toStdString();
     EXPECT_EQ(references(first), QStringList{"2"});
 }
 
