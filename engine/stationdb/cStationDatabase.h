@@ -195,9 +195,22 @@ public:
     // Writes the hour the list makes (its first entry an hour start) at the
     // start of sdHour's hour, then times it.  sdHour comes back cut to the
     // hour; the entries come back with their references.
+    // Refused when the hour's range already holds a row: "This hour is
+    // already in the log." for its hour start, and likewise for rows of the
+    // hour without one.
     bool AddHour(tySerialDate& sdHour, cLogItems* LogItems);
-    // Puts the new entries in the place of the original one.
+    // AddHour in the place of whatever the hour's range holds: its rows are
+    // removed and the new hour written in one transaction, so the log keeps
+    // the old hour or the new one, never both, never neither.  An hour that
+    // is not in the log yet is simply added.
+    bool ReplaceHour(tySerialDate& sdHour, cLogItems* LogItems);
+    // Puts the new entries in the place of the original one.  Refused, with
+    // nothing written, when the row no longer holds what the caller read of
+    // the original (another program changed or replaced it): read it again.
     bool ReplaceLogItemWithLogItems(const cLogItem* OriginalLogItem, cLogItems* NewLogItems);
+    // Why the last AddHour, ReplaceHour or ReplaceLogItemWithLogItems call
+    // refused; empty when it did not refuse.
+    QString LastLogRefusal() const { return lastLogRefusal_; }
 
     // ---- endings and locks (cStationDatabase_LogEnding.cpp)
 
@@ -340,6 +353,7 @@ private:
     tySerialDate GetLastScheduledTime(QString& Text);
     bool UpdateItemStartTime(double Reference, const tySerialDate& StartTime);
     bool ChangeDeletedMarksOfHour(double Reference, bool Deleted);
+    bool WriteHour(tySerialDate& sdHour, cLogItems* LogItems, bool replace);
 
     // The editing frame and the pieces of it that other operations share
     // (cStationDatabase_LogEdit.h / .cpp).
@@ -369,6 +383,7 @@ private:
     bool persistentLogObject_ = false;
     std::unique_ptr<platform::dao::Recordset> persistentLogRecordset_;
     bool silentMode_ = false;
+    QString lastLogRefusal_;
     std::shared_ptr<cStationDatabaseSettings> settings_;
     std::shared_ptr<cOrvale3> orvale_;
     std::shared_ptr<cRAudioEngine> rAudioEngine_;
