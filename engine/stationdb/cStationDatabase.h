@@ -24,6 +24,7 @@
 #include <QVariant>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace orvale {
 
@@ -165,8 +166,10 @@ public:
 
     // Adds a row with neutral values to the recordset, not yet stored.
     bool CreateBlankItem(platform::dao::Recordset* rsLog, double Reference);
-    // The reference for a new entry just before the entry at Reference; 0
-    // when there is no place.
+    // The reference for a new entry just before the entry at Reference, the
+    // midpoint between it and the entry before it; 0 when there is no place,
+    // also when the two are too close for a row between them.  No other row
+    // moves.
     double GetInsertBeforeItemReference(double Reference);
 
     // ---- type rules (cStationDatabase_LogTypes.cpp)
@@ -311,7 +314,8 @@ public:
     // ---- an hour from carts (cStationDatabase_LogCreateHour.cpp)
 
     // A new hour at sdTime's hour (sdTime comes back cut to it) holding the
-    // carts with audio, in their order, before an absolute time at hh:59:59.5.
+    // carts with audio, in their order, before an absolute time at hh:59:59.5;
+    // a cart that cannot be placed is left out.
     bool CreateHour(tySerialDate& sdTime, cHardDiskItems* cHDItems);
 
     // The identifier of the event interface that carries ItemEndingChanged.
@@ -341,7 +345,7 @@ private:
     // What every edit of an entry ends with: the hour marked edited, then
     // timed again.
     void MarkAndRetimeHour(platform::dao::Recordset* rs, double Reference);
-    double RespaceHourForInsert(platform::dao::Recordset& rs, double hour, double after);
+    double InsertPlaceBefore(double Reference, bool& noRoom);
     bool CanBeDisplayed(const cLogItem* clsLogItem, bool next) const;
     float CalculateHourStartTimes(tyCalcStartTimes& request);
     float EntryLength(std::shared_ptr<cLogItem>& entry, HourTiming& timing);
@@ -354,6 +358,8 @@ private:
     bool UpdateItemStartTime(double Reference, const tySerialDate& StartTime);
     bool ChangeDeletedMarksOfHour(double Reference, bool Deleted);
     bool WriteHour(tySerialDate& sdHour, cLogItems* LogItems, bool replace);
+    void PlaceCartsBefore(const std::vector<std::shared_ptr<cHardDiskItem>>& carts, int32_t first, int32_t last,
+                          double before);
 
     // The editing frame and the pieces of it that other operations share
     // (cStationDatabase_LogEdit.h / .cpp).
