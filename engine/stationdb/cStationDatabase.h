@@ -156,6 +156,12 @@ public:
     std::shared_ptr<cLogItem> GetLastLogItem(double Reference = 0, bool ReadHDItem = false);
     // The entry at the first reference of the reference's hour, without its cart.
     std::shared_ptr<cLogItem> GetHourStartLogItem(double Reference);
+    // Why the last reader, or the last start-time calculation, gave none
+    // where a row stands: the row cannot be read (a required column without
+    // a value), named with its time, its reference and the column.  Empty
+    // when the last read met no such row.  A walk that meets one must stop
+    // and say so: the entries after it were not read.
+    QString LogReadError() const { return lastReadError_; }
     // Stores the row of the record's own reference; Reference only supplies
     // a missing one.  Neither retimes nor marks the hour.
     bool SaveLogItem(double Reference, cLogItem* clsLogItem);
@@ -212,7 +218,7 @@ public:
     // the original (another program changed or replaced it): read it again.
     bool ReplaceLogItemWithLogItems(const cLogItem* OriginalLogItem, cLogItems* NewLogItems);
     // Why the last AddHour, ReplaceHour or ReplaceLogItemWithLogItems call
-    // refused; empty when it did not refuse.
+    // refused; empty when it did not refuse, and once the log is read again.
     QString LastLogRefusal() const { return lastLogRefusal_; }
 
     // ---- endings and locks (cStationDatabase_LogEnding.cpp)
@@ -390,6 +396,7 @@ private:
     std::unique_ptr<platform::dao::Recordset> persistentLogRecordset_;
     bool silentMode_ = false;
     QString lastLogRefusal_;
+    QString lastReadError_;
     std::shared_ptr<cStationDatabaseSettings> settings_;
     std::shared_ptr<cOrvale3> orvale_;
     std::shared_ptr<cRAudioEngine> rAudioEngine_;

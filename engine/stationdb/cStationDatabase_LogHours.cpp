@@ -69,8 +69,12 @@ bool cStationDatabase::WriteHour(tySerialDate& sdHour, cLogItems* LogItems, bool
         const std::shared_ptr<cLogItem> first = LogItems->Item(1);
         if (!first || first->ItemType != litHourStart)
             return false;
-        if (presentEntries(*LogItems) > kMaximumEntriesPerHour) {
-            WriteDebugLog(u"AddHour - more entries than an hour can hold"_s, 5, dmNone);
+        if (const int entries = presentEntries(*LogItems); entries > kMaximumEntriesPerHour) {
+            lastLogRefusal_ = u"This hour has %1 entries, more than an hour of the log can hold: entries stand "
+                              "5 seconds apart, at most %2 in an hour."_s.arg(entries).arg(kMaximumEntriesPerHour);
+            WriteDebugLog(u"AddHour - "_s + lastLogRefusal_, 5, dmNone);
+            if (!silentMode_)
+                platform::Ui().MsgBox(lastLogRefusal_, platform::mb::OKOnly | platform::mb::Exclamation);
             return false;
         }
         CutToHourStart(sdHour);
@@ -194,6 +198,25 @@ bool cStationDatabase::ReplaceLogItemWithLogItems(const cLogItem* OriginalLogIte
         if (!stored || !sameStoredEntry(*OriginalLogItem, *stored)) {
             lastLogRefusal_ = u"The entry to be replaced has been changed or removed since it was read."_s;
             WriteDebugLog(u"ReplaceLogItemWithLogItems - "_s + lastLogRefusal_, 5, dmNone);
+            return false;
+        }
+        // the hour may not grow past what a list of entries, and so a log
+        // file of the tools, can carry
+        const double hour = GetHourStartReference(reference);
+        const std::unique_ptr<Recordset> count =
+            dbDatabase_->OpenRecordset(u"SELECT COUNT(*) AS Rows FROM Log WHERE RIndex >= ? AND RIndex < ?"_s,
+                                       dbOpenSnapshot, 0,
+                                       {hour - kReferenceTolerance, NextHourReference(hour) - kReferenceTolerance});
+        if (!count)
+            return false;
+        if (const qint64 rows = count->Value(u"Rows"_s).toLongLong() - 1 + NewLogItems->Count();
+            rows > cLogItems::MaximumCount) {
+            lastLogRefusal_ = u"The hour would hold %1 entries, more than the %2 an hour of the log can carry."_s
+                                  .arg(rows)
+                                  .arg(cLogItems::MaximumCount);
+            WriteDebugLog(u"ReplaceLogItemWithLogItems - "_s + lastLogRefusal_, 5, dmNone);
+            if (!silentMode_)
+                platform::Ui().MsgBox(lastLogRefusal_, platform::mb::OKOnly | platform::mb::Exclamation);
             return false;
         }
         const std::shared_ptr<cLogItem> next = GetNextLogItem(reference, false);

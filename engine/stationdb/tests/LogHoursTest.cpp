@@ -81,7 +81,9 @@ TEST_F(LogHours, ListsThatMakeNoHourAreRefusedAndWriteNothing) {
         EXPECT_FALSE(station.AddHour(hour, c.items)) << c.what;
     }
     EXPECT_TRUE(station.IsLogEmpty());
-    EXPECT_TRUE(Ui().Shown().empty());
+    // only the hour of too many entries says why
+    EXPECT_EQ(Ui().Prompts(), QStringList{QStringLiteral("This hour has 721 entries, more than an hour of the log can "
+                                                         "hold: entries stand 5 seconds apart, at most 720 in an hour.")});
 
     cLogItems full = HourList(719);
     tySerialDate hour{kLogDay, 36000.0f};
@@ -247,6 +249,42 @@ TEST_F(LogHours, AnHourIsReplacedWholeOrNotAtAll) {
     EXPECT_TRUE(station.ReplaceHour(free, &added));
     EXPECT_EQ(Rows().size(), 6u);
     EXPECT_TRUE(Ui().Shown().empty());
+}
+
+// An hour's entries are counted 32-bit: a full list of 32,767 entries is
+// refused at once (an hour holds 720), and no replacement lets an hour grow
+// past the 32,767 entries a list, and so a log file, can carry.
+TEST_F(LogHours, HoursOfTheLargestCountsAreRefusedAtOnce) {
+    cLogItems full = HourList(cLogItems::MaximumCount - 1);
+    ASSERT_EQ(full.Count(), 32767);
+    EXPECT_FALSE(full.Add(MakeEntry(litCart)));
+    tySerialDate hour{kLogDay, 36000.0f};
+    EXPECT_FALSE(station.AddHour(hour, &full));
+    ASSERT_EQ(Ui().Shown().size(), 1u);
+    EXPECT_EQ(Ui().Shown()[0].prompt, QStringLiteral("This hour has 32767 entries, more than an hour of the log can "
+                                                     "hold: entries stand 5 seconds apart, at most 720 in an hour."));
+    EXPECT_EQ(station.LastLogRefusal(), Ui().Shown()[0].prompt);
+    EXPECT_TRUE(station.IsLogEmpty());
+
+    // an hour of 32,761 rows: a break of 8 adverts would pass the count
+    const auto added = AddHourOf({MakeEntry(litAdvert, {}, rstBad), MakeEntry(litSong)}, 36000.0f);
+    Execute(QStringLiteral("INSERT INTO Log (RIndex, EntryType, ActualEndType, ScheduledEndType, EstimatedStartTime, "
+                           "ReferenceStartTime, HardwareEndTestNumber1, HardwareEndTestState1, HardwareEndTestNumber2, "
+                           "HardwareEndTestState2) WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n "
+                           "WHERE k < 32758) SELECT ? + k * 1e-7, 8, 50, 50, 0, 0, 0, 0, 0, 0 FROM n"),
+            {added[2]->Reference});
+    Ui().Clear();
+    const std::shared_ptr<cLogItem> breakRead = station.GetLogItem(added[1]->Reference, false);
+    cLogItems eight, seven;
+    for (int i = 0; i < 8; ++i)
+        eight.Add(MakeEntry(litAdvert, QStringLiteral("10")));
+    for (int i = 0; i < 7; ++i)
+        seven.Add(MakeEntry(litAdvert, QStringLiteral("10")));
+    EXPECT_FALSE(station.ReplaceLogItemWithLogItems(breakRead.get(), &eight));
+    EXPECT_EQ(station.LastLogRefusal(),
+              QStringLiteral("The hour would hold 32768 entries, more than the 32767 an hour of the log can carry."));
+    EXPECT_EQ(Ui().Shown().size(), 1u);
+    EXPECT_TRUE(station.ReplaceLogItemWithLogItems(breakRead.get(), &seven));
 }
 
 } // namespace
