@@ -199,7 +199,9 @@ bool cMusicRundownIntake::SendMusicLogs(const tySerialDate& start, const tySeria
             else if (CheckHourLength(moment, &hourList, state, reports, progress))
                 wrote = true;
             else
-                reports.AddError(hourText + QStringLiteral(" - could not be written to the Log"));
+                reports.AddError(hourText + QStringLiteral(" - could not be written to the Log") +
+                                 (database_->LastLogRefusal().isEmpty() ? QString()
+                                                                        : QStringLiteral(": ") + database_->LastLogRefusal()));
         }
         progress->SetCurrentTask(QStringLiteral(" Closing Log File"));
     }

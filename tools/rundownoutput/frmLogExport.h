@@ -58,7 +58,10 @@ public:
     void UpdateButton();
     // The entries of one hour, the hour-start entry first (the others with
     // their carts); empty for an hour without an hour-start entry.
-    std::unique_ptr<cLogItems> GetHourItems(int32_t Day, int16_t Hour);
+    // The entries of one hour, its start first.  `Problem` tells why they
+    // are not the whole hour: a row that cannot be read, or more entries than
+    // a list can hold; empty when they are.
+    std::unique_ptr<cLogItems> GetHourItems(int32_t Day, int16_t Hour, QString* Problem = nullptr);
     std::unique_ptr<cLogItems> GetHourItemsSD(const tySerialDate& sdHour);
 
     void ExportLog(const QString& FileName, tySerialDate sdStart, tySerialDate sdEnd, bool Silent);

@@ -81,13 +81,19 @@ void frmLogExport::ExportLog(const QString& FileName, tySerialDate sdStart, tySe
 
     std::vector<std::shared_ptr<cLogItem>> entries;   // the document's entries
     int32_t failed = 0;
+    QString unreadable;   // an hour that cannot be exported whole: nothing is written
     progress->SetCurrentProcess(QStringLiteral("Write Hours to log file"));
     WalkHours(sdStart, sdEnd, [&](const tyWalkHour& hour) {
         progress->SetCurrentProcessValue(percent(hour.Fraction));
         progress->SetOverallProcessValue(percent(hour.Fraction));
         progress->SetCurrentTask(ShortDateTimeText(hour.Date()));
-        const std::unique_ptr<cLogItems> items = GetHourItems(hour.Day, hour.Hour);
-        for (int16_t i = 1; i <= items->Count(); ++i) {
+        const std::unique_ptr<cLogItems> items = GetHourItems(hour.Day, hour.Hour, &unreadable);
+        if (!unreadable.isEmpty()) {
+            unreadable = QStringLiteral("exporting the ") + ShortDateTimeText(hour.Date()) +
+                         QStringLiteral(" hour: ") + unreadable;
+            return false;
+        }
+        for (int32_t i = 1; i <= items->Count(); ++i) {
             const std::shared_ptr<cLogItem> entry = items->Item(i);
             if (!entry) {
                 ++failed;
@@ -100,6 +106,11 @@ void frmLogExport::ExportLog(const QString& FileName, tySerialDate sdStart, tySe
         return true;
     });
 
+    if (!unreadable.isEmpty()) {
+        progress->close();
+        ShowProblem(unreadable, QString(), Silent);
+        return;
+    }
     bool saved = false;
     QString problem;
     if (xml) {
@@ -272,7 +283,7 @@ void frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
             if (position % 10 == 0) QCoreApplication::processEvents();
         }
         for (tyKeptHour& kept : keptHours) {
-            for (int16_t i = 1; i <= kept.Entries->Count(); ++i) kept.Entries->Item(i)->Reference = 0;
+            for (int32_t i = 1; i <= kept.Entries->Count(); ++i) kept.Entries->Item(i)->Reference = 0;
             tySerialDate at = kept.Hour;
             if (!database->AddHour(at, kept.Entries.get())) restored = false;
         }

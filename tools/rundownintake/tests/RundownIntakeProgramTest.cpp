@@ -4,7 +4,10 @@
 #include "testsupport/RunProgram.h"
 #include "testsupport/TestRoot.h"
 #include "tools/rundownintake/IntakeRun.h"
+#include "tools/rundownintake/LogFileText.h"
 #include "tools/rundownintake/demo/IntakeDemo.h"
+#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace orvale;
@@ -56,6 +59,34 @@ TEST_F(RundownIntakeProgram, ADatabaseThatDoesNotExistEndsTheProgram) {
     ASSERT_TRUE(demo::MakeIntakeStation());
     const ProgramRun run = RunProgram("RundownIntake3", {"/AUTO", "/QUIT", "/DATABASE=Missing.mdb"});
     EXPECT_EQ(run.exitCode, 1) << run.err.data();
+}
+
+// An hour of 32,767 entries in a day file (the most a list of entries holds)
+// is refused at once, and the hours around it are imported.
+TEST_F(RundownIntakeProgram, AnHourOfTheLargestCountIsRefusedAndTheRestImported) {
+    ASSERT_TRUE(demo::MakeIntakeStation());
+    const int32_t day = rundownintake::TodayNumber() + 1;
+    ASSERT_TRUE(demo::WriteIntakeLogs(day, 3));
+    const QString music = "d:\\Logs\\Music\\OV" + rundownintake::FormatFileDate(day, "yymmdd") + ".LOG";
+    QStringList lines = QString::fromLatin1(ReadFile(NativePath(music))).split("\r\n");
+    const qsizetype first = lines.indexOf(QRegularExpression("^\\+.* 01 Clock 01$"));
+    const qsizetype next = lines.indexOf(QRegularExpression("^\\+.* 02 Clock 02$"));
+    ASSERT_GT(first, 0);
+    ASSERT_GT(next, first);
+    QStringList big;
+    for (int i = 0; i < 32766; ++i) big << "#" + QString::number(3001 + i % 40).rightJustified(6);
+    lines = lines.mid(0, first + 1) + big + lines.mid(next);
+    ASSERT_TRUE(WriteFile(NativePath(music), lines.join("\r\n").toLatin1()));
+
+    QElapsedTimer timer;
+    timer.start();
+    const ProgramRun run = RunProgram("RundownIntake3", {"/AUTO", "/QUIT", "/DATABASE=" + demo::kIntakeDatabase});
+    EXPECT_NE(run.exitCode, -1) << "did not end";
+    EXPECT_LT(timer.elapsed(), 100000);
+    const QStringList problems = demo::CheckIntakeLog(day, 3);
+    EXPECT_TRUE(problems.contains(QString("day %1 hour 1: missing").arg(day))) << Joined(problems);
+    for (const QString& problem : problems)
+        EXPECT_TRUE(problem.startsWith("error report:") || problem.contains("hour 1:")) << problem.toStdString();
 }
 
 } // namespace
