@@ -41,7 +41,7 @@ PlayerVoice::PlayerVoice(std::unique_ptr<AudioFileObject> source, const QString&
     converter_ = std::make_unique<SampleConverterObject>();
     converter_->SetInputFormat(sourceRate_, source_->Channels());
     converter_->SetOutputFormat(rate, channels);
-    converter_->SetQuality(SampleConverterObject::Quality::Medium);   // 16-bit sources, played only
+    converter_->SetQuality(SampleConverterObject::Quality::Medium);   // played only, never kept
     reportFrames_ = std::max<int32_t>(1, int32_t(std::lround(rate * kReportSeconds)));
     scratch_.assign(std::size_t(maxBlockFrames) * std::size_t(channels), 0.0f);
     for (auto& p : points) p.store(0);
@@ -98,17 +98,11 @@ bool PlayerVoice::readConverted(AudioFileObject& file, SampleConverterObject& co
                                 std::vector<float>& out, bool& ended) {
     const int64_t sourceWanted = std::max<int64_t>(1, sourceRate_ == rate ? wanted : wanted * sourceRate_ / rate);
     const int64_t got = file.ReadSamples(sourceWanted, raw_);
-    bool ok = true;
     if (got <= 0) {
         ended = true;
-        ok = converter.Flush(converted_);
-    } else {
-        ok = converter.Convert(raw_, converted_);
+        return converter.Flush(out);
     }
-    out.resize(converted_.size());
-    constexpr float kScale = 1.0f / 32768.0f;
-    for (std::size_t i = 0; i < converted_.size(); ++i) out[i] = float(converted_[i]) * kScale;
-    return ok;
+    return converter.Convert(raw_, out);
 }
 
 bool PlayerVoice::fillRing() {

@@ -163,8 +163,7 @@ private:
     int64_t readPosition_ = 0;
     bool readEnded_ = true;
     std::vector<float> decoded_;
-    std::vector<int16_t> raw_;
-    std::vector<int16_t> converted_;
+    std::vector<float> raw_;
     int64_t offeredStart_ = -1, offeredEnd_ = -1;
     std::atomic<LoopBuffer*> offeredLoop_{nullptr};
     std::atomic<LoopBuffer*> retiredLoop_{nullptr};

@@ -1,5 +1,6 @@
 #include "PlayerTestSupport.h"
 #include "components/audio/AudioFileObject.h"
+#include "components/audio/tests/AudioFixtures.h"
 #include "components/audioengine/VolumeLaw.h"
 #include <cmath>
 
@@ -378,28 +379,53 @@ TEST_F(PlayerTest, ControlsOnOneDeviceAreMixedIntoOneStream) {
     EXPECT_NEAR(pump.peak(4800, 24000), 0.5f, 0.002f);
 }
 
-TEST(FileBackend, WritesWhatTheDevicePlays) {
+// The device file holds exactly what was mixed: one voice at unity gain
+// comes out as its file's samples, bit for bit.
+TEST(FileBackend, OneVoiceAtUnityGainIsWrittenBitForBit) {
     const QString folder = QDir(testing::MachineRoot()).filePath("out");
+    const QString path = QDir(testing::MachineRoot()).filePath("a.wav");
     testing::AudioTestPump pump(QStringLiteral("file:") + folder);
     {
         VelvoPlayer player(pump.engine);
-        const QString path = QDir(testing::MachineRoot()).filePath("a.wav");
-        ASSERT_TRUE(testing::WriteFixtureAudio(path, FixtureSpec{48000, 2, 1.0}));
+        ASSERT_TRUE(testing::WriteFixtureAudio(path, FixtureSpec{48000, 2, 1.0, 997.0, 0.9}));
         player.SetOutputDevice(2);
         player.OpenAudio(path);
         player.CueAudio();
         pump.advance(0.1);
         player.StartAudio();
-        pump.advance(0.5);
+        pump.advance(1.2);
     }
     pump.engine.reset();
-    AudioFileObject written;
+    AudioFileObject written, source;
     ASSERT_TRUE(written.OpenForReading(QDir(folder).filePath("device2.wav")));
-    EXPECT_EQ(written.LengthFrames(), 28800);
-    std::vector<int16_t> samples;
-    written.Seek(4800 + 1000);
-    written.ReadSamples(1, samples);
-    EXPECT_EQ(samples.at(0), int16_t(std::lrint(PositionCode(1000) * 32767.0f)));
+    ASSERT_TRUE(source.OpenForReading(path));
+    EXPECT_EQ(written.LengthFrames(), 62400);
+    std::vector<int16_t> played, original;
+    written.Seek(4800);
+    written.ReadSamples(48000, played);
+    source.ReadSamples(48000, original);
+    ASSERT_EQ(played.size(), original.size());
+    int64_t differ = 0;
+    for (std::size_t i = 0; i < played.size(); ++i) differ += played[i] != original[i];
+    EXPECT_EQ(differ, 0);
+}
+
+// A float WAV (32 or 64 bit, made by sox) plays at its own level.
+TEST_F(PlayerTest, FloatWaveFilesPlayAtTheirLevel) {
+    for (const char* bits : {"32", "64"}) {
+        const QString path = QDir(testing::MachineRoot()).filePath(QStringLiteral("float%1.wav").arg(bits));
+        const QString made = orvale::testing::audio::runTool(
+            "sox", {"-r", "48000", "-c", "2", "-n", "-e", "floating-point", "-b", bits, path, "synth", "1", "sine",
+                    "1000", "gain", "-6"});
+        if (!made.isEmpty()) GTEST_SKIP() << made.toStdString();
+        ASSERT_EQ(player.OpenAudio(path), aeeNone);
+        player.CueAudio();
+        player.StartAudio();
+        const int64_t from = pump.renderedFrames();
+        pump.advance(0.5);
+        EXPECT_NEAR(pump.peak(from + 2400, from + 19200), 0.5f, 0.01f) << bits;
+        player.CloseAudio();
+    }
 }
 
 } // namespace
