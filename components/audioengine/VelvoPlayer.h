@@ -13,7 +13,8 @@
 // thread by the engine, never inside another call.  Within one block the
 // position report comes first (flagged when the position entered another
 // section), then the points passed in the order they were played.  Events
-// of a file that has since been closed or reopened are dropped.  Handlers
+// of a file that has since been closed or reopened, and events of a play
+// that has since been re-cued, moved (SeekAudio) or paused, are dropped.  Handlers
 // may call back into the control, close it or delete it.
 //
 // Points.  0 means "not set" for the intro, extro and hook points.  Every
@@ -158,6 +159,7 @@ private:
     float seconds(int64_t frames) const;
     int64_t effectiveEnd() const;
     void position(int64_t frame);
+    void stop();
     void queueError(int32_t code);
     void release();
 
@@ -165,7 +167,8 @@ private:
     int clientId_ = 0;
     std::shared_ptr<audioengine::PlayerVoice> voice_;
     int32_t device_ = 0;          // the device the open file plays on
-    uint32_t generation_ = 0;
+    uint32_t generation_ = 0;     // of the read-ahead: counts cues and seeks
+    uint32_t epoch_ = 0;          // of the events: counts cues, seeks and stops
     int64_t seekTarget_ = 0;
     uint32_t fileSerial_ = 0;     // counts opens; queued errors carry it
     std::deque<std::pair<uint32_t, int32_t>> errors_;

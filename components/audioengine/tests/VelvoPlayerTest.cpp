@@ -2,6 +2,7 @@
 #include "components/audio/AudioFileObject.h"
 #include "components/audio/tests/AudioFixtures.h"
 #include "components/audioengine/VolumeLaw.h"
+#include <QRegularExpression>
 #include <cmath>
 
 namespace orvale::components {
@@ -303,6 +304,60 @@ TEST_F(PlayerTest, EventsOfAFileThatWasReopenedAreDropped) {
     player.StartAudio();
     pump.advance(1.0);
     EXPECT_EQ(log.marks(), QStringList({"Opened", "Cued", "Playing", "Opened"}));
+}
+
+// A handler that moves the play from the position report of the file's last
+// block (the end event of the old play is queued behind that report, as the
+// file ends inside the block): the old play's end is dropped, and the play
+// the handler asked for is heard; a re-cued control starts again later.
+TEST_F(PlayerTest, RecueOrSeekFromTheLastBlocksPositionReportPlaysAgain) {
+    for (const bool seek : {false, true}) {
+        VelvoPlayer control(pump.engine);
+        EventLog log(control);
+        ASSERT_EQ(control.OpenAudio(fixture("tone.wav", FixtureSpec{48000, 2, 1.005, 1000.0, 0.5})), aeeNone);
+        bool moved = false;
+        QObject::connect(&control, &VelvoPlayer::PositionReport, [&](bool) {
+            if (moved || control.RemainingSeconds() > 0.0f) return;
+            moved = true;
+            log.events << "Moved";
+            if (seek) {
+                float at = 0.5f;
+                control.SeekAudio(at);
+            } else {
+                control.CueAudio();
+            }
+        });
+        control.CueAudio();
+        control.StartAudio();
+        const int64_t from = pump.renderedFrames();
+        pump.advance(1.2);
+        ASSERT_TRUE(moved) << seek;
+        if (!seek) EXPECT_EQ(control.StartAudio(), aeeNone);
+        const int64_t second = pump.renderedFrames();
+        pump.advance(1.2);
+        EXPECT_EQ(log.marks().filter(QRegularExpression("^(Moved|End)$")), QStringList({"Moved", "End"})) << seek;
+        // Heard: the tone of the second play.
+        EXPECT_NEAR(pump.peak(second + 2400, second + 21600), 0.5f, 0.01f) << seek;
+        EXPECT_NEAR(control.PlayedSeconds(), 1.005f, 0.011f) << seek;
+        control.CloseAudio();
+    }
+}
+
+// Paused with the end already reached but not yet told: Play tells it.
+TEST_F(PlayerTest, PauseAtTheLastBlockThenPlayReportsTheEnd) {
+    EventLog log(player);
+    ASSERT_EQ(player.OpenAudio(fixture("short.wav", FixtureSpec{48000, 2, 0.205})), aeeNone);
+    QObject::connect(&player, &VelvoPlayer::PositionReport, [&](bool) {
+        if (player.RemainingSeconds() <= 0.0f && log.count("Paused") == 0) player.PauseAudio();
+    });
+    player.CueAudio();
+    player.StartAudio();
+    pump.advance(0.5);
+    EXPECT_EQ(log.count("End"), 0);
+    EXPECT_EQ(player.StartAudio(), aeeNone);
+    pump.advance(0.05);
+    EXPECT_EQ(log.count("End"), 1);
+    EXPECT_EQ(player.StartAudio(), aeeWrongState);
 }
 
 TEST_F(PlayerTest, HandlerMayDeleteTheControl) {
