@@ -107,7 +107,7 @@ public:
     std::atomic<int64_t> audioEnd{0};       // 0: the end of the file
     std::atomic<int64_t> loopStart{0}, loopEnd{0};
     std::atomic<bool> loopEnabled{false};
-    std::atomic<int32_t> loopCount{0};      // jumps back before the loop is finished
+    std::atomic<int32_t> loopCount{0};      // jumps back before the loop is finished (passes - 1)
     std::atomic<int64_t> sweepStart{0};
     std::atomic<uint32_t> sweepArmed{0};    // incremented by every write of the sweep start
     std::atomic<float> outputVolume{100.0f};

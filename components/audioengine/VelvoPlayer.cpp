@@ -243,9 +243,11 @@ void VelvoPlayer::SetLoopEndPoint(float s) {
     if (voice_) engine().wakeDecoder();
 }
 
+// LoopCount counts passes of the loop region: the first pass is the play
+// running into it, so the voice jumps back one time fewer.
 void VelvoPlayer::SetLoopCount(int16_t count) {
     loopCount_ = std::max<int16_t>(0, count);
-    if (voice_) voice_->loopCount.store(loopCount_);
+    if (voice_) voice_->loopCount.store(std::max(0, int32_t(loopCount_) - 1));
 }
 
 void VelvoPlayer::SetLoopEnabled(bool enabled) {

@@ -23,10 +23,11 @@
 // open.  Points and loop settings belong to the open file: OpenAudio clears
 // them.
 //
-// Loops.  At LoopEndPoint, while LoopEnabled and fewer than LoopCount jumps
-// were made, play jumps to LoopStartPoint (LoopRestarted); once LoopCount
-// jumps were made (or after LeaveLoop, or with LoopEnabled cleared), play goes
-// on through LoopEndPoint and LoopFinished is reported there.  The loop
+// Loops.  LoopCount is the number of passes of the loop region: at
+// LoopEndPoint, while LoopEnabled and fewer than LoopCount passes were
+// played, play jumps to LoopStartPoint (LoopRestarted); after the last pass
+// (or after LeaveLoop, or with LoopEnabled cleared), play goes on through
+// LoopEndPoint and LoopFinished is reported there.  LoopCount 2 is heard twice.  The loop
 // region is played from memory, so the jump has no gap.
 //
 // Ramps.  AddVolumeRamp (reference, start, duration, start volume, end

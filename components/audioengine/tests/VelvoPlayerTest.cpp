@@ -143,13 +143,13 @@ TEST_F(PlayerTest, LoopOfNPassesPlaysWithoutAGap) {
     pump.advance(2.0);
     std::vector<int64_t> timeline;
     for (int64_t f = 0; f < 36000; ++f) timeline.push_back(f);
-    for (int pass = 0; pass < 3; ++pass)
+    // LoopCount 3: the region is heard three times, the first on the way in.
+    for (int pass = 1; pass < 3; ++pass)
         for (int64_t f = 24000; f < 36000; ++f) timeline.push_back(f);
     for (int64_t f = 36000; timeline.size() < 96000; ++f) timeline.push_back(f);
     for (std::size_t i = 0; i < timeline.size(); ++i)
         ASSERT_EQ(PositionFromCode(pump.sampleAt(int64_t(i))), timeline[i] % 32768) << "frame " << i;
-    EXPECT_EQ(log.marks(), QStringList({"Opened", "Cued", "Playing", "LoopRestarted", "LoopRestarted", "LoopRestarted",
-                                        "LoopFinished"}));
+    EXPECT_EQ(log.marks(), QStringList({"Opened", "Cued", "Playing", "LoopRestarted", "LoopRestarted", "LoopFinished"}));
 }
 
 TEST_F(PlayerTest, LeaveLoopPlaysOnThroughTheLoopEnd) {

@@ -195,6 +195,25 @@ TEST_F(BasePlayerTest, PlayDuringALoopLeavesItOrSwitchesItOff) {
     }
 }
 
+// LoopNumberLoops counts passes: a cart's loop of 2 is heard twice (one jump
+// back, 51 once), then 52 and the play goes on past the loop end.
+TEST_F(BasePlayerTest, ALoopIsHeardLoopNumberLoopsTimes) {
+    const Cart a = MakeCart(QStringLiteral("1001"), 12);
+    a->LoopStart = 5;
+    a->LoopEnd = 6;
+    a->LoopNumberLoops = 2;
+    ASSERT_TRUE(player.CueItem(a));
+    ASSERT_TRUE(player.SeekItem(4.5f));
+    parent.clear();
+    ASSERT_TRUE(player.PlayItem());
+    pump.advance(3.0);
+    const Codes codes = parent.codes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), peLoopRestart), 1);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), peLoopCompleted), 1);
+    // 3 s from 4.5 with one second heard again: at 6.5.
+    EXPECT_NEAR(player.SecondsPlayed(), 6.5f, 0.011f);
+}
+
 TEST_F(BasePlayerTest, ChangingTimingPointsMovesTheOnesInTheWay) {
     auto fresh = [&] {
         const Cart c = MakeCart(QStringLiteral("1001"), 60);
