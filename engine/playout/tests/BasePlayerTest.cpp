@@ -72,8 +72,8 @@ TEST_F(BasePlayerTest, StatusChangesAndTheirReports) {
     };
     for (const StatusCase& c : cases) {
         SCOPED_TRACE(c.name);
-        player.UnLockPlayer();
         player.CloseItem();
+        player.UnLockPlayer();
         switch (c.from) {
         case From::Closed: break;
         case From::Open: ASSERT_TRUE(player.OpenItem(a, 100)); break;
@@ -295,15 +295,22 @@ TEST_F(BasePlayerTest, ReservationsAreReportedWithTheirReference) {
     EXPECT_EQ(parent.reports[1].value1, 7);
 }
 
-TEST_F(BasePlayerTest, UnlockingALoadedPlayerStopsItsAudio) {
+// UnLockPlayer only frees the status: a playing player becomes psClosed and
+// reports 2 without closing the control's file or letting go of its cart.
+TEST_F(BasePlayerTest, UnlockingAPlayingPlayerLeavesItsFileOpen) {
     const Cart a = MakeCart(QStringLiteral("1001"), 10);
     ASSERT_TRUE(player.PlayItem(a));
     pump.advance(0.2);
+    parent.clear();
     ASSERT_TRUE(player.UnLockPlayer());
     EXPECT_EQ(player.Status(), psClosed);
-    EXPECT_FALSE(player.PlayerControl()->IsOpen());
-    EXPECT_EQ(player.hdItem(), nullptr);
-    EXPECT_TRUE(player.PlayItem(a));   // opens afresh
+    EXPECT_EQ(parent.codes(), Codes{peUnLocked});
+    EXPECT_TRUE(player.PlayerControl()->IsOpen());
+    EXPECT_EQ(player.hdItem(), a);
+    // Another cart opens afresh.
+    const Cart b = MakeCart(QStringLiteral("1002"), 10);
+    EXPECT_TRUE(player.PlayItem(b));
+    EXPECT_EQ(player.hdItem(), b);
 }
 
 // Sweeper links: the sweeper's extro meets the main item's intro end.
