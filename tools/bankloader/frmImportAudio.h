@@ -172,7 +172,17 @@ public:
     QTimer* tmrCD;
 
     // The rip run's state between the ripper's events.
-    std::vector<int16_t> RipQueue;   // entry n (from 1): the track of summary row n
+    // One queued track with its cart and titles, all taken from one summary
+    // row when the run starts, so that no order of a list on screen can pair
+    // a track with another track's cart.
+    struct RipItem {
+        int16_t track = 0;
+        QString cart;
+        QString text;   // the row's own text: the track number
+        QString title, artist, description;
+    };
+    std::vector<RipItem> RipQueue;   // entry n (from 1): the n-th track to rip
+    const RipItem& ripItem() const;
     int16_t RipTrack = 0;
     QString RipCart;
     QString RipFileName;             // the cart's audio file
