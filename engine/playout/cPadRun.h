@@ -10,6 +10,7 @@
 #include "cartbank/cHardDiskItem.h"
 #include "engine/export.h"
 #include "engine/playout/PlayerEventCodes.h"
+#include "engine/playout/cPlayers.h"
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -20,7 +21,6 @@
 
 namespace orvale {
 
-class cPlayers;
 class iPlaySysAudio;
 namespace components { class DirectoryUser; }
 
