@@ -64,8 +64,13 @@ public:
     void Clear();
 
     // ---- cart-list files
+    // Bounds of a cart-list file a station can hand around: a run is a few
+    // dozen carts, a line one cart number.
+    static constexpr qsizetype kLargestCartList = 10000;       // lines
+    static constexpr qsizetype kLongestCartListLine = 4096;    // bytes, line end not counted
     // Appends the items of the file; false when it is missing, empty or
-    // unreadable.
+    // unreadable, and (with a message naming the bound) when it has more
+    // lines or a longer line than the bounds allow; the run is then unchanged.
     bool LoadList(const QString& fileName);
     // Writes every item's reference, one line each ended by CR LF.
     bool SaveList(const QString& fileName) const;
