@@ -175,4 +175,24 @@ QStringList CheckIntakeLog(int32_t firstDay, int hours) {
     return problems;
 }
 
+QStringList IntakeLogRows() {
+    QStringList rows;
+    cStationDatabase station;
+    station.SetSilentMode(true);
+    station.Settings()->SetDialog(std::make_shared<AcceptingDialog>());
+    station.OpenStationDatabase(IntakeDatabasePath(), QString());
+    if (!station.dbDatabase()) return {QStringLiteral("the station database does not open")};
+    for (auto e = station.GetFirstLogItem(0, false); e; e = station.GetNextLogItem(e->Reference, false))
+        rows << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                    .arg(e->Reference, 0, 'f', 8)
+                    .arg(int(e->ItemType))
+                    .arg(int(e->ItemStatus))
+                    .arg(e->HDReference.trimmed())
+                    .arg(e->ItemFlags)
+                    .arg(double(e->EstimatedStartTime))
+                    .arg(double(e->EstimatedLength));
+    station.CloseStationDatabase();
+    return rows;
+}
+
 } // namespace orvale::demo

@@ -31,5 +31,8 @@ bool WriteIntakeLogs(int32_t firstDay, int hours);
 // holding its songs and every advert of its breaks in place (no break left
 // empty); the error report when it holds anything.  Empty when all is well.
 QStringList CheckIntakeLog(int32_t firstDay, int hours);
+// Every row of the station's log in log order, one line each (reference,
+// type, status, cart, flags, start and length), to compare two runs' logs.
+QStringList IntakeLogRows();
 
 } // namespace orvale::demo
