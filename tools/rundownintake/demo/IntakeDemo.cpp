@@ -175,6 +175,21 @@ QStringList CheckIntakeLog(int32_t firstDay, int hours) {
     return problems;
 }
 
+namespace {
+QString databaseFile() { return platform::paths::ToNative(IntakeDatabasePath()); }
+QString keptCopy() { return databaseFile() + QStringLiteral(".kept"); }
+} // namespace
+
+bool KeepIntakeDatabase() {
+    QFile::remove(keptCopy());
+    return QFile::copy(databaseFile(), keptCopy());
+}
+
+bool RestoreIntakeDatabase() {
+    QFile::remove(platform::paths::ToNative(QStringLiteral("c:\\Orvale\\ERROR.LOG")));
+    return (!QFile::exists(databaseFile()) || QFile::remove(databaseFile())) && QFile::copy(keptCopy(), databaseFile());
+}
+
 QStringList IntakeLogRows() {
     QStringList rows;
     cStationDatabase station;

@@ -31,6 +31,10 @@ bool WriteIntakeLogs(int32_t firstDay, int hours);
 // holding its songs and every advert of its breaks in place (no break left
 // empty); the error report when it holds anything.  Empty when all is well.
 QStringList CheckIntakeLog(int32_t firstDay, int hours);
+// A copy of the station database beside it, and the database put back from
+// that copy (the error report removed too): rounds of a test start there.
+bool KeepIntakeDatabase();
+bool RestoreIntakeDatabase();
 // Every row of the station's log in log order, one line each (reference,
 // type, status, cart, flags, start and length), to compare two runs' logs.
 QStringList IntakeLogRows();

@@ -74,17 +74,6 @@ void RemoveAdvertLogs() {
     for (const QString& name : folder.entryList(QDir::Files)) folder.remove(name);
 }
 
-// The station database as made, before any import: each round starts there.
-struct PristineDatabase {
-    QString file = NativePath(demo::IntakeDatabasePath());
-    QString copy = file + ".pristine";
-    bool Keep() const { return QFile::copy(file, copy); }
-    bool Restore() const {
-        QFile::remove(NativePath("c:\\Orvale\\ERROR.LOG"));
-        return (!QFile::exists(file) || QFile::remove(file)) && QFile::copy(copy, file);
-    }
-};
-
 // A run that stopped after some hours of music, and one that stopped before
 // the adverts: the next run writes the rest of the music and pushes the
 // adverts into every hour without them, whether or not it wrote music.
@@ -119,8 +108,7 @@ TEST_F(RundownIntakeProgram, KilledAtRandomMomentsTheNextRunsCompleteTheLog) {
     const int32_t day = rundownintake::TodayNumber() + 1;
     constexpr int kHours = 24;
     ASSERT_TRUE(demo::WriteIntakeLogs(day, kHours));
-    const PristineDatabase pristine;
-    ASSERT_TRUE(pristine.Keep());
+    ASSERT_TRUE(demo::KeepIntakeDatabase());
 
     // One whole run sets the scale of the kill moments, and its log is the one
     // every round must end with.
@@ -135,7 +123,7 @@ TEST_F(RundownIntakeProgram, KilledAtRandomMomentsTheNextRunsCompleteTheLog) {
     std::uniform_int_distribution<int> moment(whole / 5, whole);
     int kills = 0;
     for (int round = 0; round < 3; ++round) {
-        ASSERT_TRUE(pristine.Restore());
+        ASSERT_TRUE(demo::RestoreIntakeDatabase());
         for (int k = 0; k < 3; ++k) kills += RunProgramKilledAfter("RundownIntake3", kAuto, moment(random)).killed;
         const ProgramRun last = RunProgram("RundownIntake3", kAuto);
         EXPECT_NE(last.exitCode, -1) << last.err.data();
@@ -152,13 +140,12 @@ TEST_F(RundownIntakeProgram, TwoRunsAtOnceWriteTheLogOfOne) {
     ASSERT_TRUE(demo::MakeIntakeStation());
     const int32_t day = rundownintake::TodayNumber() + 1;
     ASSERT_TRUE(demo::WriteIntakeLogs(day, 12));
-    const PristineDatabase pristine;
-    ASSERT_TRUE(pristine.Keep());
+    ASSERT_TRUE(demo::KeepIntakeDatabase());
     ASSERT_EQ(RunProgram("RundownIntake3", kAuto).exitCode, 0);
     const QStringList one = demo::IntakeLogRows();
 
     for (int round = 0; round < 2; ++round) {
-        ASSERT_TRUE(pristine.Restore());
+        ASSERT_TRUE(demo::RestoreIntakeDatabase());
         auto first = StartProgram("RundownIntake3", kAuto);
         auto second = StartProgram("RundownIntake3", kAuto);
         ASSERT_TRUE(first && second);
