@@ -72,6 +72,9 @@ void frmLogExport::ExportLog(const QString& FileName, tySerialDate sdStart, tySe
     progress->SetOverallProcess(QStringLiteral("Exporting Log Entries"));
     progress->show();
 
+    // Temporary files that an export killed in this folder left behind (no
+    // live owner holds them) are tidied before this one writes its own.
+    platform::fs::RemoveStaleTemporaryFiles(platform::fs::FolderPart(FileName));
     const bool xml = isLogXml(FileName);
     platform::fs::FileReplacer file;
     if (!xml && !file.Open(FileName)) {

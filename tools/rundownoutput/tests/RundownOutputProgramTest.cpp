@@ -2,6 +2,7 @@
 // station: its import of hours beside an intake, and killed in the middle
 // of an import that replaces hours.
 #include "components/helpers/RegistryHelper.h"
+#include "platform/OwnerFile.h"
 #include "testsupport/RunProgram.h"
 #include "testsupport/TestRoot.h"
 #include "tools/common/frame/LogImportHold.h"
@@ -43,11 +44,11 @@ struct RundownOutputProgram : ::testing::Test {
         if (overwrite) arguments << "/overwrite";
         return arguments;
     }
-    ProgramRun Export() const {
-        return RunProgram("RundownOutput3", {"/DATABASE=" + demo::kIntakeDatabase, "/start=" + DayText(day) + "T00:00:00",
-                                             "/end=" + DayText(day) + QString("T%1:00:00").arg(kHours - 1),
-                                             "/export=" + file, "/silent"});
+    QStringList ExportArguments() const {
+        return {"/DATABASE=" + demo::kIntakeDatabase, "/start=" + DayText(day) + "T00:00:00",
+                "/end=" + DayText(day) + QString("T%1:00:00").arg(kHours - 1), "/export=" + file, "/silent"};
     }
+    ProgramRun Export() const { return RunProgram("RundownOutput3", ExportArguments()); }
 
     static constexpr int kHours = 12;
     const int32_t day = rundownintake::TodayNumber() + 1;
@@ -115,6 +116,35 @@ TEST_F(RundownOutputProgram, AnotherImportRunningEndsTheImportAfterTheWait) {
     const ProgramRun run = RunProgram("RundownOutput3", ImportArguments(true));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains("Another log import into the Station Database")) << run.err.data();
+}
+
+// The temporary files an export killed in the export folder left behind are
+// known by their owner lock (nobody holds it) and removed by the next export
+// there; one a live writer holds stays.
+TEST_F(RundownOutputProgram, AnExportRemovesTheTemporaryFilesOfAKilledOne) {
+    ASSERT_EQ(RunProgram("RundownIntake3", kIntake).exitCode, 0);
+    ASSERT_TRUE(QDir().mkpath(NativePath("c:\\Exports")));
+    const QString left = NativePath("c:\\Exports\\.day.xml.~TMab12cd");
+    const QString leftLines = NativePath("c:\\Exports\\.day.log.~TMzz99yy");
+    const QString live = NativePath("c:\\Exports\\.other.xml.~TMlive01");
+    for (const QString& path : {left, leftLines}) {
+        platform::OwnerFile killed;   // made, then its owner gone
+        ASSERT_TRUE(killed.Create(path));
+    }
+    platform::OwnerFile writing;
+    ASSERT_TRUE(writing.Create(live));
+    const ProgramRun run = Export();
+    EXPECT_EQ(run.exitCode, 0) << run.err.data();
+    EXPECT_FALSE(QFile::exists(left));
+    EXPECT_FALSE(QFile::exists(leftLines));
+    EXPECT_TRUE(QFile::exists(live));
+    EXPECT_TRUE(QFile::exists(file));
+    // And a real kill during an export leaves nothing the next one keeps.
+    for (int k = 0; k < 4; ++k) RunProgramKilledAfter("RundownOutput3", ExportArguments(), 300 + 400 * k);
+    EXPECT_EQ(Export().exitCode, 0);
+    QStringList stray = QDir(NativePath("c:\\Exports")).entryList(QDir::Files | QDir::Hidden);
+    stray.removeAll("day.xml");
+    EXPECT_EQ(stray, QStringList{".other.xml.~TMlive01"});
 }
 
 } // namespace
