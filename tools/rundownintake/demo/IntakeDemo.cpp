@@ -151,10 +151,10 @@ bool WriteIntakeLogs(int32_t firstDay, int hours, const tyIntakeCarts& carts) {
     return true;
 }
 
-QStringList CheckIntakeLog(int32_t firstDay, int hours) {
+QStringList CheckIntakeLog(int32_t firstDay, int hours, bool withReport) {
     QStringList problems;
     QFile report(platform::paths::ToNative(QStringLiteral("c:\\Orvale\\ERROR.LOG")));
-    if (report.open(QIODevice::ReadOnly) && report.size() > 0)
+    if (withReport && report.open(QIODevice::ReadOnly) && report.size() > 0)
         problems << QStringLiteral("error report: ") + QString::fromLatin1(report.readAll()).trimmed();
     cStationDatabase station;
     station.SetSilentMode(true);

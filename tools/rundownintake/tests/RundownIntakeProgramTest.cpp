@@ -61,14 +61,6 @@ TEST_F(RundownIntakeProgram, ImportsMusicAndAdvertsUnattended) {
 
 const QStringList kAuto = {"/AUTO", "/QUIT", "/DATABASE=" + demo::kIntakeDatabase};
 
-// The log's faults after an import, without the error report (a resumed run
-// reports the hours it found in place).
-QStringList LogFaults(int32_t firstDay, int hours) {
-    QStringList faults = demo::CheckIntakeLog(firstDay, hours);
-    faults.removeIf([](const QString& f) { return f.startsWith("error report: "); });
-    return faults;
-}
-
 void RemoveAdvertLogs() {
     QDir folder(NativePath("d:\\Logs\\Adverts"));
     for (const QString& name : folder.entryList(QDir::Files)) folder.remove(name);
@@ -83,13 +75,13 @@ TEST_F(RundownIntakeProgram, RunsCutShortAreTakenUpByTheNext) {
     ASSERT_TRUE(demo::WriteIntakeLogs(day, 6));
     RemoveAdvertLogs();
     RunProgram("RundownIntake3", kAuto);
-    ASSERT_TRUE(LogFaults(day, 1).contains(QString("day %1 hour 0: flags %2").arg(day).arg(int(rhsfSongsScheduled))))
-        << Joined(LogFaults(day, 1));
+    ASSERT_TRUE(demo::CheckIntakeLog(day, 1, false).contains(QString("day %1 hour 0: flags %2").arg(day).arg(int(rhsfSongsScheduled))))
+        << Joined(demo::CheckIntakeLog(day, 1, false));
 
     ASSERT_TRUE(demo::WriteIntakeLogs(day, 12));
     ProgramRun run = RunProgram("RundownIntake3", kAuto);
     EXPECT_EQ(run.exitCode, 0) << run.err.data();
-    EXPECT_EQ(Joined(LogFaults(day, 12)), "");
+    EXPECT_EQ(Joined(demo::CheckIntakeLog(day, 12, false)), "");
 
     ASSERT_TRUE(demo::WriteIntakeLogs(day, 18));
     RemoveAdvertLogs();
@@ -97,7 +89,7 @@ TEST_F(RundownIntakeProgram, RunsCutShortAreTakenUpByTheNext) {
     ASSERT_TRUE(demo::WriteIntakeLogs(day, 18));
     run = RunProgram("RundownIntake3", kAuto);
     EXPECT_EQ(run.exitCode, 0) << run.err.data();   // no new music, but adverts pushed
-    EXPECT_EQ(Joined(LogFaults(day, 18)), "");
+    EXPECT_EQ(Joined(demo::CheckIntakeLog(day, 18, false)), "");
 }
 
 // Killed at random moments (during start-up, the music import, an hour's
@@ -117,7 +109,7 @@ TEST_F(RundownIntakeProgram, KilledAtRandomMomentsTheNextRunsCompleteTheLog) {
     ASSERT_EQ(RunProgram("RundownIntake3", kAuto).exitCode, 0);
     const int whole = int(clock.elapsed());
     const QStringList expected = demo::IntakeLogRows();
-    ASSERT_EQ(Joined(LogFaults(day, kHours)), "");
+    ASSERT_EQ(Joined(demo::CheckIntakeLog(day, kHours, false)), "");
 
     std::mt19937 random(53);
     std::uniform_int_distribution<int> moment(whole / 5, whole);
@@ -127,7 +119,7 @@ TEST_F(RundownIntakeProgram, KilledAtRandomMomentsTheNextRunsCompleteTheLog) {
         for (int k = 0; k < 3; ++k) kills += RunProgramKilledAfter("RundownIntake3", kAuto, moment(random)).killed;
         const ProgramRun last = RunProgram("RundownIntake3", kAuto);
         EXPECT_NE(last.exitCode, -1) << last.err.data();
-        EXPECT_EQ(Joined(LogFaults(day, kHours)), "") << "round " << round;
+        EXPECT_EQ(Joined(demo::CheckIntakeLog(day, kHours, false)), "") << "round " << round;
         EXPECT_EQ(demo::IntakeLogRows(), expected) << "round " << round;
     }
     EXPECT_GT(kills, 0);
@@ -174,7 +166,7 @@ TEST_F(RundownIntakeProgram, AnotherImportRunningEndsTheRunAfterTheWait) {
     // Once it has gone (however it ended), the next run imports.
     other.Release();
     EXPECT_EQ(RunProgram("RundownIntake3", kAuto).exitCode, 0);
-    EXPECT_EQ(Joined(LogFaults(day, 2)), "");
+    EXPECT_EQ(Joined(demo::CheckIntakeLog(day, 2, false)), "");
     EXPECT_FALSE(QFile::exists(NativePath(cLogImportHold::HoldFileOf(demo::IntakeDatabasePath()))));
 }
 

@@ -22,12 +22,6 @@ std::string Joined(const QStringList& lines) { return lines.join("\n").toStdStri
 
 const QStringList kIntake = {"/AUTO", "/QUIT", "/DATABASE=" + demo::kIntakeDatabase};
 
-QStringList LogFaults(int32_t firstDay, int hours) {
-    QStringList faults = demo::CheckIntakeLog(firstDay, hours);
-    faults.removeIf([](const QString& f) { return f.startsWith("error report: "); });
-    return faults;
-}
-
 QString DayText(int32_t day) { return QDate(1899, 12, 30).addDays(day).toString("yyyy-MM-dd"); }
 
 struct RundownOutputProgram : ::testing::Test {
@@ -67,14 +61,14 @@ TEST_F(RundownOutputProgram, DISABLED_AnOverwriteImportKilledAtRandomMomentsLose
     ASSERT_EQ(RunProgram("RundownOutput3", ImportArguments(true)).exitCode, 0);
     const int whole = int(clock.elapsed());
     const QStringList expected = demo::IntakeLogRows();
-    ASSERT_EQ(Joined(LogFaults(day, kHours)), "");
+    ASSERT_EQ(Joined(demo::CheckIntakeLog(day, kHours, false)), "");
 
     std::mt19937 random(46);
     std::uniform_int_distribution<int> moment(whole / 5, whole);
     int kills = 0;
     for (int round = 0; round < 8; ++round) {
         kills += RunProgramKilledAfter("RundownOutput3", ImportArguments(true), moment(random)).killed;
-        EXPECT_EQ(Joined(LogFaults(day, kHours)), "") << "after kill " << round;
+        EXPECT_EQ(Joined(demo::CheckIntakeLog(day, kHours, false)), "") << "after kill " << round;
     }
     EXPECT_EQ(RunProgram("RundownOutput3", ImportArguments(true)).exitCode, 0);
     EXPECT_EQ(demo::IntakeLogRows(), expected);
@@ -98,7 +92,7 @@ TEST_F(RundownOutputProgram, AnImportDuringAnIntakeWaitsForIt) {
         const ProgramRun a = FinishProgram(*intake), b = FinishProgram(*import);
         EXPECT_NE(a.exitCode, -1) << a.err.data();
         EXPECT_EQ(b.exitCode, 0) << b.err.data();
-        EXPECT_EQ(Joined(LogFaults(day, kHours)), "") << "round " << round;
+        EXPECT_EQ(Joined(demo::CheckIntakeLog(day, kHours, false)), "") << "round " << round;
         EXPECT_EQ(demo::IntakeLogRows().size(), rows) << "round " << round;
     }
 }
