@@ -169,6 +169,7 @@ public:
     QLabel* imgCD;
     QLabel* imgFreeDB;
     QLabel* lblCDQueryStatus;
+    QPushButton* cmdCDQueryCancel;   // stops an online title lookup
     QTimer* tmrCD;
 
     // The rip run's state between the ripper's events.
@@ -284,6 +285,10 @@ private:
     void setCDStatusPanel(bool visible, const QString& caption, bool titleService);
     QTreeWidgetItem* cdTrackRow(int16_t track) const;
     void showCDLookupFailure(const QString& error);
+    // Runs the title lookup on a worker thread while the window goes on
+    // answering; the status panel's Cancel (or a close) stops it.
+    int32_t lookUpDiscAside(const QString& discId);
+    bool lookingUp_ = false;
     bool ripDestinationInUse(int16_t n);
     void onRipStarted(const QString& text, int32_t first, int32_t last, int32_t tag);
     void onRipStatus(int32_t code, int32_t position);

@@ -47,6 +47,9 @@ public:
     // the action has run when it returns and `Unattended` is true.
     bool Load();
     bool Unattended() const { return unattended_; }
+    // True when an import did not start because another import of the
+    // station database was running (or its lock file could not be made).
+    bool ImportRefused() const { return importRefused_; }
     bool Running() const { return running_; }
     // The shut-down (Form_Unload): the program's other windows, the station
     // database, the tool frame.  Runs once.
@@ -123,6 +126,7 @@ private:
     // it works, so a second press of an action button and a close wait.
     bool running_ = false;
     bool unattended_ = false;
+    bool importRefused_ = false;
     bool unloaded_ = false;
     QPointer<frmLogHistory> history_;
 };
