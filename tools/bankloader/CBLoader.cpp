@@ -47,6 +47,9 @@ tyApplicationInfo BankLoaderApplication() {
         QStringLiteral("                           defaults, prints its results and exits 0 when all was imported"),
     };
     app.HasWindows = true;
+    app.Switches = {{QStringLiteral("/FILES"), tyToolSwitch::Value}, {QStringLiteral("/START"), tyToolSwitch::Value}, {QStringLiteral("/SILENT"), tyToolSwitch::Flag}};
+    app.SwitchNeeds = {{QStringLiteral("/SILENT"), QStringLiteral("/FILES")}};
+    app.UnattendedForms = {{QStringLiteral("/SILENT")}};
     return app;
 }
 

@@ -25,6 +25,8 @@ tyApplicationInfo RundownIntakeApplication() {
         QStringLiteral("                  leaves its problems in ERROR.LOG (exit status 2 when an import failed)"),
     };
     app.HasWindows = true;
+    app.Switches = {{QStringLiteral("/DATABASE"), tyToolSwitch::Value}, {QStringLiteral("/AUTO"), tyToolSwitch::Flag}, {QStringLiteral("/QUIT"), tyToolSwitch::Flag}, {QStringLiteral("/SILENT"), tyToolSwitch::Flag}};
+    app.UnattendedForms = {{QStringLiteral("/AUTO"), QStringLiteral("/QUIT")}, {QStringLiteral("/SILENT")}};
     return app;
 }
 
