@@ -51,7 +51,7 @@ int RundownOutputMain() {
             QObject::connect(qApp, &QApplication::lastWindowClosed, &loop, &QEventLoop::quit);
             loop.exec();
         }
-        status = loaded ? 0 : 1;
+        status = window.ExitStatus();
         window.Unload();
     }
     return status;

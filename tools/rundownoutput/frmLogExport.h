@@ -47,6 +47,10 @@ public:
     // the action has run when it returns and `Unattended` is true.
     bool Load();
     bool Unattended() const { return unattended_; }
+    // The program's exit status after Load: 0 when the command-line export or
+    // import was done (or the window is to be shown), 1 when something asked
+    // was not done, 2 for a command line that was refused.
+    int ExitStatus() const { return exitStatus_; }
     bool Running() const { return running_; }
     // The shut-down (Form_Unload): the program's other windows, the station
     // database, the tool frame.  Runs once.
@@ -61,8 +65,10 @@ public:
     std::unique_ptr<cLogItems> GetHourItems(int32_t Day, int16_t Hour);
     std::unique_ptr<cLogItems> GetHourItemsSD(const tySerialDate& sdHour);
 
-    void ExportLog(const QString& FileName, tySerialDate sdStart, tySerialDate sdEnd, bool Silent);
-    void ImportLog(const QString& FileName, tySerialDate sdStart, bool Silent, bool Overwrite);
+    // True when the whole range was written / the whole file imported; each
+    // failure is also named on stderr with the file and the reason.
+    bool ExportLog(const QString& FileName, tySerialDate sdStart, tySerialDate sdEnd, bool Silent);
+    bool ImportLog(const QString& FileName, tySerialDate sdStart, bool Silent, bool Overwrite);
 
     // The action buttons (1 export, 2 import) and the tab strip.
     void ActionClick(int16_t Index);
@@ -112,7 +118,7 @@ private:
     void StoreFolder(bool exportBox, const QString& path);
     bool LoginCommandLineUser(const QString& userName);
     bool OpenDatabase();
-    void ApplySwitches();
+    bool ApplySwitches();
     std::unique_ptr<frmLogImportProgress> NewProgress(bool owned);
     int px(int twips) const;
 
@@ -120,6 +126,8 @@ private:
     // it works, so a second press of an action button and a close wait.
     bool running_ = false;
     bool unattended_ = false;
+    bool actionDone_ = false;
+    int exitStatus_ = 1;
     bool unloaded_ = false;
     QPointer<frmLogHistory> history_;
 };
