@@ -30,7 +30,7 @@ TEST(DemoStation, HelpStartsNothing) {
 // and the cart lister runs on it without asking anything.
 TEST(DemoStation, MakesAStationOnceAndTheListerAsksNothing) {
     const ProgramRun imported = RunProgram(QStringLiteral("orvale-regedit"),
-                                           {"import", orvale::testing::SourceDir() + "/scripts/demo-data/station.reg"});
+                                           {"import", orvale::testing::ExampleStationRegistry()});
     ASSERT_EQ(imported.exitCode, 0) << imported.err.data();
     const ProgramRun made = DemoStation();
     ASSERT_EQ(made.exitCode, 0) << made.err.data();
