@@ -65,6 +65,9 @@ public:
     // range, even with nothing pushed.
     bool ImportLogFiles(tySerialDate& sdStart, tySerialDate& sdEnd) override;
     rundownintake::tyLogFileNaming Naming() const;
+    // The next import adds its problems to the error report of the import
+    // before it instead of starting the report afresh.
+    void SetContinuesReport(bool continues) { continuesReport_ = continues; }
     void SetReportFolder(const QString& folder) { reportFolder_ = folder; }
     QString ReportFolder() const;
 
@@ -74,6 +77,7 @@ private:
 
     std::shared_ptr<cStationDatabase> database_;
     QPointer<frmLogImportProgress> progress_;
+    bool continuesReport_ = false;
     QString reportFolder_;
 };
 

@@ -17,6 +17,7 @@
 #include "tools/common/forms/frmLogImportProgress.h"
 #include "tools/common/forms/frmPrintPreview.h"
 #include "tools/common/frame/ToolFrame.h"
+#include "tools/common/frame/ToolOutcome.h"
 #include "tools/common/frame/ToolRights.h"
 #include "tools/common/frame/frmSplash.h"
 #include "tools/rundownintake/IntakeRun.h"
@@ -307,6 +308,7 @@ frmLogImport::enStartup frmLogImport::Startup() {
         name = engine->ChooseDatabase(folder, kStationDatabaseType, rights.AdministerSettingsAndDatabases, this, nullptr);
     }
     if (name.isEmpty()) {
+        ReportNotDone(QStringLiteral("the station database"), QStringLiteral("none was named with /DATABASE or chosen"));
         if (!rights.AdministerSettingsAndDatabases)
             tell(QStringLiteral("Your System Administrator must create a Station Database before you can use this Tool"),
                  platform::mb::Exclamation);
@@ -318,7 +320,12 @@ frmLogImport::enStartup frmLogImport::Startup() {
     database->SetPlayoutSysAudio(Tool().ToolPlaySysAudio);
     database->SetAudioSettings(Tool().ToolAudioSettings);
     database->SetSilentMode(unattended_);
-    if (database->OpenStationDatabase(folder + QStringLiteral("\\") + name, QString()) != 0) return enStartup::Failed;
+    if (database->OpenStationDatabase(folder + QStringLiteral("\\") + name, QString()) != 0) {
+        const QString path = folder + QStringLiteral("\\") + name;
+        ReportNotDone(path, helpers::Files().FileExists(path) ? QStringLiteral("the station database could not be opened")
+                                                              : QStringLiteral("the station database does not exist"));
+        return enStartup::Failed;
+    }
     ToolStationDatabase() = database;
     createImporters();
     setWindowTitle(kCaption + QStringLiteral(" - ") + database->Description());
@@ -512,7 +519,11 @@ void frmLogImport::ImportClicked(int16_t Index) {
         ok = ImportLogs(1, start, end);
         if (ok) {
             tySerialDate start2 = start, end2 = end;
+            // one report for the whole run: the music problems stay
+            auto* adverts = dynamic_cast<cAdvertRundownIntake*>(AdvertIntake_.get());
+            if (adverts) adverts->SetContinuesReport(true);
             ok = ImportLogs(2, start2, end2);
+            if (adverts) adverts->SetContinuesReport(false);
         }
     } else {
         ok = ImportLogs(Index, start, end);
