@@ -237,6 +237,19 @@ bool cOrvalev2::ImportTransportFile(int32_t /*hwnd*/, const QString& HDRef, cons
             platform::fs::RemoveFile(linkFile);
         }
 
+        // A transport file without the cart's audio would leave a cart of
+        // length 0 without audio: it is refused before the destination is
+        // touched.
+        if (!platform::fs::FileExists(cartAudio)) {
+            const QString text = QStringLiteral("The Transport File holds no audio for its cart (no ") +
+                                 platform::fs::FileNamePart(cartAudio) + QStringLiteral(")");
+            if (ReturnError) *ReturnError = text;
+            if (!SilentMode)
+                platform::Ui().MsgBox(text, platform::mb::Exclamation | platform::mb::OKOnly,
+                                      QString::fromLatin1(MessageCaption));
+            return false;
+        }
+
         InfoWorkRecord archived = store_->EmptyWorkRecord();
         for (const QString& name : platform::paths::ListDirectory(temporary.Path(), QStringLiteral("*.LST"))) {
             const QString listFile = platform::paths::Join(temporary.Path(), name);
@@ -289,11 +302,13 @@ bool cOrvalev2::ImportTransportFile(int32_t /*hwnd*/, const QString& HDRef, cons
                 archived.LoopEnd = now.LoopEnd;
                 store_->WriteInfoRecord(archived, n, true);
             }
-        } else if (WriteHistory) {
-            WriteCartStoreEvent(7, QStringLiteral("Import Audio"),
-                                QLatin1Char('\'') + Filename + QStringLiteral("' into Cart ") + HDRef, 0);
+        } else {
+            if (ReturnError) *ReturnError = QStringLiteral("The audio of the Transport File could not be imported into the cart");
+            if (WriteHistory)
+                WriteCartStoreEvent(7, QStringLiteral("Import Audio"),
+                                    QLatin1Char('\'') + Filename + QStringLiteral("' into Cart ") + HDRef, 0);
         }
-        return true;
+        return imported;
     } catch (...) {
         LogEscapedError("cOrvalev2.ImportTransportFile");
         return false;

@@ -537,6 +537,19 @@ TEST_F(Writing, TransportRoundTripAndHostileArchives) {
     EXPECT_FALSE(a.ImportTransportFile(0, QStringLiteral("40"), QStringLiteral("e:\\Out\\OVL00041.WAV"), nullptr, {},
                                        false, &error));
     EXPECT_EQ(snapshot(), before);
+
+    // A transport file that holds the cart's record but no audio: refused with
+    // the reason, the destination untouched (no cart of length 0 without audio).
+    ASSERT_TRUE(platform::fs::RenameFile(kFolder + QStringLiteral("\\OVL00012.WAV"), QStringLiteral("e:\\Out\\kept.wav")));
+    ASSERT_TRUE(a.ExportHDTransportFile(0, QStringLiteral("12"), QStringLiteral("e:\\Out\\silent.zip"), nullptr, {},
+                                        true, &error));
+    const Snapshot withoutAudio = snapshot();
+    error.clear();
+    EXPECT_FALSE(a.ImportTransportFile(0, QStringLiteral("40"), QStringLiteral("e:\\Out\\silent.zip"), nullptr, {}, true,
+                                       &error));
+    EXPECT_EQ(error, QStringLiteral("The Transport File holds no audio for its cart (no OVL00012.WAV)"));
+    EXPECT_EQ(snapshot(), withoutAudio);
+    EXPECT_EQ(title(40), QStringLiteral("Travelling"));
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "tools/bankloader/frmImportAudio.h"
 #include "components/wizard/WizardManager.h"
 #include "tools/common/frame/ToolFrame.h"
+#include "tools/common/frame/ToolOutcome.h"
+#include "cartbank/cCartbank.h"
+#include "engine/core/iPlaySysAudio.h"
 #include <cstdio>
 #include <QCoreApplication>
 
@@ -47,6 +50,9 @@ tyApplicationInfo BankLoaderApplication() {
         QStringLiteral("                           defaults, prints its results and exits 0 when all was imported"),
     };
     app.HasWindows = true;
+    app.Switches = {{QStringLiteral("/FILES"), tyToolSwitch::Value}, {QStringLiteral("/START"), tyToolSwitch::Value}, {QStringLiteral("/SILENT"), tyToolSwitch::Flag}};
+    app.SwitchNeeds = {{QStringLiteral("/SILENT"), QStringLiteral("/FILES")}};
+    app.UnattendedForms = {{QStringLiteral("/SILENT")}};
     return app;
 }
 
@@ -60,6 +66,15 @@ int CBLoaderMain() {
     if (!CanEditCarts(false)) {
         TerminateTool();
         return 1;
+    }
+    // A first cart outside the Cartbank is a command line to refuse, not a
+    // number to round into range.
+    const auto cartbank = Tool().ToolPlaySysAudio ? Tool().ToolPlaySysAudio->CartBank() : nullptr;
+    QString fault;
+    CartNumberSwitch(QStringLiteral("/START"), cartbank ? cartbank->NumberCarts : 9999, &fault);
+    if (!fault.isEmpty()) {
+        TerminateTool();
+        return RefuseCommandLine(fault);
     }
     int status = 0;
     {

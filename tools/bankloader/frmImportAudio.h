@@ -264,6 +264,8 @@ private:
     struct RunItem;
     bool prepareRun();
     void makeConverter();
+    void reportItem(const RunItem& run, bool imported);
+    static QString sourceFault(const QString& path);
     bool importItem(QTreeWidgetItem* item, bool& failed);
     bool importTransportFile(RunItem& run);
     bool importAudioItem(RunItem& run);

@@ -4,8 +4,10 @@
 // file in the cart's folder when the format options call for it, then
 // imported, so the cart's old audio stays until the new is in place; the
 // titles and timing points of the summary are written into the record; the
-// source is deleted when asked (never a file the cart itself uses).  Every
-// failure is reported as one and ends the run.
+// source is deleted when asked (never a file the cart itself uses).  Each
+// item ends with its outcome line ("<file> -> cart <n>: imported" or
+// "<file>: not imported: <reason>", the second on stderr too); a failure of
+// one item is not the end of the run, only the Stop button is.
 #include "tools/bankloader/frmImportAudio.h"
 #include "Common/General/TextFiles.h"
 #include "cartbank/cAudioSettings.h"
@@ -23,6 +25,8 @@
 #include "tools/bankloader/ImportListView.h"
 #include "engine/audiocopy/cCopyAudioFileNCT.h"
 #include "tools/common/frame/ToolFrame.h"
+#include "tools/common/frame/ToolOutcome.h"
+#include <QFileInfo>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -59,7 +63,31 @@ struct frmImportAudio::RunItem {
     QString cart;
     QString cartAudio;       // the cart's own audio file in its location
     QString temporaryFile;   // the converted copy, removed once imported
+    QString failure;         // why the item was not imported
 };
+
+// The item's outcome line in the results; a failure is also named on stderr.
+void frmImportAudio::reportItem(const RunItem& run, bool imported) {
+    if (imported) {
+        AddResultText(run.sourcePath + QStringLiteral(" -> cart ") + run.cart + QStringLiteral(": imported"), true);
+        return;
+    }
+    const QString reason = run.failure.isEmpty() ? QStringLiteral("the import failed") : run.failure;
+    AddResultText(run.sourcePath + QStringLiteral(": not imported: ") + reason, true);
+    ReportNotDone(run.sourcePath, QStringLiteral("not imported: ") + reason);
+}
+
+// Why a source cannot be imported at all, before anything is done with it.
+QString frmImportAudio::sourceFault(const QString& path) {
+    const QFileInfo file(platform::paths::ToNative(path));
+    if (!file.exists()) return QStringLiteral("the file does not exist");
+    if (file.isDir()) return QStringLiteral("it is a folder, not a file");
+    if (!file.isReadable()) return QStringLiteral("the file cannot be read");
+    if (ImportFileKind(path) == ifkOther)
+        return QStringLiteral("not a kind of file that can be imported (WAV, MP2, MP3, Ogg or WMA audio, or a ZIP "
+                              "transport file)");
+    return {};
+}
 
 bool frmImportAudio::ImportFiles() {
     if (!prepareRun()) return false;
@@ -67,7 +95,7 @@ bool frmImportAudio::ImportFiles() {
     cmdStopImport->setEnabled(true);
     for (int i = 1; i <= lvwSummary->RowCount(); ++i) {
         if (bStopImport) break;
-        if (!importItem(lvwSummary->Row(i), failed)) break;
+        importItem(lvwSummary->Row(i), failed);
     }
     setStatus(QStringLiteral("Finished!"));
     AddResultText(QStringLiteral("Finished!"), true);
@@ -142,7 +170,7 @@ void frmImportAudio::makeConverter() {
     }
 }
 
-// One summary item; false ends the run (failed then says whether as a failure).
+// One summary item; false (and failed set) when it was not imported.
 bool frmImportAudio::importItem(QTreeWidgetItem* item, bool& failed) {
     iPlaySysAudio& cartStore = store();
     prgCurrent->setValue(0);
@@ -157,24 +185,39 @@ bool frmImportAudio::importItem(QTreeWidgetItem* item, bool& failed) {
     // A destination that is no cart of the store ("0" included) is refused.
     enHDInfoLevel level = hiilBasic;
     const auto record = cartStore.IsHDReferenceValid(run.cart) ? cartStore.GetHDItem(run.cart, level) : nullptr;
+    run.failure = sourceFault(run.sourcePath);
+    if (!run.failure.isEmpty()) {
+        failed = true;
+        reportItem(run, false);
+        setOverall(double(ItemsDone) / ItemsTotal);
+        return false;
+    }
     if (!record) {
         AddResultText(QStringLiteral("Couldn't import ") + run.sourcePath + QStringLiteral(" because no cart number"), true);
+        run.failure = QStringLiteral("no cart to go into (the numbering ran past the Cartbank's last cart, or the cart its "
+                                     "name gives is in use)");
         failed = true;
+        reportItem(run, false);
         return false;
     }
     if (record->TotalLength >= 0 && !chkOverwriteHDItems->isChecked()) {
         AddResultText(QStringLiteral("Couldn't import '") + run.sourcePath + QStringLiteral("' into cart ") + run.cart +
                           QStringLiteral(" because the cart is in use"),
                       true);
+        run.failure = QStringLiteral("cart ") + run.cart + QStringLiteral(" is in use");
+        failed = true;
+        reportItem(run, false);
         setOverall(double(ItemsDone) / ItemsTotal);
-        return true;
+        return false;
     }
     // Nothing is converted or touched for a cart the user may not change.
     if (!CanEditCart(Tool().ToolDirectory.get(), run.cart, false)) {
         AddResultText(QStringLiteral("Couldn't import '") + run.sourcePath + QStringLiteral("' into cart ") + run.cart +
                           QStringLiteral(" because you are not allowed to edit it"),
                       true);
+        run.failure = QStringLiteral("you may not edit cart ") + run.cart;
         failed = true;
+        reportItem(run, false);
         return false;
     }
     run.cartAudio = cartStore.GetHDAudioFileName(run.cart, true);
@@ -185,8 +228,11 @@ bool frmImportAudio::importItem(QTreeWidgetItem* item, bool& failed) {
     else if (kind == ifkWave || kind == ifkCompressed) ok = importAudioItem(run);
     if (!ok) {
         failed = true;
+        reportItem(run, false);
+        setOverall(double(ItemsDone) / ItemsTotal);
         return false;
     }
+    reportItem(run, true);
     lvwFiles->SetChecked(lvwFiles->FindRow(ImportListView::Key(item)), false);
     prgCurrent->setValue(100);
     setOverall(double(ItemsDone) / ItemsTotal);
@@ -200,10 +246,16 @@ bool frmImportAudio::importTransportFile(RunItem& run) {
     QString error;
     if (!store().ImportTransportFile(int32_t(winId()), run.cart, run.sourcePath, nullptr, QString(), false, &error, true)) {
         AddResultText(QStringLiteral("Failed!"), true);
+        run.failure = error.isEmpty() ? QStringLiteral("the transport file could not be unpacked into the cart") : error;
         return false;
     }
     AddResultText(QStringLiteral("OK"), true);
-    if (CurrentImportHandler && !CurrentImportHandler->AudioImported(run.sourcePath, run.cart)) return false;
+    if (CurrentImportHandler && !CurrentImportHandler->AudioImported(run.sourcePath, run.cart)) {
+        // The program that started the import ends it.
+        run.failure = QStringLiteral("the program that started the import refused it");
+        bStopImport = true;
+        return false;
+    }
     return true;
 }
 
@@ -219,6 +271,7 @@ bool frmImportAudio::convertItem(RunItem& run, bool& converted) {
         AddResultText(QStringLiteral("Couldn't import '") + run.sourcePath +
                           QStringLiteral("' because its audio format could not be read"),
                       true);
+        run.failure = QStringLiteral("its audio format could not be read");
         return false;
     }
     const components::AudioFormatObject& wanted = ImportFormat ? *ImportFormat : components::AudioFormatObject{};
@@ -236,12 +289,14 @@ bool frmImportAudio::convertItem(RunItem& run, bool& converted) {
     AddResultText(word + run.sourcePath + QStringLiteral("'..."), false);
     if (run.temporaryFile.isEmpty()) {
         AddResultText(QStringLiteral("Failed! ") + cCopyAudioFileNCT::ErrorDescription(caeDestinationNotCreated), true);
+        run.failure = cCopyAudioFileNCT::ErrorDescription(caeDestinationNotCreated);
         return false;
     }
     clsCompress->SetDescription(ImportListView::SubItem(run.item, QStringLiteral("TITLE")));
     const int32_t code = clsCompress->CopyAudioFile(run.sourcePath, run.temporaryFile, format);
     if (code != 0) {
         AddResultText(QStringLiteral("Failed! ") + clsCompress->GetLastErrorDescription(), true);
+        run.failure = QStringLiteral("the conversion failed: ") + clsCompress->GetLastErrorDescription();
         platform::fs::RemoveFile(run.temporaryFile);
         return false;
     }
@@ -256,20 +311,30 @@ bool frmImportAudio::importAudioItem(RunItem& run) {
     bool converted = false;
     if (!convertItem(run, converted)) return false;
     setStatus(QStringLiteral("Importing '") + helpers::Files().FileNamePart(run.currentFile) + QStringLiteral("'"));
-    AddResultText(QStringLiteral("Importing '") + run.currentFile + QStringLiteral("'..."), false);
+    // The results name the source and its cart, never the converted copy.
+    AddResultText(QStringLiteral("Importing '") + run.sourcePath + QStringLiteral("' into cart ") + run.cart +
+                      QStringLiteral("..."),
+                  false);
     const bool imported = store().ImportAudioFile(int32_t(winId()), run.cart, run.currentFile, link && !converted, false,
                                                   nullptr, run.sourcePath, true);
     // The store has copied the converted file into the cart: the copy is ours to remove.
     if (!run.temporaryFile.isEmpty()) platform::fs::RemoveFile(run.temporaryFile);
     if (!imported) {
         AddResultText(QStringLiteral("Failed!"), true);
+        run.failure = QStringLiteral("the cart store could not take its audio into cart ") + run.cart;
         return false;
     }
     if (!saveTitles(run)) {
         AddResultText(QStringLiteral("Failed!"), true);
+        run.failure = QStringLiteral("the titles of cart ") + run.cart + QStringLiteral(" could not be saved");
         return false;
     }
-    if (CurrentImportHandler && !CurrentImportHandler->AudioImported(run.sourcePath, run.cart)) return false;
+    if (CurrentImportHandler && !CurrentImportHandler->AudioImported(run.sourcePath, run.cart)) {
+        // The program that started the import ends it.
+        run.failure = QStringLiteral("the program that started the import refused it");
+        bStopImport = true;
+        return false;
+    }
     AddResultText(QStringLiteral("OK"), true);
     deleteSource(run);
     return true;

@@ -25,12 +25,15 @@ void frmImportAudio::BuildImportSummary() {
     iPlaySysAudio& cartStore = store();
     const bool files = source == lvwFiles;
     QString position = txtInitialHDRef->text();
+    bool pastLast = false;   // the numbering never starts over at the first cart
     for (QTreeWidgetItem* row : source->CheckedRows()) {
         QString destination;
         if (optAssignHDRefs->isChecked()) {
-            position = chkOverwriteHDItems->isChecked() ? cartStore.GetFirstHDReference(position)
-                                                         : cartStore.GetFirstEmptyHDReference(position);
-            destination = position;
+            if (!pastLast)
+                position = chkOverwriteHDItems->isChecked() ? cartStore.GetFirstHDReference(position)
+                                                             : cartStore.GetFirstEmptyHDReference(position);
+            pastLast = pastLast || position.isEmpty();
+            destination = pastLast ? QString() : position;
         } else {
             // The source's path is its row key after the "f".
             QString name = FileNameCartNumber(helpers::Files().FileBaseName(ImportListView::Key(row).mid(1)),
@@ -50,7 +53,10 @@ void frmImportAudio::BuildImportSummary() {
         if (destination.isEmpty()) lvwSummary->SetSubItemStyle(summary, QStringLiteral("DEST"), Qt::red, true);
         for (const char* key : {"TITLE", "ARTIST", "DESC", "LENGTH", "INTROSTART", "INTROEND", "EXTRO"})
             lvwSummary->SetSubItem(summary, QLatin1String(key), ImportListView::SubItem(row, QLatin1String(key)));
-        if (optAssignHDRefs->isChecked()) position = cartStore.GetNextHDReference(destination);
+        if (optAssignHDRefs->isChecked() && !pastLast) {
+            position = cartStore.GetNextHDReference(destination);
+            pastLast = position.isEmpty();
+        }
     }
     platform::Ui().SetWaitCursor(false);
 }

@@ -83,6 +83,8 @@ tyApplicationInfo BankCatalogApplication() {
         QStringLiteral("/SEPARATOR=<text>          the field separator (\",\" when empty or only blanks)"),
         QStringLiteral("/SILENT                    no completion message"),
     };
+    app.Switches = {{QStringLiteral("/START"), tyToolSwitch::Value}, {QStringLiteral("/END"), tyToolSwitch::Value}, {QStringLiteral("/FILE"), tyToolSwitch::Value}, {QStringLiteral("/SEPARATOR"), tyToolSwitch::FlagOrValue}, {QStringLiteral("/SILENT"), tyToolSwitch::Flag}};
+    app.UnattendedForms = {{QStringLiteral("/SILENT")}};
     return app;
 }
 

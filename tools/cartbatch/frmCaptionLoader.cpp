@@ -46,6 +46,9 @@ tyApplicationInfo BankCaptionLoaderApplication() {
         QStringLiteral("/AUTORUN                   import at start-up without showing the window, then end"),
         QStringLiteral("/SILENT                    no completion message in the automatic run"),
     };
+    app.Switches = {{QStringLiteral("/START"), tyToolSwitch::Value}, {QStringLiteral("/END"), tyToolSwitch::Value}, {QStringLiteral("/FILE"), tyToolSwitch::Value}, {QStringLiteral("/SEPARATOR"), tyToolSwitch::Value}, {QStringLiteral("/TIMINGS"), tyToolSwitch::Flag}, {QStringLiteral("/CARTCHUNK"), tyToolSwitch::Flag}, {QStringLiteral("/AUTORUN"), tyToolSwitch::Flag}, {QStringLiteral("/SILENT"), tyToolSwitch::Flag}};
+    app.SwitchNeeds = {{QStringLiteral("/AUTORUN"), QStringLiteral("/FILE")}};
+    app.UnattendedForms = {{QStringLiteral("/AUTORUN")}};
     return app;
 }
 

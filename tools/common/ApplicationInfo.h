@@ -4,8 +4,19 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace orvale {
+
+// One switch of a tool's command line, with its slash ("/SILENT").  A flag
+// stands alone, a value switch needs "=" and a value, an optional one takes
+// either form.
+struct tyToolSwitch {
+    enum enKind { Flag, Value, FlagOrValue };
+    QString Name;
+    enKind Kind = Flag;
+};
 
 struct tyApplicationInfo {
     QString Title;          // message-box title
@@ -28,6 +39,17 @@ struct tyApplicationInfo {
     // False for a tool without windows of its own: without a display it runs
     // on a core application, without the widget platform and its fonts.
     bool HasWindows = false;
+    // The tool's own switches.  Any other switch is refused before the tool
+    // starts (exit status 2); "/Profile", "/DEBUG" and "/PLAYERS" belong to
+    // every tool.
+    std::vector<tyToolSwitch> Switches;
+    // Pairs of switches of which the first is refused without the second
+    // ({"/SILENT", "/FILES"}: an unattended run needs its files).
+    std::vector<std::pair<QString, QString>> SwitchNeeds;
+    // The command lines that run the tool unattended: each entry lists the
+    // switches that must all be there ({"/AUTO", "/QUIT"}).  Such a run never
+    // waits on a box or a question, display or not.
+    std::vector<QStringList> UnattendedForms;
 };
 
 } // namespace orvale

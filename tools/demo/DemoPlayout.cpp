@@ -50,6 +50,7 @@ tyApplicationInfo DemoPlayoutApplication() {
     // It sounds through the audio backend the profile or ORVALE_AUDIO_BACKEND
     // names; the start-up itself needs no sound devices.
     app.UsesSoundDevices = false;
+    app.Switches = {{QStringLiteral("/CARTS"), tyToolSwitch::Value}};
     return app;
 }
 

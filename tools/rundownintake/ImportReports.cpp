@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "tools/common/frame/ToolOutcome.h"
 #include <QDateTime>
 #include <QFile>
 
@@ -12,16 +13,27 @@ cImportReports::cImportReports(const QString& programFolder)
     : error_(platform::paths::Join(programFolder, QStringLiteral("ERROR.LOG"))),
       history_(platform::paths::Join(programFolder, QStringLiteral("history.log"))) {}
 
-bool cImportReports::appendLine(const QString& path, const QString& text) {
+bool cImportReports::appendLine(const QString& path, const QString& text, QString* reason) {
     QFile file(platform::paths::ToNative(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
     const QByteArray line = platform::codepage::ToAnsi(text) + "\r\n";
-    return file.write(line) == line.size();
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(line) == line.size() && file.flush())
+        return true;
+    if (reason) *reason = file.errorString();
+    return false;
 }
 
-void cImportReports::Prepare() {
-    if (helpers::Files().FileLength(error_) >= 0 && !platform::fs::RemoveFile(error_))
+void cImportReports::Prepare(bool continues) {
+    lines_ = false;
+    unwritable_ = false;
+    if (!continues && helpers::Files().FileLength(error_) >= 0 && !platform::fs::RemoveFile(error_)) {
         AddHistory(QStringLiteral("Couldn't delete old Error Log"));
+        // The old report must never read as this run's.
+        QFile old(platform::paths::ToNative(error_));
+        if (!old.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            ReportNotDone(platform::paths::ToNative(error_),
+                          QStringLiteral("the problem report of an earlier run could not be removed or emptied: ") +
+                              old.errorString());
+    }
     if (helpers::Files().FileLength(history_) >= kHistoryLimit && !platform::fs::RemoveFile(history_))
         AddHistory(QStringLiteral("Couldn't delete Log File"));
 }
@@ -30,8 +42,29 @@ bool cImportReports::AddHistory(const QString& text) const {
     return appendLine(history_, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss ")) + text);
 }
 
-bool cImportReports::AddError(const QString& text) const { return appendLine(error_, text); }
+bool cImportReports::addReportLine(const QString& text) const {
+    lines_ = true;
+    QString reason;
+    if (appendLine(error_, text, &reason)) return true;
+    if (!unwritable_) {
+        unwritable_ = true;
+        ReportNotDone(platform::paths::ToNative(error_), QStringLiteral("the problem report could not be written: ") + reason);
+    }
+    return false;
+}
 
-bool cImportReports::HasErrors() const { return helpers::Files().FileLength(error_) > 0; }
+bool cImportReports::AddError(const QString& text) const {
+    ReportNotDone(QString(), text);
+    return addReportLine(text);
+}
+
+bool cImportReports::AddWarning(const QString& text) const {
+    ToolStderr(text);
+    return addReportLine(text);
+}
+
+bool cImportReports::HasErrors() const {
+    return helpers::Files().FileLength(error_) > 0 || (lines_ && unwritable_);
+}
 
 } // namespace orvale::rundownintake

@@ -22,9 +22,12 @@ tyApplicationInfo RundownIntakeApplication() {
         QStringLiteral("/DATABASE=<file>  the station database file in the profile's scheduled logs folder"),
         QStringLiteral("/AUTO             imports music and then adverts over the proposed range at start-up"),
         QStringLiteral("/QUIT             with /AUTO: ends the program afterwards; such a run shows no message and"),
-        QStringLiteral("                  leaves its problems in ERROR.LOG (exit status 2 when an import failed)"),
+        QStringLiteral("                  leaves its problems in ERROR.LOG and on stderr (exit status 1 when one"),
+        QStringLiteral("                  was met or an import failed)"),
     };
     app.HasWindows = true;
+    app.Switches = {{QStringLiteral("/DATABASE"), tyToolSwitch::Value}, {QStringLiteral("/AUTO"), tyToolSwitch::Flag}, {QStringLiteral("/QUIT"), tyToolSwitch::Flag}, {QStringLiteral("/SILENT"), tyToolSwitch::Flag}};
+    app.UnattendedForms = {{QStringLiteral("/AUTO"), QStringLiteral("/QUIT")}, {QStringLiteral("/SILENT")}};
     return app;
 }
 
@@ -37,7 +40,7 @@ int RundownIntakeMain() {
     case frmLogImport::enStartup::Finished:
         window.Shutdown();
         if (window.ImportRefused()) return 1;
-        return window.UnattendedSucceeded() ? 0 : 2;
+        return window.UnattendedSucceeded() ? 0 : 1;
     case frmLogImport::enStartup::Running:
         break;
     }

@@ -108,7 +108,7 @@ bool cAdvertRundownIntake::ImportLogFiles(tySerialDate& sdStart, tySerialDate& s
     const bool silent = database_ && database_->SilentMode();
     cImportReports reports(ReportFolder());
     cRunProgress progress(progress_);
-    reports.Prepare();
+    reports.Prepare(continuesReport_);
     reports.AddHistory(QStringLiteral("Begin Advert Pusg, ") + MomentText(sdStart) + QStringLiteral(" to ") +
                        MomentText(sdEnd));
     reports.AddHistory(QStringLiteral("Pushing Adverts into Station Database ") +
@@ -278,7 +278,7 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
             const auto timed = db.GetLogItem(hourReference, false);
             if (!timed) return false;
             if (threshold > 0 && timed->EstimatedLength < float(threshold)) {
-                reports.AddError(at + QStringLiteral(" - this hour is only ") +
+                reports.AddWarning(at + QStringLiteral(" - this hour is only ") +
                                  helpers::DateTime().FormatSeconds(timed->EstimatedLength, helpers::fsTimeOfDay) +
                                  QStringLiteral(" minutes long, so may underrun"));
                 progress->IncrementReportCount(2);

@@ -11,6 +11,7 @@
 #include "engine/stationdb/cStationDatabaseSettings.h"
 #include "tools/common/forms/frmAbout.h"
 #include "tools/common/forms/frmLogImportProgress.h"
+#include "tools/common/frame/ToolOutcome.h"
 #include "tools/rundownintake/ImportReports.h"
 #include "tools/rundownintake/IntakeRun.h"
 #include "tools/rundownintake/cRundownIntakes.h"
@@ -123,6 +124,8 @@ bool cMusicRundownIntake::SendMusicLogs(const tySerialDate& start, const tySeria
             TellUser(QStringLiteral("The log file : ") + fileName + QStringLiteral(" for ") + LongDayText(day) +
                          QStringLiteral(" could not be found."),
                      silent);
+            ReportNotDone(fileName, QStringLiteral("the music log for ") + LongDayText(day) +
+                                        QStringLiteral(" could not be found or is empty"));
             continue;
         }
         progress->SetCurrentProcess(QStringLiteral("Opening Log for ") +
@@ -132,6 +135,8 @@ bool cMusicRundownIntake::SendMusicLogs(const tySerialDate& start, const tySeria
         tySerialDate lastHeader{0, 0.0f};
         QString clockName;
         tyMusicHourState state;
+        bool dayRead = false;   // an hour of the day was found in the file, or was in the log already
+        QStringList unread;     // the hours of the range the file does not hold
 
         for (int hour = firstHour; hour <= lastHour; ++hour) {
             progress->SetOverallProcessValue(static_cast<int>(
@@ -143,6 +148,7 @@ bool cMusicRundownIntake::SendMusicLogs(const tySerialDate& start, const tySeria
             const QString hourText = MomentText(moment);
             hourList.Clear();
             if (HourInLog(moment)) {
+                dayRead = true;
                 reports.AddError(hourText + QStringLiteral(" - was already in the Station Database Log so was not re-sent"));
                 continue;
             }
@@ -158,7 +164,11 @@ bool cMusicRundownIntake::SendMusicLogs(const tySerialDate& start, const tySeria
             }
             progress->SetCurrentProcess(QStringLiteral("Importing into ") +
                                         helpers::DateTime().FormatSeconds(hour * 3600.0, helpers::fsTimeOfDay));
-            if (!helpers::DateTime().SameSerialDate(lastHeader, moment)) continue;
+            if (!helpers::DateTime().SameSerialDate(lastHeader, moment)) {
+                unread << QStringLiteral("%1:00").arg(hour, 2, 10, QLatin1Char('0'));
+                continue;
+            }
+            dayRead = true;
 
             progress->SetCurrentTask(QStringLiteral("Adding Hour Start"));
             auto hourStart = std::make_shared<cLogItem>();
@@ -207,6 +217,12 @@ bool cMusicRundownIntake::SendMusicLogs(const tySerialDate& start, const tySeria
                                                                         : QStringLiteral(": ") + database_->LastLogRefusal()));
         }
         progress->SetCurrentTask(QStringLiteral(" Closing Log File"));
+        if (!dayRead)
+            ReportNotDone(fileName, QStringLiteral("no hour of ") + LongDayText(day) +
+                                        QStringLiteral(" could be read from the music log"));
+        else if (!unread.isEmpty())
+            ReportNotDone(fileName, QStringLiteral("these hours of ") + LongDayText(day) +
+                                        QStringLiteral(" are not in the music log: ") + unread.join(QStringLiteral(", ")));
     }
 
     progress.Completed(QStringLiteral(" Completed Pushing Music Logs"));
@@ -265,7 +281,7 @@ bool cMusicRundownIntake::CheckHourLength(const tySerialDate& hour, cLogItems* l
     const auto settings = database_->Settings();
     const int32_t threshold = settings ? settings->ReportLogUnderrunningThreshold : 0;
     if (threshold > 0 && written->EstimatedLength < float(threshold)) {
-        reports.AddError(MomentText(hour) + QStringLiteral(" - this hour is only ") +
+        reports.AddWarning(MomentText(hour) + QStringLiteral(" - this hour is only ") +
                          helpers::DateTime().FormatSeconds(written->EstimatedLength, helpers::fsTimeOfDay) +
                          QStringLiteral(" minutes long, so may underrun"));
         progress->IncrementReportCount(2);

@@ -3,6 +3,7 @@
 #include "engine/stationdb/cStationDatabaseSettings.h"
 #include "components/helpers/FileHelper.h"
 #include "platform/UiService.h"
+#include "tools/common/frame/ToolOutcome.h"
 #include "tools/common/forms/frmLogImportProgress.h"
 #include "tools/rundownintake/AdvertLog_FN.h"
 #include "tools/rundownintake/LogSpans.h"
@@ -16,10 +17,12 @@ namespace {
 // wrong (information icon).
 bool LogFolderReady(const QString& folder, const QString& notSet, const QString& name) {
     if (folder.isEmpty()) {
+        ReportNotDone(name, notSet);
         platform::Ui().MsgBox(notSet, platform::mb::Information);
         return false;
     }
     if (!helpers::Files().FolderExists(folder)) {
+        ReportNotDone(folder, QStringLiteral("the '") + name + QStringLiteral("' set in Station Database Settings cannot be found"));
         platform::Ui().MsgBox(QStringLiteral("The '") + name +
                                   QStringLiteral("' you have entered in Station Database Settings cannot be found ('") +
                                   folder + QStringLiteral("')"),

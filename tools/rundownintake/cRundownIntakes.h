@@ -71,6 +71,9 @@ public:
     bool ImportLogFiles(tySerialDate& sdStart, tySerialDate& sdEnd) override;
     int32_t HoursWritten() const override { return hoursWritten_; }
     rundownintake::tyLogFileNaming Naming() const;
+    // The next import adds its problems to the error report of the import
+    // before it instead of starting the report afresh.
+    void SetContinuesReport(bool continues) { continuesReport_ = continues; }
     void SetReportFolder(const QString& folder) { reportFolder_ = folder; }
     QString ReportFolder() const;
 
@@ -80,6 +83,7 @@ private:
 
     std::shared_ptr<cStationDatabase> database_;
     QPointer<frmLogImportProgress> progress_;
+    bool continuesReport_ = false;
     QString reportFolder_;
     int32_t hoursWritten_ = 0;
 };

@@ -18,6 +18,7 @@
 #include "tools/common/forms/frmPrintPreview.h"
 #include "tools/common/frame/ToolFrame.h"
 #include "tools/common/frame/LogImportHold.h"
+#include "tools/common/frame/ToolOutcome.h"
 #include "tools/common/frame/ToolRights.h"
 #include "tools/common/frame/frmSplash.h"
 #include "tools/rundownintake/IntakeRun.h"
@@ -309,6 +310,7 @@ frmLogImport::enStartup frmLogImport::Startup() {
         name = engine->ChooseDatabase(folder, kStationDatabaseType, rights.AdministerSettingsAndDatabases, this, nullptr);
     }
     if (name.isEmpty()) {
+        ReportNotDone(QStringLiteral("the station database"), QStringLiteral("none was named with /DATABASE or chosen"));
         if (!rights.AdministerSettingsAndDatabases)
             tell(QStringLiteral("Your System Administrator must create a Station Database before you can use this Tool"),
                  platform::mb::Exclamation);
@@ -320,7 +322,12 @@ frmLogImport::enStartup frmLogImport::Startup() {
     database->SetPlayoutSysAudio(Tool().ToolPlaySysAudio);
     database->SetAudioSettings(Tool().ToolAudioSettings);
     database->SetSilentMode(unattended_);
-    if (database->OpenStationDatabase(folder + QStringLiteral("\\") + name, QString()) != 0) return enStartup::Failed;
+    if (database->OpenStationDatabase(folder + QStringLiteral("\\") + name, QString()) != 0) {
+        const QString path = folder + QStringLiteral("\\") + name;
+        ReportNotDone(path, helpers::Files().FileExists(path) ? QStringLiteral("the station database could not be opened")
+                                                              : QStringLiteral("the station database does not exist"));
+        return enStartup::Failed;
+    }
     ToolStationDatabase() = database;
     createImporters();
     setWindowTitle(kCaption + QStringLiteral(" - ") + database->Description());
@@ -529,8 +536,12 @@ void frmLogImport::ImportClicked(int16_t Index) {
         // The adverts go into every hour since the last one that has them,
         // whether or not the music import wrote a new hour: a run cut short
         // leaves hours of music without their adverts, which this run mends.
+        // One report for the whole run: the music problems stay in it.
         tySerialDate start2 = advertCatchUpStart(start), end2 = end;
+        auto* advertIntake = dynamic_cast<cAdvertRundownIntake*>(AdvertIntake_.get());
+        if (advertIntake) advertIntake->SetContinuesReport(true);
         const bool adverts = ImportLogs(2, start2, end2);
+        if (advertIntake) advertIntake->SetContinuesReport(false);
         ok = adverts && (music || (AdvertIntake_ && AdvertIntake_->HoursWritten() > 0));
     } else {
         ok = ImportLogs(Index, start, end);

@@ -33,6 +33,8 @@ tyApplicationInfo RundownOutputApplication() {
         QStringLiteral("/silent                    shows no messages of the export or import and never waits"),
     };
     app.HasWindows = true;
+    app.Switches = {{QStringLiteral("/user"), tyToolSwitch::Value}, {QStringLiteral("/DATABASE"), tyToolSwitch::Value}, {QStringLiteral("/start"), tyToolSwitch::Value}, {QStringLiteral("/end"), tyToolSwitch::Value}, {QStringLiteral("/export"), tyToolSwitch::Value}, {QStringLiteral("/import"), tyToolSwitch::Value}, {QStringLiteral("/overwrite"), tyToolSwitch::Flag}, {QStringLiteral("/clearplays"), tyToolSwitch::Flag}, {QStringLiteral("/silent"), tyToolSwitch::Flag}};
+    app.UnattendedForms = {{QStringLiteral("/export")}, {QStringLiteral("/import")}};
     return app;
 }
 
@@ -49,7 +51,7 @@ int RundownOutputMain() {
             QObject::connect(qApp, &QApplication::lastWindowClosed, &loop, &QEventLoop::quit);
             loop.exec();
         }
-        status = loaded && !window.ImportRefused() ? 0 : 1;
+        status = window.ImportRefused() ? 1 : window.ExitStatus();
         window.Unload();
     }
     return status;

@@ -20,6 +20,10 @@ namespace orvale::XML {
 // the record is not normalised (seconds may be negative or a day or more).
 tySerialDate ParseDateExpression(const QString& text);
 
+// True when every part of the text is one of the four forms above: a text a
+// user mistyped ("/start=garbage") must be refused, not read as "now".
+bool IsDateExpression(const QString& text);
+
 // The same, from a given present moment instead of the clock.
 tySerialDate ParseDateExpressionAt(const QString& text, const tySerialDate& now);
 

@@ -70,6 +70,16 @@ void applyPart(const QString& rawPart, tySerialDate& record) {
 
 } // namespace
 
+bool IsDateExpression(const QString& text) {
+    static const QRegularExpression form(QStringLiteral(
+        "^(nowday\\s*([+-]?\\s*[0-9]+(\\.[0-9]*)?)?|nowhour\\s*([+-]?\\s*[0-9]+(\\.[0-9]*)?)?|"
+        "[0-9]{4}-[0-9]{2}-[0-9]{2}|[0-9]{2}:[0-9]{2}(:[0-9]{2})?)$"));
+    if (text.trimmed().isEmpty()) return false;
+    for (const QString& part : text.split(QChar(u'T')))
+        if (!form.match(part.trimmed().toLower()).hasMatch()) return false;
+    return true;
+}
+
 tySerialDate ParseDateExpressionAt(const QString& text, const tySerialDate& now) {
     tySerialDate record = now;
     if (text.isEmpty()) return record;

@@ -16,6 +16,7 @@
 #include "tools/common/forms/frmAbout.h"
 #include "tools/common/forms/frmPrintPreview.h"
 #include "tools/common/frame/ToolFrame.h"
+#include "tools/common/frame/ToolOutcome.h"
 #include "tools/rundownoutput/frmLogHistory.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -331,6 +332,7 @@ void frmLogExport::ActionClick(int16_t Index) {
 }
 
 void frmLogExport::RunAction(int16_t Index) {
+    actionDone_ = false;
     auto warn = [](const char* text) {
         platform::Ui().MsgBox(QLatin1String(text), platform::mb::Exclamation | platform::mb::OKOnly,
                               ToolApplication().Title);
@@ -338,14 +340,24 @@ void frmLogExport::RunAction(int16_t Index) {
     const auto& files = helpers::Files();
     if (Index == 1) {
         const QString path = uExportBrowse->FilePath();
-        if (path.isEmpty()) return warn("You must specify a log file to export to!");
-        if (!files.FolderExists(files.FolderPart(path))) return warn("The specified file's folder does not exist!");
-        ExportLog(path, dtExportRange->GetStartDate(), dtExportRange->GetEndDate(), SilentRun);
+        if (path.isEmpty()) {
+            ReportNotDone(QStringLiteral("the export"), QStringLiteral("no file to export to was given"));
+            return warn("You must specify a log file to export to!");
+        }
+        if (!files.FolderExists(files.FolderPart(path))) {
+            ReportNotDone(path, QStringLiteral("not exported: its folder does not exist"));
+            return warn("The specified file's folder does not exist!");
+        }
+        actionDone_ = ExportLog(path, dtExportRange->GetStartDate(), dtExportRange->GetEndDate(), SilentRun);
         StoreFolder(true, path);
     } else if (Index == 2) {
         const QString path = uImportFileBrowse->FilePath();
-        if (!files.FileExists(path)) return warn("You must specify an existing log file to import!");
-        ImportLog(path, dtImport->GetDate(), SilentRun, OverwriteHours);
+        if (!files.FileExists(path)) {
+            ReportNotDone(path.isEmpty() ? QStringLiteral("the import") : path,
+                          QStringLiteral("not imported: the file does not exist"));
+            return warn("You must specify an existing log file to import!");
+        }
+        actionDone_ = ImportLog(path, dtImport->GetDate(), SilentRun, OverwriteHours);
         StoreFolder(false, path);
     }
 }

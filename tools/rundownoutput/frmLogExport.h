@@ -50,6 +50,10 @@ public:
     // True when an import did not start because another import of the
     // station database was running (or its lock file could not be made).
     bool ImportRefused() const { return importRefused_; }
+    // The program's exit status after Load: 0 when the command-line export or
+    // import was done (or the window is to be shown), 1 when something asked
+    // was not done, 2 for a command line that was refused.
+    int ExitStatus() const { return exitStatus_; }
     bool Running() const { return running_; }
     // The shut-down (Form_Unload): the program's other windows, the station
     // database, the tool frame.  Runs once.
@@ -67,8 +71,10 @@ public:
     std::unique_ptr<cLogItems> GetHourItems(int32_t Day, int16_t Hour, QString* Problem = nullptr);
     std::unique_ptr<cLogItems> GetHourItemsSD(const tySerialDate& sdHour);
 
-    void ExportLog(const QString& FileName, tySerialDate sdStart, tySerialDate sdEnd, bool Silent);
-    void ImportLog(const QString& FileName, tySerialDate sdStart, bool Silent, bool Overwrite);
+    // True when the whole range was written / the whole file imported; each
+    // failure is also named on stderr with the file and the reason.
+    bool ExportLog(const QString& FileName, tySerialDate sdStart, tySerialDate sdEnd, bool Silent);
+    bool ImportLog(const QString& FileName, tySerialDate sdStart, bool Silent, bool Overwrite);
 
     // The action buttons (1 export, 2 import) and the tab strip.
     void ActionClick(int16_t Index);
@@ -118,7 +124,7 @@ private:
     void StoreFolder(bool exportBox, const QString& path);
     bool LoginCommandLineUser(const QString& userName);
     bool OpenDatabase();
-    void ApplySwitches();
+    bool ApplySwitches();
     std::unique_ptr<frmLogImportProgress> NewProgress(bool owned);
     int px(int twips) const;
 
@@ -127,6 +133,8 @@ private:
     bool running_ = false;
     bool unattended_ = false;
     bool importRefused_ = false;
+    bool actionDone_ = false;
+    int exitStatus_ = 1;
     bool unloaded_ = false;
     QPointer<frmLogHistory> history_;
 };

@@ -1,6 +1,7 @@
 // The log export window's start-up: the command-line user and the rights,
 // the station database, the summary, the switches, and the unattended run.
 #include "components/directory/DirectoryObject.h"
+#include "components/helpers/DateTimeHelper.h"
 #include "components/helpers/FileHelper.h"
 #include "engine/controls/uDateRange.h"
 #include "engine/controls/uTabStrip3.h"
@@ -11,12 +12,14 @@
 #include "tools/common/controls/uDatePicker.h"
 #include "tools/common/controls/uFilePathBrowse.h"
 #include "tools/common/frame/ToolFrame.h"
+#include "tools/common/frame/ToolOutcome.h"
 #include "tools/common/frame/ToolRights.h"
 #include "tools/common/frame/frmSplash.h"
 #include "tools/rundownoutput/XML.h"
 #include "tools/rundownoutput/frmLogExport.h"
 #include <QAction>
 #include <QMenu>
+#include <unistd.h>
 
 namespace orvale {
 
@@ -43,13 +46,18 @@ bool hasSwitch(const QString& name) {
 bool frmLogExport::LoginCommandLineUser(const QString& userName) {
     const auto& directory = Tool().ToolDirectory;
     if (!directory || !directory->FindUser(userName)) {
+        ReportNotDone(QStringLiteral("/user=") + userName, QStringLiteral("no such user in the station directory"));
         warn(QStringLiteral("Invalid User specified on the command line!"));
         return false;
     }
-    // Another user's rights are never taken without that user's password;
-    // an unattended run cannot be asked for one.
-    const bool mayAsk = !ToolHasFlag(QStringLiteral("/silent"));
+    // Another user's rights are never taken without that user's password.
+    // A silent run asks nobody, but a password piped to its standard input
+    // is read.
+    const bool mayAsk = !ToolHasFlag(QStringLiteral("/silent")) || ::isatty(STDIN_FILENO) != 1;
     if (directory->LoginNamed(kApplicationCode, kApplicationName, userName, mayAsk) != 0) {
+        ReportNotDone(QStringLiteral("/user=") + userName,
+                      QStringLiteral("could not be logged in: no password or a wrong one (a command-line run reads it "
+                                     "from standard input)"));
         warn(QStringLiteral("The user specified on the command line could not be logged in!"));
         return false;
     }
@@ -69,7 +77,10 @@ bool frmLogExport::OpenDatabase() {
         splashLine(QStringLiteral("Choosing Station Database..."));
         name = Tool().ToolEngine->ChooseDatabase(folder, kStationDatabaseType, rights.AdministerSettingsAndDatabases, this);
     }
-    if (name.isEmpty()) return false;
+    if (name.isEmpty()) {
+        ReportNotDone(QStringLiteral("the station database"), QStringLiteral("none was named with /DATABASE or chosen"));
+        return false;
+    }
 
     splashLine(QStringLiteral("Opening Station Database..."));
     auto database = std::make_shared<cStationDatabase>();
@@ -79,13 +90,32 @@ bool frmLogExport::OpenDatabase() {
     // an unattended silent run must never stop for the database's own messages
     database->SetSilentMode(ToolHasFlag(QStringLiteral("/silent")));
     ToolStationDatabase() = database;
-    if (database->OpenStationDatabase(folder + QLatin1Char('\\') + name, QString()) != 0) return false;
+    if (database->OpenStationDatabase(folder + QLatin1Char('\\') + name, QString()) != 0) {
+        ReportNotDone(folder + QLatin1Char('\\') + name, QStringLiteral("the station database could not be opened"));
+        return false;
+    }
     setWindowTitle(windowTitle() + QStringLiteral(" - ") + database->Description());
     return true;
 }
 
-void frmLogExport::ApplySwitches() {
+bool frmLogExport::ApplySwitches() {
     const QString start = ToolSwitchValue(QStringLiteral("/start"));
+    const QString end = ToolSwitchValue(QStringLiteral("/end"));
+    // A date that does not read, or a range that runs backwards, would export
+    // something nobody asked for: the command line is refused instead.
+    for (const auto& [name, value] : {std::pair{QStringLiteral("/start"), start}, std::pair{QStringLiteral("/end"), end}})
+        if (hasSwitch(name) && !XML::IsDateExpression(value)) {
+            exitStatus_ = RefuseCommandLine(QStringLiteral("\"%1=%2\" is not a date: \"nowday+1\", \"nowhour-2\", "
+                                                           "\"2026-12-21\", \"14:00:00\" or a date T a time")
+                                                .arg(name, value));
+            return false;
+        }
+    if (hasSwitch(QStringLiteral("/start")) && hasSwitch(QStringLiteral("/end")) &&
+        helpers::DateTime().IsEarlier(XML::ParseDateExpression(end), XML::ParseDateExpression(start))) {
+        exitStatus_ = RefuseCommandLine(
+            QStringLiteral("\"/start=%1\" is after \"/end=%2\": the range must not run backwards").arg(start, end));
+        return false;
+    }
     if (hasSwitch(QStringLiteral("/start"))) {
         tySerialDate first = XML::ParseDateExpression(start);
         dtExportRange->SetStartDate(first);
@@ -101,6 +131,7 @@ void frmLogExport::ApplySwitches() {
     OverwriteHours = ToolHasFlag(QStringLiteral("/overwrite"));
     SilentRun = ToolHasFlag(QStringLiteral("/silent"));
     ClearPlays = ToolHasFlag(QStringLiteral("/clearplays"));
+    return true;
 }
 
 void frmLogExport::SetDateLimits() {
@@ -114,6 +145,7 @@ void frmLogExport::SetDateLimits() {
 }
 
 bool frmLogExport::Load() {
+    exitStatus_ = 1;
     const QString userName = ToolSwitchValue(QStringLiteral("/user"));
     if (!InitialiseTool(userName.isEmpty() ? 2 : 1, true, QString())) return false;
     if (!userName.isEmpty() && !LoginCommandLineUser(userName)) return false;
@@ -133,7 +165,7 @@ bool frmLogExport::Load() {
     splashLine(QStringLiteral("Reading Last Scheduled Information..."));
     SetDateLimits();
     ReadLogDetails();
-    ApplySwitches();
+    if (!ApplySwitches()) return false;
 
     tabStrip->SetTabCaption(1, QStringLiteral("Export"));
     tabStrip->SetTabCaption(2, QStringLiteral("Import"));
@@ -150,7 +182,10 @@ bool frmLogExport::Load() {
         if (SilentRun && dynamic_cast<platform::QtUi*>(&platform::Ui()))
             platform::SetUi(std::make_shared<platform::ConsoleUi>());
         ActionClick(runExport ? 1 : 2);
+        exitStatus_ = actionDone_ ? 0 : 1;
+        return true;
     }
+    exitStatus_ = 0;
     return true;
 }
 

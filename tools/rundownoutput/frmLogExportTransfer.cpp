@@ -21,6 +21,7 @@
 #include "tools/common/forms/frmLogImportProgress.h"
 #include "tools/common/frame/LogImportHold.h"
 #include "tools/common/frame/ToolFrame.h"
+#include "tools/common/frame/ToolOutcome.h"
 #include "tools/rundownoutput/LogTransfer.h"
 #include "tools/rundownoutput/XML.h"
 #include "tools/rundownoutput/frmLogExport.h"
@@ -51,19 +52,22 @@ struct tyKeptHour {
 
 } // namespace
 
-void frmLogExport::ExportLog(const QString& FileName, tySerialDate sdStart, tySerialDate sdEnd, bool Silent) {
+bool frmLogExport::ExportLog(const QString& FileName, tySerialDate sdStart, tySerialDate sdEnd, bool Silent) {
     const std::shared_ptr<cStationDatabase> database = ToolStationDatabase();
     if (!database || !database->dbDatabase()) {
+        ReportNotDone(FileName, QStringLiteral("not exported: no station log is open"));
         if (!Silent) tell(QStringLiteral("No Station Log is open!"), platform::mb::Exclamation);
-        return;
+        return false;
     }
     if (FileName.isEmpty()) {
+        ReportNotDone(QStringLiteral("the export"), QStringLiteral("no file to export to was given"));
         tell(QStringLiteral("You must specify a log file to export to!"), platform::mb::Exclamation);
-        return;
+        return false;
     }
     if (helpers::DateTime().IsEarlier(sdEnd, sdStart)) {
+        ReportNotDone(FileName, QStringLiteral("not exported: the start of the range is after its end"));
         if (!Silent) tell(QStringLiteral("The Start date/time must be before the End date/time!"), platform::mb::Exclamation);
-        return;
+        return false;
     }
     if (helpers::DateTime().IsEarlier(sdStart, FirstLogHour)) sdStart = FirstLogHour;
     if (helpers::DateTime().IsLater(sdEnd, LastLogHourEnd)) sdEnd = LastLogHourEnd;
@@ -79,9 +83,10 @@ void frmLogExport::ExportLog(const QString& FileName, tySerialDate sdStart, tySe
     platform::fs::FileReplacer file;
     if (!xml && !file.Open(FileName)) {
         progress->close();
+        ReportNotDone(FileName, QStringLiteral("not exported: ") + file.ErrorText());
         ShowProblem(QStringLiteral("opening '") + FileName + QStringLiteral("' to export the Log Items to"),
                     file.ErrorText(), Silent);
-        return;
+        return false;
     }
 
     std::vector<std::shared_ptr<cLogItem>> entries;   // the document's entries
@@ -113,8 +118,9 @@ void frmLogExport::ExportLog(const QString& FileName, tySerialDate sdStart, tySe
 
     if (!unreadable.isEmpty()) {
         progress->close();
+        ReportNotDone(FileName, QStringLiteral("not exported: ") + unreadable);
         ShowProblem(unreadable, QString(), Silent);
-        return;
+        return false;
     }
     bool saved = false;
     QString problem;
@@ -132,10 +138,15 @@ void frmLogExport::ExportLog(const QString& FileName, tySerialDate sdStart, tySe
     progress->SetOverallProcessValue(100);
     progress->close();
     if (!saved) {
+        ReportNotDone(FileName, QStringLiteral("not exported: ") +
+                                    (xml ? QStringLiteral("the log XML file could not be written") : file.ErrorText()));
         ShowProblem(problem, xml ? QString() : file.ErrorText(), Silent);
-        return;
+        return false;
     }
-    if (Silent) return;
+    if (failed != 0)
+        ReportNotDone(FileName, QStringLiteral("written, but %1 log entries could not be read or written and are "
+                                               "missing from it").arg(failed));
+    if (Silent) return failed == 0;
     if (failed == 0)
         tell(QStringLiteral("Log entries successfully exported to log file '") + uExportBrowse->FilePath() +
                  QStringLiteral("'."),
@@ -144,21 +155,25 @@ void frmLogExport::ExportLog(const QString& FileName, tySerialDate sdStart, tySe
         tell(QStringLiteral("The log file '") + uExportBrowse->FilePath() + QStringLiteral("' was written, but ") +
                  QString::number(failed) + QStringLiteral(" log entries could not be read or written and are missing from it!"),
              platform::mb::Exclamation);
+    return failed == 0;
 }
 
-void frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool Silent, bool Overwrite) {
+bool frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool Silent, bool Overwrite) {
     if (FileName.isEmpty()) {
+        ReportNotDone(QStringLiteral("the import"), QStringLiteral("no file to import from was given"));
         if (!Silent) tell(QStringLiteral("You must specify a log file to import from!"), platform::mb::Exclamation);
-        return;
+        return false;
     }
     if (!helpers::Files().FileExists(FileName)) {
+        ReportNotDone(FileName, QStringLiteral("not imported: the file does not exist"));
         if (!Silent) tell(QStringLiteral("The log file you specified does not exist!"), platform::mb::Exclamation);
-        return;
+        return false;
     }
     const std::shared_ptr<cStationDatabase> database = ToolStationDatabase();
     if (!database || !database->dbDatabase()) {
+        ReportNotDone(FileName, QStringLiteral("not imported: no station log is open"));
         if (!Silent) tell(QStringLiteral("No Station Log is open!"), platform::mb::Exclamation);
-        return;
+        return false;
     }
     // One log import at a time per station database (the log import tool
     // takes the same hold): a command-line import waits for another to end,
@@ -172,7 +187,7 @@ void frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
         importRefused_ = true;
         if (unattended_) std::fprintf(stderr, "%s\n", qPrintable(refusal));
         else tell(refusal, platform::mb::Exclamation);
-        return;
+        return false;
     }
 
     const std::unique_ptr<frmLogImportProgress> progress = NewProgress(true);
@@ -191,12 +206,15 @@ void frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
         [&](int value) { progress->SetCurrentProcessValue(value); });
     if (!readable) {
         progress->close();
+        ReportNotDone(FileName, QStringLiteral("not imported: the file could not be read"));
         ShowProblem(QStringLiteral("open the requested file"), QStringLiteral("The file could not be read"), Silent);
-        return;
+        return false;
     }
     auto finish = [&](const char* warning) {
+        ReportNotDone(FileName, QStringLiteral("not imported: ") + QLatin1String(warning));
         if (!Silent && warning) tell(QLatin1String(warning), platform::mb::Exclamation);
         progress->close();
+        return false;
     };
     if (entries.empty()) return finish("No Log Items were read from the file!");
     progress->SetReportDescription(1, QString::number(entries.size()) + QStringLiteral(" entries found in the log file"));
@@ -223,13 +241,17 @@ void frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
             return true;
         });
         if (!existing.isEmpty()) {
+            QString hoursText = existing;
+            hoursText.replace(QStringLiteral("\r\n"), QStringLiteral(",")).remove(QLatin1Char('\t'));
+            hoursText.chop(1);
+            ReportNotDone(FileName, QStringLiteral("not imported: these hours are already in the log: ") + hoursText);
             if (!Silent)
                 tell(QStringLiteral("The import has failed becuase some of the hours you wish to import already exist!  "
                                     "These hours are list below:\r\n\r\n") +
                          existing,
                      platform::mb::Exclamation);
             progress->close();
-            return;
+            return false;
         }
     }
 
@@ -319,7 +341,13 @@ void frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
     ReadLogDetails();
     progress->close();
 
-    if (Silent) return;
+    if (error)
+        ReportNotDone(FileName, restored ? QStringLiteral("not imported: an error occurred during the import and every "
+                                                          "change was rolled back")
+                                         : QStringLiteral("not imported: an error occurred during the import and not "
+                                                          "every change could be rolled back; check the hours of the "
+                                                          "import in the scheduled log"));
+    if (Silent) return !error;
     if (!error)
         tell(QStringLiteral("Log file '") + uImportFileBrowse->FilePath() + QStringLiteral("' has been imported successfully."),
              platform::mb::Information);
@@ -330,6 +358,7 @@ void frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
         tell(QStringLiteral("An error occurred during the import, and not all the changes that were made could be "
                             "rolled back!  Please check the hours of the import in the Scheduled Log."),
              platform::mb::Exclamation);
+    return !error;
 }
 
 } // namespace orvale

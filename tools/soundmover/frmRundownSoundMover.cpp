@@ -54,6 +54,7 @@ tyApplicationInfo RundownSoundMoverApplication() {
         QStringLiteral("The source and destination profiles and the hours to check are set in its settings dialog."),
     };
     app.HasWindows = true;
+    app.Switches = {{QStringLiteral("/DATABASE"), tyToolSwitch::Value}};
     return app;
 }
 

@@ -1,5 +1,6 @@
 // BankLoader3 run as a user runs it from a terminal.
 #include "cartbank/cHardDiskItem.h"
+#include "components/zip/ZipControl.h"
 #include "testsupport/RunProgram.h"
 #include "testsupport/TestRoot.h"
 #include "tools/bankloader/demo/DemoImportFiles.h"
@@ -32,9 +33,78 @@ TEST_F(BankLoaderProgram, ImportsFilesUnattended) {
     const ProgramRun run =
         RunProgram("BankLoader3", {"/FILES=c:\\in\\Song.mp3|c:\\in\\0042 Ident.wav", "/START=7", "/SILENT"});
     EXPECT_EQ(run.exitCode, 0) << run.err.data();
-    EXPECT_TRUE(run.out.endsWith("Importing 'c:\\in\\0042 Ident.wav'...OK\r\nFinished!\r\n")) << run.out.data();
+    EXPECT_TRUE(run.out.contains("c:\\in\\Song.mp3 -> cart 7: imported\r\n")) << run.out.data();
+    EXPECT_TRUE(run.out.endsWith("Importing 'c:\\in\\0042 Ident.wav' into cart 8...OK\r\n"
+                                 "c:\\in\\0042 Ident.wav -> cart 8: imported\r\nFinished!\r\n"))
+        << run.out.data();
     EXPECT_FALSE(ReadFile("d:\\Cartbank\\Carts0\\OVL00007.WAV").isEmpty());
     EXPECT_FALSE(ReadFile("d:\\Cartbank\\Carts0\\OVL00008.WAV").isEmpty());
+}
+
+// Each file of an unattended run ends with its outcome; a file that cannot be
+// imported is named on stderr with the reason and the files after it are
+// still tried.  Refused command lines end at once with status 2.
+TEST_F(BankLoaderProgram, EachCommandLineEndsWithItsTrueStatus) {
+    demo::tyImportStation station;
+    station.NumberCarts = 100;
+    ASSERT_TRUE(demo::MakeImportStation(station));
+    ASSERT_TRUE(demo::WriteToneWav("c:\\in\\a.wav", 1.0, 880));
+    ASSERT_TRUE(demo::WriteToneWav("c:\\in\\b.wav", 1.0, 660));
+    ASSERT_TRUE(demo::WriteToneWav("c:\\in\\c.wav", 1.0, 440));
+    ASSERT_TRUE(WriteFile("c:\\in\\x.flac", "fLaC not really"));
+    ASSERT_TRUE(WriteFile("c:\\in\\run.sh", "#!/bin/sh\nexit 0\n"));
+    {
+        // a transport file with the cart's record and no audio
+        ASSERT_TRUE(WriteFile("c:\\in\\OVL00005.LST", QByteArray(300, ' ')));
+        components::ZipControl zip;
+        zip.ZIPFile = "c:\\in\\silent.zip";
+        zip.ItemList = "\"c:\\in\\OVL00005.LST\"";
+        zip.Run(components::ZipControl::ActionAdd);
+        ASSERT_EQ(zip.ErrorCode, 0);
+    }
+    const struct {
+        QStringList arguments;
+        int status;
+        QStringList out;   // lines the results must hold
+        QStringList err;   // lines stderr must hold
+        QStringList carts = {};   // carts whose audio must be there afterwards
+    } cases[] = {
+        {{"/FILES=c:\\in\\a.wav|c:\\in\\missing.wav|c:\\in\\b.wav", "/START=10", "/SILENT"}, 1,
+         {"c:\\in\\a.wav -> cart 10: imported", "c:\\in\\b.wav -> cart 12: imported"},
+         {"BankLoader3: c:\\in\\missing.wav: not imported: the file does not exist"}, {"10", "12"}},
+        {{"/FILES=c:\\in", "/SILENT"}, 1, {}, {"BankLoader3: c:\\in: not imported: it is a folder, not a file"}},
+        {{"/FILES=c:\\in\\x.flac|c:\\in\\run.sh", "/SILENT"}, 1, {},
+         {"BankLoader3: c:\\in\\x.flac: not imported: not a kind of file that can be imported",
+          "BankLoader3: c:\\in\\run.sh: not imported: not a kind of file that can be imported"}},
+        {{"/FILES=c:\\in\\silent.zip", "/START=20", "/SILENT"}, 1, {},
+         {"BankLoader3: c:\\in\\silent.zip: not imported: The Transport File holds no audio for its cart (no OVL00005.WAV)"}},
+        // the numbering never starts over at the first cart
+        {{"/FILES=c:\\in\\a.wav|c:\\in\\b.wav|c:\\in\\c.wav", "/START=99", "/SILENT"}, 1,
+         {"c:\\in\\a.wav -> cart 99: imported", "c:\\in\\b.wav -> cart 100: imported"},
+         {"BankLoader3: c:\\in\\c.wav: not imported: no cart to go into"}, {"99", "100"}},
+        {{"/FILES=c:\\in\\a.wav", "/START=101", "/SILENT"}, 2, {},
+         {"BankLoader3: \"/START=101\" is not a cart number: cart numbers run from 1 to 100"}},
+        {{"/FILES=c:\\in\\a.wav", "/START=0", "/SILENT"}, 2, {},
+         {"BankLoader3: \"/START=0\" is not a cart number: cart numbers run from 1 to 100"}},
+        {{"/FILES=c:\\in\\a.wav", "/START=abc", "/SILENT"}, 2, {},
+         {"BankLoader3: \"/START=abc\" is not a cart number: cart numbers run from 1 to 100"}},
+        {{"/FILE=c:\\in\\a.wav", "/SILENT"}, 2, {}, {"BankLoader3: unknown switch \"/FILE=c:\\in\\a.wav\""}},
+        {{"/FILES=", "/SILENT"}, 2, {}, {"BankLoader3: the switch \"/FILES\" needs a value"}},
+        {{"/SILENT"}, 2, {}, {"BankLoader3: the switch \"/SILENT\" needs \"/FILES\" as well"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const ProgramRun run = RunProgram("BankLoader3", c.arguments);
+        EXPECT_EQ(run.exitCode, c.status) << run.err.data();
+        const QString out = QString::fromLocal8Bit(run.out), err = QString::fromLocal8Bit(run.err);
+        for (const QString& line : c.out) EXPECT_TRUE(out.contains(line)) << line.toStdString() << "\n" << run.out.data();
+        for (const QString& line : c.err) EXPECT_TRUE(err.contains(line)) << line.toStdString() << "\n" << run.err.data();
+        if (c.status == 2) EXPECT_TRUE(err.contains("\nUsage: BankLoader3 ")) << run.err.data();
+        for (const QString& cart : c.carts)
+            EXPECT_FALSE(ReadFile(QString("d:\\Cartbank\\Carts0\\OVL%1.WAV").arg(cart.toInt(), 5, 10, QChar('0'))).isEmpty())
+                << cart.toStdString();
+    }
+    EXPECT_TRUE(ReadFile("d:\\Cartbank\\Carts0\\OVL00001.WAV").isEmpty());   // nothing went to the first cart
 }
 
 TEST_F(BankLoaderProgram, AUserWhoMayNotAddCartsIsTurnedAway) {

@@ -76,7 +76,8 @@ TEST_F(EndToEnd, WavMp3AndTransportFileIntoTheCartbank) {
     }
     EXPECT_EQ(wizard.ctlWizard->CurrentPageNumber(), components::WizardManager::kFinishPage)
         << wizard.ResultsText().toStdString();
-    EXPECT_TRUE(wizard.ResultsText().endsWith("OK\r\nFinished!\r\n"));
+    EXPECT_TRUE(wizard.ResultsText().endsWith(": imported\r\nFinished!\r\n")) << wizard.ResultsText().toStdString();
+    EXPECT_FALSE(wizard.ResultsText().contains("not imported"));
 
     const auto ident = Cart("20");
     ASSERT_TRUE(ident);

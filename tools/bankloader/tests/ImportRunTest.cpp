@@ -44,7 +44,8 @@ TEST_F(ImportRun, AWaveFileInTheStoresFormatIsImportedWithoutACopy) {
     ASSERT_TRUE(Run());
     EXPECT_TRUE(copies.isEmpty());
     EXPECT_EQ(fake->calls, (QStringList{"import 10 e:\\In\\a.wav copy info=e:\\In\\a.wav", "save 10"}));
-    EXPECT_EQ(Lines(), (QStringList{"Importing 'e:\\In\\a.wav'...OK", "Finished!"}));
+    EXPECT_EQ(Lines(), (QStringList{"Importing 'e:\\In\\a.wav' into cart 10...OK", "e:\\In\\a.wav -> cart 10: imported",
+                                    "Finished!"}));
     EXPECT_EQ(Cart("10")->ItemTitle, "a");
     EXPECT_FALSE(wizard->lvwFiles->Checked(wizard->lvwFiles->Row(1)));
     EXPECT_EQ(wizard->prgOverall->value(), 100);
@@ -77,7 +78,8 @@ TEST_F(ImportRun, ATransportFileForcesTheConverterSoNothingIsLinked) {
     EXPECT_FALSE(wizard->chkFilesCreateLink->isChecked());
     EXPECT_EQ(fake->calls, (QStringList{"import 10 e:\\In\\a.wav copy info=e:\\In\\a.wav", "save 10",
                                         "transport 11 e:\\In\\pack.zip"}));
-    EXPECT_EQ(Lines()[1], "Unpacking Transport File 'e:\\In\\pack.zip'...OK");
+    EXPECT_EQ(Lines()[2], "Unpacking Transport File 'e:\\In\\pack.zip'...OK");
+    EXPECT_EQ(Lines()[3], "e:\\In\\pack.zip -> cart 11: imported");
 }
 
 // An MP3 file with the leave option is still converted into a WAV file in
@@ -89,11 +91,12 @@ TEST_F(ImportRun, AnMp3IsConvertedIntoATemporaryFileInTheCartsFolder) {
     ASSERT_TRUE(Run());
     EXPECT_EQ(copies, QStringList{"e:\\In\\song.mp3 -> d:\\Carts 2 44100 2"});
     const QStringList lines = Lines();
-    ASSERT_EQ(lines.size(), 4);
+    ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[0], "Normalising 'e:\\In\\song.mp3'...Processing 'song'...Finished");
     EXPECT_EQ(lines[1], "OK");
-    EXPECT_TRUE(lines[2].startsWith("Importing 'd:\\Carts\\")) << lines[2].toStdString();
-    EXPECT_TRUE(lines[2].endsWith(".WAV'...OK"));
+    // the results name the source and its cart, not the converted copy
+    EXPECT_EQ(lines[2], "Importing 'e:\\In\\song.mp3' into cart 10...OK");
+    EXPECT_EQ(lines[3], "e:\\In\\song.mp3 -> cart 10: imported");
     EXPECT_TRUE(fake->calls[0].endsWith("copy info=e:\\In\\song.mp3"));   // the source gives the titles
     // The converted copy is gone once the store has it.
     EXPECT_TRUE(QDir(NativePath("d:\\Carts")).entryList(QDir::Files).isEmpty());
@@ -123,22 +126,25 @@ TEST_F(ImportRun, WithNormalisingTheScanComesFirst) {
     EXPECT_EQ(lines[2], "OK");
 }
 
-TEST_F(ImportRun, AFormatThatCannotBeReadFailsAnMp3ButNotAWave) {
+TEST_F(ImportRun, AFormatThatCannotBeReadFailsAnMp3ButNotAWaveAndTheRunGoesOn) {
     Ready({"a.wav", "b.mp3", "c.wav"});
     EXPECT_FALSE(Run());
-    EXPECT_EQ(fake->calls, (QStringList{"import 10 e:\\In\\a.wav copy info=e:\\In\\a.wav", "save 10"}));
-    EXPECT_EQ(Lines()[1], "Couldn't import 'e:\\In\\b.mp3' because its audio format could not be read");
+    EXPECT_EQ(fake->calls, (QStringList{"import 10 e:\\In\\a.wav copy info=e:\\In\\a.wav", "save 10",
+                                        "import 12 e:\\In\\c.wav copy info=e:\\In\\c.wav", "save 12"}));
+    EXPECT_EQ(Lines()[2], "Couldn't import 'e:\\In\\b.mp3' because its audio format could not be read");
+    EXPECT_EQ(Lines()[3], "e:\\In\\b.mp3: not imported: its audio format could not be read");
     EXPECT_EQ(Ui().Prompts().back(), "Some files were not imported");
     EXPECT_TRUE(wizard->lvwFiles->Checked(wizard->lvwFiles->Row(2)));
-    EXPECT_TRUE(wizard->lvwFiles->Checked(wizard->lvwFiles->Row(3)));
+    EXPECT_FALSE(wizard->lvwFiles->Checked(wizard->lvwFiles->Row(3)));
 }
 
 TEST_F(ImportRun, ACartInUseIsPassedOverAndTheRunGoesOn) {
     formats[kIn + "a.wav"] = formats[kIn + "b.wav"] = kWav44();
     Ready({"a.wav", "b.wav"});
     fake->Add("10", 5, 5);
-    ASSERT_TRUE(Run());
+    EXPECT_FALSE(Run());
     EXPECT_EQ(Lines()[0], "Couldn't import 'e:\\In\\a.wav' into cart 10 because the cart is in use");
+    EXPECT_EQ(Lines()[1], "e:\\In\\a.wav: not imported: cart 10 is in use");
     EXPECT_TRUE(wizard->lvwFiles->Checked(wizard->lvwFiles->Row(1)));
     EXPECT_FALSE(wizard->lvwFiles->Checked(wizard->lvwFiles->Row(2)));
 }
@@ -155,8 +161,8 @@ TEST_F(ImportRun, EveryFailureIsReportedAsOne) {
          "Couldn't import e:\\In\\a.wav because no cart number"},
         {"no right", [](ImportRun& t) { t.wizard->lvwSummary->SetSubItem(t.wizard->lvwSummary->Row(1), "DEST", "501"); t.fake->HighestCart = 600; },
          "Couldn't import 'e:\\In\\a.wav' into cart 501 because you are not allowed to edit it"},
-        {"import", [](ImportRun& t) { t.fake->importResult = false; }, "Importing 'e:\\In\\a.wav'...Failed!"},
-        {"save", [](ImportRun& t) { t.fake->saveResult = 3; }, "Importing 'e:\\In\\a.wav'...Failed!"},
+        {"import", [](ImportRun& t) { t.fake->importResult = false; }, "Importing 'e:\\In\\a.wav' into cart 10...Failed!"},
+        {"save", [](ImportRun& t) { t.fake->saveResult = 3; }, "Importing 'e:\\In\\a.wav' into cart 10...Failed!"},
         {"copy", [](ImportRun& t) { t.copyResult = -5; t.wizard->chkNormalise->setChecked(true); },
          "Failed! The source file could not be opened"},
     };
@@ -172,11 +178,12 @@ TEST_F(ImportRun, EveryFailureIsReportedAsOne) {
         c.set(*this);
         EXPECT_FALSE(Run()) << c.name;
         const QStringList lines = Lines();
-        ASSERT_GE(lines.size(), 2) << c.name;
-        EXPECT_EQ(lines[lines.size() - 2], c.line) << c.name;
+        EXPECT_TRUE(lines.contains(c.line)) << c.name << "\n" << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.filter("e:\\In\\a.wav: not imported: ").size(), 1) << c.name;
         EXPECT_EQ(lines.last(), "Finished!") << c.name;
         EXPECT_EQ(Ui().Prompts().back(), "Some files were not imported") << c.name;
-        EXPECT_FALSE(fake->calls.join(" ").contains("e:\\In\\b.wav")) << c.name;   // nothing after the failure
+        // the failure of one file is not the end of the run: the next is still tried
+        EXPECT_TRUE(fake->calls.join(" ").contains("e:\\In\\b.wav")) << c.name;
     }
 }
 
@@ -201,7 +208,9 @@ TEST_F(ImportRun, AHandlerThatDeclinesEndsTheRun) {
     Ready({"a.wav", "b.wav"});
     handler.imported = false;
     EXPECT_FALSE(Run());
-    EXPECT_EQ(Lines(), (QStringList{"Importing 'e:\\In\\a.wav'...Finished!"}));
+    EXPECT_EQ(Lines(), (QStringList{"Importing 'e:\\In\\a.wav' into cart 10...e:\\In\\a.wav: not imported: the program "
+                                    "that started the import refused it",
+                                    "Finished!"}));
     EXPECT_EQ(fake->calls.size(), 2);
 }
 
@@ -216,8 +225,8 @@ TEST_F(ImportRun, StopFinishesTheItemUnderWayThenEnds) {
     EXPECT_FALSE(wizard->cmdStopImport->isEnabled());
     EXPECT_FALSE(platform::fs::FileExists(kIn + "a.wav"));   // the item is finished, its deletion included
     EXPECT_TRUE(platform::fs::FileExists(kIn + "b.wav"));
-    EXPECT_EQ(Lines().mid(3), (QStringList{"Importing '" + fake->calls[0].section(' ', 2, 2) + "'...OK",
-                                           "Deleting 'a.wav'...OK", "Finished!"}));
+    EXPECT_EQ(Lines().mid(3), (QStringList{"Importing 'e:\\In\\a.wav' into cart 10...OK", "Deleting 'a.wav'...OK",
+                                           "e:\\In\\a.wav -> cart 10: imported", "Finished!"}));
     EXPECT_EQ(wizard->prgOverall->value(), 100);
 }
 

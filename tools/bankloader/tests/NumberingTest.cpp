@@ -43,28 +43,29 @@ TEST_F(Numbering, AFirstCartThatIsNoNumberStartsAtCartOne) {
     EXPECT_EQ(Dests(), QStringList{"1"});
 }
 
-TEST_F(Numbering, OverwritingWrapsToCartOneAfterTheLast) {
+TEST_F(Numbering, OverwritingNeverWrapsToCartOneAfterTheLast) {
     fake->Add("499", 5, 5);
     Files({"a.wav", "b.wav", "c.wav"});
     wizard->chkOverwriteHDItems->setChecked(true);
     wizard->txtInitialHDRef->setText("499");
     wizard->BuildImportSummary();
-    EXPECT_EQ(Dests(), (QStringList{"499", "500", "1"}));
+    EXPECT_EQ(Dests(), (QStringList{"499", "500", ""}));
 }
 
-TEST_F(Numbering, AFullStoreGivesZeroAndOnlyEarlierEmptyCartsAreFoundAgain) {
+// The numbering never turns back to empty carts before the first one.
+TEST_F(Numbering, AFullStoreGivesZeroAndEarlierEmptyCartsAreNotTaken) {
     fake->HighestCart = 6;
     for (const char* c : {"1", "2", "3", "4", "5", "6"}) fake->Add(c, 1, 1);
     Files({"a.wav", "b.wav"});
     wizard->txtInitialHDRef->setText("1");
     wizard->BuildImportSummary();
-    EXPECT_EQ(Dests(), (QStringList{"0", "0"}));
+    EXPECT_EQ(Dests(), (QStringList{"0", ""}));
 
     fake->DeleteHDItem("2", false, true);
     fake->DeleteHDItem("3", false, true);
     wizard->txtInitialHDRef->setText("4");
     wizard->BuildImportSummary();
-    EXPECT_EQ(Dests(), (QStringList{"0", "2"}));
+    EXPECT_EQ(Dests(), (QStringList{"0", ""}));
 }
 
 TEST_F(Numbering, FromTheFileNames) {

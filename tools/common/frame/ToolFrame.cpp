@@ -14,9 +14,11 @@
 #include "engine/core/iPlaySysGeneral.h"
 #include "engine/core/iPlaySysPlayLog.h"
 #include "platform/UiService.h"
+#include "platform/SystemInfo.h"
 #include "platform/VbText.h"
 #include "tools/common/frame/StartupAdvice.h"
 #include "platform/Registry.h"
+#include "tools/common/frame/ToolOutcome.h"
 #include "tools/common/frame/frmSplash.h"
 #include <QApplication>
 #include <QGuiApplication>
@@ -73,6 +75,30 @@ bool CanShowSplash() {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
     const QString platform = QGuiApplication::platformName();
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+// Start-up shows a settings dialog only where someone can answer it.
+bool MayShowSettingsDialog() { return !ToolUnattended(); }
+
+// The workstation keeps several profiles: without "/Profile" start-up would
+// ask which one.
+bool ChoosesProfile() {
+    return helpers::Registry().ReadRegistryNumber(helpers::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Halvern\\Profiles"),
+                                                  QStringLiteral("EnableMultipleProfiles"), 0) != 0;
+}
+
+// Why the login to the directory failed, on stderr: nobody may be left
+// guessing why a command-line run ended.
+void ReportLoginRefused(const components::DirectoryObject& directory) {
+    const QString account = platform::sysinfo::UserName();
+    const QString where = QStringLiteral("the station directory ") + directory.DirectoryFile();
+    if (!directory.FindUser(account))
+        ReportNotDone(where, QStringLiteral("the login was refused: \"%1\" is not one of its users (an administrator "
+                                            "adds it with orvale-directory)")
+                                 .arg(account));
+    else
+        ReportNotDone(where, QStringLiteral("the login was refused: no password or a wrong one (a command-line run "
+                                            "reads it from standard input)"));
 }
 
 // An argument that starts with the switch name, in any case, as a whole
@@ -206,6 +232,12 @@ bool InitialiseTool(int32_t DirectoryMode, bool ShowSplash, const QString& Profi
     if (!forced.isEmpty()) tool.ToolProfileName = forced;
     Log(QStringLiteral("Getting Profile Name") +
         (tool.ToolProfileName.isEmpty() ? QString() : QStringLiteral(" (Forcing '") + tool.ToolProfileName + "')"));
+    if (tool.ToolProfileName.isEmpty() && ToolUnattended() && ChoosesProfile()) {
+        ReportNotDone(QString(), QStringLiteral("the workstation keeps several profiles: an unattended run names its "
+                                                "profile with /Profile=<name>"));
+        Close(QStringLiteral("No Profile chosen so finished"));
+        return false;
+    }
     tool.ToolProfileName = tool.ToolEngine->GetProfileName(tool.ToolProfileName, true);
     if (tool.ToolProfileName.isEmpty()) {
         Close(QStringLiteral("No Profile chosen so finished"));
@@ -225,7 +257,7 @@ bool InitialiseTool(int32_t DirectoryMode, bool ShowSplash, const QString& Profi
     case cstFailed:
         Action(QStringLiteral("Displaying Orvale Settings"));
         Log(QStringLiteral("Failed - Displaying Settings"));
-        if (!tool.ToolEngine->DisplaySettings())
+        if (!MayShowSettingsDialog() || !tool.ToolEngine->DisplaySettings())
             return EndForSetup(QStringLiteral("Cancelled so finished"), WorkstationSetupAdvice(name, *settings));
         if (settings->DataLocation().isEmpty())
             return EndForSetup(QStringLiteral("No Data location so finished"), WorkstationSetupAdvice(name, *settings));
@@ -255,6 +287,8 @@ bool InitialiseTool(int32_t DirectoryMode, bool ShowSplash, const QString& Profi
         Action(QStringLiteral("Opening Halvern Directory"));
         Log(QStringLiteral("Opening Default Directory"));
         if (tool.ToolDirectory->OpenDefaultDirectory(true) != 0) {
+            ReportNotDone(QStringLiteral("the station directory ") + tool.ToolDirectory->DirectoryFile(),
+                          QStringLiteral("could not be opened"));
             Close(QStringLiteral("Failed so finished"));
             return false;
         }
@@ -292,7 +326,7 @@ bool InitialiseTool(int32_t DirectoryMode, bool ShowSplash, const QString& Profi
         case cstFailed:
             Action(QStringLiteral("Displaying Cartbank Locations"));
             Log(QStringLiteral("Failed - Displaying Settings"));
-            if (!cartbank.DisplayAudioLocations())
+            if (!MayShowSettingsDialog() || !cartbank.DisplayAudioLocations())
                 return EndForSetup(QStringLiteral("Cancelled so finished"), CartbankSetupAdvice(name));
             if (cartbank.AudioLocation(1).isEmpty())
                 return EndForSetup(QStringLiteral("No primary Audio location so finished"), CartbankSetupAdvice(name));
@@ -345,8 +379,10 @@ bool InitialiseTool(int32_t DirectoryMode, bool ShowSplash, const QString& Profi
 
     if (logIn) {
         if (tool.ToolDirectory->Login(kToolApplicationCode, Application().ProductName,
-                                      settings->StartupAttemptAutoLogin, 0) != 0)
+                                      settings->StartupAttemptAutoLogin, 0) != 0) {
+            ReportLoginRefused(*tool.ToolDirectory);
             return false;
+        }
     }
 
     if (Splash()) {

@@ -2,8 +2,12 @@
 #include "adapter/cOrvalev2.h"
 #include "cartbank/MultimediaDevices.h"
 #include "components/devices/WaveDevices.h"
+#include "tools/common/frame/ToolConsoleUi.h"
 #include "tools/common/frame/ToolFrame.h"
+#include "tools/common/frame/ToolOutcome.h"
+#include "tools/common/program/ToolSwitches.h"
 #include <QApplication>
+#include <QGuiApplication>
 #include <QFile>
 #include <cerrno>
 #include <cstdio>
@@ -27,6 +31,20 @@ bool IsPrivateFolder(const QByteArray& path) {
     struct stat st;
     return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
            (st.st_mode & 077) == 0;
+}
+
+// Qt's widget platform shows windows: not the offscreen or minimal one, nor a
+// core application.
+bool ShowsWindows() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+QString UnattendedFormsText(const tyApplicationInfo& application) {
+    QStringList forms;
+    for (const QStringList& form : application.UnattendedForms) forms << form.join(QLatin1Char(' '));
+    return forms.join(QStringLiteral(" or "));
 }
 
 } // namespace
@@ -61,6 +79,16 @@ QString ToolUsageText(const tyApplicationInfo& application) {
         "files under the machine root, $ORVALE_ROOT (default ~/.local/share/orvale): c:\\x is\n"
         "$ORVALE_ROOT/drives/c/x; a Linux path (/srv/lists/carts.csv) is used as it is.  Without a\n"
         "display, messages go to the terminal and each question takes its default answer.\n");
+    if (!application.UnattendedForms.empty())
+        text += QStringLiteral("With %1 the run is unattended: no message box or question waits, display or not;\n"
+                               "each message goes to stderr and each question takes its default answer.\n")
+                    .arg(UnattendedFormsText(application));
+    text += QStringLiteral(
+        "\n"
+        "Exit status: 0 when everything asked was done; 1 when something asked was not done (each such\n"
+        "item is named on stderr with its path and the reason); 2 for a bad command line (an unknown\n"
+        "switch, a missing value or a value out of range: one line naming it, then this text), or a\n"
+        "program with windows started without a display and without an unattended form.\n");
     return text;
 }
 
@@ -82,22 +110,46 @@ int RunToolProgram(int argc, char** argv, const tyApplicationInfo& application, 
         PrintToStdout(ToolUsageText(application));
         return 0;
     }
+    SetToolApplication(application);
+    SetToolUsageText(ToolUsageText(application));
+    // The command line is checked before anything starts: a mistyped switch
+    // must never let a run go on with a default in its place.
+    const QString fault = CommandLineFault(application, arguments);
+    if (!fault.isEmpty()) return RefuseCommandLine(fault);
+    const bool unattended = IsUnattendedCommandLine(application, arguments);
+    SetToolUnattended(unattended);
     EnsurePrivateRuntimeFolder();
     const bool haveDisplay = !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    if (!haveDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!haveDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        // A window nobody can see would wait for ever: say so and end.
+        if (application.HasWindows && !unattended) {
+            QString line = QStringLiteral("there is no display to show the window on (DISPLAY and WAYLAND_DISPLAY are "
+                                          "not set)");
+            if (!application.UnattendedForms.empty())
+                line += QStringLiteral("; run it on a display or unattended, with ") + UnattendedFormsText(application);
+            else
+                line += QStringLiteral("; run it on a display");
+            ToolStderr(line);
+            return kToolBadCommandLine;
+        }
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     // Messages go to the terminal without a display; a tool without windows
     // then needs neither the widget platform nor its fonts.
     std::unique_ptr<QCoreApplication> app;
     if (haveDisplay || application.HasWindows) app = std::make_unique<QApplication>(argc, argv);
     else app = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(application.ExeName);
-    SetToolApplication(application);
     SetToolCommandLine(arguments);
+    // Unattended, or without windows to show: every message to stderr, every
+    // question its default answer, never a box that waits.
+    if (unattended || !ShowsWindows()) platform::SetUi(std::make_shared<ToolConsoleUi>());
     UseFileBasedCartStore();
     if (!application.UsesSoundDevices) SetWaveDeviceTable(std::make_shared<components::NoWaveDeviceTable>());
     const int status = tool();
     UnloadSplash();
-    return status;
+    platform::SetUi(nullptr);
+    return ToolExitStatus(status);
 }
 
 } // namespace orvale

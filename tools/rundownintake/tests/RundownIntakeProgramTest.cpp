@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -57,7 +58,9 @@ TEST_F(RundownIntakeProgram, ImportsMusicAndAdvertsUnattended) {
     // A second run finds nothing new: the music import writes no hour, every
     // hour already has its adverts, and the exit status says so.
     const ProgramRun again = RunProgram("RundownIntake3", {"/AUTO", "/QUIT", "/DATABASE=" + demo::kIntakeDatabase});
-    EXPECT_EQ(again.exitCode, 2) << again.err.data();
+    EXPECT_EQ(again.exitCode, 1) << again.err.data();
+    EXPECT_TRUE(again.err.contains("was already in the Station Database Log so was not re-sent")) << again.err.data();
+    EXPECT_TRUE(ReadFile("c:\\Orvale\\ERROR.LOG").contains("was already in the Station Database Log so was not re-sent"));
     EXPECT_TRUE(ReadFile("c:\\Orvale\\ERROR.LOG").contains("already had adverts in the Scheduled Log so was not re-sent"));
 }
 
@@ -145,7 +148,7 @@ TEST_F(RundownIntakeProgram, TwoRunsAtOnceWriteTheLogOfOne) {
         ASSERT_TRUE(first && second);
         const ProgramRun a = FinishProgram(*first), b = FinishProgram(*second);
         EXPECT_EQ(std::min(a.exitCode, b.exitCode), 0) << a.err.data() << b.err.data();
-        EXPECT_EQ(std::max(a.exitCode, b.exitCode), 2) << a.err.data() << b.err.data();   // nothing new for the second
+        EXPECT_EQ(std::max(a.exitCode, b.exitCode), 1) << a.err.data() << b.err.data();   // nothing new for the second
         EXPECT_EQ(demo::IntakeLogRows(), one) << "round " << round;
     }
 }
@@ -172,10 +175,114 @@ TEST_F(RundownIntakeProgram, AnotherImportRunningEndsTheRunAfterTheWait) {
     EXPECT_FALSE(QFile::exists(NativePath(cLogImportHold::HoldFileOf(demo::IntakeDatabasePath()))));
 }
 
-TEST_F(RundownIntakeProgram, ADatabaseThatDoesNotExistEndsTheProgram) {
+// Each command line ends at once with its status and the line that says why.
+TEST_F(RundownIntakeProgram, EachCommandLineEndsWithItsTrueStatus) {
     ASSERT_TRUE(demo::MakeIntakeStation());
-    const ProgramRun run = RunProgram("RundownIntake3", {"/AUTO", "/QUIT", "/DATABASE=Missing.mdb"});
+    const struct {
+        QStringList arguments;
+        int status;
+        QString line;
+    } cases[] = {
+        {{"/AUTO", "/QUIT", "/DATABASE=Missing.mdb"}, 1,
+         "RundownIntake3: d:\\Orvale\\Data\\Schedule\\Missing.mdb: the station database does not exist"},
+        {{"/DATABSE=X.MDB", "/AUTO", "/QUIT"}, 2, "RundownIntake3: unknown switch \"/DATABSE=X.MDB\""},
+        {{"/AUTO", "/QUTI"}, 2, "RundownIntake3: unknown switch \"/QUTI\""},
+        {{"/DATABASE=", "/AUTO", "/QUIT"}, 2, "RundownIntake3: the switch \"/DATABASE\" needs a value"},
+        {{"/AUTO=yes", "/QUIT"}, 2, "RundownIntake3: the switch \"/AUTO\" takes no value: \"/AUTO=yes\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const ProgramRun run = RunProgram("RundownIntake3", c.arguments);
+        EXPECT_EQ(run.exitCode, c.status) << run.err.data();
+        EXPECT_TRUE(QString::fromLocal8Bit(run.err).contains(c.line)) << run.err.data();
+        if (c.status == 2) EXPECT_TRUE(run.err.contains("\nUsage: RundownIntake3 ")) << run.err.data();
+    }
+}
+
+// The music day files of the station, by name.
+QStringList MusicFiles() {
+    return QDir(NativePath("d:\\Logs\\Music")).entryList({"OV*.LOG"}, QDir::Files, QDir::Name);
+}
+
+// Cart 3001 of the first day's music log becomes 3999, which is not in the Cartbank.
+bool ScheduleAMissingCart() {
+    const QString first = "d:\\Logs\\Music\\" + MusicFiles().value(0);
+    QByteArray text = ReadFile(first);
+    const qsizetype at = text.indexOf("  3001");
+    if (at < 0) return false;
+    text.replace(at, 6, "  3999");
+    return WriteFile(first, text);
+}
+
+// Problems are told on stderr and kept in ERROR.LOG: a report folder that is
+// missing is said and fails the run; an earlier run's report is never read
+// as this one's; the advert import of the same run adds to the music import's.
+TEST_F(RundownIntakeProgram, TheProblemReportIsTrueAndComplete) {
+    ASSERT_TRUE(demo::MakeIntakeStation());
+    const int32_t firstDay = rundownintake::TodayNumber() + 1;
+    ASSERT_TRUE(demo::WriteIntakeLogs(firstDay, 48));
+    ASSERT_TRUE(ScheduleAMissingCart());
+    const QString secondAdverts = NativePath("d:\\Logs\\Adverts\\AD" + MusicFiles().value(1).mid(2));
+    ASSERT_TRUE(QFile::remove(secondAdverts));
+    ASSERT_TRUE(WriteFile("c:\\Orvale\\ERROR.LOG", "a problem of an earlier run\r\n"));
+
+    const ProgramRun run = RunProgram("RundownIntake3", {"/AUTO", "/QUIT", "/DATABASE=" + demo::kIntakeDatabase});
     EXPECT_EQ(run.exitCode, 1) << run.err.data();
+    EXPECT_TRUE(run.err.contains("Cart 3999 ('') has been scheduled to play")) << run.err.data();
+    const QByteArray report = ReadFile("c:\\Orvale\\ERROR.LOG");
+    EXPECT_FALSE(report.contains("an earlier run")) << report.data();
+    EXPECT_TRUE(report.contains("Cart 3999")) << report.data();
+    EXPECT_TRUE(report.contains("could not be found.")) << report.data();   // the advert import's line
+
+    // The install folder the report goes to is missing: the run says so and fails.
+    QFile::remove(NativePath(demo::IntakeDatabasePath()));
+    ASSERT_TRUE(demo::MakeIntakeStation());
+    ASSERT_TRUE(QDir(NativePath("c:\\Orvale")).removeRecursively());
+    ASSERT_TRUE(QDir(NativePath("c:\\Orvale\\..")).exists());
+    const ProgramRun lost = RunProgram("RundownIntake3", {"/AUTO", "/QUIT", "/DATABASE=" + demo::kIntakeDatabase});
+    EXPECT_EQ(lost.exitCode, 1) << lost.err.data();
+    EXPECT_TRUE(QString::fromLocal8Bit(lost.err).contains(
+        NativePath("c:\\Orvale\\ERROR.LOG") + ": the problem report could not be written"))
+        << lost.err.data();
+}
+
+// A run in which a whole day's music file reads as nothing, or every advert
+// file is missing, did not do what it was asked.
+TEST_F(RundownIntakeProgram, AnUnreadableDayOrNoAdvertFilesFailsTheRun) {
+    const int32_t firstDay = rundownintake::TodayNumber() + 1;
+    // the second of three music day files, made unreadable
+    const struct {
+        const char* name;
+        std::function<QByteArray(const QByteArray&)> spoil;
+    } unreadable[] = {
+        {"garbage", [](const QByteArray&) { return QByteArray("\x01\x02garbage\xff\xfe no hour here\r\n"); }},
+        {"CR only", [](QByteArray text) { return text.replace("\r\n", "\r"); }},
+        {"UTF-16", [](const QByteArray& text) {
+             const QString wide = QString::fromLatin1(text);
+             return QByteArray(reinterpret_cast<const char*>(wide.utf16()), wide.size() * 2);
+         }},
+    };
+    for (const auto& c : unreadable) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(demo::MakeIntakeStation());
+        ASSERT_TRUE(demo::WriteIntakeLogs(firstDay, 72));
+        const QString middle = "d:\\Logs\\Music\\" + MusicFiles().value(1);
+        ASSERT_TRUE(WriteFile(middle, c.spoil(ReadFile(middle))));
+        const ProgramRun run = RunProgram("RundownIntake3", {"/AUTO", "/QUIT", "/DATABASE=" + demo::kIntakeDatabase});
+        EXPECT_EQ(run.exitCode, 1) << run.err.data();
+        EXPECT_TRUE(QString::fromLocal8Bit(run.err).contains("RundownIntake3: " + middle + ": "))
+            << run.err.data();
+        QFile::remove(NativePath(demo::IntakeDatabasePath()));
+    }
+
+    QFile::remove(NativePath(demo::IntakeDatabasePath()));
+    ASSERT_TRUE(demo::MakeIntakeStation());
+    ASSERT_TRUE(demo::WriteIntakeLogs(firstDay, 24));
+    for (const QString& name : QDir(NativePath("d:\\Logs\\Adverts")).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::remove(NativePath("d:\\Logs\\Adverts\\" + name)));
+    const ProgramRun run = RunProgram("RundownIntake3", {"/AUTO", "/QUIT", "/DATABASE=" + demo::kIntakeDatabase});
+    EXPECT_EQ(run.exitCode, 1) << run.err.data();
+    EXPECT_TRUE(run.err.contains("could not be found.")) << run.err.data();
 }
 
 // An hour of 32,767 entries in a day file (the most a list of entries holds)

@@ -20,18 +20,11 @@
 #include "tools/rundownoutput/LogTransfer.h"
 #include "tools/rundownoutput/RundownOutput.h"
 #include "tools/rundownoutput/frmLogExport.h"
+#include "tools/rundownoutput/tests/OutputStation.h"
 #include <gtest/gtest.h>
 
 namespace orvale::testing {
 namespace {
-
-const QString kProfile = QStringLiteral("Profile1");
-constexpr int32_t kDay = 46377;   // 21 December 2026
-
-class ConfirmingDialog : public iStationSettingsDialog {
-public:
-    bool Show(cStationDatabaseSettings&) override { return true; }
-};
 
 class StartupTest : public ::testing::Test {
 protected:
@@ -42,50 +35,7 @@ protected:
         UseFileBasedCartStore();
         qputenv("ORVALE_USERNAME", "scheduler");
 
-        cOrvale3Settings settings;
-        settings.SetDataLocation(QStringLiteral("d:\\Orvale\\Data"));
-        settings.StartupAttemptAutoLogin = true;
-        ASSERT_TRUE(platform::fs::MakeFolder(QStringLiteral("d:\\Orvale\\Data\\Schedule")));
-        settings.SaveProfile(kProfile);
-        cCartbank cartbank;
-        for (int16_t i = 1; i <= 11; ++i) {
-            const QString folder = QStringLiteral("d:\\Cartbank\\Carts%1").arg(i - 1);
-            ASSERT_TRUE(platform::fs::MakeFolder(folder));
-            cartbank.SetAudioLocation(i, folder);
-        }
-        cartbank.NumberCarts = 2000;
-        cartbank.SaveProfile(kProfile);
-        ASSERT_TRUE(cartbank.SaveCartbankSettings(cartbank.AudioLocation(1)));
-        cOrvale3 root;
-        root.Settings()->LoadProfile(kProfile);
-        ASSERT_TRUE(root.RegisterComputerID(true));
-        root.Settings()->SaveProfile(kProfile);
-
-        components::DirectoryObject directory;
-        ASSERT_EQ(directory.OpenDirectoryFile(QStringLiteral("d:\\Orvale\\Data\\Directory.db")), 0);
-        ASSERT_TRUE(directory.AddUser(QStringLiteral("scheduler"), QString(), 0, QString(), true));
-        ASSERT_TRUE(directory.AddUser(QStringLiteral("editor"), QStringLiteral("pw"), 0, QString(), false));
-        ASSERT_TRUE(directory.AddUser(QStringLiteral("listener"), QStringLiteral("pw"), -1, QString(), false));
-        directory.CloseDirectory();
-
-        // the station database, its settings confirmed once, holding two hours
-        QString title = QStringLiteral("Test FM");
-        ASSERT_EQ(ValidateDatabase(kDatabase, kStationDatabaseType, true, title), 0);
-        cStationDatabase station;
-        station.Settings()->SetDialog(std::make_shared<ConfirmingDialog>());
-        ASSERT_EQ(station.OpenStationDatabase(kDatabase, QString()), 0);
-        for (int hour : {10, 11}) {
-            cLogItems items;
-            auto start = std::make_shared<cLogItem>();
-            start->ItemType = litHourStart;
-            items.Add(start);
-            auto song = std::make_shared<cLogItem>();
-            song->ItemType = litSong;
-            items.Add(song);
-            tySerialDate at{kDay, hour * 3600.0f};
-            ASSERT_TRUE(station.AddHour(at, &items));
-        }
-        station.CloseStationDatabase();
+        MakeOutputStation();
         Ui().Clear();
     }
     void TearDown() override {
@@ -110,7 +60,6 @@ protected:
         return loaded;
     }
 
-    const QString kDatabase = QStringLiteral("d:\\Orvale\\Data\\Schedule\\Station.mdb");
     bool silentDatabase = false;
 };
 
@@ -183,7 +132,7 @@ TEST_F(StartupTest, UnattendedRuns) {
     EXPECT_EQ(prompts.last().toStdString(), "Log file '" + target.toStdString() + "' has been imported successfully.");
     cStationDatabase station;
     station.Settings()->SetDialog(std::make_shared<ConfirmingDialog>());
-    ASSERT_EQ(station.OpenStationDatabase(kDatabase, QString()), 0);
+    ASSERT_EQ(station.OpenStationDatabase(kOutputDatabase, QString()), 0);
     EXPECT_TRUE(station.GetHourStartLogItem(cStationDatabase::GetFirstReference(kDay + 1, 7 * 3600.0f)));
     EXPECT_FALSE(station.GetHourStartLogItem(cStationDatabase::GetFirstReference(kDay + 1, 8 * 3600.0f)));
     station.CloseStationDatabase();
