@@ -135,11 +135,10 @@ bool uAudioBrowser::controlKeyDown(int16_t& KeyCode, int16_t Shift) {
             return true;
         }
     }
-    // Insert edits, Ctrl+Delete deletes, through their buttons (a button
-    // that the rights disabled does nothing).
-    const char* command = KeyCode == 45 ? "edit" : KeyCode == 46 && ctrl ? "delete" : nullptr;
-    if (command)
-        if (QAction* action = ToolButton(QLatin1String(command))) action->trigger();
+    // Insert edits, Ctrl+Delete deletes: both reach the dispatcher also
+    // while their entries are disabled, so the host always hears them.
+    if (KeyCode == 45) ProcessToolButton(QStringLiteral("edit"));
+    else if (KeyCode == 46 && ctrl) ProcessToolButton(QStringLiteral("delete"));
     return false;
 }
 

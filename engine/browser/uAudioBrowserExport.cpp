@@ -58,11 +58,15 @@ void uAudioBrowser::PrintInfo() {
         printed = printing.PrintListView(lvwHDItems_, QStringLiteral("Audio Browser"), true);
         error = printing.GetLastError();
     }
+    const QString device = printer->DeviceName();
     if (printed)
-        ui.MsgBox(QStringLiteral("Your Audio List has been printed on ") + printer->DeviceName(),
-                  platform::mb::Information);
+        ui.MsgBox(QStringLiteral("Your Audio List has been printed on ") + device, platform::mb::Information);
+    else if (device.isEmpty())
+        // No printer is installed: say so rather than name an empty device.
+        ui.MsgBox(QStringLiteral("There was a problem printing your Audio List: no printer is installed"),
+                  platform::mb::Exclamation);
     else
-        ui.MsgBox(QStringLiteral("There was a problem printing your Audio List on ") + printer->DeviceName() + error,
+        ui.MsgBox(QStringLiteral("There was a problem printing your Audio List on ") + device + error,
                   platform::mb::Exclamation);
     ui.SetWaitCursor(false);
 }

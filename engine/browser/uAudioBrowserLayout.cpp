@@ -84,6 +84,10 @@ void uAudioBrowser::ArrangeDisplay() {
                 auto* button = new uHardDiskItem3(this);
                 button->setObjectName(QStringLiteral("HDItem%1").arg(i));
                 button->InitProperties();
+                // The buttons' design fonts (a new member takes those of the
+                // first); a current user's fonts replace them.
+                button->SetMainFont(MakeFontObject(QStringLiteral("Arial"), 9.75, false));
+                button->SetTimeFont(MakeFontObject(QStringLiteral("Arial"), 9.75, false));
                 button->SetOLEDragMode(1);   // drags its own cart
                 const int32_t index = i;
                 connect(button, &uHardDiskItem3::MouseDown, this,
@@ -197,6 +201,8 @@ void uAudioBrowser::SetUpControls() {
         if (action->text().contains(QLatin1String("###"))) action->setText(withCartWord(action->text()));
         if (action->toolTip().contains(QLatin1String("###"))) action->setToolTip(withCartWord(action->toolTip()));
         if (action->statusTip().contains(QLatin1String("###"))) action->setStatusTip(withCartWord(action->statusTip()));
+        if (const QString d = action->property("Description").toString(); d.contains(QLatin1String("###")))
+            action->setProperty("Description", withCartWord(d));
     };
     for (QToolBar* bar : {toolButtons_, toolSearch_, toolNavigation_}) {
         for (QAction* action : bar->actions()) {

@@ -31,7 +31,7 @@ bool IsEditCommand(const QAction* action) { return action->property("Tag").toStr
 } // namespace
 
 void uAudioBrowser::SetToolbarLayout() {
-    SetVisible(*this, {"tick"}, miniBrowserMode_);
+    SetVisible(*this, {"tick", "ticksep"}, miniBrowserMode_);
     SetVisible(*this, {"displaysep", "displaygrid", "displaylist", "displaysinglerow"}, showDisplayOptions_);
     const int32_t flags = store_ ? store_->Flags() : 0;
     const bool playable = (flags & afPlayableAudio) != 0;

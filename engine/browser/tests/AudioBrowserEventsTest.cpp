@@ -66,7 +66,10 @@ TEST_F(AudioBrowserEventsTest, ControlTakesCtrlAPagingInsertAndEscapeUnlessTheHo
     QStringList commands;
     QObject::connect(browser.get(), &uAudioBrowser::CancelSelected, [&] { ++cancels; });
     QObject::connect(browser.get(), &uAudioBrowser::ToolButtonClick,
-                     [&](const QString& k, bool&) { if (k == QLatin1String("edit")) commands << k; });
+                     [&](const QString& k, bool& cancel) {
+                         commands << k;
+                         cancel = k == QLatin1String("delete");   // the host keeps the carts
+                     });
     bool hostTakesKeys = false;
     QStringList heard;
     QObject::connect(browser.get(), &uAudioBrowser::KeyDown, [&](int16_t& code, int16_t& shift) {
@@ -74,15 +77,25 @@ TEST_F(AudioBrowserEventsTest, ControlTakesCtrlAPagingInsertAndEscapeUnlessTheHo
         if (hostTakesKeys) code = 0;
     });
 
-    // Grid: PageDown pages on, Insert edits the pressed cart (rights permitting).
+    // Grid: PageDown pages on.  Insert and Ctrl+Delete reach the dispatcher
+    // also while their entries are disabled (no user: no rights); Delete
+    // alone does nothing.
     browser->SetDisplayMode(dmGrid);
     browser->UpdateDisplay();
     key(browser->HDItem(1), Qt::Key_PageDown);
     EXPECT_EQ(jumpBox()->text(), QStringLiteral("21"));
+    commands.clear();
+    QStringList edited;
+    QObject::connect(browser.get(), &uAudioBrowser::EditItem, [&](const QString& r) { edited << r; });
+    ASSERT_FALSE(browser->ToolButton(QStringLiteral("edit"))->isEnabled());
     key(browser.get(), Qt::Key_Insert);
-    EXPECT_TRUE(commands.isEmpty());   // no user: "edit" is disabled
+    key(browser.get(), Qt::Key_Delete);
+    key(browser.get(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(commands, QStringList({"edit", "delete"}));
+    EXPECT_EQ(edited, QStringList({"21"}));
     browser->SetShowDisplayOptions(false);
     browser->SetCurrentUser(ts::MakeUser());
+    commands.clear();
     key(browser.get(), Qt::Key_Insert);
     EXPECT_EQ(commands, QStringList({"edit"}));
     key(browser.get(), Qt::Key_Escape);

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QPrinterInfo>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -77,6 +79,12 @@ protected:
     void listMode() {
         browser->SetDisplayMode(dmList);
         browser->UpdateDisplay();
+    }
+    // A click on a list row, as the user makes it, on the list's viewport.
+    void clickRow(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QAbstractItemView* view = list();
+        const QRect r = view->visualRect(view->model()->index(row, 1));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, r.center());
     }
 };
 
@@ -270,32 +278,74 @@ TEST_F(AudioBrowserTest, ToolbarFollowsModeStoreAndRights) {
     EXPECT_FALSE(play());
 }
 
-TEST_F(AudioBrowserTest, SelectionEnablesEditCommandsAndTheCountFollows) {
-    auto* command = child<QToolBar>("toolButtons")->addAction(QStringLiteral("Delete"));
-    command->setProperty("Tag", QStringLiteral("edit"));
+TEST_F(AudioBrowserTest, SelectionEnablesTheEditTaggedButtonsAndTheCountFollows) {
+    browser->SetMiniBrowserMode(true);   // shows "tick"
+    const auto editCommands = [this] {
+        QStringList enabled;
+        for (const char* key : {"tick", "print", "exportcsv", "copy", "delete", "pad"})
+            if (browser->ToolButton(QLatin1String(key))->isEnabled()) enabled << QLatin1String(key);
+        return enabled.join(QLatin1Char(' '));
+    };
+    const QString all = QStringLiteral("tick print exportcsv copy delete pad");
+    // Grid and single row (where print and CSV are hidden): enabled while a
+    // cart button is selected.
+    for (enBrowserDisplayMode mode : {dmGrid, dmSingleRow}) {
+        SCOPED_TRACE(int(mode));
+        search(QStringLiteral("<All Audio>"));
+        browser->SetDisplayMode(mode);
+        browser->UpdateDisplay();
+        EXPECT_EQ(editCommands(), QStringLiteral("tick copy delete pad"));
+        search(QStringLiteral("no such title"));
+        browser->UpdateDisplay();   // an empty page: nothing selected
+        EXPECT_EQ(editCommands(), QString());
+        browser->SetDisplayMode(dmList);
+    }
+    search(QStringLiteral("<All Audio>"));
     browser->SetDisplayMode(dmGrid);
     browser->UpdateDisplay();
-    EXPECT_TRUE(command->isEnabled());
     tickCountTimer();
     EXPECT_EQ(status(), QStringLiteral("1 item(s) selected of 20"));
 
+    // List: a pass that lists rows enables them; a click on a row that is
+    // then not selected disables them, so "tick" cannot hand on a cart the
+    // user deselected; selecting it again enables them.
     for (int n = 31; n <= 87; ++n) store->Add(QString::number(n), 10, 9);
     store->HighestCart = 87;
     child<QLineEdit>("txtHDRangeEnd")->setText(QStringLiteral("87"));
     child<QLineEdit>("txtHDRangeStart")->setText(QStringLiteral("31"));
     listMode();
-    EXPECT_TRUE(command->isEnabled());   // the list has rows
+    EXPECT_EQ(editCommands(), all);
     tickCountTimer();
     EXPECT_EQ(status(), QStringLiteral("57 items"));
-    list()->topLevelItem(0)->setSelected(false);
-    emit list()->itemClicked(list()->topLevelItem(0), 0);
-    EXPECT_FALSE(command->isEnabled());
+    QStringList chosen;
+    QObject::connect(browser.get(), &uAudioBrowser::ItemSelected, [&](const QString& r) { chosen << r; });
+    clickRow(0, Qt::ControlModifier);   // selects row 0
+    clickRow(0, Qt::ControlModifier);   // and deselects it
+    EXPECT_EQ(editCommands(), QString());
+    ts::Ui().Clear();
+    press("tick");
+    press("print");
+    EXPECT_TRUE(chosen.isEmpty());
+    EXPECT_TRUE(ts::Ui().Prompts().isEmpty());
     // Each selection change restarts the count's timer.
-    list()->topLevelItem(0)->setSelected(true);
-    emit list()->itemClicked(list()->topLevelItem(0), 0);
-    EXPECT_TRUE(command->isEnabled());
+    clickRow(0);
+    EXPECT_EQ(editCommands(), all);
     tickCountTimer();
     EXPECT_EQ(status(), QStringLiteral("1 item(s) selected of 57"));
+    press("tick");
+    EXPECT_EQ(chosen, QStringList({"31"}));
+}
+
+// With no printer set the browser prints on the machine's default printer;
+// where none is installed the warning says so.
+TEST_F(AudioBrowserTest, PrintingWithNoPrinterInstalledSaysSo) {
+    if (!QPrinterInfo::defaultPrinterName().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+    listMode();
+    clickRow(1);
+    ts::Ui().Clear();
+    browser->PrintInfo();
+    ASSERT_EQ(ts::Ui().Prompts().size(), 1);
+    EXPECT_EQ(ts::Ui().Prompts().last(), QStringLiteral("There was a problem printing your Audio List: no printer is installed"));
 }
 
 TEST_F(AudioBrowserTest, PrintsTheSelectedRowsAndReportsTheOutcome) {

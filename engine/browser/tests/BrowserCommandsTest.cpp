@@ -613,6 +613,23 @@ TEST_F(BrowserCommandsTest, TransportExportWritesOneFilePerCartAndStopsOnCancel)
     EXPECT_EQ(QDir(ts::NativePath(QStringLiteral("d:\\out"))).entryList(QDir::Files).size(), 4);
 }
 
+TEST_F(BrowserCommandsTest, ClosingTheZipWindowDuringARunLetsTheRunFinish) {
+    platform::fs::MakeFolder(QStringLiteral("d:\\out"));
+    select({"1", "2", "3", "4"});
+    store->hook = [](const QString&, const QString& r) {
+        if (r == QLatin1String("2"))
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* z = qobject_cast<frmZipStatus*>(w); z && z->isVisible()) z->close();
+        return true;
+    };
+    ts::Ui().QueueText(QStringLiteral("d:\\out"));
+    press("transport");
+    EXPECT_EQ(store->log, QStringList({"export 1", "export 2", "export 3", "export 4"}));
+    EXPECT_EQ(QDir(ts::NativePath(QStringLiteral("d:\\out"))).entryList(QDir::Files).size(), 4);
+    EXPECT_FALSE(browser->Updating());
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<frmZipStatus*>(w));
+}
+
 TEST_F(BrowserCommandsTest, ZipProgressTextsMoveTheOverallBar) {
     struct Case {
         QString major;
