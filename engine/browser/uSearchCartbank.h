@@ -14,6 +14,7 @@
 #include <memory>
 
 class QCheckBox;
+class QColor;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -90,6 +91,8 @@ private:
     void timeRulesClicked();
     void endingRulesClicked();
     void PositionFindButton();
+    void setBackground(QWidget* widget, const QColor& colour);
+    void setInputColours(bool enabled);
     void chooseRow();
     void findClicked();
 

@@ -14,7 +14,11 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTreeWidget>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -254,6 +258,57 @@ TEST_F(SearchCartbankTest, HeaderClicksSortAndPlusInTheSearchBoxFinds) {
     std::unique_ptr<QMimeData> data(list()->model()->mimeData({list()->currentIndex()}));
     ASSERT_TRUE(data);
     EXPECT_EQ(data->text(), QStringLiteral("!HVHardDiskItem Reference=\"10\""));
+}
+
+} // namespace
+
+namespace {
+
+// The contrast ratio of two colours, as accessibility checks measure it.
+double Contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The inputs as they are shown: the length's whole text fits its box, the
+// longest option fits the options list without a scroll bar, and the grey
+// of a disabled label stays readable on the page and on the time rules.
+TEST_F(SearchCartbankTest, InputsShowTheirWholeTextsReadably) {
+    auto* length = child<QLineEdit>("mskLength");
+    QStyleOptionFrame frame;
+    frame.initFrom(length);
+    const QRect contents = length->style()->subElementRect(QStyle::SE_LineEditContents, &frame, length);
+    EXPECT_GE(contents.width(), length->fontMetrics().horizontalAdvance(QStringLiteral("00:03:00")) + 2);
+    EXPECT_LE(length->geometry().right(), child<QLabel>("lblMinSec")->x());
+
+    QApplication::processEvents();
+    EXPECT_FALSE(options()->horizontalScrollBar()->isVisible());
+    const QList<QTreeWidgetItem*> longest =
+        options()->findItems(QStringLiteral("Search for similar items"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(longest.size(), 1);
+    const QRect row = options()->visualItemRect(longest.first());
+    const int indicator = options()->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, options());
+    EXPECT_LE(row.left() + indicator + options()->fontMetrics().horizontalAdvance(longest.first()->text(0)),
+              options()->viewport()->width());
+
+    for (bool running : {false, true}) {
+        SCOPED_TRACE(running);
+        running ? search->DisableControls() : search->EnableControls();
+        for (const char* name : {"lblTimeDesc", "lblMinSec", "lblSearchDesc", "lblFindOptionsDesc"}) {
+            const QLabel* label = child<QLabel>(name);
+            // The colour behind the label: the first parent that fills its background.
+            const QWidget* back = label->parentWidget();
+            while (back && !back->autoFillBackground()) back = back->parentWidget();
+            ASSERT_TRUE(back);
+            const QColor text = label->palette().color(label->isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                                       QPalette::WindowText);
+            EXPECT_GE(Contrast(text, back->palette().color(QPalette::Window)), 4.0) << name;
+        }
+    }
 }
 
 } // namespace
