@@ -4,7 +4,6 @@
 #include "cartbank/cHardDiskItem.h"
 #include "components/directory/DirectoryObject.h"
 #include "components/helpers/FileHelper.h"
-#include "engine/browser/CartListColumns.h"
 #include "engine/browser/CartListWidgets.h"
 #include "engine/browser/frmAudioBrowserOptions.h"
 #include "engine/browser/frmZipStatus.h"
@@ -25,7 +24,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <algorithm>
 
 namespace orvale {
@@ -257,25 +255,21 @@ void uAudioBrowser::buildToolbars() {
 }
 
 void uAudioBrowser::buildList() {
-    lvwHDItems_ = new CartDragList(this);
+    // The view keeps the object name the list had, so that hosts and tests
+    // find it as before.
+    lvwHDItems_ = new CartListView(CartListTags::Browser, this);
     lvwHDItems_->setObjectName(QStringLiteral("lvwHDItems"));
-    lvwHDItems_->setRootIsDecorated(false);
     lvwHDItems_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    // The selected row's cart can be dragged out (copy or move).
-    lvwHDItems_->setDragEnabled(true);
-    lvwHDItems_->setDragDropMode(QAbstractItemView::DragOnly);
-    lvwHDItems_->setUniformRowHeights(true);
-    SetCartColumns(lvwHDItems_, CartListTags::Browser);
     lvwHDItems_->hide();
-    connect(lvwHDItems_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        hdReference_ = RowReference(item);
-        if (!item) selectedButton_ = 0;
+    connect(lvwHDItems_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        const int row = index.row();
+        hdReference_ = lvwHDItems_->RowReference(row);
         emit ItemClick(hdReference_);
-        SetSelectionState(item && item->isSelected());
+        SetSelectionState(lvwHDItems_->IsRowSelected(row));
         UpdateCartCommands();
     });
-    connect(lvwHDItems_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-        if (item) emit ItemSelected(RowReference(item));
+    connect(lvwHDItems_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid()) emit ItemSelected(lvwHDItems_->RowReference(index.row()));
     });
 }
 

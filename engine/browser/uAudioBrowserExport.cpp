@@ -21,7 +21,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
-#include <QTreeWidget>
+#include "engine/browser/CartListWidgets.h"
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -41,7 +41,7 @@ QString CartExportName(const QString& reference, const cHardDiskItem& cart) {
 
 void uAudioBrowser::SetPrinter(std::shared_ptr<PrinterSurface> printer) { printer_ = std::move(printer); }
 
-bool uAudioBrowser::CanPrint() const { return displayMode_ == dmList && lvwHDItems_->topLevelItemCount() > 0; }
+bool uAudioBrowser::CanPrint() const { return displayMode_ == dmList && lvwHDItems_->RowCount() > 0; }
 
 void uAudioBrowser::PrintInfo() {
     auto& ui = platform::Ui();
@@ -72,7 +72,7 @@ void uAudioBrowser::PrintInfo() {
 }
 
 void uAudioBrowser::ExportCSV() {
-    if (lvwHDItems_->topLevelItemCount() == 0) return;
+    if (lvwHDItems_->RowCount() == 0) return;
     auto& ui = platform::Ui();
     if (displayMode_ != dmList) {
         ui.MsgBox(QStringLiteral("You can only Export a CSV file when you are in the List View!"),
@@ -97,7 +97,7 @@ void uAudioBrowser::ExportCSV() {
         currentUser_->Preferences()->SetPreference(QStringLiteral("AudioBrowser.CSVExportPath"),
                                                    helpers::Files().FolderPart(file), documents);
     // One selected row exports the whole list; two or more only the selection.
-    const bool selectedOnly = lvwHDItems_->selectedItems().size() >= 2;
+    const bool selectedOnly = lvwHDItems_->SelectedCount() >= 2;
     if (helpers::Controls().ListViewToCSV(lvwHDItems_, file, QStringLiteral(","), selectedOnly))
         ui.MsgBox(QStringLiteral("Your Browser results have been saved into ") + file, platform::mb::Information);
     else

@@ -13,7 +13,8 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QTreeWidget>
+#include "engine/browser/CartListWidgets.h"
+#include <QItemSelectionModel>
 #include <cmath>
 
 namespace orvale {
@@ -190,7 +191,6 @@ void uAudioBrowser::SetUpControls() {
     animationLoaded_ = helpers::Files().FileExists(InstallFolder() + QStringLiteral("\\find.avi"));
     pnlAnimation_->hide();
     hdReference_.clear();
-    SetCartColumns(lvwHDItems_, CartListTags::Browser);
     // Texts are kept with "####" for one cart and "###" for one or more.
     const auto withCartWord = [](QString text) {
         text.replace(QLatin1String("####"), QLatin1String("Cart"));
@@ -218,10 +218,12 @@ void uAudioBrowser::SetUpControls() {
 }
 
 void uAudioBrowser::DeselectOtherListRows() {
-    const QTreeWidgetItem* current = lvwHDItems_->currentItem();
-    for (int i = 0; i < lvwHDItems_->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = lvwHDItems_->topLevelItem(i);
-        if (row->isSelected() && row != current) row->setSelected(false);
+    const int current = lvwHDItems_->CurrentRow();
+    QItemSelectionModel* selection = lvwHDItems_->selectionModel();
+    for (int row = 0; row < lvwHDItems_->RowCount(); ++row) {
+        if (row != current && lvwHDItems_->IsRowSelected(row))
+            selection->select(lvwHDItems_->Model()->index(row, 0),
+                              QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
     }
 }
 

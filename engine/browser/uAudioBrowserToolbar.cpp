@@ -11,7 +11,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QTreeWidget>
+#include "engine/browser/CartListWidgets.h"
 
 namespace orvale {
 namespace {
@@ -80,8 +80,8 @@ void uAudioBrowser::SetSelectionState(bool AnySelected) {
 void uAudioBrowser::ShowSelectionCount() {
     int32_t n = 0, k = 0;
     if (displayMode_ == dmList) {
-        n = lvwHDItems_->topLevelItemCount();
-        k = int32_t(lvwHDItems_->selectedItems().size());
+        n = lvwHDItems_->RowCount();
+        k = lvwHDItems_->SelectedCount();
     } else {
         n = buttonCount_;
         k = selectedButton_ > 0 ? 1 : 0;

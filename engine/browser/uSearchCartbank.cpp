@@ -172,17 +172,13 @@ void uSearchCartbank::buildControls() {
     cmdFind_->setDefault(true);
     connect(cmdFind_, &QPushButton::clicked, this, &uSearchCartbank::findClicked);
 
-    lvwHDItems_ = new CartDragList(this);
+    lvwHDItems_ = new CartListView(CartListTags::Search, this);
     lvwHDItems_->setObjectName(QStringLiteral("lvwHDItems"));
-    lvwHDItems_->setRootIsDecorated(false);
     lvwHDItems_->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvwHDItems_->setDragEnabled(true);
-    lvwHDItems_->setDragDropMode(QAbstractItemView::DragOnly);
     lvwHDItems_->installEventFilter(this);
-    lvwHDItems_->header()->setSectionsClickable(true);
     connect(lvwHDItems_->header(), &QHeaderView::sectionClicked, this,
-            [this](int column) { sorting_.ColumnClick(lvwHDItems_, column); });
-    connect(lvwHDItems_, &QTreeWidget::itemDoubleClicked, this, [this] { chooseRow(); });
+            [this](int column) { lvwHDItems_->ColumnClick(column); });
+    connect(lvwHDItems_, &QAbstractItemView::doubleClicked, this, [this] { chooseRow(); });
 
     statusBar1_ = new QStatusBar(this);
     statusBar1_->setObjectName(QStringLiteral("StatusBar1"));
@@ -233,7 +229,8 @@ void uSearchCartbank::InitialiseSearchControl() {
             ctlOptions_->SetSettingValue(key, state);
         }
     }
-    SetCartColumns(lvwHDItems_, CartListTags::Search);
+    // The columns are the list model's own: the rows go, the columns stay.
+    lvwHDItems_->Model()->Clear();
     chkTimeSearch_->setChecked(false);
     comboLength_->setCurrentIndex(2);
     mskLength_->setText(QStringLiteral("00:03:00"));
@@ -302,8 +299,8 @@ void uSearchCartbank::SetTimeSearchFuzzy(enTimeSearchFuzzy value) {
 }
 
 QString uSearchCartbank::SelectedItemReference() const {
-    const QList<QTreeWidgetItem*> selected = lvwHDItems_->selectedItems();
-    return selected.isEmpty() ? QString() : RowReference(selected.first());
+    const QList<int> selected = lvwHDItems_->SelectedRows();
+    return selected.isEmpty() ? QString() : lvwHDItems_->RowReference(selected.first());
 }
 
 void uSearchCartbank::setBackground(QWidget* widget, const QColor& colour) {
@@ -387,14 +384,15 @@ void uSearchCartbank::resizeEvent(QResizeEvent*) {
     // Title, Artist and Description share what the fixed columns leave.
     double fixed = 315;
     int sharing = 0;
-    for (int c = 0; c < lvwHDItems_->columnCount(); ++c) {
-        if (ColumnTag(lvwHDItems_, c).contains(QLatin1Char(':'))) ++sharing;
+    const CartListModel* model = lvwHDItems_->Model();
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (model->ColumnTag(c).contains(QLatin1Char(':'))) ++sharing;
         else if (!lvwHDItems_->isColumnHidden(c)) fixed += lvwHDItems_->columnWidth(c) * kTwips;
     }
     if (sharing > 0) {
         const double shared = std::max((lvwHDItems_->width() * kTwips - fixed) / sharing, 300.0);
-        for (int c = 0; c < lvwHDItems_->columnCount(); ++c)
-            if (ColumnTag(lvwHDItems_, c).contains(QLatin1Char(':'))) lvwHDItems_->setColumnWidth(c, Px(shared));
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->ColumnTag(c).contains(QLatin1Char(':'))) lvwHDItems_->setColumnWidth(c, Px(shared));
     }
     const int progressLeft = progressPanel_->x() + Px(30);
     prgProgress_->setGeometry(progressLeft, height() - statusHeight + Px(45), width() - Px(15) - progressLeft,
@@ -402,10 +400,11 @@ void uSearchCartbank::resizeEvent(QResizeEvent*) {
 }
 
 void uSearchCartbank::chooseRow() {
-    const QList<QTreeWidgetItem*> selected = lvwHDItems_->selectedItems();
+    const QList<int> selected = lvwHDItems_->SelectedRows();
     if (selected.isEmpty()) return;
     stopRequested_ = true;
-    if (platform::vb::Val(selected.first()->text(0)) > 0) emit HDSelected(RowReference(selected.first()));
+    if (platform::vb::Val(lvwHDItems_->Model()->Text(selected.first(), 0)) > 0)
+        emit HDSelected(lvwHDItems_->RowReference(selected.first()));
 }
 
 void uSearchCartbank::findClicked() {

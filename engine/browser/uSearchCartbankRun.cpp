@@ -20,7 +20,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTreeWidget>
+#include "engine/browser/CartListWidgets.h"
 #include <cmath>
 
 namespace orvale {
@@ -145,7 +145,7 @@ void uSearchCartbank::StartSearching() {
     if (chkEndingRules_->isChecked()) v.E = comboEnding_->currentData().toInt();
     v.X = ctlOptions_->SettingValue(QStringLiteral("ExcludeRecent"));
 
-    lvwHDItems_->clear();
+    lvwHDItems_->Model()->Clear();
     cartPanel_->setText(QStringLiteral("Starting.."));
     searching_ = true;
     running_ = true;
@@ -180,10 +180,9 @@ void uSearchCartbank::StartSearching() {
         enHDInfoLevel level = v.level;
         const auto cart = store_->GetHDItem(reference, level);
         if (cart && cart->TotalLength >= 0 && cartMatches(*cart, v)) {
-            QTreeWidgetItem* row = NewCartRow(*cart, reference);
-            for (int c = 1; c < lvwHDItems_->columnCount(); ++c) row->setData(c, Qt::UserRole, ColumnKey(lvwHDItems_, c));
-            lvwHDItems_->addTopLevelItem(row);
-            sorting_.Resort(lvwHDItems_);
+            // At the end, or at its sorted place (binary search) while the
+            // user has sorted the list by a column.
+            lvwHDItems_->Model()->Add(CartListModel::CartRow(*cart, reference));
         }
         reference = store_->GetNextHDReference(reference);
         if (count % 50 == 0 && !reference.isEmpty()) {
@@ -220,12 +219,13 @@ void uSearchCartbank::finishSearch() {
     EnableControls();
     if (comboSearch_->isVisible() && comboSearch_->isEnabled()) comboSearch_->setFocus();
     if (stopRequested_) return;
-    if (lvwHDItems_->topLevelItemCount() == 0) {
-        auto* row = new QTreeWidgetItem(QStringList{QStringLiteral("0"), QString(), QStringLiteral("No carts found.")});
-        lvwHDItems_->addTopLevelItem(row);
-    } else if (lvwHDItems_->selectedItems().isEmpty()) {
-        lvwHDItems_->topLevelItem(0)->setSelected(true);
-        lvwHDItems_->setCurrentItem(lvwHDItems_->topLevelItem(0));
+    if (lvwHDItems_->RowCount() == 0) {
+        CartListModel::Row none;   // no key: no cart to choose or drag
+        none.texts[0] = QStringLiteral("0");
+        none.texts[2] = QStringLiteral("No carts found.");
+        lvwHDItems_->Model()->Add(std::move(none));
+    } else if (lvwHDItems_->SelectedCount() == 0) {
+        lvwHDItems_->SelectOnly(0);
     }
 }
 

@@ -11,7 +11,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QToolBar>
-#include <QTreeWidget>
+#include "engine/browser/CartListWidgets.h"
 #include <gtest/gtest.h>
 
 using namespace orvale;
@@ -37,7 +37,7 @@ protected:
         browser->show();
     }
 
-    QTreeWidget* list() const { return browser->findChild<QTreeWidget*>(QStringLiteral("lvwHDItems")); }
+    CartListView* list() const { return browser->findChild<CartListView*>(QStringLiteral("lvwHDItems")); }
     QWidget* resultArea() const { return browser->findChild<QWidget*>(QStringLiteral("picLoading")); }
     bool shown(const char* key) const { return browser->ToolButton(QLatin1String(key))->isVisible(); }
     QRect twips(const QWidget* w) const {
@@ -123,11 +123,11 @@ TEST_F(AudioBrowserFrameTest, ModeChangesTheirEventSelectionAndList) {
     browser->SetDisplayMode(dmList);
     browser->UpdateDisplay();
     browser->SetDisplayMode(dmGrid);
-    const int rows = list()->topLevelItemCount();
+    const int rows = list()->RowCount();
     store->ClearReads();
     browser->SetDisplayMode(dmList);
     EXPECT_TRUE(store->Reads().empty());
-    EXPECT_EQ(list()->topLevelItemCount(), rows);
+    EXPECT_EQ(list()->RowCount(), rows);
     EXPECT_TRUE(list()->isVisible());
     EXPECT_TRUE(browser->HDReference().isEmpty());
     for (const char* key : {"print", "exportcsv", "picHDRangeAction"}) EXPECT_TRUE(shown(key)) << key;

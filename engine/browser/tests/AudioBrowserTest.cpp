@@ -11,9 +11,8 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QToolBar>
-#include <QTreeWidget>
+#include "engine/browser/CartListWidgets.h"
 #include <QPrinterInfo>
-#include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -52,10 +51,10 @@ protected:
 
     template <typename T>
     T* child(const char* name) const { return browser->findChild<T*>(QLatin1String(name)); }
-    QTreeWidget* list() const { return child<QTreeWidget>("lvwHDItems"); }
+    CartListView* list() const { return child<CartListView>("lvwHDItems"); }
     QStringList listed() const {
         QStringList refs;
-        for (int i = 0; i < list()->topLevelItemCount(); ++i) refs << list()->topLevelItem(i)->text(0);
+        for (int i = 0; i < list()->RowCount(); ++i) refs << list()->Model()->Text(i, 0);
         return refs;
     }
     QStringList onButtons() const {
@@ -80,12 +79,7 @@ protected:
         browser->SetDisplayMode(dmList);
         browser->UpdateDisplay();
     }
-    // A click on a list row, as the user makes it, on the list's viewport.
-    void clickRow(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QAbstractItemView* view = list();
-        const QRect r = view->visualRect(view->model()->index(row, 1));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, r.center());
-    }
+    void clickRow(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { ts::ClickListRow(list(), row, modifiers); }
 };
 
 TEST_F(AudioBrowserTest, ListShowsMatchedCartsOrEveryReadableCartOfTheRange) {
@@ -124,12 +118,11 @@ TEST_F(AudioBrowserTest, ListRowHoldsTheCartsColumns) {
     child<QLineEdit>("txtHDRangeStart")->setText(QStringLiteral("9"));
     child<QLineEdit>("txtHDRangeEnd")->setText(QStringLiteral("9"));
     listMode();
-    ASSERT_EQ(list()->topLevelItemCount(), 1);
-    QTreeWidgetItem* row = list()->topLevelItem(0);
-    EXPECT_EQ(row->data(0, Qt::UserRole).toString(), QStringLiteral("c9"));
+    ASSERT_EQ(list()->RowCount(), 1);
+    EXPECT_EQ(list()->model()->index(0, 0).data(CartListModel::KeyRole).toString(), QStringLiteral("c9"));
     const QStringList expected = {"9", "Padded", "Artist", "", "1:05", "2:05", "H", "", "Ends",
                                   QString(15, QLatin1Char(' ')) + "9", "00000065.", "00000125."};
-    for (int i = 0; i < expected.size(); ++i) EXPECT_EQ(row->text(i), expected[i]) << i;
+    for (int i = 0; i < expected.size(); ++i) EXPECT_EQ(list()->Model()->Text(0, i), expected[i]) << i;
 }
 
 TEST_F(AudioBrowserTest, SearchTextAllAudioInAnyCaseSearchesForNothing) {
@@ -207,14 +200,14 @@ TEST_F(AudioBrowserTest, StoppedListScanRescansOnceForAJumpBeyondIt) {
     store->onRead = {};
     browser->SetHDReference(QStringLiteral("20"));
     EXPECT_EQ(listed().size(), 5);
-    ASSERT_EQ(list()->selectedItems().size(), 1);
-    EXPECT_EQ(list()->selectedItems().first()->text(0), QStringLiteral("20"));
+    ASSERT_EQ(list()->SelectedCount(), 1);
+    EXPECT_EQ(list()->Model()->Text(list()->SelectedRows().first(), 0), QStringLiteral("20"));
     // Outside the range boxes: the warning and nothing else.
     child<QLineEdit>("txtHDRangeEnd")->setText(QStringLiteral("10"));
     browser->SetHDReference(QStringLiteral("25"));
     EXPECT_EQ(ts::Ui().Prompts().last(),
               QStringLiteral("You cannot jump to Cart 25 because it is not in the range you have specified"));
-    EXPECT_EQ(list()->selectedItems().first()->text(0), QStringLiteral("20"));
+    EXPECT_EQ(list()->Model()->Text(list()->SelectedRows().first(), 0), QStringLiteral("20"));
 }
 
 TEST_F(AudioBrowserTest, PassThatLetsEventsRunSurvivesANewPassAndItsOwnDestruction) {
@@ -229,7 +222,7 @@ TEST_F(AudioBrowserTest, PassThatLetsEventsRunSurvivesANewPassAndItsOwnDestructi
     browser->UpdateDisplay();
     EXPECT_EQ(listed(), QStringList({"12"}));
     EXPECT_FALSE(browser->Updating());
-    EXPECT_TRUE(child<QTreeWidget>("lvwHDItems")->isVisible());
+    EXPECT_TRUE(list()->isVisible());
     // The control destroyed while the pass lets events run.
     uAudioBrowser* doomed = browser.release();
     QTimer::singleShot(0, doomed, [doomed] { delete doomed; });
@@ -356,7 +349,7 @@ TEST_F(AudioBrowserTest, PrintsTheSelectedRowsAndReportsTheOutcome) {
     EXPECT_FALSE(browser->CanPrint());
     listMode();
     EXPECT_TRUE(browser->CanPrint());
-    list()->topLevelItem(1)->setSelected(true);
+    list()->SelectRow(1);
     browser->PrintInfo();
     EXPECT_EQ(ts::Ui().Prompts().last(), QStringLiteral("Your Audio List has been printed on Recording Printer"));
     EXPECT_TRUE(printer->Printed().contains(QStringLiteral("Title 5")));
@@ -380,7 +373,7 @@ TEST_F(AudioBrowserTest, ExportsAllRowsOrTheSelectionAsCsv) {
     listMode();
     auto user = ts::MakeUser();
     browser->SetCurrentUser(user);
-    list()->topLevelItem(2)->setSelected(true);
+    list()->SelectRow(2);
     ts::Ui().QueueText(file);
     browser->ExportCSV();
     ASSERT_EQ(ts::Ui().Shown().size(), 2u);
@@ -393,7 +386,7 @@ TEST_F(AudioBrowserTest, ExportsAllRowsOrTheSelectionAsCsv) {
     EXPECT_EQ(user->Preferences()->GetPreference(QStringLiteral("AudioBrowser.CSVExportPath"), QString()).toString(),
               ts::NativePath(QStringLiteral("c:\\export")));
 
-    list()->topLevelItem(4)->setSelected(true);
+    list()->SelectRow(4);
     ts::Ui().QueueText(file);
     browser->ExportCSV();
     lines = QString::fromLatin1(ts::ReadFile(file)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
@@ -409,7 +402,9 @@ TEST_F(AudioBrowserTest, ExportsAllRowsOrTheSelectionAsCsv) {
     EXPECT_EQ(ts::Ui().Shown().size(), 1u);
     // Outside the list view the rows left from a list scan cannot be exported.
     browser->SetDisplayMode(dmGrid);
-    list()->addTopLevelItem(new QTreeWidgetItem(QStringList{"1"}));
+    CartListModel::Row left;
+    left.texts[0] = QStringLiteral("1");
+    list()->Model()->Add(left);
     browser->ExportCSV();
     EXPECT_EQ(ts::Ui().Prompts().last(), QStringLiteral("You can only Export a CSV file when you are in the List View!"));
 }

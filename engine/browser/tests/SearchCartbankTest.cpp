@@ -17,7 +17,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QTreeWidget>
+#include "engine/browser/CartListWidgets.h"
 #include <cmath>
 #include <gtest/gtest.h>
 #include <functional>
@@ -60,11 +60,11 @@ protected:
     }
     template <typename T>
     T* child(const char* name) const { return search->findChild<T*>(QLatin1String(name)); }
-    QTreeWidget* list() const { return child<QTreeWidget>("lvwHDItems"); }
+    CartListView* list() const { return child<CartListView>("lvwHDItems"); }
     uListSettings* options() const { return child<uListSettings>("ctlOptions"); }
     QStringList found() const {
         QStringList refs;
-        for (int i = 0; i < list()->topLevelItemCount(); ++i) refs << list()->topLevelItem(i)->text(0);
+        for (int i = 0; i < list()->RowCount(); ++i) refs << list()->Model()->Text(i, 0);
         return refs;
     }
     QStringList find(const QString& text) {
@@ -80,7 +80,7 @@ TEST_F(SearchCartbankTest, AllAudioListsEveryCartWithAudioAndAddsNoHistory) {
     search->SetStartHDReference(QStringLiteral("3"));
     EXPECT_EQ(find(QStringLiteral("<ALL audio>")), QStringList({"5", "9", "10", "14"}));
     EXPECT_EQ(user->Preferences()->SearchHistoryCount(), 0);
-    EXPECT_EQ(list()->selectedItems().size(), 1);   // the first row
+    EXPECT_EQ(list()->SelectedCount(), 1);   // the first row
     // An invalid start walks from the first cart.
     search->SetStartHDReference(QStringLiteral("0"));
     EXPECT_EQ(find(QStringLiteral("<All Audio>")).size(), 5);
@@ -92,7 +92,7 @@ TEST_F(SearchCartbankTest, TextIsFoundInTheChosenFieldsOnly) {
     EXPECT_EQ(find(QStringLiteral("NING gl")), QStringList({"2"}));
     options()->SetSettingValue(QStringLiteral("SearchTitle"), false);
     EXPECT_EQ(find(QStringLiteral("glory")), QStringList({"0"}));
-    EXPECT_EQ(list()->topLevelItem(0)->text(2), QStringLiteral("No carts found."));
+    EXPECT_EQ(list()->Model()->Text(0, 2), QStringLiteral("No carts found."));
     EXPECT_TRUE(search->SelectedItemReference().isEmpty());
     store->Add(QStringLiteral("3"), 60, 50).CopyrightComposer = QStringLiteral("Glory Writer");
     EXPECT_EQ(find(QStringLiteral("glory")), QStringList({"0"}));
@@ -102,11 +102,11 @@ TEST_F(SearchCartbankTest, TextIsFoundInTheChosenFieldsOnly) {
     QStringList chosen;
     QObject::connect(search.get(), &uSearchCartbank::HDSelected, [&](const QString& r) { chosen << r; });
     find(QStringLiteral("nothing like it"));
-    list()->topLevelItem(0)->setSelected(true);
-    emit list()->itemDoubleClicked(list()->topLevelItem(0), 0);
+    list()->SelectRow(0);
+    emit list()->doubleClicked(list()->model()->index(0, 0));
     EXPECT_TRUE(chosen.isEmpty());
     find(QStringLiteral("glory"));
-    emit list()->itemDoubleClicked(list()->topLevelItem(0), 0);
+    emit list()->doubleClicked(list()->model()->index(0, 0));
     EXPECT_EQ(chosen, QStringList({"3"}));
 }
 
@@ -181,7 +181,7 @@ TEST_F(SearchCartbankTest, StopKeepsWhatWasFoundAndASecondStartIsRefused) {
     this->find(QStringLiteral("<All Audio>"));
     EXPECT_TRUE(disabledWhileStopping);
     EXPECT_EQ(found(), QStringList({"2", "5", "9", "10", "14", "60", "61", "62"}));
-    EXPECT_TRUE(list()->selectedItems().isEmpty());
+    EXPECT_TRUE((list()->SelectedCount() == 0));
     EXPECT_EQ(find->text(), QStringLiteral("&Find"));
     EXPECT_TRUE(find->isEnabled());
     EXPECT_FALSE(search->Searching());
@@ -252,12 +252,8 @@ TEST_F(SearchCartbankTest, HeaderClicksSortAndPlusInTheSearchBoxFinds) {
     emit header->sectionClicked(1);   // Title, keeping the descending order
     EXPECT_EQ(found(), QStringList({"14", "10", "9", "5", "16"}));
     // The drag carries the selected row's cart.
-    list()->clearSelection();
-    list()->setCurrentItem(list()->topLevelItem(1));
-    list()->topLevelItem(1)->setSelected(true);
-    std::unique_ptr<QMimeData> data(list()->model()->mimeData({list()->currentIndex()}));
-    ASSERT_TRUE(data);
-    EXPECT_EQ(data->text(), QStringLiteral("!HVHardDiskItem Reference=\"10\""));
+    ts::ClickListRow(list(), 1);
+    EXPECT_EQ(list()->SelectedDragText(), QStringLiteral("!HVHardDiskItem Reference=\"10\""));
 }
 
 } // namespace
