@@ -10,7 +10,7 @@ endif()
 foreach(file bin/BankCatalog3 bin/BankLoader3 bin/orvale-regedit bin/orvale-directory bin/orvale-demo-station
              lib/libhvOrvale3.so lib/libHVCartbank2.so lib/libhvOrvalev2.so lib/libhvDataStores.so
              include/orvale/cartbank/cHardDiskItem.h include/orvale/engine/core/cOrvale3.h
-             include/orvale/orvale_version.h)
+             include/orvale/orvale_version.h share/orvale/station.reg.example)
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()

@@ -34,4 +34,10 @@ function(orvale_install_everything)
       PATTERN "screenshots" EXCLUDE)
   endforeach()
   install(FILES ${PROJECT_BINARY_DIR}/generated/orvale_version.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvale)
+  # The example workstation registry, beside the programs as the build and the
+  # install lay them out (bin/../share/orvale), so that the start-up advice
+  # and the tests find it without the source tree.
+  configure_file(${PROJECT_SOURCE_DIR}/scripts/demo-data/station.reg
+    ${PROJECT_BINARY_DIR}/share/orvale/station.reg.example COPYONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/share/orvale/station.reg.example DESTINATION ${CMAKE_INSTALL_DATADIR}/orvale)
 endfunction()

@@ -16,6 +16,7 @@
 #include "platform/dao/Dao.h"
 #include <QDir>
 #include <QTemporaryDir>
+#include "bench/common/BenchGoals.h"
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <algorithm>
@@ -199,7 +200,7 @@ BENCHMARK(LayerDynasetAddNewUpdate)->Unit(benchmark::kMillisecond)->Iterations(3
 BENCHMARK(PlainSqliteInsert)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(kRepetitions);
 
 // Keeps each repetition's time per iteration, to pair them at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public orvale::bench::ConsoleReporter {
 public:
     explicit RatioReporter(bool colour) : ConsoleReporter(colour ? OO_ColorTabular : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
