@@ -3,10 +3,11 @@
 // titles, intro, length, hook and loop marks, ending, and three hidden
 // columns of sortable texts), one row a cart.
 //
-// The model holds the rows itself, as plain texts, so that a pass over
-// thousands of carts adds them without a widget item each: the rows are
-// kept in the order they were added and a table of display positions says
-// where each one shows.  Sorting by a clicked column reorders that table
+// The model holds the rows itself, each as the few fields of its cart that
+// the columns show, so that a pass over thousands of carts adds them without
+// a widget item or a dozen texts each (a text is made when it is shown,
+// printed or exported): the rows are kept in the order they were added and
+// a table of display positions says where each one shows.  Sorting by a clicked column reorders that table
 // only; a column whose tag holds "~" sorts by its hidden twin (the column
 // keyed with its key and "SORT").  A row added while the list is sorted goes
 // to its sorted place, found by binary search, so nothing is sorted again.
@@ -15,7 +16,6 @@
 #include "engine/export.h"
 #include <QAbstractItemModel>
 #include <QString>
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -31,19 +31,32 @@ public:
     static constexpr int KeyRole = Qt::UserRole;
     static constexpr int TagRole = Qt::UserRole + 1;
 
+    // One row: what the columns are made of, kept as the cart gave it; the
+    // shown and sortable texts are made when they are asked for, so that a
+    // list of thousands of carts costs a few shared strings a row.
     struct Row {
-        QString key;   // "c" + the cart reference; empty for a row that is no cart
-        std::array<QString, kColumns> texts;
+        QString reference;        // the cart reference as the store's walk gave it
+        QString title, artist, description;
+        float intro = 0, extro = 0;
+        bool hook = false, loop = false;
+        int16_t endType = 0;
+        // False for a row that is no cart (the search's "No carts found."):
+        // no key, and only the texts above.
+        bool cart = true;
     };
     // The row of one cart, its reference as the store's walk gave it.
     static Row CartRow(const cHardDiskItem& cart, const QString& reference);
+    // The texts of a row's twelve columns.
+    static QString TextOf(const Row& row, int column);
 
     explicit CartListModel(CartListTags tags, QObject* parent = nullptr);
 
     // The list.
     int Count() const { return int(order_.size()); }
     const Row& RowAt(int position) const { return store_[size_t(order_[size_t(position)])]; }
-    QString Text(int position, int column) const { return RowAt(position).texts[size_t(column)]; }
+    QString Text(int position, int column) const { return TextOf(RowAt(position), column); }
+    // "c" + the cart reference; empty for a row that is no cart.
+    QString Key(int position) const;
     // The row's cart reference: its key without the leading "c", trimmed.
     QString Reference(int position) const;
     QString ColumnKey(int column) const;
@@ -73,15 +86,15 @@ public:
     Qt::DropActions supportedDragActions() const override { return Qt::CopyAction | Qt::MoveAction; }
 
 private:
-    // The display position a new row takes while the list is sorted: after
-    // every row that does not sort after it.
-    int sortedPlace(const Row& row) const;
-    bool before(const Row& a, const Row& b) const;
-    void insertAt(int position, Row row);
+    bool before(const QString& a, const QString& b) const;
+    // Puts the rows (with their sort keys) in at the display positions
+    // given, each the position among the rows there before.
+    void insertRows(std::vector<Row> rows, std::vector<QString> keys, const std::vector<int>& places);
 
     CartListTags tags_;
     std::vector<Row> store_;          // in the order added
     std::vector<int32_t> order_;      // display position -> index into store_
+    std::vector<QString> sortKeys_;   // while sorted: each stored row's text of the sort column
     bool sorted_ = false;
     int sortColumn_ = 0;
     Qt::SortOrder order_direction_ = Qt::AscendingOrder;

@@ -26,7 +26,6 @@ CartListView::CartListView(CartListTags tags, QWidget* parent) : QTreeView(paren
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
     header()->setSectionsClickable(true);
-    header()->setStretchLastSection(false);
     for (int i = 0; i < CartListModel::kColumns; ++i) {
         const CartListColumn& column = CartListColumnAt(i);
         setColumnWidth(i, column.twips / kTwipsPerPixel);

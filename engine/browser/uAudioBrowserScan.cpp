@@ -199,7 +199,7 @@ uAudioBrowser::WalkEnd uAudioBrowser::walk(ScanPass& pass, bool backward, int32_
             }
             if (stopRequested_ || !scanning_) break;
         }
-        WriteDebugLog(QStringLiteral("Reading HD Item") + reference, 5);
+        if (DebugLogWants(5)) WriteDebugLog(QStringLiteral("Reading HD Item") + reference, 5);
         enHDInfoLevel level = pass.search.ScanInfoLevel;
         std::shared_ptr<cHardDiskItem> cart = store_->GetHDItem(reference, level);
         const bool match = cart && test.Matches(reference, cart, showEmptyCarts_);
@@ -219,6 +219,7 @@ void uAudioBrowser::flushListRows(ScanPass& pass) {
     // row goes to its sorted place.
     lvwHDItems_->Model()->Append(std::move(pass.rows));
     pass.rows.clear();
+    pass.rows.reserve(100);
 }
 
 void uAudioBrowser::showCart(ScanPass& pass, bool backward, const QString& reference,

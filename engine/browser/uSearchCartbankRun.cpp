@@ -12,6 +12,7 @@
 #include "engine/core/iPlaySysAudio.h"
 #include "platform/VbText.h"
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QCheckBox>
 #include <QComboBox>
@@ -174,15 +175,33 @@ void uSearchCartbank::StartSearching() {
     }
     cartPanel_->setText(QStringLiteral("Searching ") + reference);
 
+    // The rows found since the last hand-over to the event loop go into the
+    // list together, each at the end or, while the list is sorted, at its
+    // sorted place; nobody sees the list in between.
+    std::vector<CartListModel::Row> found;
+    const auto flush = [&] {
+        lvwHDItems_->Model()->Append(std::move(found));
+        found.clear();
+        found.reserve(50);
+    };
+    found.reserve(50);
+    // The store reads ahead while the scan runs, and afresh after each
+    // hand-over, where the carts may be changed.
+    store_->SetSequentialReads(true);
+    // The results show the rows found four times a second, not at every
+    // hand-over: drawing the list costs more than finding 50 carts.  The
+    // Stop button, the status and the progress are drawn at every one.
+    QWidget* results = lvwHDItems_->viewport();
+    results->setUpdatesEnabled(false);
+    QElapsedTimer sinceDrawn;
+    sinceDrawn.start();
     int32_t count = 0;
     while (!reference.isEmpty() && !stopRequested_) {
         ++count;
         enHDInfoLevel level = v.level;
         const auto cart = store_->GetHDItem(reference, level);
         if (cart && cart->TotalLength >= 0 && cartMatches(*cart, v)) {
-            // At the end, or at its sorted place (binary search) while the
-            // user has sorted the list by a column.
-            lvwHDItems_->Model()->Add(CartListModel::CartRow(*cart, reference));
+            found.push_back(CartListModel::CartRow(*cart, reference));
         }
         reference = store_->GetNextHDReference(reference);
         if (count % 50 == 0 && !reference.isEmpty()) {
@@ -194,11 +213,24 @@ void uSearchCartbank::StartSearching() {
                     prgProgress_->setValue(int(helpers::General().ClampDouble(percent, 0, 100)));
             }
             cartPanel_->setText(QStringLiteral("Searching ") + reference);
+            flush();
+            const std::shared_ptr<iPlaySysAudio> store = store_;
+            store->SetSequentialReads(false);
+            if (sinceDrawn.elapsed() >= 250) {
+                results->setUpdatesEnabled(true);
+                sinceDrawn.restart();
+            }
             const QPointer<uSearchCartbank> alive(this);
             QCoreApplication::processEvents();
             if (!alive || run != generation_) return;
+            results->setUpdatesEnabled(false);
+            if (!store_) break;   // the host took the store away meanwhile
+            store_->SetSequentialReads(true);
         }
     }
+    if (store_) store_->SetSequentialReads(false);
+    flush();
+    results->setUpdatesEnabled(true);
     running_ = false;
     cartPanel_->clear();
     if (controlHidden_) {
@@ -221,8 +253,9 @@ void uSearchCartbank::finishSearch() {
     if (stopRequested_) return;
     if (lvwHDItems_->RowCount() == 0) {
         CartListModel::Row none;   // no key: no cart to choose or drag
-        none.texts[0] = QStringLiteral("0");
-        none.texts[2] = QStringLiteral("No carts found.");
+        none.cart = false;
+        none.reference = QStringLiteral("0");
+        none.artist = QStringLiteral("No carts found.");
         lvwHDItems_->Model()->Add(std::move(none));
     } else if (lvwHDItems_->SelectedCount() == 0) {
         lvwHDItems_->SelectOnly(0);

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -146,11 +147,15 @@ QImage clockStripWave() {
         curve.push_back({at, QPointF(-tangent.y() / length, tangent.x() / length)});
     }
     const auto colourAt = [&](double x, double y) -> std::array<double, 3> {
+        // The curve runs left to right, so only its samples within the
+        // band's reach of x can be the nearest within the band.
+        const auto first = std::lower_bound(curve.begin(), curve.end(), x - 2.0,
+                                            [](const Sample& c, double left) { return c.at.x() < left; });
         const Sample* nearest = &curve.front();
         double best = 1e9;
-        for (const Sample& c : curve) {
-            const double dx = x - c.at.x(), dy = y - c.at.y(), d = dx * dx + dy * dy;
-            if (d < best) best = d, nearest = &c;
+        for (auto c = first; c != curve.end() && c->at.x() <= x + 2.0; ++c) {
+            const double dx = x - c->at.x(), dy = y - c->at.y(), d = dx * dx + dy * dy;
+            if (d < best) best = d, nearest = &*c;
         }
         const double across = (x - nearest->at.x()) * nearest->normal.x() + (y - nearest->at.y()) * nearest->normal.y();
         if (std::sqrt(best) > 1.5 || std::abs(across) > 1.5)

@@ -403,7 +403,7 @@ TEST_F(AudioBrowserTest, ExportsAllRowsOrTheSelectionAsCsv) {
     // Outside the list view the rows left from a list scan cannot be exported.
     browser->SetDisplayMode(dmGrid);
     CartListModel::Row left;
-    left.texts[0] = QStringLiteral("1");
+    left.reference = QStringLiteral("1");
     list()->Model()->Add(left);
     browser->ExportCSV();
     EXPECT_EQ(ts::Ui().Prompts().last(), QStringLiteral("You can only Export a CSV file when you are in the List View!"));

@@ -11,10 +11,8 @@ namespace {
 
 CartListModel::Row RowOf(const QString& reference, const QString& title) {
     CartListModel::Row row;
-    row.key = QStringLiteral("c") + reference;
-    row.texts[0] = reference;
-    row.texts[1] = title;
-    row.texts[9] = reference.rightJustified(16, QLatin1Char(' '));
+    row.reference = reference;
+    row.title = title;
     return row;
 }
 

@@ -20,6 +20,7 @@
 #include "engine/browser/CartListWidgets.h"
 #include <cmath>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 
 using namespace orvale;
@@ -254,6 +255,17 @@ TEST_F(SearchCartbankTest, HeaderClicksSortAndPlusInTheSearchBoxFinds) {
     // The drag carries the selected row's cart.
     ts::ClickListRow(list(), 1);
     EXPECT_EQ(list()->SelectedDragText(), QStringLiteral("!HVHardDiskItem Reference=\"10\""));
+    // A search while the list is sorted puts each row found at its sorted
+    // place, over several hand-overs to the event loop (every 50 carts).
+    store->HighestCart = 200;
+    for (int n = 21; n <= 200; ++n) store->Add(QString::number(n), 60, 50).ItemTitle = QStringLiteral("Take %1").arg(n % 37);
+    const QStringList rows = find(QStringLiteral("t"));
+    ASSERT_EQ(rows.size(), 185);
+    QStringList titles;
+    for (int i = 0; i < list()->RowCount(); ++i) titles << list()->Model()->Text(i, 1);
+    QStringList descending = titles;
+    std::stable_sort(descending.begin(), descending.end(), [](const QString& a, const QString& b) { return b < a; });
+    EXPECT_EQ(titles, descending);
 }
 
 } // namespace
