@@ -82,6 +82,7 @@ struct RegOp {
 
 struct RegistryStore::Impl {
     QString file;
+    bool madeTheFile = false;
     SqliteDatabase db;
     QString error;
     std::recursive_mutex mutex;
@@ -584,6 +585,7 @@ RegistryStore::RegistryStore(const QString& databaseFile) : d(std::make_unique<I
     d->file = databaseFile;
     const bool inMemory = databaseFile == u":memory:";
     if (!inMemory) {
+        d->madeTheFile = !QFileInfo::exists(databaseFile);
         QDir().mkpath(QFileInfo(databaseFile).absolutePath());
         // The store is private to its owner (or the machine root's group);
         // SQLite gives its side files the mode of the store file.
@@ -648,6 +650,14 @@ RegistryStore& RegistryStore::Machine() {
 }
 
 bool RegistryStore::IsOpen() const { return bool(d->db); }
+
+bool RegistryStore::MadeTheFile() const { return d->madeTheFile; }
+
+void RegistryStore::CloseAndRemoveFile() {
+    std::lock_guard lock(d->mutex);
+    d->db.close();
+    for (const char* side : {"", "-wal", "-shm", "-journal"}) QFile::remove(d->file + QLatin1String(side));
+}
 
 QString RegistryStore::LastError() const {
     std::lock_guard lock(d->mutex);

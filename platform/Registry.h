@@ -45,6 +45,12 @@ public:
 
     bool IsOpen() const;
     QString LastError() const;
+    // Whether the file was made by this store's open (it was not there).
+    bool MadeTheFile() const;
+    // Closes the store and removes its file and side files: for a run that
+    // made the file and then ended because nothing was set up, so that it
+    // leaves nothing behind.  Reads answer nothing and writes fail after it.
+    void CloseAndRemoveFile();
 
     // Key paths use "\" between names; leading and trailing "\" are ignored.
     bool KeyExists(RegRoot root, const QString& key) const;

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <chrono>
 
 namespace orvale::testing {
 namespace {
@@ -105,9 +106,33 @@ void CddbTestServer::talk(int socket) {
                 commands_ << line;
             }
             if (silent_) continue;
+            if (fault_ != enCddbFault::None && line.startsWith(QLatin1String("cddb query"), Qt::CaseInsensitive)) {
+                misbehave(socket);
+                return;
+            }
             bool close = false;
             if (!sendText(socket, answer(line, close)) || close) return;
         }
+    }
+}
+
+void CddbTestServer::misbehave(int socket) {
+    const enCddbFault fault = fault_;
+    if (fault == enCddbFault::Stall) {
+        // Reads what comes and answers nothing, until the client hangs up.
+        char buffer[256];
+        while (!stop_)
+            if (readable(socket) && ::recv(socket, buffer, sizeof buffer, 0) <= 0) return;
+        return;
+    }
+    if (fault != enCddbFault::HugeLine &&
+        !sendText(socket, QStringLiteral("211 Found inexact matches, list follows (until terminating `.')\r\n")))
+        return;
+    const QString block = fault == enCddbFault::HugeLine ? QString(4096, u'x')
+                                                          : QStringLiteral("rock 0e000703 Various / Morning Songs\r\n");
+    for (int n = 0; !stop_; ++n) {
+        if (!sendText(socket, block)) return;
+        if (fault == enCddbFault::Trickle) std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
 }
 

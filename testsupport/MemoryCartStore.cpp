@@ -63,7 +63,7 @@ bool MemoryCartStore::IsHDReferenceInRange(const QString& HDRef, const QString& 
 
 bool MemoryCartStore::DeleteHDItem(const QString& HDRef, bool WriteHistory, bool SilentMode) {
     deletions_.push_back({HDRef, WriteHistory, SilentMode});
-    return IsHDReferenceValid(HDRef) && carts_.erase(key(HDRef)) > 0;
+    return !RefuseDeletions && IsHDReferenceValid(HDRef) && carts_.erase(key(HDRef)) > 0;
 }
 
 const cHardDiskItem* MemoryCartStore::Stored(const QString& reference) const {

@@ -48,6 +48,9 @@ public:
         bool operator==(const Deletion&) const = default;
     };
     const std::vector<Deletion>& Deletions() const { return deletions_; }
+    // Every DeleteHDItem fails (and is still recorded), as a store that
+    // refuses the user the right or cannot remove the files.
+    bool RefuseDeletions = false;
 
     std::shared_ptr<cHardDiskItem> GetHDItem(const QString& HDRef, enHDInfoLevel& InfoLevel) override;
     int32_t SaveHDItem(const QString& HDRef, cHardDiskItem& cHDItem, enHDInfoLevel InfoLevel, bool WriteHistory,

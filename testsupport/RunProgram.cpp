@@ -4,18 +4,33 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <algorithm>
+#include <csignal>
+#include <sys/types.h>
 
 namespace orvale::testing {
 
 QString ProgramPath(const QString& program) { return QCoreApplication::applicationDirPath() + u'/' + program; }
 
 ProgramRun RunProgram(const QString& program, const QStringList& arguments, const QByteArray& input) {
-    ProgramRun run;
     QProcess process;
     process.start(ProgramPath(program), arguments);
-    if (!process.waitForStarted(30000)) return run;
+    if (!process.waitForStarted(30000)) return {};
     if (!input.isEmpty()) process.write(input);
     process.closeWriteChannel();
+    return FinishProgram(process);
+}
+
+std::unique_ptr<QProcess> StartProgram(const QString& program, const QStringList& arguments) {
+    auto process = std::make_unique<QProcess>();
+    process->start(ProgramPath(program), arguments);
+    if (!process->waitForStarted(30000)) return nullptr;
+    process->closeWriteChannel();
+    return process;
+}
+
+ProgramRun FinishProgram(QProcess& process) {
+    ProgramRun run;
     // A generous bound, only so that a hung program fails the test instead of the run.
     if (!process.waitForFinished(120000)) {
         process.kill();
@@ -25,6 +40,20 @@ ProgramRun RunProgram(const QString& program, const QStringList& arguments, cons
     run.err = process.readAllStandardError();
     if (process.exitStatus() == QProcess::NormalExit) run.exitCode = process.exitCode();
     return run;
+}
+
+KilledRun RunProgramKilledAfter(const QString& program, const QStringList& arguments, int milliseconds) {
+    KilledRun result;
+    const auto process = StartProgram(program, arguments);
+    if (!process) return result;
+    if (process->waitForFinished(std::max(0, milliseconds))) {
+        result.run = FinishProgram(*process);
+        return result;
+    }
+    result.killed = true;
+    ::kill(pid_t(process->processId()), SIGKILL);
+    process->waitForFinished(30000);
+    return result;
 }
 
 QStringList ScreenshotFaults(const QString& program, const QStringList& expected) {

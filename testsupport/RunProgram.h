@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QProcess>
+#include <memory>
 
 namespace orvale::testing {
 
@@ -18,6 +20,22 @@ struct ProgramRun {
 ProgramRun RunProgram(const QString& program, const QStringList& arguments, const QByteArray& input = {});
 // The path of a program of the build.
 QString ProgramPath(const QString& program);
+
+// Starts `program` with `arguments` (standard input closed) without waiting;
+// null when it did not start.
+std::unique_ptr<QProcess> StartProgram(const QString& program, const QStringList& arguments);
+// Waits for a started program to end (a generous bound, then it is killed)
+// and collects what it said.
+ProgramRun FinishProgram(QProcess& process);
+
+// A run cut short: the program is killed with SIGKILL after `milliseconds`
+// unless it ended first.  killed: it was still running when the kill came;
+// else run holds how it ended.
+struct KilledRun {
+    bool killed = false;
+    ProgramRun run;
+};
+KilledRun RunProgramKilledAfter(const QString& program, const QStringList& arguments, int milliseconds);
 
 // Runs a screenshot program of the build into a new folder under the test's
 // machine root, as scripts/screenshots does, and lists what went wrong: a

@@ -14,14 +14,16 @@ public:
     int32_t channels = 0;
     int64_t frames = 0;
     virtual bool seek(int64_t frame) = 0;
-    // Frames read into `out` (room for `frames` * channels samples); 0 at the end.
-    virtual int64_t read(int16_t* out, int64_t frames) = 0;
+    // Frames read into `out` (room for `frames` * channels samples, full
+    // scale -1..1); 0 at the end.
+    virtual int64_t read(float* out, int64_t frames) = 0;
 };
 
 class AudioSink {
 public:
     virtual ~AudioSink() = default;
-    virtual bool write(const int16_t* samples, int64_t frames) = 0;
+    // Float samples, full scale -1..1; the sink converts them to its format.
+    virtual bool write(const float* samples, int64_t frames) = 0;
     virtual bool finish() = 0;   // completes the file; false when that failed
 };
 
@@ -30,9 +32,10 @@ public:
 std::unique_ptr<AudioSource> OpenAudioSource(const QString& nativePath, QString& error);
 
 // Encoders.  `sndfileFormat` is a full libsndfile format (major | sub-format).
+// A 16-bit target is dithered when `dither` is set (see SampleQuantiser).
 std::unique_ptr<AudioSink> CreateSndfileSink(const QString& nativePath, int32_t sampleRate,
                                              int32_t channels, int32_t sndfileFormat,
-                                             double vorbisQuality, QString& error);
+                                             double vorbisQuality, bool dither, QString& error);
 std::unique_ptr<AudioSink> CreateLameSink(const QString& nativePath, int32_t inputRate,
                                           int32_t channels, const EncoderSettingsObject& settings,
                                           QString& error);

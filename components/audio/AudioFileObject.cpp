@@ -1,6 +1,7 @@
 #include "components/audio/AudioFileObject.h"
 #include "components/audio/AudioBackends.h"
 #include "components/audio/AudioIdentify.h"
+#include "components/audio/SampleQuantiser.h"
 #include "platform/Paths.h"
 #include <sndfile.h>
 #include <algorithm>
@@ -20,7 +21,7 @@ int32_t subFormatForTag(int32_t tag, int32_t bits) {
         default: return SF_FORMAT_PCM_16;
         }
     case 2: return SF_FORMAT_MS_ADPCM;
-    case 3: return SF_FORMAT_FLOAT;
+    case 3: return bits == 64 ? SF_FORMAT_DOUBLE : SF_FORMAT_FLOAT;
     case 6: return SF_FORMAT_ALAW;
     case 7: return SF_FORMAT_ULAW;
     case 17: return SF_FORMAT_IMA_ADPCM;
@@ -72,7 +73,7 @@ bool AudioFileObject::Seek(int64_t frame, int32_t) {
 
 // A long read goes in steps, so that memory is taken for the audio the file
 // really gives and not for what a damaged header claims it holds.
-int64_t AudioFileObject::ReadSamples(int64_t frames, std::vector<int16_t>& samples) {
+int64_t AudioFileObject::ReadSamples(int64_t frames, std::vector<float>& samples) {
     constexpr int64_t kStepFrames = int64_t(1) << 20;
     samples.clear();
     if (!source_ || frames <= 0) return 0;
@@ -87,6 +88,13 @@ int64_t AudioFileObject::ReadSamples(int64_t frames, std::vector<int16_t>& sampl
     }
     samples.resize(std::size_t(total) * channels);
     return int64_t(samples.size());
+}
+
+int64_t AudioFileObject::ReadSamples(int64_t frames, std::vector<int16_t>& samples) {
+    const int64_t count = ReadSamples(frames, widened_);
+    samples.resize(widened_.size());
+    std::transform(widened_.begin(), widened_.end(), samples.begin(), SampleQuantiser::NearestPcm16);
+    return count;
 }
 
 bool AudioFileObject::SetTemplateFile(const QString& path) {
@@ -137,7 +145,7 @@ bool AudioFileObject::CreateFile(const QString& path, int32_t encoder) {
     switch (encoder) {
     case aeWave: {
         const int32_t sub = templateSubFormat_ ? templateSubFormat_ : subFormatForTag(1, bitsPerSample_);
-        sink_ = CreateSndfileSink(native, formatRate_, formatChannels_, SF_FORMAT_WAV | sub, 0, error);
+        sink_ = CreateSndfileSink(native, formatRate_, formatChannels_, SF_FORMAT_WAV | sub, 0, dither_, error);
         break;
     }
     case aeMPEGLayer3:
@@ -145,7 +153,7 @@ bool AudioFileObject::CreateFile(const QString& path, int32_t encoder) {
         break;
     case aeOggVorbis:
         sink_ = CreateSndfileSink(native, formatRate_, formatChannels_, SF_FORMAT_OGG | SF_FORMAT_VORBIS,
-                                  vorbisQualityFor(encoder_.BitRate), error);
+                                  vorbisQualityFor(encoder_.BitRate), false, error);
         break;
     case aeMPEGLayer2:
         sink_ = CreateTwolameSink(native, formatRate_, formatChannels_, encoder_.SampleRate,
@@ -164,6 +172,12 @@ bool AudioFileObject::CreateFile(const QString& path, int32_t encoder) {
 }
 
 bool AudioFileObject::WriteSamples(const int16_t* samples, std::size_t count) {
+    widened_.resize(count);
+    SampleQuantiser::FromPcm16(samples, widened_.data(), count);
+    return WriteSamples(widened_.data(), count);
+}
+
+bool AudioFileObject::WriteSamples(const float* samples, std::size_t count) {
     if (!sink_) return fail(QStringLiteral("No file is open for writing"));
     if (count == 0) return true;
     if (count % std::size_t(formatChannels_) != 0) return fail(QStringLiteral("Samples are not whole frames"));

@@ -1,5 +1,9 @@
-// The audio file object: reads any common audio file as 16-bit samples, or
-// writes 16-bit samples into a new file through one of the encoders.  One
+// The audio file object: reads any common audio file as float samples (full
+// scale -1..1), or writes float samples into a new file through one of the
+// encoders, which converts them to the file's own format (see
+// SampleQuantiser: a 16-bit target is the only one dithered).  The 16-bit
+// forms of ReadSamples and WriteSamples are exact conversions for callers
+// that hold 16-bit audio.  One
 // object is either a reader (OpenForReading) or a writer (the Set... calls,
 // SetFormat and CreateFile).  Nothing throws: every call reports failure in its
 // result, and LastError() says what went wrong.
@@ -52,6 +56,8 @@ public:
     bool Seek(int64_t frame, int32_t mode = 3);
     // Reads up to `frames` frames into `samples` (replacing its content);
     // the number of samples read, 0 at the end or on a read error.
+    int64_t ReadSamples(int64_t frames, std::vector<float>& samples);
+    // The same, as the nearest 16-bit samples (exact for 16-bit sources).
     int64_t ReadSamples(int64_t frames, std::vector<int16_t>& samples);
 
     // ---- writing ----
@@ -65,10 +71,15 @@ public:
     void SetOggSettings(int32_t sampleRate, int32_t channels, int32_t bitRate, int32_t, int32_t, bool);
     void SetWMAProfile(const QString& profile);
     void SetMP2Settings(int32_t sampleRate, int32_t bitRate, int32_t channels);
+    // Whether a 16-bit file of the next CreateFile is dithered (the default);
+    // a test device that must write exactly what was mixed turns it off.
+    void SetDither(bool dither) { dither_ = dither; }
     // The format of the samples that WriteSamples will be given.
     void SetFormat(int32_t sampleRate, int32_t channels);
     bool CreateFile(const QString& path, int32_t encoder);
     // Appends whole frames of interleaved samples in the SetFormat format.
+    bool WriteSamples(const float* samples, std::size_t count);
+    bool WriteSamples(const std::vector<float>& samples) { return WriteSamples(samples.data(), samples.size()); }
     bool WriteSamples(const int16_t* samples, std::size_t count);
     bool WriteSamples(const std::vector<int16_t>& samples) {
         return WriteSamples(samples.data(), samples.size());
@@ -89,6 +100,8 @@ private:
     // Writer settings, gathered until CreateFile.
     int32_t templateSubFormat_ = 0;      // libsndfile sub-format from a template file
     int32_t bitsPerSample_ = 16;
+    bool dither_ = true;
+    std::vector<float> widened_;
     EncoderSettingsObject encoder_;
     int32_t formatRate_ = 0;
     int32_t formatChannels_ = 0;

@@ -1,27 +1,27 @@
 #include "components/audio/AudioProcessingObject.h"
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace orvale::components {
 namespace {
-int16_t clip(float value) {
-    return int16_t(std::lrint(std::clamp(value, -32768.0f, 32767.0f)));
-}
+constexpr float kFullScale = 32767.0f / 32768.0f;
+float clip(float value) { return std::clamp(value, -1.0f, 1.0f); }
 } // namespace
 
-int32_t AudioProcessingObject::ThresholdLevel(float percent) const {
-    return int32_t(std::lrint(std::clamp(percent, 0.0f, 100.0f) / 100.0f * 32767.0f));
+float AudioProcessingObject::ThresholdLevel(float percent) const {
+    if (std::isnan(percent)) return 0.0f;
+    return std::clamp(percent, 0.0f, 100.0f) / 100.0f * kFullScale;
 }
 
-void AudioProcessingObject::TrimLeadingSilence(std::vector<int16_t>& samples, int32_t level, int32_t) const {
+void AudioProcessingObject::TrimLeadingSilence(std::vector<float>& samples, float level, int32_t) const {
     const std::size_t channels = std::size_t(std::max(Channels, 1));
+    // Level 0 keeps every sample that is not silence: the test is strict there.
+    const auto audible = [level](float s) { return level > 0.0f ? std::fabs(s) >= level : s != 0.0f; };
     std::size_t frame = 0;
     const std::size_t frames = samples.size() / channels;
     for (; frame < frames; ++frame) {
-        const int16_t* f = samples.data() + frame * channels;
-        if (std::any_of(f, f + channels, [level](int16_t s) { return std::abs(int32_t(s)) >= level; }))
-            break;
+        const float* f = samples.data() + frame * channels;
+        if (std::any_of(f, f + channels, audible)) break;
     }
     if (frame == frames) {
         samples.clear();
@@ -30,20 +30,20 @@ void AudioProcessingObject::TrimLeadingSilence(std::vector<int16_t>& samples, in
     samples.erase(samples.begin(), samples.begin() + std::ptrdiff_t(frame * channels));
 }
 
-void AudioProcessingObject::ApplyGain(std::vector<int16_t>& samples, float percent) const {
+void AudioProcessingObject::ApplyGain(std::vector<float>& samples, float percent) const {
     if (percent == 100.0f) return;
     const float factor = percent / 100.0f;
-    for (int16_t& s : samples) s = clip(float(s) * factor);
+    for (float& s : samples) s = clip(s * factor);
 }
 
-std::vector<int16_t> AudioProcessingObject::Mix(const std::vector<int16_t>& a, float volumeA,
-                                                const std::vector<int16_t>& b, float volumeB) const {
+std::vector<float> AudioProcessingObject::Mix(const std::vector<float>& a, float volumeA,
+                                              const std::vector<float>& b, float volumeB) const {
     const float fa = volumeA / 100.0f;
     const float fb = volumeB / 100.0f;
-    std::vector<int16_t> out(std::max(a.size(), b.size()));
+    std::vector<float> out(std::max(a.size(), b.size()));
     for (std::size_t i = 0; i < out.size(); ++i) {
-        const float va = i < a.size() ? float(a[i]) * fa : 0.0f;
-        const float vb = i < b.size() ? float(b[i]) * fb : 0.0f;
+        const float va = i < a.size() ? a[i] * fa : 0.0f;
+        const float vb = i < b.size() ? b[i] * fb : 0.0f;
         out[i] = clip(va + vb);
     }
     return out;

@@ -2,6 +2,7 @@
 // bit rate with an Info frame so that decoders drop the encoder's delay and
 // padding), libtwolame (MPEG layer 2, when it is there).
 #include "components/audio/AudioBackends.h"
+#include "components/audio/SampleQuantiser.h"
 #include <QFile>
 #include <lame/lame.h>
 #include <sndfile.h>
@@ -19,7 +20,7 @@ public:
     ~SndfileSink() override {
         if (file_) sf_close(file_);
     }
-    bool open(const QString& path, int32_t rate, int32_t ch, int32_t format, double quality,
+    bool open(const QString& path, int32_t rate, int32_t ch, int32_t format, double quality, bool dither,
               QString& error) {
         SF_INFO info{};
         info.samplerate = rate;
@@ -37,10 +38,36 @@ public:
         if ((format & SF_FORMAT_SUBMASK) == SF_FORMAT_VORBIS)
             sf_command(file_, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
         channels_ = ch;
+        quantiser_.SetDither(dither);
+        switch (format & SF_FORMAT_SUBMASK) {
+        case SF_FORMAT_FLOAT:
+        case SF_FORMAT_DOUBLE:
+        case SF_FORMAT_VORBIS: path_ = Path::Float; break;
+        case SF_FORMAT_PCM_24: path_ = Path::Pcm24; break;
+        case SF_FORMAT_PCM_32: path_ = Path::Pcm32; break;
+        default: path_ = Path::Pcm16; break;   // 16 bits and the codecs that take 16-bit samples
+        }
         return true;
     }
-    bool write(const int16_t* samples, int64_t frames) override {
-        return sf_writef_short(file_, samples, frames) == frames;
+    bool write(const float* samples, int64_t frames) override {
+        const std::size_t count = std::size_t(frames) * std::size_t(channels_);
+        switch (path_) {
+        case Path::Float:
+            return sf_writef_float(file_, samples, frames) == frames;
+        case Path::Pcm24:
+        case Path::Pcm32:
+            wide_.resize(count);
+            if (path_ == Path::Pcm24)
+                SampleQuantiser::ToPcm24(samples, wide_.data(), count);
+            else
+                SampleQuantiser::ToPcm32(samples, wide_.data(), count);
+            return sf_writef_int(file_, wide_.data(), frames) == frames;
+        case Path::Pcm16:
+            break;
+        }
+        narrow_.resize(count);
+        quantiser_.ToPcm16(samples, narrow_.data(), count, channels_);
+        return sf_writef_short(file_, narrow_.data(), frames) == frames;
     }
     bool finish() override {
         SNDFILE* file = file_;
@@ -49,8 +76,13 @@ public:
     }
 
 private:
+    enum class Path { Pcm16, Pcm24, Pcm32, Float };
     SNDFILE* file_ = nullptr;
     int32_t channels_ = 0;
+    Path path_ = Path::Pcm16;
+    SampleQuantiser quantiser_;
+    std::vector<int16_t> narrow_;
+    std::vector<int32_t> wide_;
 };
 
 // A plain stdio file with checked writes.
@@ -106,14 +138,13 @@ public:
         channels_ = ch;
         return true;
     }
-    bool write(const int16_t* samples, int64_t frames) override {
+    bool write(const float* samples, int64_t frames) override {
         while (frames > 0) {
             const int n = int(std::min<int64_t>(frames, 65536));
             buffer_.resize(std::size_t(n) * 5 / 4 + 7200);
             const int got = channels_ == 2
-                ? lame_encode_buffer_interleaved(lame_, const_cast<short*>(samples), n,
-                                                 buffer_.data(), int(buffer_.size()))
-                : lame_encode_buffer(lame_, samples, nullptr, n, buffer_.data(), int(buffer_.size()));
+                ? lame_encode_buffer_interleaved_ieee_float(lame_, samples, n, buffer_.data(), int(buffer_.size()))
+                : lame_encode_buffer_ieee_float(lame_, samples, nullptr, n, buffer_.data(), int(buffer_.size()));
             if (got < 0 || !file_.write(buffer_.data(), std::size_t(got))) return false;
             samples += std::size_t(n) * std::size_t(channels_);
             frames -= n;
@@ -162,13 +193,13 @@ public:
         channels_ = ch;
         return true;
     }
-    bool write(const int16_t* samples, int64_t frames) override {
+    bool write(const float* samples, int64_t frames) override {
         while (frames > 0) {
             const int n = int(std::min<int64_t>(frames, 65536));
             buffer_.resize(std::size_t(n) * 2 + 16384);
             const int got = channels_ == 2
-                ? twolame_encode_buffer_interleaved(options_, samples, n, buffer_.data(), int(buffer_.size()))
-                : twolame_encode_buffer(options_, samples, samples, n, buffer_.data(), int(buffer_.size()));
+                ? twolame_encode_buffer_float32_interleaved(options_, samples, n, buffer_.data(), int(buffer_.size()))
+                : twolame_encode_buffer_float32(options_, samples, samples, n, buffer_.data(), int(buffer_.size()));
             if (got < 0 || !file_.write(buffer_.data(), std::size_t(got))) return false;
             samples += std::size_t(n) * std::size_t(channels_);
             frames -= n;
@@ -198,9 +229,9 @@ private:
 
 std::unique_ptr<AudioSink> CreateSndfileSink(const QString& nativePath, int32_t sampleRate,
                                              int32_t channels, int32_t sndfileFormat,
-                                             double vorbisQuality, QString& error) {
+                                             double vorbisQuality, bool dither, QString& error) {
     auto sink = std::make_unique<SndfileSink>();
-    if (!sink->open(nativePath, sampleRate, channels, sndfileFormat, vorbisQuality, error)) return nullptr;
+    if (!sink->open(nativePath, sampleRate, channels, sndfileFormat, vorbisQuality, dither, error)) return nullptr;
     return sink;
 }
 

@@ -1,10 +1,15 @@
 // Decoders: libsndfile for the containers it knows, libmpg123 for MPEG audio.
+// Every decoder gives float samples (full scale -1..1): integer sources are
+// scaled exactly, float sources keep their resolution.
 #include "components/audio/AudioBackends.h"
 #include "components/audio/AudioIdentify.h"
 #include <QFile>
 #include <mpg123.h>
 #include <sndfile.h>
+#include <algorithm>
+#include <cmath>
 #include <mutex>
+#include <vector>
 
 namespace orvale::components {
 namespace {
@@ -34,21 +39,26 @@ public:
             error = QStringLiteral("The file's format is not plausible");
             return false;
         }
-        // Floating-point sources beyond full scale are clipped, not wrapped.
-        sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+        const int sub = info.format & SF_FORMAT_SUBMASK;
+        floatSource_ = sub == SF_FORMAT_FLOAT || sub == SF_FORMAT_DOUBLE;
         sampleRate = info.samplerate;
         channels = info.channels;
         frames = info.frames;
         return true;
     }
     bool seek(int64_t frame) override { return sf_seek(file_, frame, SEEK_SET) >= 0; }
-    int64_t read(int16_t* out, int64_t count) override {
-        const sf_count_t got = sf_readf_short(file_, out, count);
-        return got > 0 ? got : 0;
+    int64_t read(float* out, int64_t count) override {
+        const sf_count_t got = sf_readf_float(file_, out, count);
+        if (got <= 0) return 0;
+        // A damaged float file may hold values that are no numbers: silence.
+        if (floatSource_)
+            std::replace_if(out, out + got * channels, [](float v) { return !std::isfinite(v); }, 0.0f);
+        return got;
     }
 
 private:
     SNDFILE* file_ = nullptr;
+    bool floatSource_ = false;
 };
 
 void initialiseMpg123() {
@@ -75,17 +85,21 @@ public:
         mpg123_param(handle_, MPG123_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0);
         // Audio may start after some junk (the second MPEG test finds such files).
         mpg123_param(handle_, MPG123_RESYNC_LIMIT, long(kIdentifyHeadBytes), 0);
-        // 16-bit output at the stream's own rate and channel count.
+        // Float output at the stream's own rate and channel count.
         mpg123_format_none(handle_);
         const long* rates = nullptr;
         size_t count = 0;
         mpg123_rates(&rates, &count);
         for (size_t i = 0; i < count; ++i)
-            mpg123_format(handle_, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+            mpg123_format(handle_, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
         if (mpg123_open(handle_, QFile::encodeName(path).constData()) != MPG123_OK) return failed(error);
         long rate = 0;
         int ch = 0, encoding = 0;
         if (mpg123_getformat(handle_, &rate, &ch, &encoding) != MPG123_OK) return failed(error);
+        if (encoding != MPG123_ENC_FLOAT_32) {
+            error = QStringLiteral("The MPEG decoder gives no float samples");
+            return false;
+        }
         if (mpg123_scan(handle_) != MPG123_OK) return failed(error);
         const off_t length = mpg123_length(handle_);
         if (length < 0 || !plausible(rate, ch)) return failed(error);
@@ -97,8 +111,8 @@ public:
     bool seek(int64_t frame) override {
         return mpg123_seek(handle_, off_t(frame), SEEK_SET) >= 0;
     }
-    int64_t read(int16_t* out, int64_t count) override {
-        const size_t wanted = size_t(count) * size_t(channels) * sizeof(int16_t);
+    int64_t read(float* out, int64_t count) override {
+        const size_t wanted = size_t(count) * size_t(channels) * sizeof(float);
         size_t total = 0;
         auto* bytes = reinterpret_cast<unsigned char*>(out);
         while (total < wanted) {
@@ -109,7 +123,7 @@ public:
             if (rc != MPG123_OK) break;
             if (done == 0) break;
         }
-        return int64_t(total / (size_t(channels) * sizeof(int16_t)));
+        return int64_t(total / (size_t(channels) * sizeof(float)));
     }
 
 private:

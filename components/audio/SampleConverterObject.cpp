@@ -28,8 +28,8 @@ bool SampleConverterObject::Prepare(int32_t) {
     workChannels_ = std::min(inChannels_, outChannels_);
     if (inRate_ == outRate_) return true;
     soxr_error_t error = nullptr;
-    const soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
-    const soxr_quality_spec_t quality = soxr_quality_spec(quality_ == Quality::High ? SOXR_HQ : SOXR_MQ, 0);
+    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+    const soxr_quality_spec_t quality = soxr_quality_spec(quality_ == Quality::High ? SOXR_VHQ : SOXR_MQ, 0);
     resampler_ = soxr_create(double(inRate_), double(outRate_), unsigned(workChannels_), &error, &io,
                              &quality, nullptr);
     if (error) {
@@ -41,25 +41,26 @@ bool SampleConverterObject::Prepare(int32_t) {
 
 // Down-mixing averages the input channels that fold onto each output
 // channel; up-mixing repeats the input channels in turn (mono to both sides).
-void SampleConverterObject::remix(const int16_t* in, std::size_t frames, int32_t from, int32_t to,
-                                  std::vector<int16_t>& out) const {
+void SampleConverterObject::remix(const float* in, std::size_t frames, int32_t from, int32_t to,
+                                  std::vector<float>& out) const {
     out.resize(frames * std::size_t(to));
     for (std::size_t f = 0; f < frames; ++f) {
-        const int16_t* src = in + f * std::size_t(from);
-        int16_t* dst = out.data() + f * std::size_t(to);
+        const float* src = in + f * std::size_t(from);
+        float* dst = out.data() + f * std::size_t(to);
         if (to >= from) {
             for (int32_t c = 0; c < to; ++c) dst[c] = src[c % from];
         } else {
             for (int32_t c = 0; c < to; ++c) {
-                int32_t sum = 0, count = 0;
+                float sum = 0;
+                int32_t count = 0;
                 for (int32_t i = c; i < from; i += to, ++count) sum += src[i];
-                dst[c] = int16_t(sum / count);
+                dst[c] = sum / float(count);
             }
         }
     }
 }
 
-bool SampleConverterObject::resample(const int16_t* in, std::size_t frames, std::vector<int16_t>& out) {
+bool SampleConverterObject::resample(const float* in, std::size_t frames, std::vector<float>& out) {
     const std::size_t channels = std::size_t(workChannels_);
     const double ratio = double(outRate_) / double(inRate_);
     std::size_t produced = 0;
@@ -83,22 +84,21 @@ bool SampleConverterObject::resample(const int16_t* in, std::size_t frames, std:
     return true;
 }
 
-bool SampleConverterObject::Convert(const std::vector<int16_t>& input, std::vector<int16_t>& output) {
+bool SampleConverterObject::Convert(const std::vector<float>& input, std::vector<float>& output) {
     if (workChannels_ <= 0) return false;
     const std::size_t frames = input.size() / std::size_t(inChannels_);
-    const int16_t* data = input.data();
+    const float* data = input.data();
     if (outChannels_ < inChannels_) {
         remix(data, frames, inChannels_, outChannels_, work_);
         data = work_.data();
     }
     if (resampler_) {
-        std::vector<int16_t> resampled;
-        if (!resample(data, frames, resampled)) return false;
+        if (!resample(data, frames, resampled_)) return false;
         if (outChannels_ > inChannels_)
-            remix(resampled.data(), resampled.size() / std::size_t(workChannels_), workChannels_,
+            remix(resampled_.data(), resampled_.size() / std::size_t(workChannels_), workChannels_,
                   outChannels_, output);
         else
-            output.swap(resampled);
+            output.swap(resampled_);
         return true;
     }
     if (outChannels_ != inChannels_ && outChannels_ > inChannels_)
@@ -108,10 +108,10 @@ bool SampleConverterObject::Convert(const std::vector<int16_t>& input, std::vect
     return true;
 }
 
-bool SampleConverterObject::Flush(std::vector<int16_t>& output) {
+bool SampleConverterObject::Flush(std::vector<float>& output) {
     output.clear();
     if (!resampler_) return true;
-    std::vector<int16_t> rest;
+    std::vector<float> rest;
     if (!resample(nullptr, 0, rest)) return false;
     if (outChannels_ > inChannels_)
         remix(rest.data(), rest.size() / std::size_t(workChannels_), workChannels_, outChannels_, output);

@@ -124,6 +124,9 @@ void FileBackend::deliver(int32_t device, const StreamFormat& format, const floa
     if (!writer.file) {
         writer.file = std::make_unique<AudioFileObject>();
         writer.file->SetUncompressedFormat(format.sampleRate, format.channels, 16);
+        // The device file holds exactly what was mixed: a voice at unity gain
+        // comes out as its file's samples, bit for bit.
+        writer.file->SetDither(false);
         writer.file->SetFormat(format.sampleRate, format.channels);
         if (!writer.file->CreateFile(fileFor(device), aeWave)) {
             writer.failed = true;
@@ -131,10 +134,7 @@ void FileBackend::deliver(int32_t device, const StreamFormat& format, const floa
         }
     }
     const std::size_t count = std::size_t(frames) * std::size_t(format.channels);
-    writer.samples.resize(count);
-    for (std::size_t i = 0; i < count; ++i)
-        writer.samples[i] = static_cast<int16_t>(std::lrint(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
-    if (!writer.file->WriteSamples(writer.samples.data(), count)) writer.failed = true;
+    if (!writer.file->WriteSamples(samples, count)) writer.failed = true;
 }
 
 } // namespace orvale::components::audioengine

@@ -85,7 +85,6 @@ protected:
 private:
     struct Writer {
         std::unique_ptr<AudioFileObject> file;
-        std::vector<int16_t> samples;
         bool failed = false;
     };
     QString folder_;

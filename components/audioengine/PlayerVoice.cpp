@@ -41,7 +41,7 @@ PlayerVoice::PlayerVoice(std::unique_ptr<AudioFileObject> source, const QString&
     converter_ = std::make_unique<SampleConverterObject>();
     converter_->SetInputFormat(sourceRate_, source_->Channels());
     converter_->SetOutputFormat(rate, channels);
-    converter_->SetQuality(SampleConverterObject::Quality::Medium);   // 16-bit sources, played only
+    converter_->SetQuality(SampleConverterObject::Quality::Medium);   // played only, never kept
     reportFrames_ = std::max<int32_t>(1, int32_t(std::lround(rate * kReportSeconds)));
     scratch_.assign(std::size_t(maxBlockFrames) * std::size_t(channels), 0.0f);
     for (auto& p : points) p.store(0);
@@ -98,17 +98,11 @@ bool PlayerVoice::readConverted(AudioFileObject& file, SampleConverterObject& co
                                 std::vector<float>& out, bool& ended) {
     const int64_t sourceWanted = std::max<int64_t>(1, sourceRate_ == rate ? wanted : wanted * sourceRate_ / rate);
     const int64_t got = file.ReadSamples(sourceWanted, raw_);
-    bool ok = true;
     if (got <= 0) {
         ended = true;
-        ok = converter.Flush(converted_);
-    } else {
-        ok = converter.Convert(raw_, converted_);
+        return converter.Flush(out);
     }
-    out.resize(converted_.size());
-    constexpr float kScale = 1.0f / 32768.0f;
-    for (std::size_t i = 0; i < converted_.size(); ++i) out[i] = float(converted_[i]) * kScale;
-    return ok;
+    return converter.Convert(raw_, out);
 }
 
 bool PlayerVoice::fillRing() {
@@ -175,13 +169,20 @@ void PlayerVoice::applyCommands() {
         switch (c.type) {
         case VoiceCommand::Play:
             if (!playing_) fresh_ = true;
+            started_ = true;
             playing_ = !atEnd_;
+            // The end was reached in an epoch the control no longer listens
+            // to: it is told again, so that it knows there is nothing to play.
+            if (atEnd_) report(VoiceEvent::AudioEndPassed);
             break;
         case VoiceCommand::Stop:
             playing_ = false;
+            started_ = false;
+            epoch_ = c.epoch;
             break;
         case VoiceCommand::Position:
             generation_ = c.generation;
+            epoch_ = c.epoch;
             pos_ = c.position;
             atEnd_ = false;
             inLoopBuffer_ = false;
@@ -192,6 +193,9 @@ void PlayerVoice::applyCommands() {
             freshPosition_ = true;
             appliedGeneration.store(c.generation);
             position.store(pos_);
+            // A play that ran to its end before the control heard of it goes
+            // on from the new position: the control still takes it as playing.
+            if (started_) playing_ = true;
             break;
         case VoiceCommand::AddRamp: {
             RampRequest choice = c.ramp;
@@ -265,7 +269,7 @@ int32_t PlayerVoice::copyFromRing(float* out, int32_t frames, int64_t limit, boo
 
 void PlayerVoice::report(VoiceEvent type, float a, float b) {
     if (pendingCount_ < int(pending_.size()))
-        pending_[std::size_t(pendingCount_++)] = {type, a, b};
+        pending_[std::size_t(pendingCount_++)] = {type, a, b, epoch_};
     else
         lostEvents.fetch_add(1, std::memory_order_relaxed);
 }
@@ -351,21 +355,27 @@ void PlayerVoice::endOfBlockReports(int32_t framesPlayed) {
         const int32_t section = SectionAt(pos_, points[ptIntroStart].load(std::memory_order_relaxed),
                                           points[ptIntroEnd].load(std::memory_order_relaxed),
                                           points[ptExtro].load(std::memory_order_relaxed));
-        bool ok = events_.push({VoiceEvent::PositionReport, section != lastSection_ ? 1.0f : 0.0f, 0.0f});
+        bool ok = events_.push({VoiceEvent::PositionReport, section != lastSection_ ? 1.0f : 0.0f, 0.0f, epoch_});
         lastSection_ = section;
         if (due) {
             ok &= events_.push({VoiceEvent::LevelReport, std::min(100.0f, peakLeft_ * 100.0f),
-                                std::min(100.0f, peakRight_ * 100.0f)});
+                                std::min(100.0f, peakRight_ * 100.0f), epoch_});
             peakLeft_ = peakRight_ = 0;
             const float volume = currentVolume();
             if (std::fabs(volume - lastVolumeReported_) > 0.001f) {
-                ok &= events_.push({VoiceEvent::VolumeReport, volume, 0.0f});
+                ok &= events_.push({VoiceEvent::VolumeReport, volume, 0.0f, epoch_});
                 lastVolumeReported_ = volume;
             }
         }
-        for (int i = 0; i < pendingCount_; ++i) ok &= events_.push(pending_[std::size_t(i)]);
         if (!ok) lostEvents.fetch_add(1, std::memory_order_relaxed);
     }
+    queuePending();
+}
+
+void PlayerVoice::queuePending() {
+    bool ok = true;
+    for (int i = 0; i < pendingCount_; ++i) ok &= events_.push(pending_[std::size_t(i)]);
+    if (!ok) lostEvents.fetch_add(1, std::memory_order_relaxed);
     pendingCount_ = 0;
 }
 
@@ -379,6 +389,7 @@ void PlayerVoice::mix(float* out, int32_t frames) {
         }
     }
     if (!playing_) {
+        queuePending();
         position.store(pos_, std::memory_order_relaxed);
         return;
     }

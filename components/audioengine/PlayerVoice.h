@@ -12,6 +12,12 @@
 // points it passes and queues events for the user-interface thread.  The
 // callback never allocates, locks, logs or touches a file.
 //
+// Every event the callback queues carries the play epoch it was raised in.
+// The control starts a new epoch with each cue, seek and stop, and drops
+// events of an older one when it delivers them: what the audio side said
+// about a play that has since been re-cued or stopped is never taken for news
+// of the new one.
+//
 // Positions are frames at the device rate from the start of the file.
 #pragma once
 #include "components/audioengine/SpscQueue.h"
@@ -41,6 +47,7 @@ struct VoiceEventRecord {
     VoiceEvent type;
     float a = 0.0f;
     float b = 0.0f;
+    uint32_t epoch = 0;
 };
 
 // The points the callback watches; 0 is "not set" for all but the audio end.
@@ -58,7 +65,8 @@ struct RampRequest {
 
 struct VoiceCommand {
     enum Type : uint8_t { Play, Stop, Position, AddRamp, RemoveRamp, LeaveLoop } type = Play;
-    uint32_t generation = 0;  // Position: the new generation
+    uint32_t generation = 0;  // Position: the new generation of the read-ahead
+    uint32_t epoch = 0;       // Position, Stop: the new event epoch
     int64_t position = 0;     // Position: where it starts
     RampRequest ramp;            // AddRamp (RemoveRamp: ramp.reference)
 };
@@ -99,7 +107,7 @@ public:
     std::atomic<int64_t> audioEnd{0};       // 0: the end of the file
     std::atomic<int64_t> loopStart{0}, loopEnd{0};
     std::atomic<bool> loopEnabled{false};
-    std::atomic<int32_t> loopCount{0};      // jumps back before the loop is finished
+    std::atomic<int32_t> loopCount{0};      // jumps back before the loop is finished (passes - 1)
     std::atomic<int64_t> sweepStart{0};
     std::atomic<uint32_t> sweepArmed{0};    // incremented by every write of the sweep start
     std::atomic<float> outputVolume{100.0f};
@@ -143,6 +151,7 @@ private:
     void checkPoints(int64_t from, int64_t to);
     void report(VoiceEvent type, float a = 0.0f, float b = 0.0f);
     void endOfBlockReports(int32_t framesPlayed);
+    void queuePending();
 
     int64_t fileFrames_ = 0;
     SpscQueue<VoiceCommand> commands_;
@@ -163,8 +172,7 @@ private:
     int64_t readPosition_ = 0;
     bool readEnded_ = true;
     std::vector<float> decoded_;
-    std::vector<int16_t> raw_;
-    std::vector<int16_t> converted_;
+    std::vector<float> raw_;
     int64_t offeredStart_ = -1, offeredEnd_ = -1;
     std::atomic<LoopBuffer*> offeredLoop_{nullptr};
     std::atomic<LoopBuffer*> retiredLoop_{nullptr};
@@ -183,10 +191,12 @@ private:
     int rampCount_ = 0;
     uint32_t rampOrder_ = 0;
     bool playing_ = false;
+    bool started_ = false;        // the control's last word was Play
     bool atEnd_ = false;
     bool fresh_ = true;
     bool freshPosition_ = true;   // a point right at a cue or seek position is passed too
     uint32_t generation_ = 0;
+    uint32_t epoch_ = 0;
     int64_t pos_ = 0;
     int32_t chunkOffset_ = 0;        // frames of the front chunk already played
     LoopBuffer* loop_ = nullptr;     // the loop buffer in use

@@ -91,10 +91,7 @@ bool RecorderVoice::writeLocked(bool flush) {
     taken_.resize(whole);
     if (whole) ring_.read(taken_.data(), whole);
     if (writeFailed_) return whole > 0;
-    raw_.resize(whole);
-    for (std::size_t i = 0; i < whole; ++i)
-        raw_[i] = int16_t(std::lrint(std::clamp(taken_[i], -1.0f, 1.0f) * 32767.0f));
-    bool ok = whole ? converter_->Convert(raw_, converted_) : (converted_.clear(), true);
+    bool ok = whole ? converter_->Convert(taken_, converted_) : (converted_.clear(), true);
     if (ok && !converted_.empty()) ok = file_->WriteSamples(converted_);
     if (ok && flush && converter_->Flush(converted_) && !converted_.empty()) ok = file_->WriteSamples(converted_);
     if (!ok) {

@@ -72,8 +72,7 @@ private:
     std::unique_ptr<AudioFileObject> file_;
     std::unique_ptr<SampleConverterObject> converter_;
     std::vector<float> taken_;
-    std::vector<int16_t> raw_;
-    std::vector<int16_t> converted_;
+    std::vector<float> converted_;
     bool writeFailed_ = false;
     // callback state
     int32_t reportFrames_ = 0;

@@ -71,10 +71,12 @@ void VelvoPlayer::release() {
 // callback drops what it holds of the old position.
 void VelvoPlayer::position(int64_t frame) {
     ++generation_;
+    ++epoch_;
     seekTarget_ = frame;
     VoiceCommand c;
     c.type = VoiceCommand::Position;
     c.generation = generation_;
+    c.epoch = epoch_;
     c.position = frame;
     voice_->command(c);
     voice_->requestRead(generation_, frame);
@@ -111,15 +113,24 @@ int32_t VelvoPlayer::OpenAudio(const QString& path) {
     loopCount_ = 0;
     loopEnabled_ = false;
     generation_ = 0;
+    epoch_ = 0;
     position(0);
     state_ = State::Open;
     emit AudioOpened();
     return aeeNone;
 }
 
+// Stops the callback playing; what it said of the play so far is dropped.
+void VelvoPlayer::stop() {
+    VoiceCommand c;
+    c.type = VoiceCommand::Stop;
+    c.epoch = ++epoch_;
+    voice_->command(c);
+}
+
 int32_t VelvoPlayer::CueAudio() {
     if (!voice_) return aeeNotOpen;
-    if (state_ == State::Playing) voice_->command({VoiceCommand::Stop});
+    if (state_ == State::Playing) stop();
     position(frames(audioStart_));
     state_ = State::Cued;
     emit AudioCued();
@@ -137,7 +148,7 @@ int32_t VelvoPlayer::StartAudio() {
 
 int32_t VelvoPlayer::PauseAudio() {
     if (!voice_) return aeeNotOpen;
-    voice_->command({VoiceCommand::Stop});
+    stop();
     if (state_ != State::AtEnd) state_ = State::Paused;
     emit AudioPaused();
     return aeeNone;
@@ -153,8 +164,12 @@ int32_t VelvoPlayer::CloseAudio() {
 bool VelvoPlayer::SeekAudio(float& pos, bool) {
     if (!voice_) return false;
     pos = std::min(nonNegative(pos), seconds(effectiveEnd()));
+    // A play that was heard to end waits at the new position.
+    if (state_ == State::AtEnd) {
+        stop();
+        state_ = State::Paused;
+    }
     position(frames(pos));
-    if (state_ == State::AtEnd) state_ = State::Paused;
     return true;
 }
 
@@ -228,9 +243,11 @@ void VelvoPlayer::SetLoopEndPoint(float s) {
     if (voice_) engine().wakeDecoder();
 }
 
+// LoopCount counts passes of the loop region: the first pass is the play
+// running into it, so the voice jumps back one time fewer.
 void VelvoPlayer::SetLoopCount(int16_t count) {
     loopCount_ = std::max<int16_t>(0, count);
-    if (voice_) voice_->loopCount.store(loopCount_);
+    if (voice_) voice_->loopCount.store(std::max(0, int32_t(loopCount_) - 1));
 }
 
 void VelvoPlayer::SetLoopEnabled(bool enabled) {
@@ -280,6 +297,7 @@ void VelvoPlayer::deliverQueued() {
     if (!voice) return;
     VoiceEventRecord e;
     while (voice_ == voice && voice->takeEvent(e)) {
+        if (e.epoch != epoch_) continue;   // of a play since re-cued, moved or stopped
         if (!emitVoiceEvent(e) || !self) return;
     }
     if (voice_ != voice) return;

@@ -13,7 +13,8 @@
 // thread by the engine, never inside another call.  Within one block the
 // position report comes first (flagged when the position entered another
 // section), then the points passed in the order they were played.  Events
-// of a file that has since been closed or reopened are dropped.  Handlers
+// of a file that has since been closed or reopened, and events of a play
+// that has since been re-cued, moved (SeekAudio) or paused, are dropped.  Handlers
 // may call back into the control, close it or delete it.
 //
 // Points.  0 means "not set" for the intro, extro and hook points.  Every
@@ -22,10 +23,11 @@
 // open.  Points and loop settings belong to the open file: OpenAudio clears
 // them.
 //
-// Loops.  At LoopEndPoint, while LoopEnabled and fewer than LoopCount jumps
-// were made, play jumps to LoopStartPoint (LoopRestarted); once LoopCount
-// jumps were made (or after LeaveLoop, or with LoopEnabled cleared), play goes
-// on through LoopEndPoint and LoopFinished is reported there.  The loop
+// Loops.  LoopCount is the number of passes of the loop region: at
+// LoopEndPoint, while LoopEnabled and fewer than LoopCount passes were
+// played, play jumps to LoopStartPoint (LoopRestarted); after the last pass
+// (or after LeaveLoop, or with LoopEnabled cleared), play goes on through
+// LoopEndPoint and LoopFinished is reported there.  LoopCount 2 is heard twice.  The loop
 // region is played from memory, so the jump has no gap.
 //
 // Ramps.  AddVolumeRamp (reference, start, duration, start volume, end
@@ -158,6 +160,7 @@ private:
     float seconds(int64_t frames) const;
     int64_t effectiveEnd() const;
     void position(int64_t frame);
+    void stop();
     void queueError(int32_t code);
     void release();
 
@@ -165,7 +168,8 @@ private:
     int clientId_ = 0;
     std::shared_ptr<audioengine::PlayerVoice> voice_;
     int32_t device_ = 0;          // the device the open file plays on
-    uint32_t generation_ = 0;
+    uint32_t generation_ = 0;     // of the read-ahead: counts cues and seeks
+    uint32_t epoch_ = 0;          // of the events: counts cues, seeks and stops
     int64_t seekTarget_ = 0;
     uint32_t fileSerial_ = 0;     // counts opens; queued errors carry it
     std::deque<std::pair<uint32_t, int32_t>> errors_;

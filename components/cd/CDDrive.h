@@ -3,6 +3,7 @@
 // machine, and a cue/bin disc image opened through libcdio's image driver
 // (the tests, the screenshots and a workstation without a drive).
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -55,7 +56,9 @@ private:
 };
 
 // A disc image: a cue sheet naming its .bin file.  The disc is "in the drive"
-// while the cue file exists.
+// while the cue file exists.  The image opens only when the cue sheet and
+// every file it names that exists are plain files: libcdio would otherwise
+// wait for ever on a FIFO or read a device without end.
 class CueImageDrive : public CDDrive {
 public:
     explicit CueImageDrive(QString cueFile) : cue_(std::move(cueFile)) {}
@@ -68,6 +71,9 @@ protected:
 private:
     QString cue_;
 };
+
+// The names a cue sheet's FILE lines give, as they stand (quoted or not).
+std::vector<QByteArray> CueSheetFileNames(const QByteArray& sheet);
 
 // The CD drives libcdio finds on this machine, in its order.
 std::vector<std::unique_ptr<CDDrive>> AvailableCDDrives();

@@ -1,4 +1,6 @@
 #include "components/cd/uFREEDB.h"
+#include "components/cd/CddbAnswer.h"
+#include "components/cd/CddbConnection.h"
 #include <QStringList>
 #include <cddb/cddb.h>
 #include <memory>
@@ -16,16 +18,11 @@ void quietLibcddb() {
     (void)once;
 }
 
-struct ConnDeleter {
-    void operator()(cddb_conn_t* c) const { cddb_destroy(c); }
-};
 struct DiscDeleter {
     void operator()(cddb_disc_t* d) const { cddb_disc_destroy(d); }
 };
-using Conn = std::unique_ptr<cddb_conn_t, ConnDeleter>;
 using Disc = std::unique_ptr<cddb_disc_t, DiscDeleter>;
 
-QString text(const char* value) { return value ? QString::fromUtf8(value).trimmed() : QString(); }
 
 // The disc with the layout's tracks; the identifier worked out.
 Disc makeDisc(const std::vector<int32_t>& offsets, int32_t seconds) {
@@ -42,34 +39,131 @@ Disc makeDisc(const std::vector<int32_t>& offsets, int32_t seconds) {
     return disc;
 }
 
-// libcddb splits a track title "Artist / Title" into the track's artist and
-// title; the page wants the title as the record gives it.
-QString trackTitle(cddb_disc_t* disc, int index) {
-    cddb_track_t* track = cddb_disc_get_track(disc, index);
-    if (!track) return {};
-    const QString title = text(cddb_track_get_title(track));
-    const QString artist = text(cddb_track_get_artist(track));
-    const QString discArtist = text(cddb_disc_get_artist(disc));
-    if (!artist.isEmpty() && artist != discArtist) return artist + QStringLiteral(" / ") + title;
-    return title;
+// A field of a command line: no blank (it would split the field) and no line
+// end (it would end the command).
+QByteArray field(const QString& value, const char* fallback) {
+    QString out = value.trimmed();
+    for (QChar& c : out)
+        if (c.isSpace() || c.unicode() < 0x20) c = u'_';
+    return out.isEmpty() ? QByteArray(fallback) : out.toUtf8();
 }
 
-tyCDDiscDetails detailsOf(cddb_disc_t* disc) {
-    tyCDDiscDetails details;
-    details.AlbumName = text(cddb_disc_get_title(disc));
-    details.AlbumArtist = text(cddb_disc_get_artist(disc));
-    // A record whose disc title names no artist gets the title as its artist.
-    if (details.AlbumArtist == details.AlbumName) details.AlbumArtist.clear();
-    details.AlbumGenre = text(cddb_disc_get_genre(disc));
-    if (details.AlbumGenre.isEmpty()) details.AlbumGenre = text(cddb_disc_get_category_str(disc));
-    details.AlbumNotes = text(cddb_disc_get_ext_data(disc));
-    if (const unsigned year = cddb_disc_get_year(disc)) details.AlbumYear = QString::number(year);
-    const int count = std::clamp(cddb_disc_get_track_count(disc), 0, 99);
-    details.NumberOfTracks = int16_t(count);
-    details.TrackTitles.assign(size_t(count) + 1, QString());
-    for (int t = 1; t <= count; ++t) details.TrackTitles[size_t(t)] = trackTitle(disc, t - 1);
-    return details;
-}
+// The conversation of one lookup: the query, then the read of the first
+// match.  Both protocols give the same answers; HTTP sends each command as a
+// request of its own.
+class Lookup {
+public:
+    Lookup(const uFREEDB& control, const tyCddbLimits& limits, const std::atomic<bool>* cancel, QString host, int port)
+        : control_(control), limits_(limits), cancel_(cancel), host_(std::move(host)), port_(port) {}
+
+    // The number of matches (0: none), or -1 with error set.
+    int32_t Run(const QByteArray& query, tyCDDiscDetails& details, QString& error) {
+        const int32_t matches = control_.UseHttp ? runHttp(query, details) : runCddbp(query, details);
+        if (matches < 0) error = error_;
+        return matches;
+    }
+
+private:
+    QByteArray hello() const {
+        const QString email = control_.UserEmail.trimmed();
+        const qsizetype at = email.indexOf(u'@');
+        return field(at < 0 ? email : email.left(at), "user") + ' ' + field(at < 0 ? QString() : email.mid(at + 1), "localhost") +
+               ' ' + field(control_.AppTitle, "Orvale") + ' ' + field(control_.AppVersion, "3");
+    }
+    int32_t fail(const QString& text) {
+        if (error_.isEmpty()) error_ = text;
+        return -1;
+    }
+    int32_t failOf(const cCddbConnection& c) { return fail(c.Error()); }
+    int32_t refused(const QByteArray& line) { return fail(QStringLiteral("the server refused: ") + QString::fromUtf8(line).trimmed()); }
+
+    // The query's answer: the matches' count and the first; 0 for none.
+    int32_t queryAnswer(cCddbConnection& c, const QByteArray& first, tyCddbMatch& match) {
+        const int32_t code = CddbCode(first);
+        if (code == 202) return 0;
+        if (code == 200) return ParseCddbMatch(first, true, match) ? 1 : refused(first);
+        if (code == 210 || code == 211) {
+            QList<QByteArray> lines;
+            if (!c.ReadList(lines)) return failOf(c);
+            if (lines.isEmpty() || !ParseCddbMatch(lines.front(), false, match)) return refused(first);
+            return int32_t(lines.size());
+        }
+        return refused(first);
+    }
+    bool recordAnswer(cCddbConnection& c, const QByteArray& first, const tyCddbMatch& match, tyCDDiscDetails& details) {
+        if (CddbCode(first) != 210) return refused(first), false;
+        QList<QByteArray> lines;
+        if (!c.ReadList(lines)) return failOf(c), false;
+        details = ParseXmcd(lines, match.Category);
+        return true;
+    }
+
+    int32_t runCddbp(const QByteArray& query, tyCDDiscDetails& details) {
+        cCddbConnection c(limits_, cancel_);
+        QByteArray line;
+        if (!c.Connect(host_, port_) || !c.ReadLine(line)) return failOf(c);
+        if (CddbCode(line) != 200 && CddbCode(line) != 201) return refused(line);
+        if (!c.Send("cddb hello " + hello()) || !c.ReadLine(line)) return failOf(c);
+        if (CddbCode(line) != 200 && CddbCode(line) != 402) return refused(line);
+        // Level 6: the answers are UTF-8.
+        if (!c.Send("proto 6") || !c.ReadLine(line)) return failOf(c);
+        if (!c.Send(query) || !c.ReadLine(line)) return failOf(c);
+        tyCddbMatch match;
+        const int32_t matches = queryAnswer(c, line, match);
+        if (matches <= 0) {
+            c.Send("quit");
+            return matches;
+        }
+        if (!c.Send("cddb read " + match.Category.toUtf8() + ' ' + match.DiscId.toUtf8()) || !c.ReadLine(line))
+            return failOf(c);
+        if (!recordAnswer(c, line, match, details)) return -1;
+        c.Send("quit");
+        return matches;
+    }
+
+    // One command as an HTTP request; the connection is left at the first
+    // line of the answer's body.
+    bool request(cCddbConnection& c, const QByteArray& command, QByteArray& first) {
+        QByteArray cmd = command;
+        cmd.replace(' ', '+');
+        QByteArray helloText = hello();
+        helloText.replace(' ', '+');
+        if (!c.Connect(host_, port_) ||
+            !c.Send("GET /~cddb/cddb.cgi?cmd=" + cmd + "&hello=" + helloText + "&proto=6 HTTP/1.0\r\nHost: " +
+                    host_.toUtf8() + "\r\nConnection: close\r\n"))
+            return failOf(c), false;
+        QByteArray line;
+        if (!c.ReadLine(line)) return failOf(c), false;
+        if (!line.startsWith("HTTP/") || !line.contains(" 200")) return refused(line), false;
+        do {
+            if (!c.ReadLine(line)) return failOf(c), false;
+        } while (!line.isEmpty());
+        if (!c.ReadLine(first)) return failOf(c), false;
+        return true;
+    }
+    int32_t runHttp(const QByteArray& query, tyCDDiscDetails& details) {
+        tyCddbMatch match;
+        int32_t matches = 0;
+        {
+            cCddbConnection c(limits_, cancel_);
+            QByteArray first;
+            if (!request(c, query, first)) return -1;
+            matches = queryAnswer(c, first, match);
+            if (matches <= 0) return matches;
+        }
+        cCddbConnection c(limits_, cancel_);
+        QByteArray first;
+        if (!request(c, "cddb read " + match.Category.toUtf8() + ' ' + match.DiscId.toUtf8(), first)) return -1;
+        return recordAnswer(c, first, match, details) ? matches : -1;
+    }
+
+    const uFREEDB& control_;
+    tyCddbLimits limits_;
+    const std::atomic<bool>* cancel_;
+    QString host_;
+    int port_;
+    QString error_;
+};
 
 } // namespace
 
@@ -121,42 +215,20 @@ int32_t uFREEDB::LookUpDisc(const QString& DiscId) {
         error_ = QStringLiteral("No server set");
         return 0;
     }
-    Conn conn(cddb_new());
-    Disc disc = makeDisc(offsets_, seconds_);
-    if (!conn || !disc) {
-        error_ = QStringLiteral("Out of memory");
-        return 0;
-    }
-    cddb_cache_disable(conn.get());
-    if (UseHttp) cddb_http_enable(conn.get());
-    else cddb_http_disable(conn.get());
-    cddb_set_server_name(conn.get(), host.toUtf8().constData());
-    cddb_set_server_port(conn.get(), port);
-    cddb_set_timeout(conn.get(), unsigned(std::max(TimeoutSeconds, 1)));
-    cddb_set_charset(conn.get(), "UTF-8");
-    cddb_set_email_address(conn.get(), UserEmail.trimmed().toUtf8().constData());
-    cddb_set_client(conn.get(), AppTitle.isEmpty() ? "Orvale" : AppTitle.toUtf8().constData(),
-                    AppVersion.isEmpty() ? "3" : AppVersion.toUtf8().constData());
-    const int matches = cddb_query(conn.get(), disc.get());
-    if (matches < 0) {
-        error_ = QString::fromUtf8(cddb_error_str(cddb_errno(conn.get())));
-        return 0;
-    }
-    if (matches == 0) return 0;
-    // The record is read into a disc of its own, so that its tracks are the
-    // record's (it may list fewer than the disc has).
-    Disc record(cddb_disc_new());
-    if (!record) {
-        error_ = QStringLiteral("Out of memory");
-        return 0;
-    }
-    cddb_disc_set_category(record.get(), cddb_disc_get_category(disc.get()));
-    cddb_disc_set_discid(record.get(), cddb_disc_get_discid(disc.get()));
-    if (cddb_read(conn.get(), record.get()) != 1) {
-        error_ = QString::fromUtf8(cddb_error_str(cddb_errno(conn.get())));
-        return 0;
-    }
-    details_ = detailsOf(record.get());
+    tyCddbLimits limits;
+    limits.StepSeconds = std::max(TimeoutSeconds, 1);
+    limits.TotalSeconds = std::max(TotalSeconds, 1);
+    limits.MaxLines = std::max(MaxLines, 1);
+    limits.MaxLineBytes = std::max<qsizetype>(MaxLineBytes, 64);
+    limits.MaxBytes = std::max<qsizetype>(MaxBytes, 1024);
+    QByteArray query = "cddb query " + discId_.toLatin1() + ' ' + QByteArray::number(qsizetype(offsets_.size()));
+    for (const int32_t offset : offsets_) query += ' ' + QByteArray::number(offset);
+    query += ' ' + QByteArray::number(seconds_);
+    Lookup lookup(*this, limits, cancel_.get(), host, port);
+    tyCDDiscDetails details;
+    const int32_t matches = lookup.Run(query, details, error_);
+    if (matches <= 0) return 0;
+    details_ = std::move(details);
     return matches;
 }
 

@@ -1,11 +1,15 @@
 // The online CD title control of the import wizard's CD page: it works out a
-// disc's identifier from its track layout and asks a title server of the
-// FreeDB kind for the disc's record, over the CDDBP protocol (libcddb; its
-// local cache off, so every lookup asks the server, and a time limit on
-// every wait for the server).
+// disc's identifier from its track layout (libcddb) and asks a title server
+// of the FreeDB kind for the disc's record, over CDDBP or HTTP.  Every
+// lookup asks the server, within bounds: a time limit on each wait and on
+// the whole lookup, and limits on the lines and bytes it takes in.  A lookup
+// may run on a worker thread; Cancel (from any thread) stops it within a
+// tenth of a second.
 #pragma once
 #include <QString>
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace orvale::components {
@@ -35,8 +39,14 @@ public:
     bool UseHttp = false;
     int32_t cddbifc = 0;
     int32_t cddbmode = 1;
-    // Seconds the lookup waits for the server at each step.
+    // Seconds the lookup waits for the server at each step, and for the
+    // whole lookup.
     int32_t TimeoutSeconds = 10;
+    int32_t TotalSeconds = 30;
+    // Lines and bytes of the server's answers.
+    int32_t MaxLines = 4000;
+    qsizetype MaxLineBytes = 4096;
+    qsizetype MaxBytes = 256 * 1024;
 
     // The identifier of a layout "count offset... seconds" (as the ripper's
     // DiscTableOfContents gives it), as eight lower-case hex digits; empty
@@ -50,6 +60,10 @@ public:
     const tyCDDiscDetails& DiscDetails() const { return details_; }
     // Empty after a lookup that reached the server.
     QString LastError() const { return error_; }
+    // Stops a lookup under way (it ends with "the lookup was cancelled");
+    // ClearCancel readies the control for the next one.
+    void Cancel() { cancel_->store(true); }
+    void ClearCancel() { cancel_->store(false); }
 
 private:
     std::vector<int32_t> offsets_;
@@ -57,6 +71,7 @@ private:
     QString discId_;
     tyCDDiscDetails details_;
     QString error_;
+    std::shared_ptr<std::atomic<bool>> cancel_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 } // namespace orvale::components

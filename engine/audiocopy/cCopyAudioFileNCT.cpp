@@ -1,5 +1,4 @@
 #include "engine/audiocopy/cCopyAudioFileNCT.h"
-#include "components/audio/AudioScan.h"
 #include "components/audio/AudioTagObject.h"
 #include "cartbank/wav/MultimediaAPI.h"
 #include "Common/General/ProblemReport.h"
@@ -37,11 +36,11 @@ struct cCopyAudioFileNCT::CopyState {
     int32_t destRate = 0;
     int32_t destChannels = 0;
     float gain = 100;          // percent
-    int32_t silenceLevel = 0;
+    float silenceLevel = 0;
     int16_t lastPercent = 0;   // the last progress raised in this call by either pass
     bool audioStarted = true;
     bool retaining = false;
-    std::vector<int16_t> tail; // audio of this source kept back for the next one
+    std::vector<float> tail;   // audio of this source kept back for the next one
 };
 
 namespace {
@@ -306,7 +305,7 @@ bool cCopyAudioFileNCT::configureEncoder(AudioFileObject& writer, int32_t& encod
     }
 }
 
-bool cCopyAudioFileNCT::writeToDestination(const std::vector<int16_t>& samples) {
+bool cCopyAudioFileNCT::writeToDestination(const std::vector<float>& samples) {
     if (!writer_ || !writer_->WriteSamples(samples)) return false;
     framesWritten_ += int64_t(samples.size()) / std::max(destFormat_.Channels, 1);
     return true;
@@ -399,7 +398,7 @@ float cCopyAudioFileNCT::scanLevel(SourceHandle& source, CopyState& state) {
     source.reader->Seek(state.startFrame, 3);
     float maximum = 0;
     int64_t read = 0;
-    std::vector<int16_t> buffer;
+    std::vector<float> buffer;
     while (read < state.frameCount) {
         raiseProgress(true, read, state.frameCount, state);
         const int64_t block = std::min<int64_t>(source.rate, state.frameCount - read);
@@ -407,12 +406,11 @@ float cCopyAudioFileNCT::scanLevel(SourceHandle& source, CopyState& state) {
         const int64_t samples = source.reader->ReadSamples(block, buffer);
         if (samples < 2) break;
         read += roundFrames(double(samples) / source.channels);
-        float left = 0, right = 0;
-        const float peak = components::AudioScanBufferForMaxLevel(
-            buffer.data(), int32_t(samples * 2), int16_t(source.channels), left, right, 24);
-        maximum = std::max(maximum, peak);
+        for (const float v : buffer) maximum = std::max(maximum, std::fabs(v));
     }
-    const float gain = maximum > 0 ? normalisePercentage_ / maximum * 100.0f : 100.0f;
+    // The peak in percent of the largest 16-bit sample, as the level settings count it.
+    const float peakPercent = std::min(100.0f, maximum * (32768.0f / 32767.0f) * 100.0f);
+    const float gain = peakPercent > 0 ? normalisePercentage_ / peakPercent * 100.0f : 100.0f;
     state.lastPercent = 100;
     emit ScanAudioProgress(100);
     emit ScanAudioEnd();
@@ -425,7 +423,7 @@ int32_t cCopyAudioFileNCT::copyPass(SourceHandle& source, CopyState& state) {
     state.audioStarted = !autoTop_;
     state.silenceLevel = processing_.ThresholdLevel(autoTopThreshold_);
     int64_t read = 0;
-    std::vector<int16_t> buffer, converted;
+    std::vector<float> buffer, converted;
     while (read < state.frameCount) {
         raiseProgress(false, read, state.frameCount, state);
         int64_t block = source.rate;
@@ -443,7 +441,7 @@ int32_t cCopyAudioFileNCT::copyPass(SourceHandle& source, CopyState& state) {
         const int64_t samples = source.reader->ReadSamples(block, buffer);
         if (samples == 0) break;
         read += roundFrames(double(samples) / source.channels);
-        std::vector<int16_t>* data = &buffer;
+        std::vector<float>* data = &buffer;
         if (state.converting) {
             if (!converter_.Convert(buffer, converted)) return caeSampleRateInvalid;
             data = &converted;
@@ -469,7 +467,7 @@ int32_t cCopyAudioFileNCT::copyPass(SourceHandle& source, CopyState& state) {
 
 // One block in the destination format: auto top, gain, the overlap mix, and
 // then written or kept back.
-bool cCopyAudioFileNCT::processBlock(std::vector<int16_t>& block, CopyState& state) {
+bool cCopyAudioFileNCT::processBlock(std::vector<float>& block, CopyState& state) {
     if (autoTop_ && !state.audioStarted) {
         processing_.TrimLeadingSilence(block, state.silenceLevel, 0);
         if (block.size() <= 1) return true;   // still silence: dropped
@@ -482,9 +480,9 @@ bool cCopyAudioFileNCT::processBlock(std::vector<int16_t>& block, CopyState& sta
         // The held audio is mixed into the start of the block; what lies beyond
         // the block stays held for the next one.
         const std::size_t overlap = std::size_t(std::min<int64_t>(blockFrames, heldFrames_)) * channels;
-        const std::vector<int16_t> heldPart(heldAudio_.begin(), heldAudio_.begin() + std::ptrdiff_t(overlap));
-        const std::vector<int16_t> blockPart(block.begin(), block.begin() + std::ptrdiff_t(overlap));
-        const std::vector<int16_t> mixed = processing_.Mix(heldPart, mixVolume_, blockPart, mixVolume_);
+        const std::vector<float> heldPart(heldAudio_.begin(), heldAudio_.begin() + std::ptrdiff_t(overlap));
+        const std::vector<float> blockPart(block.begin(), block.begin() + std::ptrdiff_t(overlap));
+        const std::vector<float> mixed = processing_.Mix(heldPart, mixVolume_, blockPart, mixVolume_);
         std::copy(mixed.begin(), mixed.end(), block.begin());
         if (blockFrames < heldFrames_) {
             heldAudio_.erase(heldAudio_.begin(), heldAudio_.begin() + std::ptrdiff_t(overlap));

@@ -102,9 +102,9 @@ private:
     int32_t resolveRange(const SourceHandle& source, float& StartTime, float& EndTime, CopyState& state) const;
     float scanLevel(SourceHandle& source, CopyState& state);
     int32_t copyPass(SourceHandle& source, CopyState& state);
-    bool processBlock(std::vector<int16_t>& block, CopyState& state);
+    bool processBlock(std::vector<float>& block, CopyState& state);
     void raiseProgress(bool scan, int64_t done, int64_t total, CopyState& state);
-    bool writeToDestination(const std::vector<int16_t>& samples);
+    bool writeToDestination(const std::vector<float>& samples);
     // Closes the writer; with `keep` the temporary file is renamed into place.
     bool closeDestination(bool keep, bool copyTagsFromSource = false, const QString& tagSource = {});
     void clearDestination();
@@ -117,7 +117,7 @@ private:
     bool normalise_ = false;
     float normalisePercentage_ = 0;
     float mixVolume_ = 75;
-    std::vector<int16_t> heldAudio_;
+    std::vector<float> heldAudio_;
     int32_t heldFrames_ = 0;
     std::unique_ptr<components::AudioFileObject> writer_;
     components::AudioFormatObject destFormat_;

@@ -189,9 +189,6 @@ bool cBasePlayer::OpenItem(CartPtr OpenHDItem, int16_t InitialVolume) {
         OpenHDItem->SetDescription(3, OpenHDItem->description(4));
     }
     secondsPlayed_ = 0;
-    // A new item has not started yet: a cued item closed unplayed must not
-    // log the start of the item before it.
-    start_ = {};
     fadeActive_ = fadeNotified_ = linkPlayerFirst_ = closeStarted_ = false;
     sweeper_ = closeAtHookEnd_ = playHookMode_ = previewMode_ = false;
     linkedToPlayer_ = nullptr;
@@ -409,12 +406,11 @@ bool cBasePlayer::LockPlayer() {
 // A player left loaded (its control failed to close, or it was locked over
 // a loaded item by a caller that went round CloseItem) has its file closed
 // before it is marked closed, so nothing goes on sounding on a "closed" player.
+// Only the status changes: the control's file and the cart stay as they
+// are (a player whose control failed to close is freed for the next OpenItem,
+// which starts afresh).
 bool cBasePlayer::UnLockPlayer() {
     if (!ctl_) return false;
-    if (ctl_->IsOpen()) ctl_->CloseAudio();
-    if (!ctl_) return false;
-    hdItem_.reset();
-    closeStarted_ = false;
     status_ = psClosed;
     emit Unlocked();
     report(peUnLocked);

@@ -123,6 +123,7 @@ void cListPlayer::updateSynthetic() {
 bool cListPlayer::prepareFirstItem() {
     if (listActive_ || items_.NumberItems() == 0) return false;
     currentItem_ = currentPlayer_ = nextPlayer_ = 0;
+    extroReported_ = false;
     passedOver_ = 0;
     for (int16_t i = 1; i <= items_.NumberItems(); ++i) {
         const tyListItem item = items_.Item(i);
@@ -247,16 +248,7 @@ void cListPlayer::PlayerEvent(int16_t& PlayerReference, enPlayerEvent& EventRefe
             if (items_.Item(currentItem_).ItemType == hlitHook) listStep();
             return;
         case peExtroReached:
-            section_ = epsExtro;
-            if (raiseEvents_) {
-                emit PlayerEvent(peExtroReached, 0, 0);
-                if (parent_) {
-                    int16_t ref = reference_;
-                    enPlayerEvent c = peExtroReached;
-                    float v1 = 0, v2 = 0;
-                    parent_->PlayerEvent(ref, c, v1, v2);
-                }
-            }
+            extroReached();
             listStep();
             break;
         case peAudioLevelChanged:
@@ -288,6 +280,20 @@ bool cListPlayer::lookAhead(cBasePlayer& /*current*/) {
     }
     nextItem_ = 0;
     return false;
+}
+
+void cListPlayer::extroReached() {
+    if (extroReported_) return;
+    extroReported_ = true;
+    section_ = epsExtro;
+    if (!raiseEvents_) return;
+    emit PlayerEvent(peExtroReached, 0, 0);
+    if (parent_) {
+        int16_t ref = reference_;
+        enPlayerEvent c = peExtroReached;
+        float v1 = 0, v2 = 0;
+        parent_->PlayerEvent(ref, c, v1, v2);
+    }
 }
 
 void cListPlayer::listStep() {
@@ -341,6 +347,14 @@ void cListPlayer::listStep() {
         if (segue && nextItem_ > items_.NumberItems()) {
             nextCued_ = false;
         } else if (segue) {
+            // The position report that starts the segue comes before the
+            // inner player's own extro report of the same moment, which then
+            // belongs to an item no longer current: the extro is told here.
+            const bool hook = (item.ItemType & hlitHook) != 0;
+            const float early = (item.ItemType & hlitSeparator) ? kSegueTolerance : 0.0f;
+            if (!hook && (p->Status() == psClosed || (cart && p->SecondsPlayed() + early >= cart->Extro())))
+                extroReached();
+            extroReported_ = false;
             playedOffset_ += item.ImpactLength + passedOver_;
             passedOver_ = 0;
             cBasePlayer* next = InnerPlayer(nextPlayer_);

@@ -131,6 +131,8 @@ private:
     void copyTitles();
     void stop(bool clear, bool notify);
     void listStep();
+    // The current item reached its extro: Section and report 61, once an item.
+    void extroReached();
     bool lookAhead(cBasePlayer& current);
     void updateSynthetic();
     cBasePlayer* current() const { return InnerPlayer(currentPlayer_); }
@@ -151,6 +153,7 @@ private:
     float secondsRemain_ = 0.0f;
     float secondsRemainingExtro_ = 0.0f;
     enPlayerSection section_ = epsEmpty;
+    bool extroReported_ = false;   // for the current item
     CartPtr synthetic_;
     CartPtr previousHDItem_;
     float previousSecondsPlayed_ = 0.0f;

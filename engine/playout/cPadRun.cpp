@@ -168,19 +168,35 @@ bool cPadRun::LoadList(const QString& fileName) {
     if (fileName.isEmpty() || !(helpers::FileHelper().FileLength(fileName) > 0)) return false;
     QFile file(platform::paths::ToNative(fileName));
     if (!file.open(QIODevice::ReadOnly)) return false;
+    // The whole file is read and checked before the run changes, so that a
+    // file past the bounds leaves the run as it was.
+    QStringList references;
+    qsizetype lines = 0;
     while (!file.atEnd()) {
-        QByteArray raw = file.readLine();
+        if (++lines > kLargestCartList) {
+            message(QStringLiteral("The Pad List %1 holds more than %2 lines and was not loaded")
+                        .arg(fileName, QLocale(QLocale::English).toString(kLargestCartList)), 48);
+            return false;
+        }
+        // One byte past the bound tells a line that is too long.
+        QByteArray raw = file.readLine(kLongestCartListLine + 3);
         while (raw.endsWith('\n') || raw.endsWith('\r')) raw.chop(1);
+        if (raw.size() > kLongestCartListLine) {
+            message(QStringLiteral("The Pad List %1 has a line longer than %2 characters and was not loaded")
+                        .arg(fileName, QLocale(QLocale::English).toString(kLongestCartListLine)), 48);
+            return false;
+        }
         const QString line = FromAnsi(raw);
         if (line.trimmed() == QLatin1String(PauseReference)) {
-            AppendCart(QStringLiteral("-1"), false);
+            references << QStringLiteral("-1");
             continue;
         }
         const int32_t number = leadingNumber(line);
         if (number == 0) continue;
-        AppendCart(QString::number(number), false);   // a negative number adds a pause
+        references << QString::number(number);   // a negative number adds a pause
     }
     file.close();
+    for (const QString& reference : references) AppendCart(reference, false);
     UpdateTiming();
     display();
     return true;

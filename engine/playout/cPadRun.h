@@ -10,6 +10,7 @@
 #include "cartbank/cHardDiskItem.h"
 #include "engine/export.h"
 #include "engine/playout/PlayerEventCodes.h"
+#include "engine/playout/cPlayers.h"
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -20,7 +21,6 @@
 
 namespace orvale {
 
-class cPlayers;
 class iPlaySysAudio;
 namespace components { class DirectoryUser; }
 
@@ -64,8 +64,13 @@ public:
     void Clear();
 
     // ---- cart-list files
+    // Bounds of a cart-list file a station can hand around: a run is a few
+    // dozen carts, a line one cart number.
+    static constexpr qsizetype kLargestCartList = 10000;       // lines
+    static constexpr qsizetype kLongestCartListLine = 4096;    // bytes, line end not counted
     // Appends the items of the file; false when it is missing, empty or
-    // unreadable.
+    // unreadable, and (with a message naming the bound) when it has more
+    // lines or a longer line than the bounds allow; the run is then unchanged.
     bool LoadList(const QString& fileName);
     // Writes every item's reference, one line each ended by CR LF.
     bool SaveList(const QString& fileName) const;

@@ -102,10 +102,9 @@ void cPlayer::itemClosing(bool fromList) {
     int32_t flags = record->Flags;
     if (base_->PreviewMode()) flags |= plfPreviewMode;
     if (listMode_) {
-        // The list player's own cart is "List" whatever it holds: its items
-        // count as hooks when the list holds any.
-        const bool hooks = fromList ? list_->NumberHookItems() > 0
-                                    : record->HardDiskItem && record->HardDiskItem->Reference == QLatin1String("HookList");
+        // A hook list's record is "HookList"; anything else, the list
+        // player's own "List" included, is a list item.
+        const bool hooks = record->HardDiskItem && record->HardDiskItem->Reference == QLatin1String("HookList");
         flags |= hooks ? plfHookMode : plfListMode;
     }
     record->Flags = enPlayLogFlags(flags);

@@ -501,11 +501,12 @@ void uPlayer3::markerMove(int16_t button, float x) {
     update();
     const double f = double(left - MarkerOffset) / PositionBarWidth;
     if (f >= 0 && f < 1) {
-        // The position reported is the one sought: a fraction of the whole
-        // length of the cart's file, as the marker stands along the bar.
-        const float position = float(f * clsPlayer->hdItem()->TotalLength);
-        emit SeekClicked(button, position);
-        if (processCommands_ && clsPlayer) clsPlayer->SetSecondsPlayed(position);
+        // The report gives the fraction of the cart's audio length; the
+        // player itself is moved to the same fraction of its total length.
+        const std::shared_ptr<cHardDiskItem> cart = clsPlayer->hdItem();
+        const float sought = float(f * cart->TotalLength);
+        emit SeekClicked(button, float(f * cart->AudioLength()));
+        if (processCommands_ && clsPlayer) clsPlayer->SetSecondsPlayed(sought);
     }
 }
 

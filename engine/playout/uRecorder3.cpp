@@ -161,7 +161,8 @@ void uRecorder3::SetRecorder(const std::shared_ptr<cRecorder>& recorder) {
     c.push_back(connect(r, &cRecorder::Recording, this, &uRecorder3::onRecording));
     c.push_back(connect(r, &cRecorder::Resumed, this, &uRecorder3::onRecording));
     c.push_back(connect(r, &cRecorder::Paused, this, &uRecorder3::onPaused));
-    c.push_back(connect(r, &cRecorder::EndReached, this, &uRecorder3::onEnded));
+    // EndReached changes nothing here: the button keeps flashing, and a
+    // press resumes the recorder, which waits paused.
     c.push_back(connect(r, &cRecorder::Closed, this, [this](bool) { onClosed(); }));
     c.push_back(connect(r, &cRecorder::LevelChanged, this, &uRecorder3::onLevelChanged));
     c.push_back(connect(r, &cRecorder::PositionChanged, this, [this](float) { UpdateTimeDisplay(); }));
@@ -270,14 +271,6 @@ void uRecorder3::onPaused() {
     UpdateButtonPicture();
     timerTag_ = QStringLiteral("1");
     tmrRecordLevel->stop();
-}
-
-// At the recording's end the recorder pauses without a Paused report: the
-// animation stops there, and the button shows the paused picture.
-void uRecorder3::onEnded() {
-    tmrRecordLevel->stop();
-    timerTag_ = QStringLiteral("1");
-    UpdateButtonPicture();
 }
 
 void uRecorder3::onClosed() {

@@ -100,7 +100,6 @@ private:
     void onOpened();
     void onRecording();
     void onPaused();
-    void onEnded();
     void onClosed();
     void onLevelChanged(int16_t left, int16_t right);
     void setMeters(int32_t left, int32_t right);

@@ -24,6 +24,7 @@
 #include <QVariant>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace orvale {
 
@@ -155,6 +156,12 @@ public:
     std::shared_ptr<cLogItem> GetLastLogItem(double Reference = 0, bool ReadHDItem = false);
     // The entry at the first reference of the reference's hour, without its cart.
     std::shared_ptr<cLogItem> GetHourStartLogItem(double Reference);
+    // Why the last reader, or the last start-time calculation, gave none
+    // where a row stands: the row cannot be read (a required column without
+    // a value), named with its time, its reference and the column.  Empty
+    // when the last read met no such row.  A walk that meets one must stop
+    // and say so: the entries after it were not read.
+    QString LogReadError() const { return lastReadError_; }
     // Stores the row of the record's own reference; Reference only supplies
     // a missing one.  Neither retimes nor marks the hour.
     bool SaveLogItem(double Reference, cLogItem* clsLogItem);
@@ -165,8 +172,10 @@ public:
 
     // Adds a row with neutral values to the recordset, not yet stored.
     bool CreateBlankItem(platform::dao::Recordset* rsLog, double Reference);
-    // The reference for a new entry just before the entry at Reference; 0
-    // when there is no place.
+    // The reference for a new entry just before the entry at Reference, the
+    // midpoint between it and the entry before it; 0 when there is no place,
+    // also when the two are too close for a row between them.  No other row
+    // moves.
     double GetInsertBeforeItemReference(double Reference);
 
     // ---- type rules (cStationDatabase_LogTypes.cpp)
@@ -195,9 +204,22 @@ public:
     // Writes the hour the list makes (its first entry an hour start) at the
     // start of sdHour's hour, then times it.  sdHour comes back cut to the
     // hour; the entries come back with their references.
+    // Refused when the hour's range already holds a row: "This hour is
+    // already in the log." for its hour start, and likewise for rows of the
+    // hour without one.
     bool AddHour(tySerialDate& sdHour, cLogItems* LogItems);
-    // Puts the new entries in the place of the original one.
+    // AddHour in the place of whatever the hour's range holds: its rows are
+    // removed and the new hour written in one transaction, so the log keeps
+    // the old hour or the new one, never both, never neither.  An hour that
+    // is not in the log yet is simply added.
+    bool ReplaceHour(tySerialDate& sdHour, cLogItems* LogItems);
+    // Puts the new entries in the place of the original one.  Refused, with
+    // nothing written, when the row no longer holds what the caller read of
+    // the original (another program changed or replaced it): read it again.
     bool ReplaceLogItemWithLogItems(const cLogItem* OriginalLogItem, cLogItems* NewLogItems);
+    // Why the last AddHour, ReplaceHour or ReplaceLogItemWithLogItems call
+    // refused; empty when it did not refuse, and once the log is read again.
+    QString LastLogRefusal() const { return lastLogRefusal_; }
 
     // ---- endings and locks (cStationDatabase_LogEnding.cpp)
 
@@ -298,7 +320,8 @@ public:
     // ---- an hour from carts (cStationDatabase_LogCreateHour.cpp)
 
     // A new hour at sdTime's hour (sdTime comes back cut to it) holding the
-    // carts with audio, in their order, before an absolute time at hh:59:59.5.
+    // carts with audio, in their order, before an absolute time at hh:59:59.5;
+    // a cart that cannot be placed is left out.
     bool CreateHour(tySerialDate& sdTime, cHardDiskItems* cHDItems);
 
     // The identifier of the event interface that carries ItemEndingChanged.
@@ -328,7 +351,7 @@ private:
     // What every edit of an entry ends with: the hour marked edited, then
     // timed again.
     void MarkAndRetimeHour(platform::dao::Recordset* rs, double Reference);
-    double RespaceHourForInsert(platform::dao::Recordset& rs, double hour, double after);
+    double InsertPlaceBefore(double Reference, bool& noRoom);
     bool CanBeDisplayed(const cLogItem* clsLogItem, bool next) const;
     float CalculateHourStartTimes(tyCalcStartTimes& request);
     float EntryLength(std::shared_ptr<cLogItem>& entry, HourTiming& timing);
@@ -340,6 +363,9 @@ private:
     tySerialDate GetLastScheduledTime(QString& Text);
     bool UpdateItemStartTime(double Reference, const tySerialDate& StartTime);
     bool ChangeDeletedMarksOfHour(double Reference, bool Deleted);
+    bool WriteHour(tySerialDate& sdHour, cLogItems* LogItems, bool replace);
+    void PlaceCartsBefore(const std::vector<std::shared_ptr<cHardDiskItem>>& carts, int32_t first, int32_t last,
+                          double before);
 
     // The editing frame and the pieces of it that other operations share
     // (cStationDatabase_LogEdit.h / .cpp).
@@ -369,6 +395,8 @@ private:
     bool persistentLogObject_ = false;
     std::unique_ptr<platform::dao::Recordset> persistentLogRecordset_;
     bool silentMode_ = false;
+    QString lastLogRefusal_;
+    QString lastReadError_;
     std::shared_ptr<cStationDatabaseSettings> settings_;
     std::shared_ptr<cOrvale3> orvale_;
     std::shared_ptr<cRAudioEngine> rAudioEngine_;

@@ -1,8 +1,8 @@
 // A new hour made from a list of carts: an hour start, an absolute time at
 // hh:59:59.5 that closes the hour, and between them each cart with audio,
-// in list order, placed as an ordinary cart insertion.  All of it is one
-// transaction: a cart that cannot be placed leaves the log as it was, so no
-// cart is ever left out silently.
+// in list order, placed as an ordinary cart insertion (which reports its own
+// failures).  A cart that cannot be placed is left out and the hour is made
+// all the same; the hour's rows go in one transaction.
 #include "Common/General/DebugLog.h"
 #include "engine/stationdb/DaoReport.h"
 #include "engine/stationdb/cHardDiskItems.h"
@@ -10,6 +10,7 @@
 #include "engine/stationdb/cStationDatabase_Log.h"
 #include "Common/General/ProblemReport.h"
 #include "platform/UiService.h"
+#include <vector>
 
 namespace orvale {
 
@@ -28,14 +29,6 @@ bool writeRow(Recordset& rs, int32_t type, float startTime, bool hourStart) {
            rs.SetValue(u"ActualEndType"_s, int32_t(retAuto)) && rs.SetValue(u"ScheduledEndType"_s, int32_t(retAuto));
 }
 
-// The reference of the hour's last row, the closing absolute time: an
-// insertion that runs out of room spaces the hour's rows anew and moves it.
-double lastRowBefore(Recordset& rs, double nextHour) {
-    if (!rs.Seek(u"<"_s, nextHour - kReferenceTolerance) || rs.NoMatch())
-        return 0.0;
-    return CurrentReference(rs);
-}
-
 } // namespace
 
 bool cStationDatabase::CreateHour(tySerialDate& sdTime, cHardDiskItems* cHDItems) {
@@ -46,7 +39,6 @@ bool cStationDatabase::CreateHour(tySerialDate& sdTime, cHardDiskItems* cHDItems
         const double hourStart = GetFirstReferenceSD(sdTime);
         if (hourStart == 0)
             return false;
-        const double nextHour = NextHourReference(hourStart);
 
         LogRecordset rs(*this);
         if (!rs.Opened()) {
@@ -84,16 +76,13 @@ bool cStationDatabase::CreateHour(tySerialDate& sdTime, cHardDiskItems* cHDItems
         if (!writeRow(*rs, litAbsoluteTime, sdTime.SerialTime + kHourEndOffset, false) || !rs->Update())
             return fail(addingPhrase);
 
-        const int16_t count = cHDItems ? cHDItems->Count() : 0;
-        for (int16_t i = 1; i <= count; ++i) {
-            const std::shared_ptr<cHardDiskItem> cart = cHDItems->Item(i);
-            if (!cart || !(cart->AudioLength() > 0))
-                continue;
-            const double hourEnd = lastRowBefore(*rs, nextHour);
-            Err().Clear();
-            if (hourEnd == 0 || !AddHDOrDBItem(hourEnd, cart.get(), false))
-                return fail(addingPhrase);
-        }
+        std::vector<std::shared_ptr<cHardDiskItem>> carts;
+        const int32_t count = cHDItems ? cHDItems->Count() : 0;
+        for (int32_t i = 1; i <= count; ++i)
+            if (const std::shared_ptr<cHardDiskItem> cart = cHDItems->Item(i); cart && cart->AudioLength() > 0)
+                carts.push_back(cart);
+        PlaceCartsBefore(carts, 0, int32_t(carts.size()) - 1,
+                         GetLastReference(sdTime.SerialDate, sdTime.SerialTime));
         if (!transaction.Commit())
             return fail(addingPhrase);
         RetimeHour(hourStart);
@@ -102,6 +91,22 @@ bool cStationDatabase::CreateHour(tySerialDate& sdTime, cHardDiskItems* cHDItems
         LogEscapedError("cStationDatabase.CreateHour");
         return false;
     }
+}
+
+// Each insert lands halfway between two rows, so carts inserted one after
+// another before the hour end would halve one gap again and again and soon
+// find no room.  The middle cart of the run goes in first, then each half
+// the same way before its neighbour, so the gaps shrink only with the depth
+// of that halving (ten levels for 720 carts) and the carts end in list order.
+void cStationDatabase::PlaceCartsBefore(const std::vector<std::shared_ptr<cHardDiskItem>>& carts, int32_t first,
+                                        int32_t last, double before) {
+    if (first > last)
+        return;
+    const int32_t middle = first + (last - first) / 2;
+    const double place = GetInsertBeforeItemReference(before);
+    const bool placed = place > 0 && AddHDOrDBItem(before, carts[size_t(middle)].get(), false);
+    PlaceCartsBefore(carts, first, middle - 1, placed ? place : before);
+    PlaceCartsBefore(carts, middle + 1, last, before);
 }
 
 } // namespace orvale

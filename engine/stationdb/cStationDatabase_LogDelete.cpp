@@ -1,8 +1,8 @@
 // Taking one entry out of the log: a soft deletion flips its deleted mark
 // (so the same call restores it), a permanent deletion removes the row.  A
-// voice link that goes takes back what it put on its neighbours, and the
-// voice cart of an entry removed for good can go with it.  The whole change
-// is one transaction; the voice cart is deleted only after it committed.
+// voice link that goes takes back what it put on its neighbours, and an
+// entry's own voice cart can go with it (asked on every deletion, soft
+// deletion and restoration).  The change of the log is one transaction.
 #include "Common/General/DebugLog.h"
 #include "engine/core/iPlaySysAudio.h"
 #include "engine/stationdb/DaoReport.h"
@@ -118,10 +118,11 @@ bool cStationDatabase::DeleteRestoreItemEx(double Reference, bool DeletePermanen
         if (type == litVoiceLink && !DeletePermanently)
             return refuse(u"You cannot \"soft delete\" Links"_s, platform::mb::Information);
 
-        // Whether the voice cart goes is settled before anything changes;
-        // it is deleted only once the entry is gone for good.
+        // An entry with a voice cart of its own (deleted, soft-deleted or
+        // restored) may take the cart with it: the user is asked first, and
+        // no question waits while the log is held in a transaction.
         QString voiceCart;
-        if (DeletePermanently && (flags & rfVoiceLink) && playoutSysAudio_ && !cartReference.isEmpty()) {
+        if ((flags & rfVoiceLink) && playoutSysAudio_ && !cartReference.isEmpty()) {
             enHDInfoLevel level = hiilBasic;
             if (const std::shared_ptr<cHardDiskItem> cart = playoutSysAudio_->GetHDItem(cartReference, level)) {
                 bool deleteCart = DeleteVoiceLinkAudio;
@@ -138,40 +139,68 @@ bool cStationDatabase::DeleteRestoreItemEx(double Reference, bool DeletePermanen
             }
         }
 
-        LogTransaction transaction;
-        auto fail = [&](const QString& what) {
-            const Error error = Err();
-            rs->CancelUpdate();
+        const QString writingPhrase = u"soft deleting the item from the Station Database  Log"_s;
+        // The change of the log, left uncommitted; false (rolled back and
+        // reported) when a row fails.
+        auto change = [&](LogTransaction& transaction) {
+            auto fail = [&](const QString& what) {
+                const Error error = Err();
+                rs->CancelUpdate();
+                transaction.Rollback();
+                Err() = error;
+                ReportDaoError(what, silentMode_);
+                return false;
+            };
+            if (!transaction.Begin())
+                return fail(writingPhrase);
+            if (type == litVoiceLink) {
+                if (!releasePreviousEntry(*rs, Reference))
+                    return fail(u"removing the segue information from the previous item in the Station Database  Log"_s);
+                if (!releaseNextEntry(*rs, Reference))
+                    return fail(u"removing the segue information from the next item in the Station Database  Log"_s);
+            }
+            if (!rs->Seek(u"="_s, Reference) || rs->NoMatch())
+                return fail(writingPhrase);
+            bool changed = false;
+            if (DeletePermanently) {
+                changed = rs->Delete();
+            } else {
+                const int32_t status = rs->Value(u"EntryStatus"_s).toInt();
+                changed = rs->Edit() && rs->SetValue(u"EntryStatus"_s, status ^ int32_t(rstDeleted)) && rs->Update();
+            }
+            return changed || fail(writingPhrase);
+        };
+        auto commit = [&](LogTransaction& transaction) {
+            if (transaction.Commit())
+                return true;
             transaction.Rollback();
-            Err() = error;
-            ReportDaoError(what, silentMode_);
+            ReportDaoError(writingPhrase, silentMode_);
             return false;
         };
-        const QString writingPhrase = u"soft deleting the item from the Station Database  Log"_s;
-        if (!transaction.Begin())
-            return fail(writingPhrase);
-        if (type == litVoiceLink) {
-            if (!releasePreviousEntry(*rs, Reference))
-                return fail(u"removing the segue information from the previous item in the Station Database  Log"_s);
-            if (!releaseNextEntry(*rs, Reference))
-                return fail(u"removing the segue information from the next item in the Station Database  Log"_s);
-        }
-        if (!rs->Seek(u"="_s, Reference) || rs->NoMatch())
-            return fail(writingPhrase);
-        bool changed = false;
-        if (DeletePermanently) {
-            changed = rs->Delete();
-        } else {
-            const int32_t status = rs->Value(u"EntryStatus"_s).toInt();
-            changed = rs->Edit() && rs->SetValue(u"EntryStatus"_s, status ^ int32_t(rstDeleted)) && rs->Update();
-        }
-        if (!changed || !transaction.Commit())
-            return fail(writingPhrase);
 
-        MarkAndRetimeHour(rs.get(), Reference);
-        if (!voiceCart.isEmpty() && !playoutSysAudio_->DeleteHDItem(voiceCart, true, silentMode_))
+        // The voice cart goes once the change of the log is ready, so a row
+        // that fails keeps the cart; a cart that cannot be deleted keeps the
+        // entry as it was, unless the user still wants the entry changed.
+        LogTransaction transaction;
+        if (!change(transaction))
+            return false;
+        if (!voiceCart.isEmpty() && !playoutSysAudio_->DeleteHDItem(voiceCart, true, silentMode_)) {
+            transaction.Rollback();
             WriteDebugLog(u"DeleteRestoreItemEx - the voice cart "_s + voiceCart + u" could not be deleted"_s, 5,
                           dmNone);
+            if (silentMode_ ||
+                platform::Ui().MsgBox(u"Do you still want the link deleted?"_s,
+                                      platform::mb::YesNo | platform::mb::Question | platform::mb::DefaultButton2) !=
+                    platform::mb::Yes)
+                return false;
+            LogTransaction again;
+            if (!change(again) || !commit(again))
+                return false;
+        } else if (!commit(transaction)) {
+            return false;
+        }
+
+        MarkAndRetimeHour(rs.get(), Reference);
         return true;
     } catch (...) {
         LogEscapedError("cStationDatabase.DeleteRestoreItemEx");

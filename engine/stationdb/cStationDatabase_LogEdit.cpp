@@ -129,8 +129,11 @@ bool cStationDatabase::EditLogEntry(double Reference, const LogEdit& edit) {
             }
         } else {
             trace.Line(u"Get new LogItem reference"_s);
-            reference = GetInsertBeforeItemReference(reference);
+            bool noRoom = false;
+            reference = InsertPlaceBefore(reference, noRoom);
             if (reference == 0) {
+                if (noRoom)
+                    ShowRefusal(kNoRoomToInsertText, platform::mb::OKOnly | platform::mb::Exclamation);
                 trace.Exit(u"Exit as cannot get new reference for new LogItem"_s);
                 return false;
             }

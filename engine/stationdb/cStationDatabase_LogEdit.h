@@ -30,6 +30,10 @@ namespace orvale {
 inline const QString kLockedItemText = QStringLiteral("You cannot alter this item because it is locked.");
 inline const QString kLockedByOrvaleText =
     QStringLiteral("You cannot insert before this item because Orvale has locked it.");
+inline const QString kNoRoomToInsertText =
+    QStringLiteral("There is no room left in the log to insert an item before this item.");
+inline const QString kNoRoomToMoveText =
+    QStringLiteral("There is no room left in the log to move an item to before this item.");
 inline const QString kHourStartItemText = QStringLiteral("You cannot alter the start of an hour.");
 
 // The two end types of a new audio entry.

@@ -48,13 +48,15 @@ bool cStationDatabase::SetItemEnding(double Reference, enLogItemEndTypes NewEndi
         }
         if (!rs->Seek(u"="_s, Reference) || rs->NoMatch())
             return false;
+        // Once the entry is found the result is True: the event tells
+        // whether the ending really changed, and the hour is marked and
+        // retimed either way.
         const bool stored = rs->Edit() && rs->SetValue(u"ActualEndType"_s, int32_t(NewEnding)) &&
                             rs->SetValue(u"ScheduledEndType"_s, int32_t(NewEnding)) && rs->Update();
-        if (!stored) {
+        if (stored)
+            emit ItemEndingChanged(Reference, NewEnding);
+        else
             rs->CancelUpdate();
-            return false;
-        }
-        emit ItemEndingChanged(Reference, NewEnding);
         MarkAndRetimeHour(rs.get(), Reference);
         return true;
     } catch (...) {
@@ -64,7 +66,7 @@ bool cStationDatabase::SetItemEnding(double Reference, enLogItemEndTypes NewEndi
 }
 
 // bLockedByRAE chooses the automation's lock when it counts as true, else the
-// user's lock.  An EntryFlags without a value counts as 0.
+// user's lock.  An EntryFlags without a value stays without one.
 bool cStationDatabase::SetItemLocked(double Reference, bool bLock, const QVariant& bLockedByRAE) {
     try {
         if (!LogDatabaseOpen() || !(Reference > 0))
@@ -80,7 +82,11 @@ bool cStationDatabase::SetItemLocked(double Reference, bool bLock, const QVarian
             return false;
         const bool byAutomation = !IsNull(bLockedByRAE) && bLockedByRAE.toBool();
         const int32_t flag = byAutomation ? rfLockedByRAE : rfLocked;
-        const int32_t flags = rs->Value(u"EntryFlags"_s).toInt();
+        // Or and And Not of a Null give Null again: such a row is left as it is
+        const QVariant value = rs->Value(u"EntryFlags"_s);
+        if (IsNull(value))
+            return true;
+        const int32_t flags = value.toInt();
         const bool stored = rs->Edit() && rs->SetValue(u"EntryFlags"_s, bLock ? (flags | flag) : (flags & ~flag)) &&
                             rs->Update();
         if (!stored)

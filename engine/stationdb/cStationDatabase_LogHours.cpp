@@ -4,6 +4,7 @@
 #include "Common/General/DebugLog.h"
 #include "components/helpers/DateTimeHelper.h"
 #include "engine/stationdb/DaoReport.h"
+#include "engine/stationdb/LogRemovalSteps.h"
 #include "engine/stationdb/cLogItems.h"
 #include "engine/stationdb/cStationDatabase.h"
 #include "engine/stationdb/cStationDatabase_Log.h"
@@ -24,11 +25,12 @@ const double kOneSecond = double(1.0f / 86400.0f);
 const double kEntrySpacing = 5.0 * kOneSecond;
 // Entries 5 s apart from the hour start: the 721st would be the next hour's.
 constexpr int kMaximumEntriesPerHour = 720;
+constexpr int32_t kLogRemovedEvent = 202;
 
 
 int presentEntries(const cLogItems& items) {
     int count = 0;
-    for (int16_t i = 1; i <= items.Count(); ++i)
+    for (int32_t i = 1; i <= items.Count(); ++i)
         if (items.Item(i))
             ++count;
     return count;
@@ -48,20 +50,38 @@ void CutToHourStart(tySerialDate& hour) {
 }
 
 bool cStationDatabase::AddHour(tySerialDate& sdHour, cLogItems* LogItems) {
+    return WriteHour(sdHour, LogItems, false);
+}
+
+bool cStationDatabase::ReplaceHour(tySerialDate& sdHour, cLogItems* LogItems) {
+    return WriteHour(sdHour, LogItems, true);
+}
+
+// The check that the hour is free and the writes run in one transaction, so
+// another program cannot put rows into the hour between them.  Replacing, the
+// rows of the hour's range are removed in the same transaction: the log holds
+// the old hour or the new one, never both and never neither.
+bool cStationDatabase::WriteHour(tySerialDate& sdHour, cLogItems* LogItems, bool replace) {
     try {
+        lastLogRefusal_.clear();
         if (!LogDatabaseOpen() || sdHour.SerialDate == 0 || !LogItems || LogItems->Count() == 0)
             return false;
         const std::shared_ptr<cLogItem> first = LogItems->Item(1);
         if (!first || first->ItemType != litHourStart)
             return false;
-        if (presentEntries(*LogItems) > kMaximumEntriesPerHour) {
-            WriteDebugLog(u"AddHour - more entries than an hour can hold"_s, 5, dmNone);
+        if (const int entries = presentEntries(*LogItems); entries > kMaximumEntriesPerHour) {
+            lastLogRefusal_ = u"This hour has %1 entries, more than an hour of the log can hold: entries stand "
+                              "5 seconds apart, at most %2 in an hour."_s.arg(entries).arg(kMaximumEntriesPerHour);
+            WriteDebugLog(u"AddHour - "_s + lastLogRefusal_, 5, dmNone);
+            if (!silentMode_)
+                platform::Ui().MsgBox(lastLogRefusal_, platform::mb::OKOnly | platform::mb::Exclamation);
             return false;
         }
         CutToHourStart(sdHour);
         const double hourReference = GetFirstReferenceSD(sdHour);
         if (hourReference == 0)
             return false;
+        const double nextHour = NextHourReference(hourReference);
 
         LogRecordset rs(*this);
         if (!rs.Opened()) {
@@ -70,25 +90,34 @@ bool cStationDatabase::AddHour(tySerialDate& sdHour, cLogItems* LogItems) {
         }
         if (!rs.Ready())
             return false;
-        if (SeekReference(*rs, hourReference)) {
-            if (!silentMode_)
-                platform::Ui().MsgBox(u"This hour is already in the log."_s,
-                                      platform::mb::OKOnly | platform::mb::Information);
-            return false;
-        }
 
         LogTransaction transaction;
         if (!transaction.Begin()) {
             ReportDaoError(u"adding the the hour to the log"_s, silentMode_);
             return false;
         }
-        // when no row lies where the hour goes, the rows are added without
-        // looking for each one first
-        const double lastReference = hourReference + presentEntries(*LogItems) * kEntrySpacing;
-        const bool rangeEmpty = rs->Seek(u">="_s, hourReference - kReferenceTolerance) &&
-                                (rs->NoMatch() || CurrentReference(*rs) > lastReference + kReferenceTolerance);
+        bool removedRows = false;
+        if (replace) {
+            if (!dbDatabase_->Execute(u"DELETE * FROM [log] WHERE [rindex]>=? AND [rindex]<?"_s,
+                                      {hourReference - kReferenceTolerance, nextHour - kReferenceTolerance})) {
+                ReportDaoError(u"removing the hour the new hour replaces"_s, silentMode_);
+                return false;   // rolled back with the transaction
+            }
+            removedRows = dbDatabase_->RecordsAffected() > 0;
+        } else if (rs->Seek(u">="_s, hourReference - kReferenceTolerance) && !rs->NoMatch() &&
+                   CurrentReference(*rs) < nextHour - kReferenceTolerance) {
+            // an hour start, or rows of the hour without one (another program
+            // writing into the hour): the hour is not merged into them
+            lastLogRefusal_ = SeekReference(*rs, hourReference) ? u"This hour is already in the log."_s
+                                                                : u"There are already entries in the log in this hour."_s;
+            if (!silentMode_)
+                platform::Ui().MsgBox(lastLogRefusal_, platform::mb::OKOnly | platform::mb::Information);
+            return false;
+        }
+
+        // the range is empty now: every row is added without looking for it first
         double reference = hourReference;
-        for (int16_t i = 1; i <= LogItems->Count(); ++i) {
+        for (int32_t i = 1; i <= LogItems->Count(); ++i) {
             const std::shared_ptr<cLogItem> item = LogItems->Item(i);
             if (!item)
                 continue;
@@ -98,7 +127,7 @@ bool cStationDatabase::AddHour(tySerialDate& sdHour, cLogItems* LogItems) {
                 item->ReferenceTime = sdHour.SerialTime;
                 item->EstimatedStartTime = sdHour.SerialTime;
             }
-            if (!WriteLogItemToRecord(rs.get(), item.get(), rangeEmpty))
+            if (!WriteLogItemToRecord(rs.get(), item.get(), true))
                 return false;   // rolled back with the transaction
             reference += kEntrySpacing;
         }
@@ -106,6 +135,9 @@ bool cStationDatabase::AddHour(tySerialDate& sdHour, cLogItems* LogItems) {
             ReportDaoError(u"adding the the hour to the log"_s, silentMode_);
             return false;
         }
+        if (removedRows)
+            WriteDirectoryEvent(kLogRemovedEvent, u"Log Removed"_s,
+                                RemovalRangeText(sdHour, helpers::DateTime().AddSeconds(sdHour, 3599.99f)), 1);
 
         tyCalcStartTimes timing;
         timing.rStartIndex = GetFirstReferenceSD(sdHour);
@@ -116,34 +148,84 @@ bool cStationDatabase::AddHour(tySerialDate& sdHour, cLogItems* LogItems) {
         UpdateHourStartTimes(timing);
         return true;
     } catch (...) {
-        LogEscapedError("cStationDatabase.AddHour");
+        LogEscapedError(replace ? "cStationDatabase.ReplaceHour" : "cStationDatabase.AddHour");
         return false;
     }
 }
 
+namespace {
+
+// What the caller read of an entry is what its row still holds: everything
+// but the estimated start and length, which a retime of the hour changes.
+bool sameStoredEntry(const cLogItem& read, const cLogItem& row) {
+    if (read.ItemType != row.ItemType || read.ItemStatus != row.ItemStatus || read.ItemFlags != row.ItemFlags ||
+        read.OriginalItemFlags != row.OriginalItemFlags || read.HDReference != row.HDReference ||
+        read.ItemReference != row.ItemReference || read.SchedulerReference != row.SchedulerReference ||
+        read.ReferenceTime != row.ReferenceTime || read.ScheduledLength != row.ScheduledLength ||
+        read.ActualEndType != row.ActualEndType || read.ScheduledEndType != row.ScheduledEndType)
+        return false;
+    for (int16_t i = 1; i <= 4; ++i)
+        if (read.Description(i) != row.Description(i) || read.Information(i) != row.Information(i) ||
+            read.InformationString(i) != row.InformationString(i))
+            return false;
+    return true;
+}
+
+} // namespace
+
 // The new entries share the gap up to the entry that follows evenly (one
 // second apart after the last entry of the log); the first takes the
-// replaced entry's own row.  Every row write is checked: one that fails
-// undoes them all.
+// replaced entry's own row.  Inside the transaction the replaced entry is
+// read again: when another program changed or replaced it since the caller
+// read it, nothing is written and the caller reads it again.  Every row write
+// is checked: one that fails undoes them all.
 bool cStationDatabase::ReplaceLogItemWithLogItems(const cLogItem* OriginalLogItem, cLogItems* NewLogItems) {
     try {
+        lastLogRefusal_.clear();
         if (!LogDatabaseOpen() || !OriginalLogItem || !NewLogItems || OriginalLogItem->Reference == 0 ||
             NewLogItems->Count() == 0)
             return false;
         std::unique_ptr<Recordset> rs = dbDatabase_->OpenRecordset(kLogTable, dbOpenTable);
         if (!rs || !rs->SetIndex(kLogIndex))
             return false;
+
+        LogTransaction transaction;
+        if (!transaction.Begin())
+            return false;
         double reference = OriginalLogItem->Reference;
+        const std::shared_ptr<cLogItem> stored =
+            rs->Seek(u"="_s, reference) && !rs->NoMatch() ? ReadLogItemFromRecord(*rs, false) : nullptr;
+        if (!stored || !sameStoredEntry(*OriginalLogItem, *stored)) {
+            lastLogRefusal_ = u"The entry to be replaced has been changed or removed since it was read."_s;
+            WriteDebugLog(u"ReplaceLogItemWithLogItems - "_s + lastLogRefusal_, 5, dmNone);
+            return false;
+        }
+        // the hour may not grow past what a list of entries, and so a log
+        // file of the tools, can carry
+        const double hour = GetHourStartReference(reference);
+        const std::unique_ptr<Recordset> count =
+            dbDatabase_->OpenRecordset(u"SELECT COUNT(*) AS Rows FROM Log WHERE RIndex >= ? AND RIndex < ?"_s,
+                                       dbOpenSnapshot, 0,
+                                       {hour - kReferenceTolerance, NextHourReference(hour) - kReferenceTolerance});
+        if (!count)
+            return false;
+        if (const qint64 rows = count->Value(u"Rows"_s).toLongLong() - 1 + NewLogItems->Count();
+            rows > cLogItems::MaximumCount) {
+            lastLogRefusal_ = u"The hour would hold %1 entries, more than the %2 an hour of the log can carry."_s
+                                  .arg(rows)
+                                  .arg(cLogItems::MaximumCount);
+            WriteDebugLog(u"ReplaceLogItemWithLogItems - "_s + lastLogRefusal_, 5, dmNone);
+            if (!silentMode_)
+                platform::Ui().MsgBox(lastLogRefusal_, platform::mb::OKOnly | platform::mb::Exclamation);
+            return false;
+        }
         const std::shared_ptr<cLogItem> next = GetNextLogItem(reference, false);
         const double step = next ? (next->Reference - reference) / double(NewLogItems->Count()) : kOneSecond;
         // entries closer than that could not be told apart
         if (NewLogItems->Count() > 1 && !(step > 2 * kReferenceTolerance))
             return false;
 
-        LogTransaction transaction;
-        if (!transaction.Begin())
-            return false;
-        for (int16_t i = 1; i <= NewLogItems->Count(); ++i) {
+        for (int32_t i = 1; i <= NewLogItems->Count(); ++i) {
             const std::shared_ptr<cLogItem> item = NewLogItems->Item(i);
             if (!item)
                 return false;

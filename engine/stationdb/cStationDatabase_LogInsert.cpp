@@ -3,7 +3,7 @@
 #include "engine/stationdb/cStationDatabase.h"
 #include "Common/General/DebugLog.h"
 #include "engine/stationdb/cStationDatabase_Log.h"
-#include <vector>
+#include "platform/VbText.h"
 
 namespace orvale {
 
@@ -54,10 +54,18 @@ bool cStationDatabase::CreateBlankItem(Recordset* rsLog, double Reference) {
 }
 
 // The midpoint between the entry and the one before it.  An entry before an
-// hour start goes to the end of the hour before, which must exist.  When the
-// midpoint comes too close to a neighbour to be told apart, the hour's rows
-// are spaced evenly again first, leaving a place for the new entry.
+// hour start goes to the end of the hour before, which must exist.  No other
+// row ever moves for an insert: the engine and the host hold references to
+// the entries (the one on air among them).
 double cStationDatabase::GetInsertBeforeItemReference(double Reference) {
+    bool noRoom = false;
+    return InsertPlaceBefore(Reference, noRoom);
+}
+
+// `noRoom`: the entry and the one before it are too close for a row between
+// them to be told apart from either; every other 0 is no place at all.
+double cStationDatabase::InsertPlaceBefore(double Reference, bool& noRoom) {
+    noRoom = false;
     try {
         double hour = GetHourStartReference(Reference);
         if (std::abs(Reference - hour) <= kReferenceTolerance)
@@ -77,53 +85,13 @@ double cStationDatabase::GetInsertBeforeItemReference(double Reference) {
         const double middle = previous + (Reference - previous) / 2.0;
         if (middle - previous > 2 * kReferenceTolerance && Reference - middle > 2 * kReferenceTolerance)
             return middle;
-        return RespaceHourForInsert(*rs, hour, previous);
+        noRoom = true;
+        WriteDebugLog(u"No room left in the log before "_s + platform::vb::CStrDouble(Reference), 5, dmNone);
+        return 0.0;
     } catch (...) {
         LogEscapedError("cStationDatabase.GetInsertBeforeItemReference");
         return 0.0;
     }
-}
-
-// Spaces the rows of the hour evenly over the hour's range, the hour start
-// staying at its place, with one free place after the row at `after`, and
-// returns that place; 0 when the rows could not be moved (nothing changed).
-// The rows are moved in one transaction through places below zero, so no two
-// rows ever meet on one key.
-double cStationDatabase::RespaceHourForInsert(Recordset& rs, double hour, double after) {
-    const double nextHour = NextHourReference(hour);
-    std::vector<double> rows;
-    if (!rs.Seek(u">="_s, hour - kReferenceTolerance) || rs.NoMatch())
-        return 0.0;
-    while (!rs.EOF_()) {
-        const double reference = CurrentReference(rs);
-        if (reference >= nextHour - kReferenceTolerance)
-            break;
-        rows.push_back(reference);
-        if (!rs.MoveNext())
-            return 0.0;
-    }
-    size_t freePlace = 0;
-    while (freePlace < rows.size() && rows[freePlace] <= after)
-        ++freePlace;
-    const double step = (nextHour - hour) / double(rows.size() + 1);
-    if (rows.empty() || freePlace == 0 || !(step > 4 * kReferenceTolerance))
-        return 0.0;
-
-    auto place = [&](size_t k) { return hour + double(k < freePlace ? k : k + 1) * step; };
-    Workspace& workspace = Workspace::Default();
-    if (!workspace.BeginTrans())
-        return 0.0;
-    const QString move = u"UPDATE Log SET RIndex = ? WHERE RIndex = ?"_s;
-    bool ok = true;
-    for (size_t k = 1; ok && k < rows.size(); ++k)
-        ok = dbDatabase_->Execute(move, {-place(k), rows[k]}) && dbDatabase_->RecordsAffected() == 1;
-    for (size_t k = 1; ok && k < rows.size(); ++k)
-        ok = dbDatabase_->Execute(move, {place(k), -place(k)}) && dbDatabase_->RecordsAffected() == 1;
-    if (!ok || !workspace.CommitTrans()) {
-        workspace.Rollback();
-        return 0.0;
-    }
-    return hour + double(freePlace) * step;
 }
 
 // The hour-edited mark on the hour start of the reference's hour.  An

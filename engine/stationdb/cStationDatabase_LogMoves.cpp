@@ -7,6 +7,7 @@
 #include "engine/stationdb/DaoReport.h"
 #include "engine/stationdb/cStationDatabase.h"
 #include "engine/stationdb/cStationDatabase_Log.h"
+#include "engine/stationdb/cStationDatabase_LogEdit.h"
 #include "platform/UiService.h"
 
 namespace orvale {
@@ -44,10 +45,14 @@ double cStationDatabase::MoveItem(double SourceReference, double& DestInsertBefo
             warn(silentMode_, u"You cannot move an item to before this item because Orvale has locked it."_s);
             return 0.0;
         }
-        const double newReference = GetInsertBeforeItemReference(DestInsertBeforeReference);
+        bool noRoom = false;
+        const double newReference = InsertPlaceBefore(DestInsertBeforeReference, noRoom);
         DestInsertBeforeReference = newReference;
-        if (newReference == 0)
+        if (newReference == 0) {
+            if (noRoom)
+                warn(silentMode_, kNoRoomToMoveText);
             return 0.0;
+        }
 
         if (!rs->Seek(u"="_s, SourceReference) || rs->NoMatch())
             return 0.0;

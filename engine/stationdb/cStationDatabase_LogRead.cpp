@@ -52,6 +52,8 @@ std::shared_ptr<cLogItem> cStationDatabase::FindLogItem(LogSeek how, double Refe
 }
 
 std::shared_ptr<cLogItem> cStationDatabase::FindLogItemGuarded(LogSeek how, double Reference, bool ReadHDItem) {
+    lastReadError_.clear();
+    lastLogRefusal_.clear();
     try {
         return FindLogItem(how, Reference, ReadHDItem);
     } catch (...) {

@@ -5,7 +5,9 @@
 #include "engine/stationdb/cStationDatabase.h"
 #include "engine/stationdb/cStationDatabase_Log.h"
 #include "platform/VbText.h"
+#include "Common/General/DebugLog.h"
 #include <cmath>
+#include <optional>
 
 namespace orvale {
 
@@ -16,14 +18,28 @@ constexpr double kSecondsPerDay = 86400.0;
 constexpr double kLastSecondOfHour = 3599.99;
 
 // The hour of the day a time falls in, as a 16-bit count; a time of a day or
-// more rolls into the next day, a negative one into the day before.
-int16_t hourOf(float itemTime) { return static_cast<int16_t>(std::floor(double(itemTime) / 3600.0)); }
+// more rolls into the next day, a negative one into the day before.  None
+// when the count does not fit 16 bits.
+std::optional<int16_t> hourOf(float itemTime) {
+    const double hour = std::floor(double(itemTime) / 3600.0);
+    if (!(hour >= INT16_MIN && hour <= INT16_MAX))
+        return std::nullopt;
+    return static_cast<int16_t>(hour);
+}
 
 } // namespace
 
+// An hour count beyond 16 bits, or a day so far off that the day count
+// overflows, gives no reference (0), which every caller treats as a failure.
 double cStationDatabase::GetFirstReference(int32_t ItemDate, float ItemTime) {
-    const int16_t hour = hourOf(ItemTime);
-    return double(ItemDate - kReferenceDayOffset) + double(hour) / 24.0;
+    const std::optional<int16_t> hour = hourOf(ItemTime);
+    int32_t day = 0;
+    if (!hour || __builtin_sub_overflow(ItemDate, kReferenceDayOffset, &day)) {
+        WriteDebugLog(QStringLiteral("GetFirstReference - no reference for day %1 at %2 s").arg(ItemDate).arg(ItemTime),
+                      5, dmNone);
+        return 0.0;
+    }
+    return double(day) + double(*hour) / 24.0;
 }
 
 double cStationDatabase::GetFirstReferenceSD(const tySerialDate& sdEvent) {

@@ -265,7 +265,7 @@ int32_t cStationDatabase::RemoveAdvertsFromBreaks(const tySerialDate& sdStart, c
         progress.End();
         const QString summary = summaryText(counts);
         WriteDirectoryEvent(212, u"Log Adverts Removed"_s, rangeText + u" - "_s + summary,
-                            anyFailed || !stillOpen ? 0 : 1);
+                            stillOpen ? 1 : 0);
         if (!silentMode_)
             platform::Ui().MsgBox(summary, platform::mb::OKOnly | platform::mb::Information);
         return -1;

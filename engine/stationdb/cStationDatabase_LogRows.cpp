@@ -7,6 +7,8 @@
 #include "engine/stationdb/cStationDatabase_Log.h"
 #include "engine/core/iPlaySysAudio.h"
 #include "engine/stationdb/cLogItem.h"
+#include "components/helpers/DateTimeHelper.h"
+#include "platform/VbText.h"
 #include <cmath>
 
 namespace orvale {
@@ -24,18 +26,20 @@ class RowReader {
 public:
     explicit RowReader(const Recordset& rs) : rs_(rs) {}
     bool Failed() const { return failed_; }
+    // The first field that failed, and why.
+    QString Problem() const { return problem_; }
 
     QVariant Raw(const QString& name) {
         bool ok = true;
         QVariant value = rs_.Value(name, &ok);
         if (!ok)
-            failed_ = true;
+            fail(name + u" cannot be read"_s);
         return value;
     }
     QVariant Required(const QString& name) {
         QVariant value = Raw(name);
         if (IsNull(value))
-            failed_ = true;
+            fail(name + u" holds no value"_s);
         return value;
     }
     int32_t RequiredLong(const QString& name) { return Required(name).toInt(); }
@@ -49,8 +53,14 @@ public:
     }
 
 private:
+    void fail(const QString& problem) {
+        if (!failed_)
+            problem_ = problem;
+        failed_ = true;
+    }
     const Recordset& rs_;
     bool failed_ = false;
+    QString problem_;
 };
 
 // Collects the writes of one row; the first that fails ends them.
@@ -192,8 +202,14 @@ std::shared_ptr<cLogItem> cStationDatabase::ReadLogItemFromRecord(const Recordse
     item->WebText = row.TextOrEmpty(u"WEB_Text"_s);
     item->DABText = row.TextOrEmpty(u"DAB_Text"_s);
     item->RDSText = row.TextOrEmpty(u"RDS_Text"_s);
-    if (row.Failed())
+    if (row.Failed()) {
+        const double reference = CurrentReference(rs);
+        lastReadError_ = u"The log entry at "_s + helpers::DateTime().SerialDateText(ReferenceToSD(reference)) +
+                         u" (reference "_s + platform::vb::CStrDouble(reference) + u") cannot be read: its "_s +
+                         row.Problem() + u"."_s;
+        WriteDebugLog(lastReadError_, 5, dmNone);
         return nullptr;
+    }
 
     // the synthetic cart of an automatic hook list is never looked up
     if (ReadHDItem && item->HDReference != kHookListReference && playoutSysAudio_) {

@@ -72,6 +72,7 @@ float cStationDatabase::UpdateHourStartTimes(tyCalcStartTimes& tCalculateStartTi
 }
 
 float cStationDatabase::CalculateHourStartTimes(tyCalcStartTimes& request) {
+    lastReadError_.clear();
     WriteDebugLog(u"UpdateHourStartTimes Started"_s, 5, dmIndent);
     if (!playoutSysAudio_) {
         WriteDebugLog(u"UpdateHourStartTimes - No Playout System (Audio) Specified"_s, 5, dmOutdent);
@@ -137,6 +138,12 @@ float cStationDatabase::CalculateHourStartTimes(tyCalcStartTimes& request) {
         entry = FindLogItem(LogSeek::After, entry->Reference, true);
     }
 
+    // a row that cannot be read ends the walk early: the hour's total would
+    // be wrong, so none is stored and none is given
+    if (!lastReadError_.isEmpty()) {
+        WriteDebugLog(u"UpdateHourStartTimes - "_s + lastReadError_, 5, dmNone);
+        return 0.0f;
+    }
     if (!endedAtHourStart && !timing.eventKnown) {
         request.sdReturnNextTimeEvent = dateTime.AddSeconds(hour, 3600.0f);
         request.rReturnNextTimeEvent = GetFirstReferenceSD(request.sdReturnNextTimeEvent);

@@ -386,6 +386,7 @@ void frmImportAudio::onFinished() {
 void frmImportAudio::closeEvent(QCloseEvent* event) {
     bWizardClosing = true;
     if (Busy()) {
+        if (lookingUp_) uFREEDB1.Cancel();
         if (bRipping) CDRipperX1->CancelRipping();
         bRipping = false;
         bStopImport = true;

@@ -169,10 +169,21 @@ public:
     QLabel* imgCD;
     QLabel* imgFreeDB;
     QLabel* lblCDQueryStatus;
+    QPushButton* cmdCDQueryCancel;   // stops an online title lookup
     QTimer* tmrCD;
 
     // The rip run's state between the ripper's events.
-    std::vector<int16_t> RipQueue;   // entry n (from 1): the track of summary row n
+    // One queued track with its cart and titles, all taken from one summary
+    // row when the run starts, so that no order of a list on screen can pair
+    // a track with another track's cart.
+    struct RipItem {
+        int16_t track = 0;
+        QString cart;
+        QString text;   // the row's own text: the track number
+        QString title, artist, description;
+    };
+    std::vector<RipItem> RipQueue;   // entry n (from 1): the n-th track to rip
+    const RipItem& ripItem() const;
     int16_t RipTrack = 0;
     QString RipCart;
     QString RipFileName;             // the cart's audio file
@@ -274,6 +285,10 @@ private:
     void setCDStatusPanel(bool visible, const QString& caption, bool titleService);
     QTreeWidgetItem* cdTrackRow(int16_t track) const;
     void showCDLookupFailure(const QString& error);
+    // Runs the title lookup on a worker thread while the window goes on
+    // answering; the status panel's Cancel (or a close) stops it.
+    int32_t lookUpDiscAside(const QString& discId);
+    bool lookingUp_ = false;
     bool ripDestinationInUse(int16_t n);
     void onRipStarted(const QString& text, int32_t first, int32_t last, int32_t tag);
     void onRipStatus(int32_t code, int32_t position);

@@ -25,9 +25,12 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QEventLoop>
 #include <QTimer>
 #include <QToolButton>
+#include <atomic>
 #include <exception>
+#include <thread>
 
 namespace orvale {
 namespace {
@@ -199,7 +202,36 @@ void frmImportAudio::showCDLookupFailure(const QString& error) {
                           platform::mb::Exclamation | platform::mb::OKOnly, ToolApplication().Title);
 }
 
+int32_t frmImportAudio::lookUpDiscAside(const QString& discId) {
+    uFREEDB1.ClearCancel();
+    cmdCDQueryCancel->setEnabled(true);
+    cmdCDQueryCancel->show();
+    cmdCDQueryCDDB->setEnabled(false);
+    std::atomic<bool> done{false};
+    int32_t matches = 0;
+    std::thread worker([this, &done, &matches, discId] {
+        matches = uFREEDB1.LookUpDisc(discId);
+        done = true;
+    });
+    QEventLoop loop;
+    QTimer check;
+    connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done) loop.quit();
+    });
+    check.start(25);
+    ++busy_;
+    lookingUp_ = true;
+    loop.exec();
+    lookingUp_ = false;
+    --busy_;
+    worker.join();
+    cmdCDQueryCancel->hide();
+    cmdCDQueryCDDB->setEnabled(true);
+    return matches;
+}
+
 void frmImportAudio::cmdCDQueryCDDB_Click() {
+    if (lookingUp_) return;
     tmrCD->stop();
     const auto cartbank = store().CartBank();
     const QString email = cartbank ? cartbank->CDDBEmailAddress : QString();
@@ -221,7 +253,13 @@ void frmImportAudio::cmdCDQueryCDDB_Click() {
     uFREEDB1.LookupServer = cartbank->CDDBServer;
     uFREEDB1.UseHttp = false;
     const QString discId = uFREEDB1.CalculateDiscId(CDRipperX1->DiscTableOfContents(0));
-    const int32_t matches = uFREEDB1.LookUpDisc(discId);
+    const int32_t matches = lookUpDiscAside(discId);
+    if (closePending_) {
+        // Closed while the lookup ran: the window goes, the titles with it.
+        pnlCDQueryStatus->hide();
+        finishBusy();
+        return;
+    }
     if (matches != 0) {
         const components::tyCDDiscDetails& disc = uFREEDB1.DiscDetails();
         eventLog(kEventCDDBQueried, QStringLiteral("CDDB Queried"),

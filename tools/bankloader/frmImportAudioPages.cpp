@@ -230,9 +230,16 @@ void frmImportAudio::buildCDPage() {
     imgCD->setPixmap(style()->standardIcon(QStyle::SP_DriveCDIcon).pixmap(px(375), px(375)));
     imgFreeDB = place(new QLabel(pnlCDQueryStatus), 120, 120, 375, 375);
     imgFreeDB->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(px(375), px(375)));
-    lblCDQueryStatus = place(new QLabel(pnlCDQueryStatus), 660, 120, 2835, 375);
+    lblCDQueryStatus = place(new QLabel(pnlCDQueryStatus), 660, 120, 1860, 375);
     lblCDQueryStatus->setFont(bold(lblCDQueryStatus));
     lblCDQueryStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    cmdCDQueryCancel = place(new QPushButton(QStringLiteral("Cancel"), pnlCDQueryStatus), 2580, 120, 915, 375);
+    cmdCDQueryCancel->setObjectName(QStringLiteral("cmdCDQueryCancel"));
+    cmdCDQueryCancel->hide();
+    connect(cmdCDQueryCancel, &QPushButton::clicked, this, [this] {
+        cmdCDQueryCancel->setEnabled(false);
+        uFREEDB1.Cancel();
+    });
     pnlCDQueryStatus->hide();
 
     for (QWidget* w : std::initializer_list<QWidget*>{cmdCDQueryCDDB, cmdCDSelectAll, cmdCDDeselectAll,

@@ -67,14 +67,23 @@ QString statusText(int32_t code) {
 } // namespace
 
 bool frmImportAudio::RipTracks() {
-    RipQueue.assign(1, 0);
-    ItemsTotal = 0;
-    for (int i = 1; i <= lvwCDTracks->RowCount(); ++i) {
-        QTreeWidgetItem* row = lvwCDTracks->Row(i);
-        if (!lvwCDTracks->Checked(row)) continue;
-        ++ItemsTotal;
-        RipQueue.push_back(int16_t(ImportListView::Key(row).mid(2).toInt()));
+    bool anyTicked = false;
+    for (int i = 1; i <= lvwCDTracks->RowCount() && !anyTicked; ++i) anyTicked = lvwCDTracks->Checked(lvwCDTracks->Row(i));
+    // The summary's rows in the order they stand: each names its track (its
+    // key, as in the track list) beside its cart and titles.
+    RipQueue.assign(1, RipItem{});
+    for (int i = 1; anyTicked && i <= lvwSummary->RowCount(); ++i) {
+        QTreeWidgetItem* row = lvwSummary->Row(i);
+        RipItem item;
+        item.track = int16_t(ImportListView::Key(row).mid(2).toInt());
+        item.cart = ImportListView::SubItem(row, QStringLiteral("DEST")).trimmed();
+        item.text = ImportListView::Text(row);
+        item.title = ImportListView::SubItem(row, QStringLiteral("TITLE"));
+        item.artist = ImportListView::SubItem(row, QStringLiteral("ARTIST"));
+        item.description = ImportListView::SubItem(row, QStringLiteral("DESC"));
+        RipQueue.push_back(item);
     }
+    ItemsTotal = int32_t(RipQueue.size()) - 1;
     if (ItemsTotal == 0) {
         message(QStringLiteral("You must select a CD Track to Rip first"), platform::mb::Exclamation);
         return false;
@@ -137,7 +146,7 @@ bool frmImportAudio::ripDestinationInUse(int16_t n) {
     enHDInfoLevel level = hiilBasic;
     const auto record = store().GetHDItem(RipCart, level);
     if (!record || record->TotalLength < 0 || chkOverwriteHDItems->isChecked()) return false;
-    AddResultText(QStringLiteral("Couldn't import '") + ImportListView::Text(lvwSummary->Row(n)) +
+    AddResultText(QStringLiteral("Couldn't import '") + RipQueue[size_t(n)].text +
                       QStringLiteral("' into cart ") + RipCart + QStringLiteral(" because the cart is in use"),
                   true);
     return true;
@@ -151,18 +160,18 @@ bool frmImportAudio::RipNextTrack(int16_t n) {
             return false;
         }
         CDRipperX1->ResetRip();
-        QTreeWidgetItem* summary = lvwSummary->Row(n);
-        RipCart = summary ? ImportListView::SubItem(summary, QStringLiteral("DEST")).trimmed() : QString();
+        const RipItem& queued = RipQueue[size_t(n)];
+        RipCart = queued.cart;
         const auto refused = [this] {
             discardRipFile();
             bStopImport = true;
             return false;
         };
-        if (RipCart.isEmpty() || !summary) return refused();
-        RipTrack = RipQueue[size_t(n)];
+        if (RipCart.isEmpty()) return refused();
+        RipTrack = queued.track;
         ItemsDone = n;
         RipFileName = store().GetHDAudioFileName(RipCart, true);
-        const QString itemText = ImportListView::Text(summary);
+        const QString itemText = queued.text;
         if (!store().IsHDReferenceValid(RipCart) || RipFileName.isEmpty()) {
             AddResultText(QStringLiteral("Couldn't import '") + itemText + QStringLiteral("' because no cart number"), true);
             return refused();
@@ -200,9 +209,8 @@ bool frmImportAudio::RipNextTrack(int16_t n) {
 
 void frmImportAudio::onRipStarted(const QString&, int32_t first, int32_t last, int32_t) {
     prgCurrent->setValue(0);
-    QTreeWidgetItem* row = cdTrackRow(RipTrack);
-    const QString text = QStringLiteral("Ripping ") + twoDigits(RipTrack) + QStringLiteral(" - '") +
-                         (row ? ImportListView::SubItem(row, QStringLiteral("TITLE")) : QString()) + QStringLiteral("'...");
+    const QString text = QStringLiteral("Ripping ") + twoDigits(RipTrack) + QStringLiteral(" - '") + ripItem().title +
+                         QStringLiteral("'...");
     setStatus(text);
     AddResultText(text, false);
     RipFirstBlock = first;
@@ -271,6 +279,12 @@ void frmImportAudio::onRipFinished() {
     endRipRun(false);
 }
 
+// The queued track being ripped (an empty one outside the queue).
+const frmImportAudio::RipItem& frmImportAudio::ripItem() const {
+    static const RipItem none;
+    return ItemsDone >= 1 && size_t(ItemsDone) < RipQueue.size() ? RipQueue[size_t(ItemsDone)] : none;
+}
+
 // Converts the ripped file when the options ask for it; false when the
 // conversion failed (the unconverted rip is then imported).
 bool frmImportAudio::processRippedTrack() {
@@ -285,8 +299,7 @@ bool frmImportAudio::processRippedTrack() {
     setStatus(parts.mid(2) + QStringLiteral(" CD Track..."));
     if (!clsCompress) return true;
     const QString converted = GetTempFile(helpers::Files().FolderPart(RipFileName), QStringLiteral("WAV"));
-    QTreeWidgetItem* summary = lvwSummary->Row(ItemsDone);
-    clsCompress->SetDescription(summary ? ImportListView::SubItem(summary, QStringLiteral("TITLE")) : QString());
+    clsCompress->SetDescription(ripItem().title);
     ImportConverter::FormatPtr format =
         std::make_shared<components::AudioFormatObject>(ImportFormat ? *ImportFormat : components::AudioFormatObject{});
     const int32_t result = converted.isEmpty() ? -1 : clsCompress->CopyAudioFile(ripTemporaryFile_, converted, format);
@@ -306,9 +319,9 @@ bool frmImportAudio::processRippedTrack() {
 // says whether both worked.
 void frmImportAudio::importRippedTrack() {
     prgCurrent->setValue(100);
-    QTreeWidgetItem* summary = lvwSummary->Row(ItemsDone);
-    const QString itemText = summary ? ImportListView::Text(summary) : QString();
-    const QString title = summary ? ImportListView::SubItem(summary, QStringLiteral("TITLE")) : QString();
+    const RipItem& queued = ripItem();
+    const QString itemText = queued.text;
+    const QString title = queued.title;
     bool ok = store().ImportAudioFile(int32_t(winId()), RipCart, ripTemporaryFile_, false, false, nullptr, QString(), false);
     discardRipFile();
     if (ok) {
@@ -317,8 +330,8 @@ void frmImportAudio::importRippedTrack() {
         ok = record != nullptr;
         if (record) {
             record->ItemTitle = title;
-            record->SetArtistName(1, summary ? ImportListView::SubItem(summary, QStringLiteral("ARTIST")) : QString());
-            record->SetDescription(1, summary ? ImportListView::SubItem(summary, QStringLiteral("DESC")) : QString());
+            record->SetArtistName(1, queued.artist);
+            record->SetDescription(1, queued.description);
             ok = store().SaveHDItem(RipCart, *record, hiilBasic, false, true) == 0;
         }
     }

@@ -27,7 +27,8 @@ bool MoveWithoutReplacing(const QString& from, const QString& to) {
     return files.Rename(from, to) == 0;
 }
 
-QString MoveToFreeName(const QString& from, const QString& folder, const QString& base, const QString& extension) {
+QString MoveToFreeName(const QString& from, const QString& folder, const QString& base, const QString& extension,
+                       const std::function<bool(const QString& candidate)>& beforeMove) {
     if (!platform::fs::FileExists(from)) return {};
     for (int32_t attempt = 1; attempt < 100000; ++attempt) {
         const QString name = base + (attempt > 1 ? QStringLiteral(" ") + QString::number(attempt) : QString()) +
@@ -35,6 +36,7 @@ QString MoveToFreeName(const QString& from, const QString& folder, const QString
         if (!IsPortableFileName(name)) return {};
         const QString candidate = folder + QStringLiteral("\\") + name;
         if (platform::fs::FileExists(candidate) || platform::fs::FolderExists(candidate)) continue;
+        if (beforeMove && !beforeMove(candidate)) return {};
         if (MoveWithoutReplacing(from, candidate)) return candidate;
         // Taken between the look and the move: the next name; any other
         // failure ends the attempts.

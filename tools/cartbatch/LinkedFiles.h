@@ -3,6 +3,7 @@
 #pragma once
 #include <QString>
 #include <array>
+#include <functional>
 
 namespace orvale {
 
@@ -19,7 +20,10 @@ bool IsPortableFileName(const QString& name);
 // Moves `from` into `folder` under the first free name base + ("" or " n") +
 // "." + extension, claiming each candidate with a rename that refuses an
 // existing file.  The new path, or empty when the file could not be moved.
-QString MoveToFreeName(const QString& from, const QString& folder, const QString& base, const QString& extension);
+// beforeMove (when given) is told each candidate before its rename; false
+// from it ends the attempts without a move.
+QString MoveToFreeName(const QString& from, const QString& folder, const QString& base, const QString& extension,
+                       const std::function<bool(const QString& candidate)>& beforeMove = {});
 
 // Moves `from` to `to` unless `to` exists; true when moved.
 bool MoveWithoutReplacing(const QString& from, const QString& to);

@@ -4,6 +4,7 @@
 #include "components/helpers/FileHelper.h"
 #include "engine/core/iPlaySysAudio.h"
 #include "platform/UiService.h"
+#include "tools/cartbatch/LinkPlan.h"
 #include "tools/cartbatch/LinkedFiles.h"
 #include "tools/cartbatch/TitleLines.h"
 #include "tools/common/frame/ToolFrame.h"
@@ -44,6 +45,7 @@ frmJoiner::frmJoiner(QWidget* parent)
 }
 
 bool frmJoiner::StartupChecks() {
+    RecoverLinkPlans(Store());   // what a killed join or unjoin left
     const auto cartbank = Store().CartBank();
     if (cartbank && cartbank->AllowAudioFileLinking == 0) {
         if (Tell(QStringLiteral("Linked audio files are not allowed on your cartbank.\n\nDo you want them to be enabled now?"),
@@ -93,8 +95,13 @@ bool frmJoiner::ProcessCart(const QString& reference, cHardDiskItem& cart) {
     const QString base = LinkedNameBase(parts, separator.isEmpty() ? QChar() : separator[0],
                                         chkIncludeEmpty->checkState() != Qt::Unchecked);
     const helpers::FileHelper& files = helpers::Files();
-    const QString moved = MoveToFreeName(cart.AudioFileName, files.FolderPart(cart.AudioFileName), base,
-                                         files.FileExtension(cart.AudioFileName));
+    // The plan names each name before it is claimed, so that a run killed
+    // between the move and the link is put right by the next open.
+    cLinkPlan plan;
+    if (!plan.Begin(cLinkPlan::enKind::Join, reference, storeFile)) return false;
+    const QString moved =
+        MoveToFreeName(cart.AudioFileName, files.FolderPart(cart.AudioFileName), base,
+                       files.FileExtension(cart.AudioFileName), [&](const QString& name) { return plan.Candidate(name); });
     if (moved.isEmpty()) return false;
     if (store.SetHDLinkFileName(reference, moved)) return true;
     MoveWithoutReplacing(moved, cart.AudioFileName);

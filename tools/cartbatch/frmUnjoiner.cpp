@@ -3,6 +3,7 @@
 #include "cartbank/cHardDiskItem.h"
 #include "engine/core/iPlaySysAudio.h"
 #include "platform/UiService.h"
+#include "tools/cartbatch/LinkPlan.h"
 #include "tools/cartbatch/LinkedFiles.h"
 #include "tools/cartbatch/TitleLines.h"
 #include "tools/common/frame/ToolFrame.h"
@@ -19,6 +20,7 @@ frmUnjoiner::frmUnjoiner(QWidget* parent)
     : BatchWindow({QStringLiteral("frmUnjoiner"), QStringLiteral("Bank Unjoiner"), 3915, 1830, 0}, parent) {}
 
 bool frmUnjoiner::StartupChecks() {
+    RecoverLinkPlans(Store());   // what a killed join or unjoin left
     const auto cartbank = Store().CartBank();
     if (cartbank && cartbank->AllowAudioFileLinking == 0) {
         Tell(QStringLiteral("Linked audio files are not allowed on your Cartbank!"), platform::mb::Critical);
@@ -46,6 +48,10 @@ bool frmUnjoiner::ProcessCart(const QString& reference, cHardDiskItem& cart) {
     if (storeFile.isEmpty() || cart.AudioFileName.isEmpty() ||
         cart.AudioFileName.compare(storeFile, Qt::CaseInsensitive) == 0)
         return false;
+    // The plan stands before the move, so that a run killed between the
+    // move and the link's removal is put right by the next open.
+    cLinkPlan plan;
+    if (!plan.Begin(cLinkPlan::enKind::Unjoin, reference, storeFile, cart.AudioFileName)) return false;
     if (!MoveWithoutReplacing(cart.AudioFileName, storeFile)) return false;
     if (store.SetHDLinkFileName(reference, QString())) return true;
     MoveWithoutReplacing(storeFile, cart.AudioFileName);

@@ -14,8 +14,10 @@ QString NormaliseAdvertLine(const QString& Line) {
 float GetAdvertLineTime(const QString& Line) {
     if (Line.isEmpty()) return -1.0f;
     const QString line = NormaliseAdvertLine(Line);
-    return static_cast<float>(LeadingNumber(Columns(line, 1, 2)) * 3600 + LeadingNumber(Columns(line, 4, 2)) * 60 +
-                              LeadingNumber(Columns(line, 7, 2)));
+    // Each field is a count of its unit: a field reading below 0 counts 0, so
+    // that no line but an empty one gives the -1 of "no line".
+    return ToSingle(LeadingCount(Columns(line, 1, 2)) * 3600 + LeadingCount(Columns(line, 4, 2)) * 60 +
+                    LeadingCount(Columns(line, 7, 2)));
 }
 
 QString GetAdvertLineChain(const QString& Line) {
@@ -27,7 +29,9 @@ QString AdvertCartWithOffset(const QString& Line, bool AddOffset, int32_t offset
     if (Line.isEmpty()) return QStringLiteral("0");
     const QString cart = Columns(NormaliseAdvertLine(Line), 15, 8).trimmed();
     if (!AddOffset) return cart;
-    return QString::number(static_cast<qlonglong>(LeadingNumber(cart)) + offset);
+    // A number no cart can carry is handed on as it stands, so that the
+    // push reports the line's own text as a cart it cannot find.
+    return CartNumberText(LeadingNumber(cart), offset).value_or(cart);
 }
 
 QString GetAdvertLineCart(const cStationDatabase* Database, const QString& Line, bool AddOffset) {

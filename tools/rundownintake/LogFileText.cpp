@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace orvale::rundownintake {
 
@@ -51,6 +53,25 @@ QString WordAt(const QString& line, int start, int& endBlank) {
 }
 
 double LeadingNumber(const QString& text) { return platform::vb::Val(text); }
+
+double LeadingCount(const QString& text) { return std::max(0.0, LeadingNumber(text)); }
+
+float ToSingle(double value) {
+    if (std::isnan(value)) return 0.0f;
+    constexpr double largest = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(value, -largest, largest));
+}
+
+std::optional<QString> CartNumberText(double number, int64_t offset) {
+    // Cart numbers are Longs: anything outside them is refused before the
+    // conversion to a whole number.
+    constexpr double lowest = std::numeric_limits<int32_t>::min();
+    constexpr double highest = std::numeric_limits<int32_t>::max();
+    if (!(number >= lowest && number <= highest)) return std::nullopt;
+    const int64_t sum = static_cast<int64_t>(number) + offset;
+    if (sum < std::numeric_limits<int32_t>::min() || sum > std::numeric_limits<int32_t>::max()) return std::nullopt;
+    return QString::number(static_cast<qlonglong>(sum));
+}
 
 std::optional<int32_t> ParseShortDate(const QString& text) {
     static const QRegularExpression dmy(QStringLiteral(R"(^\s*(\d{1,2})[/.\-](\d{1,2})[/.\-](\d{2}|\d{4})\s*$)"));

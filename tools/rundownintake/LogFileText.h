@@ -36,6 +36,17 @@ QString Columns(const QString& line, int first, int count = -1);
 QString WordAt(const QString& line, int start, int& endBlank);
 // The leading number of a text (0 when there is none).
 double LeadingNumber(const QString& text);
+// The leading number of a text that must not be negative (a time field): a
+// negative number reads as 0.
+double LeadingCount(const QString& text);
+// A number read from a file narrowed to a Single: a value beyond the Single's
+// range (a field like "9e99") is held at its largest value, not a number
+// reads as 0, so that no conversion is left undefined.
+float ToSingle(double value);
+// A cart number read from a file, with an offset added, as plain decimal
+// text; nullopt when the sum is no number a cart can carry (a field like
+// "1e300000" reads as infinity).
+std::optional<QString> CartNumberText(double number, int64_t offset);
 
 // A date the workstation's short date reader accepts (day/month/year with
 // "/", "-" or "."; a two-digit year 00-29 is 20yy, 30-99 19yy; or

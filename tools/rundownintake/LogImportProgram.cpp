@@ -36,6 +36,7 @@ int RundownIntakeMain() {
         return 1;
     case frmLogImport::enStartup::Finished:
         window.Shutdown();
+        if (window.ImportRefused()) return 1;
         return window.UnattendedSucceeded() ? 0 : 2;
     case frmLogImport::enStartup::Running:
         break;

@@ -41,8 +41,8 @@ enHDEND EndingOf(const QString& code) {
 
 // Minutes in characters 1-2, seconds in 4-5, hundredths in 7-8 of a longer word.
 float MinutesSecondsOf(const QString& word) {
-    float seconds = static_cast<float>(LeadingNumber(Columns(word, 1, 2)) * 60 + LeadingNumber(Columns(word, 4, 2)));
-    if (word.size() > 5) seconds += static_cast<float>(LeadingNumber(Columns(word, 7, 2)) / 100.0);
+    float seconds = ToSingle(LeadingNumber(Columns(word, 1, 2)) * 60 + LeadingNumber(Columns(word, 4, 2)));
+    if (word.size() > 5) seconds += ToSingle(LeadingNumber(Columns(word, 7, 2)) / 100.0);
     return seconds;
 }
 
@@ -59,7 +59,7 @@ float ClockWordSeconds(const QString& note) {
     if (blank < 0) return 0.0f;
     int end = 0;
     const QString word = WordAt(note, static_cast<int>(blank) + 2, end);
-    return static_cast<float>(LeadingNumber(Columns(word, 4, 2)) * 60 + LeadingNumber(Columns(word, 7, 2)));
+    return ToSingle(LeadingNumber(Columns(word, 4, 2)) * 60 + LeadingNumber(Columns(word, 7, 2)));
 }
 
 int16_t Clamp16(double value) {
@@ -116,9 +116,10 @@ bool ReadHourHeader(cLogLines& file, const QString& line, tySerialDate& moment, 
 void ReadItemLine(const QString& line, cLogLines& file, int32_t cartOffset, cLogItem& item) {
     QString cart = Columns(line, 2, 7).trimmed();
     if (!cart.isEmpty() && cartOffset != 0) {
-        const double sum = LeadingNumber(cart) + cartOffset;
-        // The number's text form keeps its leading blank when not negative.
-        cart = (sum >= 0 ? QStringLiteral(" ") : QString()) + QString::number(static_cast<qlonglong>(sum));
+        // The number's text form keeps its leading blank when not negative; a
+        // number no cart can carry is kept as the file has it.
+        if (const auto sum = CartNumberText(LeadingNumber(cart), cartOffset))
+            cart = (sum->startsWith(u'-') ? QString() : QStringLiteral(" ")) + *sum;
     }
     item.HDReference = cart;
     item.SetDescription(1, Columns(line, 10, 33));
@@ -151,7 +152,7 @@ QString ApplyCartRanges(const QString& line, const tyMusicCartRanges& ranges, co
         caption = QStringLiteral("Adding Advert");
     } else if (holds(ranges.CartGroupsStart, ranges.CartGroupsEnd)) {
         item.ItemType = litSplitCartGroup;
-        item.SetInformation(1, static_cast<float>(LeadingNumber(item.HDReference) - ranges.CartGroupsStart + 1));
+        item.SetInformation(1, ToSingle(LeadingNumber(item.HDReference) - ranges.CartGroupsStart + 1));
         item.HDReference.clear();
         caption = QStringLiteral("Adding Split Cart Group");
     } else if (holds(ranges.SongsStart, ranges.SongsEnd)) {
@@ -264,7 +265,7 @@ bool ParseMusicLogLine(float hourStart, const QString& line, cLogItem* item, tyM
         // character, seconds from its fourth (" 3:25" and "13:25" are 205 s).
         const QString field = Columns(line, 70, 5);
         item->ItemType = litText;
-        item->EstimatedLength = static_cast<float>(LeadingNumber(Columns(field, 2)) * 60 + LeadingNumber(Columns(field, 4)));
+        item->EstimatedLength = ToSingle(LeadingNumber(Columns(field, 2)) * 60 + LeadingNumber(Columns(field, 4)));
         item->SetDescription(1, Columns(line, 15, 40).trimmed());
     }
     ApplyEndMark(line, *item);

@@ -9,6 +9,7 @@
 #include "engine/stationdb/cLogItems.h"
 #include "engine/stationdb/cStationDatabase.h"
 #include "engine/stationdb/cStationDatabaseSettings.h"
+#include "platform/dao/Workspace.h"
 #include "tools/common/forms/frmLogImportProgress.h"
 #include "tools/rundownintake/AdvertBreakReader.h"
 #include "tools/rundownintake/AdvertLog_FN.h"
@@ -69,6 +70,32 @@ std::shared_ptr<cLogItem> MakeAdvertItem(const QString& line, float breakSeconds
     return advert;
 }
 
+// The transaction of one hour's push: the hour's adverts, its times and its
+// mark are committed together; an hour left on any other way out (a kill
+// included, by the database itself) is rolled back whole.
+class HourTransaction {
+public:
+    HourTransaction() : begun_(platform::dao::Workspace::Default().BeginTrans()) {}
+    HourTransaction(const HourTransaction&) = delete;
+    HourTransaction& operator=(const HourTransaction&) = delete;
+    ~HourTransaction() { Rollback(); }
+    bool Begun() const { return begun_; }
+    bool Commit() {
+        if (!begun_) return false;
+        begun_ = false;
+        if (platform::dao::Workspace::Default().CommitTrans()) return true;
+        platform::dao::Workspace::Default().Rollback();
+        return false;
+    }
+    void Rollback() {
+        if (begun_) platform::dao::Workspace::Default().Rollback();
+        begun_ = false;
+    }
+
+private:
+    bool begun_ = false;
+};
+
 double NowDateValue() {
     return helpers::DateTime().DateOfSerialDate(helpers::DateTime().CurrentSerialDate());
 }
@@ -99,6 +126,7 @@ bool cAdvertRundownIntake::ImportLogFiles(tySerialDate& sdStart, tySerialDate& s
 
 bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySerialDate& end,
                                           const cImportReports& reports, cRunProgress& progress) {
+    hoursWritten_ = 0;
     if (!database_ || !database_->dbDatabase()) return false;
     cStationDatabase& db = *database_;
     const bool silent = db.SilentMode();
@@ -141,6 +169,13 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
             const tySerialDate moment{day, hourSeconds};
             const QString at = MomentText(moment);
             const double hourReference = cStationDatabase::GetFirstReferenceSD(moment);
+            // The hour is read, pushed and marked inside its transaction, so
+            // what is read is what the mark is set on.
+            HourTransaction transaction;
+            if (!transaction.Begun()) {
+                reports.AddError(at + QStringLiteral(" - the Scheduled Log could not be written, so adverts were not sent"));
+                continue;
+            }
             const auto hourStart = db.GetHourStartLogItem(hourReference);
             if (!hourStart) {
                 reports.AddError(at + QStringLiteral(" - was not in the Scheduled log, so adverts were not sent"));
@@ -155,6 +190,7 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
             bool corrupt = false;
             bool pushed = false;
             bool replaceFailed = false;
+            int32_t hourAdverts = 0;
             for (auto item = hourStart; item && !corrupt; item = db.GetNextLogItem(item->Reference, false)) {
                 if (item != hourStart && item->ItemType == litHourStart && item->ReferenceTime != hourSeconds) break;
                 if (item->ItemType != litAdvert || item->ItemStatus != rstBad) continue;
@@ -191,6 +227,7 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
                             }
                         }
                         counts.AdvertsPushed += adverts.Count();
+                        hourAdverts += adverts.Count();
                     } else {
                         // The break stays empty and the hour unmarked, so the
                         // next push fills it.
@@ -205,9 +242,11 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
             if (!corrupt && pushed) {
                 const auto again = db.GetHourStartLogItem(hourReference);
                 if (again) {
+                    bool marked = false;
                     if (!replaceFailed) {
                         again->ItemFlags |= rhsfAdvertsScheduled;
-                        if (!db.SaveLogItem(again->Reference, again.get()))
+                        marked = db.SaveLogItem(again->Reference, again.get());
+                        if (!marked)
                             reports.AddError(at + QStringLiteral(" - could not marked the Scheduled Log as having adverts"));
                     }
                     progress->SetCurrentTask(QStringLiteral(" Updating Start Times in Scheduled Log"));
@@ -217,12 +256,24 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
                     timing.sdBaseStartTime = moment;
                     timing.bUpdateLogEntries = true;
                     db.UpdateHourStartTimes(timing);
+                    // The breaks filled so far stay even when one could not
+                    // be: they are no empty breaks any more, and the next push
+                    // fills the others.
+                    if (!transaction.Commit()) {
+                        reports.AddError(at + QStringLiteral(" - the adverts could not be written to the Scheduled Log"));
+                        counts.AdvertsPushed -= hourAdverts;
+                    } else if (marked) {
+                        ++hoursWritten_;
+                    }
                 } else {
                     reports.AddError(at + QStringLiteral(" - The Hour Start could not be re-found in the Scheduled Log"));
                 }
             } else {
                 reports.AddError(at + QStringLiteral(" - no adverts were pushed into the Scheduled Log"));
             }
+            // What a corrupt advert log let through stays, as the hour is
+            // left unmarked: the next push fills its other breaks.
+            if (transaction.Begun() && !transaction.Commit()) counts.AdvertsPushed -= hourAdverts;
 
             const auto timed = db.GetLogItem(hourReference, false);
             if (!timed) return false;

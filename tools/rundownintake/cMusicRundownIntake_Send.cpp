@@ -62,6 +62,7 @@ bool cMusicRundownIntake::HourInLog(const tySerialDate& hour) const {
 }
 
 bool cMusicRundownIntake::ImportLogFiles(tySerialDate& sdStart, tySerialDate& sdEnd) {
+    hoursWritten_ = 0;
     if (!database_) return false;
     const bool silent = database_->SilentMode();
     cImportReports reports(ReportFolder());
@@ -196,10 +197,14 @@ bool cMusicRundownIntake::SendMusicLogs(const tySerialDate& start, const tySeria
 
             if (failed)
                 reports.AddError(hourText + QStringLiteral(" - one of the Log Items could not be added to the log"));
-            else if (CheckHourLength(moment, &hourList, state, reports, progress))
+            else if (CheckHourLength(moment, &hourList, state, reports, progress)) {
                 wrote = true;
+                ++hoursWritten_;
+            }
             else
-                reports.AddError(hourText + QStringLiteral(" - could not be written to the Log"));
+                reports.AddError(hourText + QStringLiteral(" - could not be written to the Log") +
+                                 (database_->LastLogRefusal().isEmpty() ? QString()
+                                                                        : QStringLiteral(": ") + database_->LastLogRefusal()));
         }
         progress->SetCurrentTask(QStringLiteral(" Closing Log File"));
     }

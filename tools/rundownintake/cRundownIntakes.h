@@ -31,6 +31,7 @@ public:
     // true when at least one hour was written.  A silent station database
     // (an unattended run) shows nothing and never waits.
     bool ImportLogFiles(tySerialDate& sdStart, tySerialDate& sdEnd) override;
+    int32_t HoursWritten() const override { return hoursWritten_; }
     rundownintake::tyLogFileNaming Naming() const;
     // Where the report files go; the program's folder unless set.
     void SetReportFolder(const QString& folder) { reportFolder_ = folder; }
@@ -50,6 +51,7 @@ private:
     std::shared_ptr<cStationDatabase> database_;
     QPointer<frmLogImportProgress> progress_;
     QString reportFolder_;
+    int32_t hoursWritten_ = 0;
 };
 
 class cAdvertRundownIntake : public iRundownIntake {
@@ -62,8 +64,12 @@ public:
     bool CheckReady() override;
     // Fills the empty advert breaks of the range's hours from the day files
     // and shows the error report; true when the push ran over the whole
-    // range, even with nothing pushed.
+    // range, even with nothing pushed.  Each hour's adverts, its times and
+    // its "adverts scheduled" mark are written in one transaction: an hour
+    // is pushed whole or not at all, so a push cut short is taken up again
+    // by the next one.
     bool ImportLogFiles(tySerialDate& sdStart, tySerialDate& sdEnd) override;
+    int32_t HoursWritten() const override { return hoursWritten_; }
     rundownintake::tyLogFileNaming Naming() const;
     void SetReportFolder(const QString& folder) { reportFolder_ = folder; }
     QString ReportFolder() const;
@@ -75,6 +81,7 @@ private:
     std::shared_ptr<cStationDatabase> database_;
     QPointer<frmLogImportProgress> progress_;
     QString reportFolder_;
+    int32_t hoursWritten_ = 0;
 };
 
 } // namespace orvale

@@ -17,6 +17,7 @@
 #include "tools/common/forms/frmLogImportProgress.h"
 #include "tools/common/forms/frmPrintPreview.h"
 #include "tools/common/frame/ToolFrame.h"
+#include "tools/common/frame/LogImportHold.h"
 #include "tools/common/frame/ToolRights.h"
 #include "tools/common/frame/frmSplash.h"
 #include "tools/rundownintake/IntakeRun.h"
@@ -33,6 +34,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace orvale {
 
@@ -504,20 +506,48 @@ void frmLogImport::ImportClicked(int16_t Index) {
         tell(kNoDatabase, platform::mb::Information);
         return;
     }
+    // One import at a time per station database: an unattended run waits for
+    // another to end (up to a bound), a user is told at once.
+    cLogImportHold hold;
+    const QString databaseFile = ToolStationDatabase()->Location();
+    const auto taken = hold.Take(databaseFile, unattended_ ? cLogImportHold::WaitSeconds() : 0);
+    if (taken != cLogImportHold::enTake::Held) {
+        const QString refusal = taken == cLogImportHold::enTake::Busy ? cLogImportHold::BusyText(databaseFile)
+                                                                       : cLogImportHold::UnavailableText(databaseFile);
+        if (unattended_) std::fprintf(stderr, "%s\n", qPrintable(refusal));
+        tell(refusal, platform::mb::Exclamation);
+        unattendedOk_ = false;
+        importRefused_ = true;
+        return;
+    }
     // Both imports of "Import Music and Adverts" use the range read now,
     // although the first one reads the log again and moves the proposal.
     tySerialDate start = dtImportRange_->GetStartDate(), end = dtImportRange_->GetEndDate();
     bool ok = false;
     if (Index == 3) {
-        ok = ImportLogs(1, start, end);
-        if (ok) {
-            tySerialDate start2 = start, end2 = end;
-            ok = ImportLogs(2, start2, end2);
-        }
+        const bool music = ImportLogs(1, start, end);
+        // The adverts go into every hour since the last one that has them,
+        // whether or not the music import wrote a new hour: a run cut short
+        // leaves hours of music without their adverts, which this run mends.
+        tySerialDate start2 = advertCatchUpStart(start), end2 = end;
+        const bool adverts = ImportLogs(2, start2, end2);
+        ok = adverts && (music || (AdvertIntake_ && AdvertIntake_->HoursWritten() > 0));
     } else {
         ok = ImportLogs(Index, start, end);
     }
     if (!ok) unattendedOk_ = false;
+}
+
+tySerialDate frmLogImport::advertCatchUpStart(const tySerialDate& start) const {
+    // The hour after the latest one with adverts, else the log's first hour;
+    // never before the first advert log there is.
+    tySerialDate from = sdAdvertsEnd_.SerialDate > 0 ? Plus(sdAdvertsEnd_, 3600.0f) : sdLogStart_;
+    if (from.SerialDate <= 0) return start;
+    tySerialDate filesStart{99999, 0.0f}, filesEnd{0, 0.0f};
+    if (AdvertIntake_ && AdvertIntake_->ScanLogFilesForDateRanges(filesStart, filesEnd) &&
+        helpers::DateTime().IsEarlier(from, filesStart))
+        from = filesStart;
+    return helpers::DateTime().IsEarlier(from, start) ? from : start;
 }
 
 bool frmLogImport::ImportLogs(int16_t Index, tySerialDate& sdStart, tySerialDate& sdEnd) {

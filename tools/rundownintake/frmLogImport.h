@@ -51,6 +51,9 @@ public:
     void Shutdown();
     // True when the unattended imports of start-up all succeeded.
     bool UnattendedSucceeded() const { return unattendedOk_; }
+    // True when an import did not start: another import of the station
+    // database was running (or its lock file could not be made).
+    bool ImportRefused() const { return importRefused_; }
 
     // Importers other than the two real ones (tests); set before use.
     void SetImporters(std::shared_ptr<iRundownIntake> music, std::shared_ptr<iRundownIntake> adverts);
@@ -81,6 +84,7 @@ private:
     QAction* addItem(QMenu* menu, const QString& text, const QString& name, void (frmLogImport::*slot)());
     void createImporters();
     void walkForAdverts(const std::shared_ptr<class cLogItem>& last);
+    tySerialDate advertCatchUpStart(const tySerialDate& start) const;
     bool RemoveLogRange();
     bool RemoveAdvertRange();
     bool confirmRange(const QString& question, tySerialDate& start, tySerialDate& end);
@@ -122,6 +126,7 @@ private:
     int busy_ = 0;   // a run (reading the log, an import, a removal) is under way
     bool unattended_ = false;
     bool unattendedOk_ = true;
+    bool importRefused_ = false;
     bool started_ = false;
     bool shutDown_ = false;
 };

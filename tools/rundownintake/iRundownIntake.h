@@ -18,6 +18,9 @@ public:
         return false;
     }
     virtual bool ImportLogFiles(tySerialDate& sdStart, tySerialDate& sdEnd) { return false; }
+    // Hours the last ImportLogFiles wrote: new hours of music, or hours that
+    // received their adverts.
+    virtual int32_t HoursWritten() const { return 0; }
     virtual bool CheckReady() { return false; }
     virtual bool ScanLogFilesForDateRanges(tySerialDate& sdStart, tySerialDate& sdEnd) { return false; }
 };

@@ -49,7 +49,7 @@ int RundownOutputMain() {
             QObject::connect(qApp, &QApplication::lastWindowClosed, &loop, &QEventLoop::quit);
             loop.exec();
         }
-        status = loaded ? 0 : 1;
+        status = loaded && !window.ImportRefused() ? 0 : 1;
         window.Unload();
     }
     return status;

@@ -47,6 +47,9 @@ public:
     // the action has run when it returns and `Unattended` is true.
     bool Load();
     bool Unattended() const { return unattended_; }
+    // True when an import did not start because another import of the
+    // station database was running (or its lock file could not be made).
+    bool ImportRefused() const { return importRefused_; }
     bool Running() const { return running_; }
     // The shut-down (Form_Unload): the program's other windows, the station
     // database, the tool frame.  Runs once.
@@ -58,7 +61,10 @@ public:
     void UpdateButton();
     // The entries of one hour, the hour-start entry first (the others with
     // their carts); empty for an hour without an hour-start entry.
-    std::unique_ptr<cLogItems> GetHourItems(int32_t Day, int16_t Hour);
+    // The entries of one hour, its start first.  `Problem` tells why they
+    // are not the whole hour: a row that cannot be read, or more entries than
+    // a list can hold; empty when they are.
+    std::unique_ptr<cLogItems> GetHourItems(int32_t Day, int16_t Hour, QString* Problem = nullptr);
     std::unique_ptr<cLogItems> GetHourItemsSD(const tySerialDate& sdHour);
 
     void ExportLog(const QString& FileName, tySerialDate sdStart, tySerialDate sdEnd, bool Silent);
@@ -120,6 +126,7 @@ private:
     // it works, so a second press of an action button and a close wait.
     bool running_ = false;
     bool unattended_ = false;
+    bool importRefused_ = false;
     bool unloaded_ = false;
     QPointer<frmLogHistory> history_;
 };

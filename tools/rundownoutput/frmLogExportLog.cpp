@@ -109,18 +109,27 @@ void frmLogExport::UpdateButton() {
     cmdImport[1]->SetEnabled(valid);
 }
 
-std::unique_ptr<cLogItems> frmLogExport::GetHourItems(int32_t Day, int16_t Hour) {
+std::unique_ptr<cLogItems> frmLogExport::GetHourItems(int32_t Day, int16_t Hour, QString* Problem) {
     auto items = std::make_unique<cLogItems>();
+    if (Problem) Problem->clear();
     const std::shared_ptr<cStationDatabase> database = ToolStationDatabase();
     if (!database) return items;
     const double hourReference = cStationDatabase::GetFirstReference(Day, float(Hour) * 3600.0f);
-    for (std::shared_ptr<cLogItem> entry = database->GetHourStartLogItem(hourReference); entry;
-         entry = database->GetNextLogItem(entry->Reference, true)) {
+    std::shared_ptr<cLogItem> entry = database->GetHourStartLogItem(hourReference);
+    for (; entry; entry = database->GetNextLogItem(entry->Reference, true)) {
         // the next hour's start ends the hour (references of one moment may
         // differ in the last bit, so the hour's own start is told by range)
         if (entry->ItemType == litHourStart && std::abs(entry->Reference - hourReference) > 1e-7) break;
-        if (!items->Add(entry)) break;
+        if (cStationDatabase::GetHourStartReference(entry->Reference) > hourReference + 1e-7) break;
+        if (!items->Add(entry)) {
+            if (Problem)
+                *Problem = QStringLiteral("the hour holds more than %1 entries, more than a log file can carry")
+                               .arg(cLogItems::MaximumCount);
+            return items;
+        }
     }
+    // a row that cannot be read ended the walk before the hour's end
+    if (!entry && Problem && !database->LogReadError().isEmpty()) *Problem = database->LogReadError();
     return items;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/UiService.h"
 #include "tools/common/controls/uFilePathBrowse.h"
 #include "tools/common/forms/frmLogImportProgress.h"
+#include "tools/common/frame/LogImportHold.h"
 #include "tools/common/frame/ToolFrame.h"
 #include "tools/rundownoutput/LogTransfer.h"
 #include "tools/rundownoutput/XML.h"
@@ -26,6 +27,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace orvale {
 
@@ -70,6 +72,9 @@ void frmLogExport::ExportLog(const QString& FileName, tySerialDate sdStart, tySe
     progress->SetOverallProcess(QStringLiteral("Exporting Log Entries"));
     progress->show();
 
+    // Temporary files that an export killed in this folder left behind (no
+    // live owner holds them) are tidied before this one writes its own.
+    platform::fs::RemoveStaleTemporaryFiles(platform::fs::FolderPart(FileName));
     const bool xml = isLogXml(FileName);
     platform::fs::FileReplacer file;
     if (!xml && !file.Open(FileName)) {
@@ -81,13 +86,19 @@ void frmLogExport::ExportLog(const QString& FileName, tySerialDate sdStart, tySe
 
     std::vector<std::shared_ptr<cLogItem>> entries;   // the document's entries
     int32_t failed = 0;
+    QString unreadable;   // an hour that cannot be exported whole: nothing is written
     progress->SetCurrentProcess(QStringLiteral("Write Hours to log file"));
     WalkHours(sdStart, sdEnd, [&](const tyWalkHour& hour) {
         progress->SetCurrentProcessValue(percent(hour.Fraction));
         progress->SetOverallProcessValue(percent(hour.Fraction));
         progress->SetCurrentTask(ShortDateTimeText(hour.Date()));
-        const std::unique_ptr<cLogItems> items = GetHourItems(hour.Day, hour.Hour);
-        for (int16_t i = 1; i <= items->Count(); ++i) {
+        const std::unique_ptr<cLogItems> items = GetHourItems(hour.Day, hour.Hour, &unreadable);
+        if (!unreadable.isEmpty()) {
+            unreadable = QStringLiteral("exporting the ") + ShortDateTimeText(hour.Date()) +
+                         QStringLiteral(" hour: ") + unreadable;
+            return false;
+        }
+        for (int32_t i = 1; i <= items->Count(); ++i) {
             const std::shared_ptr<cLogItem> entry = items->Item(i);
             if (!entry) {
                 ++failed;
@@ -100,6 +111,11 @@ void frmLogExport::ExportLog(const QString& FileName, tySerialDate sdStart, tySe
         return true;
     });
 
+    if (!unreadable.isEmpty()) {
+        progress->close();
+        ShowProblem(unreadable, QString(), Silent);
+        return;
+    }
     bool saved = false;
     QString problem;
     if (xml) {
@@ -142,6 +158,20 @@ void frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
     const std::shared_ptr<cStationDatabase> database = ToolStationDatabase();
     if (!database || !database->dbDatabase()) {
         if (!Silent) tell(QStringLiteral("No Station Log is open!"), platform::mb::Exclamation);
+        return;
+    }
+    // One log import at a time per station database (the log import tool
+    // takes the same hold): a command-line import waits for another to end,
+    // up to a bound; a user is told at once.
+    cLogImportHold hold;
+    const QString databaseFile = database->Location();
+    const auto taken = hold.Take(databaseFile, unattended_ ? cLogImportHold::WaitSeconds() : 0);
+    if (taken != cLogImportHold::enTake::Held) {
+        const QString refusal = taken == cLogImportHold::enTake::Busy ? cLogImportHold::BusyText(databaseFile)
+                                                                       : cLogImportHold::UnavailableText(databaseFile);
+        importRefused_ = true;
+        if (unattended_) std::fprintf(stderr, "%s\n", qPrintable(refusal));
+        else tell(refusal, platform::mb::Exclamation);
         return;
     }
 
@@ -272,7 +302,7 @@ void frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
             if (position % 10 == 0) QCoreApplication::processEvents();
         }
         for (tyKeptHour& kept : keptHours) {
-            for (int16_t i = 1; i <= kept.Entries->Count(); ++i) kept.Entries->Item(i)->Reference = 0;
+            for (int32_t i = 1; i <= kept.Entries->Count(); ++i) kept.Entries->Item(i)->Reference = 0;
             tySerialDate at = kept.Hour;
             if (!database->AddHour(at, kept.Entries.get())) restored = false;
         }

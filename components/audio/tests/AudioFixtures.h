@@ -2,7 +2,10 @@
 // with libsndfile, and the measurements the tests make on what comes back.
 #pragma once
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 #include <sndfile.h>
 #include <cmath>
 #include <cstdint>
@@ -68,6 +71,49 @@ inline Signal readSignal(const QString& nativePath, int* format = nullptr) {
         s.samples.insert(s.samples.end(), block.begin(), block.begin() + got * info.channels);
     sf_close(f);
     return s;
+}
+
+// Runs an outside audio tool (sox, ffmpeg) that makes or converts a fixture;
+// the empty string when it ran well, else what went wrong.
+inline QString runTool(const QString& tool, const QStringList& arguments) {
+    const QString path = QStandardPaths::findExecutable(tool);
+    if (path.isEmpty()) return tool + QStringLiteral(" is not installed");
+    QProcess process;
+    process.start(path, arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return tool + QStringLiteral(" failed: ") + QString::fromLocal8Bit(process.readAllStandardError());
+    return {};
+}
+
+// Any file libsndfile knows, as float samples (exact for PCM of any width).
+struct FloatSignal {
+    int rate = 0;
+    int channels = 0;
+    std::vector<double> samples;   // interleaved
+    int64_t frames() const { return channels ? int64_t(samples.size()) / channels : 0; }
+};
+inline FloatSignal readFloatSignal(const QString& nativePath) {
+    SF_INFO info{};
+    FloatSignal s;
+    SNDFILE* f = sf_open(QFile::encodeName(nativePath).constData(), SFM_READ, &info);
+    if (!f) return s;
+    s.rate = info.samplerate;
+    s.channels = info.channels;
+    s.samples.resize(std::size_t(info.frames) * std::size_t(info.channels));
+    s.samples.resize(std::size_t(sf_readf_double(f, s.samples.data(), info.frames)) * std::size_t(info.channels));
+    sf_close(f);
+    return s;
+}
+
+// Root mean square of a - b over [from, to) frames, in dB of full scale.
+inline double differenceDb(const FloatSignal& a, const FloatSignal& b, int64_t from, int64_t to) {
+    double sum = 0;
+    int64_t n = 0;
+    for (int64_t i = from * a.channels; i < to * a.channels && i < int64_t(std::min(a.samples.size(), b.samples.size())); ++i, ++n) {
+        const double d = a.samples[std::size_t(i)] - b.samples[std::size_t(i)];
+        sum += d * d;
+    }
+    return n ? 10.0 * std::log10(std::max(sum / double(n), 1e-30)) : 0.0;
 }
 
 inline int peak(const Signal& s, int64_t fromFrame = 0, int64_t toFrame = -1) {

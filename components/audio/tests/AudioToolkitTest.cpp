@@ -96,23 +96,42 @@ TEST(AudioIdentify, ByContent) {
     EXPECT_EQ(longTag.mpegOffset, 200010);
 }
 
+// Float samples of the given 16-bit values, and back.
+std::vector<float> f(std::initializer_list<int> values) {
+    std::vector<float> out;
+    for (int v : values) out.push_back(float(v) / 32768.0f);
+    return out;
+}
+std::vector<int> i16(const std::vector<float>& values) {
+    std::vector<int> out;
+    for (float v : values) out.push_back(int(std::lrint(std::min(v * 32768.0f, 32767.0f))));
+    return out;
+}
+
 TEST(AudioProcessing, TrimGainMix) {
     AudioProcessingObject p;
     p.Channels = 2;
-    EXPECT_EQ(p.ThresholdLevel(50), 16384);
-    EXPECT_EQ(p.ThresholdLevel(150), 32767);
+    EXPECT_FLOAT_EQ(p.ThresholdLevel(50) * 32768.0f, 16383.5f);
+    EXPECT_FLOAT_EQ(p.ThresholdLevel(150) * 32768.0f, 32767.0f);
     // Whole frames go: the frame (3, -400) is kept because one side is loud.
-    std::vector<int16_t> s{0, 0, 10, -10, 3, -400, 0, 0};
-    p.TrimLeadingSilence(s, 100);
-    EXPECT_EQ(s, (std::vector<int16_t>{3, -400, 0, 0}));
-    std::vector<int16_t> quiet{1, 2, 3, 4};
-    p.TrimLeadingSilence(quiet, 100);
+    std::vector<float> s = f({0, 0, 10, -10, 3, -400, 0, 0});
+    p.TrimLeadingSilence(s, 100 / 32768.0f);
+    EXPECT_EQ(i16(s), (std::vector<int>{3, -400, 0, 0}));
+    std::vector<float> quiet = f({1, 2, 3, 4});
+    p.TrimLeadingSilence(quiet, 100 / 32768.0f);
     EXPECT_TRUE(quiet.empty());
-    std::vector<int16_t> g{1000, -1000, 30000, -30000};
+    // Level 0 removes digital silence and nothing else: the smallest sample stays.
+    std::vector<float> lead = f({0, 0, 0, 0, 0, -1, 0, 0});
+    p.TrimLeadingSilence(lead, 0);
+    EXPECT_EQ(i16(lead), (std::vector<int>{0, -1, 0, 0}));
+    std::vector<float> silence = f({0, 0, 0, 0});
+    p.TrimLeadingSilence(silence, p.ThresholdLevel(0));
+    EXPECT_TRUE(silence.empty());
+    std::vector<float> g = f({1000, -1000, 30000, -30000});
     p.ApplyGain(g, 200);
-    EXPECT_EQ(g, (std::vector<int16_t>{2000, -2000, 32767, -32768}));   // clipped, not wrapped
-    EXPECT_EQ(p.Mix({1000, 2000, 3000}, 50, {4000}, 100), (std::vector<int16_t>{4500, 1000, 1500}));
-    EXPECT_EQ(p.Mix({30000}, 100, {30000}, 100), (std::vector<int16_t>{32767}));
+    EXPECT_EQ(i16(g), (std::vector<int>{2000, -2000, 32767, -32768}));   // clipped, not wrapped
+    EXPECT_EQ(i16(p.Mix(f({1000, 2000, 3000}), 50, f({4000}), 100)), (std::vector<int>{4500, 1000, 1500}));
+    EXPECT_EQ(i16(p.Mix(f({30000}), 100, f({30000}), 100)), (std::vector<int>{32767}));
 }
 
 TEST(AudioScan, PeakInPercentOfFullScale) {
@@ -135,13 +154,12 @@ TEST(SampleConverter, StreamLengthIncludesTheFlush) {
         conv.SetInputFormat(c.inRate, c.inCh);
         conv.SetOutputFormat(c.outRate, c.outCh, 16);
         ASSERT_TRUE(conv.Prepare(1));
-        const auto in = orvale::testing::audio::tone(c.inRate, c.inCh, 1.0, 440, 0.5);
-        std::vector<int16_t> out, part;
+        const auto tone = orvale::testing::audio::tone(c.inRate, c.inCh, 1.0, 440, 0.5);
+        std::vector<float> in(tone.samples.begin(), tone.samples.end()), out, part;
         // Blocks of a third of a second, as a stream.
         const std::size_t step = std::size_t(c.inRate / 3) * std::size_t(c.inCh);
-        for (std::size_t at = 0; at < in.samples.size(); at += step) {
-            std::vector<int16_t> block(in.samples.begin() + std::ptrdiff_t(at),
-                                       in.samples.begin() + std::ptrdiff_t(std::min(at + step, in.samples.size())));
+        for (std::size_t at = 0; at < in.size(); at += step) {
+            std::vector<float> block(in.begin() + std::ptrdiff_t(at), in.begin() + std::ptrdiff_t(std::min(at + step, in.size())));
             ASSERT_TRUE(conv.Convert(block, part));
             out.insert(out.end(), part.begin(), part.end());
         }

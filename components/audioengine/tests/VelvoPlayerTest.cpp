@@ -1,6 +1,8 @@
 #include "PlayerTestSupport.h"
 #include "components/audio/AudioFileObject.h"
+#include "components/audio/tests/AudioFixtures.h"
 #include "components/audioengine/VolumeLaw.h"
+#include <QRegularExpression>
 #include <cmath>
 
 namespace orvale::components {
@@ -141,13 +143,13 @@ TEST_F(PlayerTest, LoopOfNPassesPlaysWithoutAGap) {
     pump.advance(2.0);
     std::vector<int64_t> timeline;
     for (int64_t f = 0; f < 36000; ++f) timeline.push_back(f);
-    for (int pass = 0; pass < 3; ++pass)
+    // LoopCount 3: the region is heard three times, the first on the way in.
+    for (int pass = 1; pass < 3; ++pass)
         for (int64_t f = 24000; f < 36000; ++f) timeline.push_back(f);
     for (int64_t f = 36000; timeline.size() < 96000; ++f) timeline.push_back(f);
     for (std::size_t i = 0; i < timeline.size(); ++i)
         ASSERT_EQ(PositionFromCode(pump.sampleAt(int64_t(i))), timeline[i] % 32768) << "frame " << i;
-    EXPECT_EQ(log.marks(), QStringList({"Opened", "Cued", "Playing", "LoopRestarted", "LoopRestarted", "LoopRestarted",
-                                        "LoopFinished"}));
+    EXPECT_EQ(log.marks(), QStringList({"Opened", "Cued", "Playing", "LoopRestarted", "LoopRestarted", "LoopFinished"}));
 }
 
 TEST_F(PlayerTest, LeaveLoopPlaysOnThroughTheLoopEnd) {
@@ -304,6 +306,60 @@ TEST_F(PlayerTest, EventsOfAFileThatWasReopenedAreDropped) {
     EXPECT_EQ(log.marks(), QStringList({"Opened", "Cued", "Playing", "Opened"}));
 }
 
+// A handler that moves the play from the position report of the file's last
+// block (the end event of the old play is queued behind that report, as the
+// file ends inside the block): the old play's end is dropped, and the play
+// the handler asked for is heard; a re-cued control starts again later.
+TEST_F(PlayerTest, RecueOrSeekFromTheLastBlocksPositionReportPlaysAgain) {
+    for (const bool seek : {false, true}) {
+        VelvoPlayer control(pump.engine);
+        EventLog log(control);
+        ASSERT_EQ(control.OpenAudio(fixture("tone.wav", FixtureSpec{48000, 2, 1.005, 1000.0, 0.5})), aeeNone);
+        bool moved = false;
+        QObject::connect(&control, &VelvoPlayer::PositionReport, [&](bool) {
+            if (moved || control.RemainingSeconds() > 0.0f) return;
+            moved = true;
+            log.events << "Moved";
+            if (seek) {
+                float at = 0.5f;
+                control.SeekAudio(at);
+            } else {
+                control.CueAudio();
+            }
+        });
+        control.CueAudio();
+        control.StartAudio();
+        const int64_t from = pump.renderedFrames();
+        pump.advance(1.2);
+        ASSERT_TRUE(moved) << seek;
+        if (!seek) EXPECT_EQ(control.StartAudio(), aeeNone);
+        const int64_t second = pump.renderedFrames();
+        pump.advance(1.2);
+        EXPECT_EQ(log.marks().filter(QRegularExpression("^(Moved|End)$")), QStringList({"Moved", "End"})) << seek;
+        // Heard: the tone of the second play.
+        EXPECT_NEAR(pump.peak(second + 2400, second + 21600), 0.5f, 0.01f) << seek;
+        EXPECT_NEAR(control.PlayedSeconds(), 1.005f, 0.011f) << seek;
+        control.CloseAudio();
+    }
+}
+
+// Paused with the end already reached but not yet told: Play tells it.
+TEST_F(PlayerTest, PauseAtTheLastBlockThenPlayReportsTheEnd) {
+    EventLog log(player);
+    ASSERT_EQ(player.OpenAudio(fixture("short.wav", FixtureSpec{48000, 2, 0.205})), aeeNone);
+    QObject::connect(&player, &VelvoPlayer::PositionReport, [&](bool) {
+        if (player.RemainingSeconds() <= 0.0f && log.count("Paused") == 0) player.PauseAudio();
+    });
+    player.CueAudio();
+    player.StartAudio();
+    pump.advance(0.5);
+    EXPECT_EQ(log.count("End"), 0);
+    EXPECT_EQ(player.StartAudio(), aeeNone);
+    pump.advance(0.05);
+    EXPECT_EQ(log.count("End"), 1);
+    EXPECT_EQ(player.StartAudio(), aeeWrongState);
+}
+
 TEST_F(PlayerTest, HandlerMayDeleteTheControl) {
     auto* doomed = new VelvoPlayer(pump.engine);
     doomed->OpenAudio(fixture("a.wav"));
@@ -378,28 +434,53 @@ TEST_F(PlayerTest, ControlsOnOneDeviceAreMixedIntoOneStream) {
     EXPECT_NEAR(pump.peak(4800, 24000), 0.5f, 0.002f);
 }
 
-TEST(FileBackend, WritesWhatTheDevicePlays) {
+// The device file holds exactly what was mixed: one voice at unity gain
+// comes out as its file's samples, bit for bit.
+TEST(FileBackend, OneVoiceAtUnityGainIsWrittenBitForBit) {
     const QString folder = QDir(testing::MachineRoot()).filePath("out");
+    const QString path = QDir(testing::MachineRoot()).filePath("a.wav");
     testing::AudioTestPump pump(QStringLiteral("file:") + folder);
     {
         VelvoPlayer player(pump.engine);
-        const QString path = QDir(testing::MachineRoot()).filePath("a.wav");
-        ASSERT_TRUE(testing::WriteFixtureAudio(path, FixtureSpec{48000, 2, 1.0}));
+        ASSERT_TRUE(testing::WriteFixtureAudio(path, FixtureSpec{48000, 2, 1.0, 997.0, 0.9}));
         player.SetOutputDevice(2);
         player.OpenAudio(path);
         player.CueAudio();
         pump.advance(0.1);
         player.StartAudio();
-        pump.advance(0.5);
+        pump.advance(1.2);
     }
     pump.engine.reset();
-    AudioFileObject written;
+    AudioFileObject written, source;
     ASSERT_TRUE(written.OpenForReading(QDir(folder).filePath("device2.wav")));
-    EXPECT_EQ(written.LengthFrames(), 28800);
-    std::vector<int16_t> samples;
-    written.Seek(4800 + 1000);
-    written.ReadSamples(1, samples);
-    EXPECT_EQ(samples.at(0), int16_t(std::lrint(PositionCode(1000) * 32767.0f)));
+    ASSERT_TRUE(source.OpenForReading(path));
+    EXPECT_EQ(written.LengthFrames(), 62400);
+    std::vector<int16_t> played, original;
+    written.Seek(4800);
+    written.ReadSamples(48000, played);
+    source.ReadSamples(48000, original);
+    ASSERT_EQ(played.size(), original.size());
+    int64_t differ = 0;
+    for (std::size_t i = 0; i < played.size(); ++i) differ += played[i] != original[i];
+    EXPECT_EQ(differ, 0);
+}
+
+// A float WAV (32 or 64 bit, made by sox) plays at its own level.
+TEST_F(PlayerTest, FloatWaveFilesPlayAtTheirLevel) {
+    for (const char* bits : {"32", "64"}) {
+        const QString path = QDir(testing::MachineRoot()).filePath(QStringLiteral("float%1.wav").arg(bits));
+        const QString made = orvale::testing::audio::runTool(
+            "sox", {"-r", "48000", "-c", "2", "-n", "-e", "floating-point", "-b", bits, path, "synth", "1", "sine",
+                    "1000", "gain", "-6"});
+        if (!made.isEmpty()) GTEST_SKIP() << made.toStdString();
+        ASSERT_EQ(player.OpenAudio(path), aeeNone);
+        player.CueAudio();
+        player.StartAudio();
+        const int64_t from = pump.renderedFrames();
+        pump.advance(0.5);
+        EXPECT_NEAR(pump.peak(from + 2400, from + 19200), 0.5f, 0.01f) << bits;
+        player.CloseAudio();
+    }
 }
 
 } // namespace

@@ -6,6 +6,14 @@
 #include "platform/FileSystem.h"
 #include "testsupport/TestRoot.h"
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include "platform/Paths.h"
+#include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -153,6 +161,47 @@ TEST_F(Ripper, AFileThatCannotBeMadeEndsTheRipWithItsCode) {
     RunToEnd();
     EXPECT_EQ(events.join("|"), (QStringList{"started 0 149 1", "status 10 0", "finished"}.join("|")));
     EXPECT_FALSE(ripper.LastRipComplete());
+}
+
+// A cue sheet naming a FIFO (or being one) must not leave the open waiting
+// for a writer that never comes.  A watchdog plays that writer after a few
+// seconds, so that a fault fails the test rather than hanging it.
+TEST(CueImage, ASheetThatIsOrNamesAFifoIsNoDisc) {
+    const QString folder = platform::paths::ToNative(QStringLiteral("c:\\Fifo"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray fifo = (folder + QStringLiteral("/disc.bin")).toLocal8Bit();
+    const QByteArray fifoCue = (folder + QStringLiteral("/fifo.cue")).toLocal8Bit();
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(fifoCue.constData(), 0600), 0);
+    QFile cue(folder + QStringLiteral("/disc.cue"));
+    ASSERT_TRUE(cue.open(QIODevice::WriteOnly));
+    cue.write("FILE \"disc.bin\" BINARY\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n");
+    cue.close();
+    for (const QByteArray& sheet : {QByteArray(folder.toLocal8Bit() + "/disc.cue"), fifoCue}) {
+        std::atomic<bool> done{false}, rescued{false};
+        std::thread watchdog([&] {
+            for (int i = 0; i < 50 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (done) return;
+            rescued = true;
+            for (const QByteArray& path : {fifo, fifoCue}) {
+                const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) ::close(fd);
+            }
+        });
+        CueImageDrive drive(QString::fromLocal8Bit(sheet));
+        EXPECT_EQ(drive.Open(), nullptr) << sheet.constData();
+        done = true;
+        watchdog.join();
+        EXPECT_FALSE(rescued) << sheet.constData() << " waited on its FIFO";
+    }
+}
+
+TEST(CueImage, FileNamesOfTheSheet) {
+    const auto names = CueSheetFileNames("REM x\nFILE \"a b.bin\" BINARY\n  file c.bin WAVE\nFILENAME x\nFILE \"open\n");
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[0], "a b.bin");
+    EXPECT_EQ(names[1], "c.bin");
+    EXPECT_EQ(names[2], "open");
 }
 
 } // namespace

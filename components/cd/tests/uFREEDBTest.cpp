@@ -3,7 +3,9 @@
 // a server that does not answer and one that is not there.
 #include "components/cd/uFREEDB.h"
 #include "testsupport/CddbTestServer.h"
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
+#include <thread>
 #include <sys/socket.h>
 #include <netinet/in.h>
 #include <unistd.h>
@@ -124,13 +126,72 @@ TEST(TitleLookup, WithoutAnEmailAddressNothingIsSent) {
     EXPECT_EQ(server.Connections(), 0);
 }
 
-TEST(TitleLookup, AServerThatDoesNotAnswerTimesOut) {
+// Servers that stall, trickle, flood or send a line without end: every
+// lookup ends within its overall limit (or sooner, at a bound of lines or
+// bytes) with the reason, and holds no more than its bound.
+TEST(TitleLookup, MisbehavingServersEndWithinTheBounds) {
+    struct Case {
+        const char* name;
+        bool silent;
+        enCddbFault fault;
+        const char* error;
+    } cases[] = {
+        {"silent", true, enCddbFault::None, "the server did not answer"},
+        {"stall", false, enCddbFault::Stall, "the server stopped answering"},
+        {"trickle", false, enCddbFault::Trickle, "the lookup took longer than 3 seconds"},
+        {"flood", false, enCddbFault::Flood, "the server's answer was longer than 4000 lines or 262144 bytes"},
+        {"huge line", false, enCddbFault::HugeLine, "the server sent a line longer than 4096 bytes"},
+    };
+    for (const Case& c : cases) {
+        CddbTestServer server;
+        server.Add(QStringLiteral("0e000703"), Album());
+        server.SetSilent(c.silent);
+        server.SetFault(c.fault);
+        uFREEDB control = Control(server.Address());
+        control.TimeoutSeconds = 2;
+        control.TotalSeconds = 3;
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(control.LookUpDisc(control.CalculateDiscId(kToc)), 0) << c.name;
+        EXPECT_LT(clock.elapsed(), 4500) << c.name;
+        EXPECT_EQ(control.LastError().toStdString(), c.error) << c.name;
+        EXPECT_EQ(control.DiscDetails().NumberOfTracks, 0) << c.name;
+    }
+}
+
+// A lookup on another thread stops within a moment of Cancel.
+TEST(TitleLookup, ACancelledLookupEndsAtOnce) {
     CddbTestServer server;
     server.SetSilent(true);
     uFREEDB control = Control(server.Address());
-    control.TimeoutSeconds = 1;
-    EXPECT_EQ(control.LookUpDisc(control.CalculateDiscId(kToc)), 0);
-    EXPECT_NE(control.LastError(), "");
+    control.TimeoutSeconds = 60;
+    control.TotalSeconds = 60;
+    const QString id = control.CalculateDiscId(kToc);
+    std::thread worker([&] { control.LookUpDisc(id); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    QElapsedTimer clock;
+    clock.start();
+    control.Cancel();
+    worker.join();
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(control.LastError(), "the lookup was cancelled");
+    control.ClearCancel();
+    server.SetSilent(false);
+    server.Add(QStringLiteral("0e000703"), Album());
+    EXPECT_EQ(control.LookUpDisc(id), 1) << control.LastError().toStdString();
+}
+
+// What is sent is one field each: blanks and line ends of the settings never
+// split a command or start another.
+TEST(TitleLookup, SettingsNeverSplitACommand) {
+    CddbTestServer server;
+    uFREEDB control = Control(server.Address());
+    control.AppTitle = QStringLiteral("Orvale Bank\r\nquit");
+    control.UserEmail = QStringLiteral("a b@example.org");
+    control.LookUpDisc(control.CalculateDiscId(kToc));
+    ASSERT_FALSE(server.Commands().isEmpty());
+    EXPECT_EQ(server.Commands()[0], "cddb hello a_b example.org Orvale_Bank__quit 3.1.7");
+    EXPECT_FALSE(server.Commands().contains("quit") && server.Commands().indexOf("quit") < 2);
 }
 
 TEST(TitleLookup, AServerThatIsNotThereIsAnError) {

@@ -277,6 +277,58 @@ TEST(CopyAudioFile, AutoTopDropsTheSilentLeadIn) {
     EXPECT_EQ(readBack("none.wav").frames(), 0);
 }
 
+// Float WAV sources (32 and 64 bit) keep their level: each sample of the
+// 16-bit copy is within one step of sox's own rounding of the source, and the
+// digital silence before the tone stays exactly silent (no dither there).
+TEST(CopyAudioFile, FloatSourcesAreConvertedAtTheirLevel) {
+    for (const char* bits : {"32", "64"}) {
+        const QString src = native(QStringLiteral("float%1.wav").arg(bits));
+        const QString ref = native(QStringLiteral("ref%1.wav").arg(bits));
+        const QString made = runTool("sox", {"-r", "44100", "-c", "2", "-n", "-e", "floating-point", "-b", bits, src,
+                                             "synth", "1", "sine", "1000", "gain", "-6", "pad", "0.25", "0"});
+        if (!made.isEmpty()) GTEST_SKIP() << made.toStdString();
+        ASSERT_EQ(runTool("sox", {"-D", src, "-e", "signed-integer", "-b", "16", ref}), QString());
+        cCopyAudioFileNCT copy;
+        FormatPtr f = wavFormat(44100, 2);
+        float start = -1, end = -1;
+        ASSERT_EQ(copy.CopyAudioFile(win(QStringLiteral("float%1.wav").arg(bits)), win("out.wav"), f, start, end, false), 0);
+        const Signal out = readBack("out.wav"), expected = readSignal(ref);
+        ASSERT_EQ(out.frames(), expected.frames()) << bits;
+        EXPECT_NEAR(peak(out), 0.5 * 32768, 200) << bits;
+        int worst = 0;
+        for (std::size_t i = 0; i < out.samples.size(); ++i)
+            worst = std::max(worst, std::abs(out.samples[i] - expected.samples[i]));
+        EXPECT_LE(worst, 1) << bits;
+        EXPECT_EQ(peak(out, 0, 11025), 0) << bits;
+    }
+}
+
+// A 24-bit source at another rate keeps its resolution through the
+// resampler: against sox's very-high-quality conversion the difference lies
+// below -120 dBFS (a 16-bit stage on the way would leave it near -100), and
+// converted digital silence is exactly silent in a 24-bit and a 16-bit copy.
+TEST(CopyAudioFile, ResampledSourcesKeepTheirResolution) {
+    const QString src = native("in24.wav");
+    const QString made = runTool("sox", {"-r", "44100", "-c", "1", "-n", "-b", "24", src, "synth", "1", "sine", "997",
+                                         "gain", "-10", "pad", "0.5", "0.5"});
+    if (!made.isEmpty()) GTEST_SKIP() << made.toStdString();
+    ASSERT_EQ(runTool("sox", {"-D", src, "-b", "24", native("ref24.wav"), "rate", "-v", "48000"}), QString());
+    const FloatSignal reference = readFloatSignal(native("ref24.wav"));
+    for (const int bits : {24, 16}) {
+        cCopyAudioFileNCT copy;
+        FormatPtr f = wavFormat(48000, 1, bits);
+        float start = -1, end = -1;
+        ASSERT_EQ(copy.CopyAudioFile(win("in24.wav"), win("out.wav"), f, start, end, false), 0);
+        const FloatSignal out = readFloatSignal(native("out.wav"));
+        ASSERT_NEAR(double(out.frames()), 2.0 * 48000, 2) << bits;
+        if (bits == 24) EXPECT_LT(differenceDb(out, reference, 30000, 66000), -120.0);
+        int64_t noisy = 0;
+        for (int64_t i = 0; i < 20000; ++i) noisy += out.samples[std::size_t(i)] != 0.0;
+        for (int64_t i = out.frames() - 20000; i < out.frames(); ++i) noisy += out.samples[std::size_t(i)] != 0.0;
+        EXPECT_EQ(noisy, 0) << bits;
+    }
+}
+
 TEST(CopyAudioFile, JoinMixesTheOverlapAtMixVolume) {
     const QString a = writeFixture("a.wav", constant(8000, 1, 3.0, 8000));
     const QString b = writeFixture("b.wav", constant(8000, 1, 3.0, 4000));

@@ -72,8 +72,8 @@ TEST_F(BasePlayerTest, StatusChangesAndTheirReports) {
     };
     for (const StatusCase& c : cases) {
         SCOPED_TRACE(c.name);
-        player.UnLockPlayer();
         player.CloseItem();
+        player.UnLockPlayer();
         switch (c.from) {
         case From::Closed: break;
         case From::Open: ASSERT_TRUE(player.OpenItem(a, 100)); break;
@@ -195,6 +195,25 @@ TEST_F(BasePlayerTest, PlayDuringALoopLeavesItOrSwitchesItOff) {
     }
 }
 
+// LoopNumberLoops counts passes: a cart's loop of 2 is heard twice (one jump
+// back, 51 once), then 52 and the play goes on past the loop end.
+TEST_F(BasePlayerTest, ALoopIsHeardLoopNumberLoopsTimes) {
+    const Cart a = MakeCart(QStringLiteral("1001"), 12);
+    a->LoopStart = 5;
+    a->LoopEnd = 6;
+    a->LoopNumberLoops = 2;
+    ASSERT_TRUE(player.CueItem(a));
+    ASSERT_TRUE(player.SeekItem(4.5f));
+    parent.clear();
+    ASSERT_TRUE(player.PlayItem());
+    pump.advance(3.0);
+    const Codes codes = parent.codes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), peLoopRestart), 1);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), peLoopCompleted), 1);
+    // 3 s from 4.5 with one second heard again: at 6.5.
+    EXPECT_NEAR(player.SecondsPlayed(), 6.5f, 0.011f);
+}
+
 TEST_F(BasePlayerTest, ChangingTimingPointsMovesTheOnesInTheWay) {
     auto fresh = [&] {
         const Cart c = MakeCart(QStringLiteral("1001"), 60);
@@ -276,15 +295,22 @@ TEST_F(BasePlayerTest, ReservationsAreReportedWithTheirReference) {
     EXPECT_EQ(parent.reports[1].value1, 7);
 }
 
-TEST_F(BasePlayerTest, UnlockingALoadedPlayerStopsItsAudio) {
+// UnLockPlayer only frees the status: a playing player becomes psClosed and
+// reports 2 without closing the control's file or letting go of its cart.
+TEST_F(BasePlayerTest, UnlockingAPlayingPlayerLeavesItsFileOpen) {
     const Cart a = MakeCart(QStringLiteral("1001"), 10);
     ASSERT_TRUE(player.PlayItem(a));
     pump.advance(0.2);
+    parent.clear();
     ASSERT_TRUE(player.UnLockPlayer());
     EXPECT_EQ(player.Status(), psClosed);
-    EXPECT_FALSE(player.PlayerControl()->IsOpen());
-    EXPECT_EQ(player.hdItem(), nullptr);
-    EXPECT_TRUE(player.PlayItem(a));   // opens afresh
+    EXPECT_EQ(parent.codes(), Codes{peUnLocked});
+    EXPECT_TRUE(player.PlayerControl()->IsOpen());
+    EXPECT_EQ(player.hdItem(), a);
+    // Another cart opens afresh.
+    const Cart b = MakeCart(QStringLiteral("1002"), 10);
+    EXPECT_TRUE(player.PlayItem(b));
+    EXPECT_EQ(player.hdItem(), b);
 }
 
 // Sweeper links: the sweeper's extro meets the main item's intro end.

@@ -73,6 +73,11 @@ TEST_F(ListPlayerTest, SeguesAtTheExtroAndLetsTheTailPlayOut) {
     const Codes codes = parent.codes();
     EXPECT_EQ(std::count(codes.begin(), codes.end(), peClosing), 0);   // A closed without a word
     EXPECT_EQ(std::count(codes.begin(), codes.end(), pePlayerListCurrentItemChanged), 1);
+    // A reached its extro, and that is told before (or with) the segue to B.
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), peExtroReached), 1);
+    EXPECT_LT(std::find(codes.begin(), codes.end(), peExtroReached) - codes.begin(),
+              std::find(codes.begin(), codes.end(), pePlayerListCurrentItemChanged) - codes.begin());
+    EXPECT_EQ(list.Section(), epsExtro);
 }
 
 TEST_F(ListPlayerTest, HookItemsCountFromTheirStartAndSegueJustBeforeTheirEnd) {

@@ -51,6 +51,46 @@ TEST_F(PadRunTest, CartListLinesAddCartsAndPausesAndSkipTheRest) {
     EXPECT_EQ(pad.Count(), 6);
 }
 
+TEST_F(PadRunTest, CartListFilesPastTheBoundsAreRefusedWithTheBoundNamed) {
+    QStringList shown;
+    pad.ShowMessage = [&](const QString& text, int style) {
+        EXPECT_EQ(style, 48);
+        shown << text;
+    };
+    pad.AppendCart(QStringLiteral("1"));
+    auto lines = [](qsizetype count, const QByteArray& line) {
+        QByteArray out;
+        for (qsizetype i = 0; i < count; ++i) out += line + "\r\n";
+        return out;
+    };
+    const QByteArray longest = QByteArray("2") + QByteArray(cPadRun::kLongestCartListLine - 1, ' ');
+    struct Case { const char* name; QByteArray bytes; int added; const char* message; };
+    const Case cases[] = {
+        {"most.CLS", lines(cPadRun::kLargestCartList - 1, "<PAUSE>") + "2", 10000, nullptr},
+        {"toomany.CLS", lines(cPadRun::kLargestCartList + 1, ""), 0, "holds more than 10,000 lines and was not loaded"},
+        {"flood.CLS", lines(2000000, "<PAUSE>"), 0, "holds more than 10,000 lines"},
+        {"longest.CLS", longest + "\r\n3", 2, nullptr},
+        {"toolong.CLS", "3\r\n" + longest + " \r\n", 0, "has a line longer than 4,096 characters and was not loaded"},
+        {"huge.CLS", QByteArray(100 * 1024 * 1024, '7'), 0, "has a line longer than 4,096 characters"},
+    };
+    for (const Case& c : cases) {
+        shown.clear();
+        const int before = pad.Count();
+        const QString path = writeFile(QLatin1String(c.name), c.bytes);
+        EXPECT_EQ(pad.LoadList(path), c.message == nullptr) << c.name;
+        EXPECT_EQ(pad.Count(), before + c.added) << c.name;
+        if (c.message) {
+            ASSERT_EQ(shown.size(), 1) << c.name;
+            EXPECT_TRUE(shown[0].startsWith(QStringLiteral("The Pad List ") + path)) << shown[0].toStdString();
+            EXPECT_TRUE(shown[0].contains(QLatin1String(c.message))) << shown[0].toStdString();
+        } else {
+            EXPECT_TRUE(shown.isEmpty()) << c.name;
+        }
+        pad.Clear();
+        pad.AppendCart(QStringLiteral("1"));
+    }
+}
+
 TEST_F(PadRunTest, SavedListReadsBackAsTheSameRun) {
     const QString path = QDir(testing::MachineRoot()).filePath(QStringLiteral("out.CLS"));
     EXPECT_FALSE(pad.SaveList(path));   // nothing to save

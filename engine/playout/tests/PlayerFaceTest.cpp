@@ -254,6 +254,8 @@ TEST_F(PlayerFaceTest, PlayHookModeShowsTheHookCountdownAndNoBox) {
     EXPECT_FALSE(label("lblTimePlayed")->isHidden());
 }
 
+// The marker drag reports the fraction of the cart's audio length and moves
+// the player to the same fraction of its total length.
 TEST_F(PlayerFaceTest, MarkerDragAndRightClickSeekTheWholeLength) {
     face.SetPlayer(player);
     auto c = cart(30);
@@ -265,10 +267,9 @@ TEST_F(PlayerFaceTest, MarkerDragAndRightClickSeekTheWholeLength) {
     mouse(marker, QEvent::MouseMove, Qt::NoButton, {6 + 387 / 2, 3}, Qt::LeftButton);
     mouse(marker, QEvent::MouseButtonRelease, Qt::LeftButton, {6 + 387 / 2, 3});
     ASSERT_EQ(events.size(), 1);
-    const float sought = events[0].section(' ', 2).toFloat();
-    EXPECT_NEAR(sought, 40.0f * (387 / 2) / 387, 0.01);   // a fraction of TotalLength, as sought
+    EXPECT_NEAR(events[0].section(' ', 2).toFloat(), 30.0f * (387 / 2) / 387, 0.01);   // of AudioLength
     pump.advance(0.05);
-    EXPECT_NEAR(player->SecondsPlayed(), sought, 0.1);
+    EXPECT_NEAR(player->SecondsPlayed(), 40.0f * (387 / 2) / 387, 0.1);                // of TotalLength
     events.clear();
     // Dragged to the far right: nothing raised, nothing sought.
     ASSERT_LT(marker->pos().x(), start.x() + 387);

@@ -47,14 +47,16 @@ TEST_F(PlayerTest, ClosingAnItemLeavesItsPlayLogRecord) {
     EXPECT_EQ(record->Flags, plfPreviewMode);
     EXPECT_EQ(player.PreviousHDItem(), a);
 
-    // A cued item closed unplayed has no start of its own, and its record
-    // replaces the first, which stays as it was.
+    // A cued item closed unplayed: OpenItem leaves Start as it was (it
+    // changes only when an item starts to play), and the new record replaces
+    // the first, which stays as it was.
     const Cart b = MakeCart(QStringLiteral("1002"), 5);
     ASSERT_TRUE(player.CueItem(b));
     ASSERT_TRUE(player.CloseItem());
     const auto second = player.PreviousItemPlayLog();
     EXPECT_NE(second, record);
-    EXPECT_EQ(second->StartDate, 0);
+    EXPECT_EQ(second->StartDate, record->StartDate);
+    EXPECT_EQ(second->StartTime, record->StartTime);
     EXPECT_EQ(second->Flags, 0);
     EXPECT_EQ(record->HardDiskItem, a);
 }
@@ -69,7 +71,8 @@ TEST_F(PlayerTest, ListItemsAreFlaggedAndEndListMode) {
     const Case cases[] = {
         {"list", false, false, plfListMode},
         {"list in preview", false, true, plfListMode + plfPreviewMode},
-        {"list with hooks", true, false, plfHookMode},
+        // The list player's record is "List", hooks or not: only a "HookList" record is a hook.
+        {"list with hooks", true, false, plfListMode},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -140,15 +140,20 @@ TEST_F(RecorderFaceTest, WaitingForTheTriggerRunsTheLevelAnimation) {
     EXPECT_EQ(events, QStringList{"Resume"});
 }
 
-TEST_F(RecorderFaceTest, TheAnimationStopsAtTheRecordingsEnd) {
+// The recording's end changes nothing on the face: the button keeps
+// flashing, and a press resumes the recorder, which waits paused.
+TEST_F(RecorderFaceTest, TheRecordingsEndChangesNothingOnTheFace) {
     face.SetRecorder(recorder);
     ASSERT_TRUE(recorder->RecordItem(cart(), format, -1, 0.5f));
     ASSERT_EQ(recorder->Status(), rsRecording);
     EXPECT_TRUE(face.AnimationRunning());
+    const QString flashing = face.ButtonKey();
     pump.advance(1.0);
     ASSERT_EQ(recorder->Status(), rsPaused);
-    EXPECT_FALSE(face.AnimationRunning());
-    EXPECT_EQ(face.ButtonKey(), "record");
+    EXPECT_TRUE(face.AnimationRunning());
+    face.AnimationTick();
+    face.AnimationTick();
+    EXPECT_EQ(face.ButtonKey(), flashing);   // still the recording's flashing pictures
     click(part("hovEject"));   // paused at the end: resumes
     EXPECT_EQ(events, QStringList{"Resume"});
 }

@@ -54,7 +54,7 @@ TEST_F(LogCreateHour, EveryCartWithAudioIsPlacedInOrder) {
     }
 }
 
-TEST_F(LogCreateHour, AnHourThatExistsOrACartThatCannotBePlacedWritesNothing) {
+TEST_F(LogCreateHour, AnHourThatExistsIsRefusedAndACartThatCannotBePlacedIsLeftOut) {
     cHardDiskItems carts = Carts(40);
     tySerialDate time{kLogDay, 3599.5f};   // rounds up into 01:00
     ASSERT_TRUE(station.CreateHour(time, &carts));
@@ -66,22 +66,31 @@ TEST_F(LogCreateHour, AnHourThatExistsOrACartThatCannotBePlacedWritesNothing) {
     station.SetSilentMode(true);
     EXPECT_FALSE(station.CreateHour(again, &carts));
     EXPECT_EQ(Ui().Prompts().size(), 1);
+    EXPECT_EQ(RawRows(), before);
 
-    // the 30th cart's row cannot be written: nothing of the new hour stays
+    // the 30th cart's row cannot be written: the hour is made without it
     Execute(QStringLiteral("CREATE TRIGGER Refuse BEFORE INSERT ON Log WHEN NEW.HDReference = '30' "
                            "BEGIN SELECT RAISE(ABORT, 'no'); END"));
     tySerialDate two{kLogDay, 7200};
-    EXPECT_FALSE(station.CreateHour(two, &carts));
-    EXPECT_EQ(RawRows(), before);
+    ASSERT_TRUE(station.CreateHour(two, &carts));
+    QStringList placed;
+    for (const auto& row : Rows())
+        if (cStationDatabase::GetHourStartReference(row->Reference) == cStationDatabase::GetFirstReference(kLogDay, 7200))
+            placed << row->HDReference;
+    QStringList expected{QString()};
+    for (int i = 1; i <= 40; ++i)
+        if (i % 7 != 0 && i != 30)
+            expected << QString::number(i);
+    expected << QString();
+    EXPECT_EQ(placed, expected);
 
-    // without a cart store no cart can be placed: False, not an hour without its carts
+    // without a cart store no cart can be placed: the hour start and its end
     station.SetPlayoutSysAudio(nullptr);
     tySerialDate three{kLogDay, 3 * 3600};
-    EXPECT_FALSE(station.CreateHour(three, &carts));
-    EXPECT_EQ(RawRows(), before);
+    EXPECT_TRUE(station.CreateHour(three, &carts));
+    EXPECT_EQ(Rows().size(), before.size() + expected.size() + 2);
     tySerialDate dayZero{0, 3600};
     EXPECT_FALSE(station.CreateHour(dayZero, nullptr));
-    EXPECT_TRUE(station.CreateHour(three, nullptr));   // an empty hour needs no cart store
 }
 
 } // namespace

@@ -129,28 +129,61 @@ TEST_F(LogDeleteVoiceLink, RemovingItTakesBackWhatItPutOnItsNeighbours) {
     EXPECT_TRUE(store->Deletions().empty());
 }
 
-TEST_F(LogDeleteVoiceLink, TheVoiceCartGoesOnlyWithAPermanentDeletionAfterTheCommit) {
+TEST_F(LogDeleteVoiceLink, TheVoiceCartQuestionComesWithEveryDeletionAndRestoration) {
     // Cancel: nothing changes
     const auto before = RawRows();
     Ui().QueueResult(platform::mb::Cancel);
     EXPECT_FALSE(station.DeleteRestoreItemEx(Link(), true));
     EXPECT_EQ(RawRows(), before);
 
-    // a soft deletion of an entry with a voice cart asks nothing and keeps it
+    // an entry with a voice cart is asked about when soft-deleted and restored
     Execute(QStringLiteral("UPDATE Log SET EntryFlags = 4, HDReference = '900' WHERE RIndex = ?"), {Cart()});
     Ui().Clear();
-    ASSERT_TRUE(station.DeleteRestoreItemEx(Cart(), false, true));
-    ASSERT_TRUE(station.DeleteRestoreItemEx(Cart(), false, true));
-    EXPECT_TRUE(Ui().Shown().empty());
+    Ui().QueueResult(platform::mb::No);
+    ASSERT_TRUE(station.DeleteRestoreItemEx(Cart(), false));
     EXPECT_TRUE(store->Deletions().empty());
+    Ui().QueueResult(platform::mb::Yes);
+    ASSERT_TRUE(station.DeleteRestoreItemEx(Cart(), false));
+    EXPECT_EQ(Ui().Prompts(), QStringList(2, QStringLiteral("Do you want to delete Voice Custom Cart : 900?")));
+    EXPECT_EQ(station.GetLogItem(Cart(), false)->ItemStatus & rstDeleted, 0);   // restored
+    EXPECT_FALSE(store->Holds(QStringLiteral("900")));
 
     // silent: the caller decides, and the store is told to be silent too
+    store->Add(QStringLiteral("900"), 5, 5);
     station.SetSilentMode(true);
+    Ui().Clear();
     ASSERT_TRUE(station.DeleteRestoreItemEx(Link(), true, true));
     using Deletion = testing::MemoryCartStore::Deletion;
-    EXPECT_EQ(store->Deletions(), (std::vector<Deletion>{{"900", true, true}}));
+    EXPECT_EQ(store->Deletions().back(), (Deletion{"900", true, true}));
     EXPECT_FALSE(store->Holds(QStringLiteral("900")));
     EXPECT_TRUE(Ui().Shown().empty());
+}
+
+// A voice cart that cannot be deleted keeps the entry as it was: silently,
+// or when the user answers No to "Do you still want the link deleted?".
+TEST_F(LogDeleteVoiceLink, AVoiceCartThatCannotBeDeletedKeepsTheEntryUnlessTheUserSaysOtherwise) {
+    store->RefuseDeletions = true;
+    const auto before = RawRows();
+    station.SetSilentMode(true);
+    EXPECT_FALSE(station.DeleteRestoreItemEx(Link(), true, true));
+    EXPECT_EQ(RawRows(), before);
+    EXPECT_TRUE(Ui().Shown().empty());
+
+    station.SetSilentMode(false);
+    Ui().QueueResult(platform::mb::Yes);
+    Ui().QueueResult(platform::mb::No);
+    EXPECT_FALSE(station.DeleteRestoreItemEx(Link(), true));
+    EXPECT_EQ(RawRows(), before);
+    EXPECT_EQ(Ui().Prompts(), (QStringList{QStringLiteral("Do you want to delete Voice Custom Cart : 900?"),
+                                           QStringLiteral("Do you still want the link deleted?")}));
+    EXPECT_EQ(Ui().Shown()[1].style, platform::mb::YesNo | platform::mb::Question | platform::mb::DefaultButton2);
+
+    Ui().QueueResult(platform::mb::Yes);
+    Ui().QueueResult(platform::mb::Yes);
+    EXPECT_TRUE(station.DeleteRestoreItemEx(Link(), true));
+    EXPECT_FALSE(Exists(Link()));
+    EXPECT_EQ(Flags(Cart()), 2);   // the neighbours were released all the same
+    EXPECT_TRUE(store->Holds(QStringLiteral("900")));
 }
 
 TEST_F(LogDeleteVoiceLink, AFailedNeighbourLeavesEverythingAsItWas) {

@@ -64,12 +64,18 @@ TEST_F(LogEnding, TheHourOnAir) {
     EXPECT_EQ(Ending(), retStop);
 }
 
-TEST_F(LogEnding, AFailedUpdateIsAFailureWithoutAnEvent) {
-    Execute(QStringLiteral("CREATE TRIGGER Refuse BEFORE UPDATE OF ActualEndType ON Log "
+// Once the entry is found the call succeeds: a failed update raises no event,
+// and the hour is still marked edited and retimed.
+TEST_F(LogEnding, AFailedUpdateRaisesNoEventAndTheHourIsStillRetimed) {
+    Execute(QStringLiteral("CREATE TRIGGER Refuse BEFORE UPDATE OF ActualEndType ON Log WHEN OLD.EntryType = 2 "
                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    EXPECT_FALSE(station.SetItemEnding(entry, retSweep));
+    Execute(QStringLiteral("UPDATE Log SET EstimatedLength = 1 WHERE RIndex = ?"), {hour});
+    EXPECT_TRUE(station.SetItemEnding(entry, retSweep));
     EXPECT_EQ(Ending(), retAuto);
     EXPECT_TRUE(events.empty());
+    const auto start = station.GetLogItem(hour, false);
+    EXPECT_NE(start->ItemFlags & rhsfHourEdited, 0);
+    EXPECT_EQ(start->EstimatedLength, 360.0f);
 }
 
 TEST_F(LogEnding, LocksSetAndClearOneFlag) {
@@ -90,10 +96,12 @@ TEST_F(LogEnding, LocksSetAndClearOneFlag) {
         EXPECT_EQ(station.GetLogItem(entry, false)->ItemFlags, s.flags);
     }
     EXPECT_FALSE(station.SetItemLocked(entry + 1e-6, true, true));
-    // an entry without flags is locked as if it had none
+    // an entry without flags is left without them: neither lock changes it
     Execute(QStringLiteral("UPDATE Log SET EntryFlags = NULL WHERE RIndex = ?"), {entry});
-    EXPECT_TRUE(station.SetItemLocked(entry, true, false));
-    EXPECT_EQ(station.GetLogItem(entry, false)->ItemFlags, rfLocked);
+    for (bool lock : {true, false}) {
+        EXPECT_TRUE(station.SetItemLocked(entry, lock, true));
+        EXPECT_TRUE(IsNull(RowField(entry, QStringLiteral("EntryFlags"))));
+    }
 }
 
 } // namespace

@@ -25,7 +25,7 @@ protected:
         if (!carts)
             return QStringLiteral("none");
         QStringList numbers;
-        for (int16_t i = 1; i <= carts->Count(); ++i)
+        for (int32_t i = 1; i <= carts->Count(); ++i)
             numbers << carts->Item(i)->Reference;
         return numbers.join(QLatin1Char(' '));
     }

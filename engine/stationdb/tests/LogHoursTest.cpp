@@ -81,7 +81,9 @@ TEST_F(LogHours, ListsThatMakeNoHourAreRefusedAndWriteNothing) {
         EXPECT_FALSE(station.AddHour(hour, c.items)) << c.what;
     }
     EXPECT_TRUE(station.IsLogEmpty());
-    EXPECT_TRUE(Ui().Shown().empty());
+    // only the hour of too many entries says why
+    EXPECT_EQ(Ui().Prompts(), QStringList{QStringLiteral("This hour has 721 entries, more than an hour of the log can "
+                                                         "hold: entries stand 5 seconds apart, at most 720 in an hour.")});
 
     cLogItems full = HourList(719);
     tySerialDate hour{kLogDay, 36000.0f};
@@ -154,6 +156,135 @@ TEST_F(LogHours, AFailedReplacementLeavesTheLogAsItWas) {
     cLogItems none;
     EXPECT_FALSE(station.ReplaceLogItemWithLogItems(&original, &none));
     EXPECT_FALSE(station.ReplaceLogItemWithLogItems(nullptr, &items));
+}
+
+// Another program may write the log between a read and the replacement: the
+// entry read is checked again inside the replacement's transaction, so an
+// empty break is filled once, and a changed or removed one not at all.
+TEST_F(LogHours, AReplacementRefusesAnEntryChangedSinceItWasRead) {
+    const auto hour = AddHourOf({MakeEntry(litAdvert, {}, rstBad), MakeEntry(litSong)}, 36000.0f);
+    const std::shared_ptr<cLogItem> breakRead = station.GetLogItem(hour[1]->Reference, false);
+    ASSERT_TRUE(breakRead);
+    auto adverts = [] {
+        cLogItems list;
+        for (const char* cart : {"10", "11"})
+            list.Add(MakeEntry(litAdvert, QString::fromLatin1(cart)));
+        return list;
+    };
+    cLogItems first = adverts(), second = adverts();
+    ASSERT_TRUE(station.ReplaceLogItemWithLogItems(breakRead.get(), &first));
+    EXPECT_TRUE(station.LastLogRefusal().isEmpty());
+    const auto filled = RawRows();
+    EXPECT_FALSE(station.ReplaceLogItemWithLogItems(breakRead.get(), &second));   // read before the first push
+    EXPECT_EQ(station.LastLogRefusal(),
+              QStringLiteral("The entry to be replaced has been changed or removed since it was read."));
+    EXPECT_EQ(RawRows(), filled);
+    EXPECT_EQ(Rows().size(), 4u);
+
+    // a field changed behind the caller's back, and a row that has gone
+    const std::shared_ptr<cLogItem> song = station.GetLogItem(hour[2]->Reference, false);
+    Execute(QStringLiteral("UPDATE Log SET EntryStatus = 8 WHERE RIndex = ?"), {song->Reference});
+    cLogItems third = adverts();
+    EXPECT_FALSE(station.ReplaceLogItemWithLogItems(song.get(), &third));
+    Execute(QStringLiteral("DELETE FROM Log WHERE RIndex = ?"), {song->Reference});
+    EXPECT_FALSE(station.ReplaceLogItemWithLogItems(song.get(), &third));
+    EXPECT_EQ(Rows().size(), 3u);
+    // a retime (new estimated times) is no change
+    const std::shared_ptr<cLogItem> start = station.GetLogItem(hour[0]->Reference, false);
+    Execute(QStringLiteral("UPDATE Log SET EstimatedStartTime = 36001, EstimatedLength = 9 WHERE RIndex = ?"),
+            {start->Reference});
+    EXPECT_TRUE(station.ReplaceLogItemWithLogItems(start.get(), &third));
+    EXPECT_TRUE(Ui().Shown().empty());
+}
+
+// Rows in an hour's range without its hour start (an advert another program
+// pushed) make AddHour refuse the hour instead of merging into them.
+TEST_F(LogHours, AnHourWithStrayRowsIsNotAddedIntoThem) {
+    cLogItem stray;
+    stray.Reference = cStationDatabase::GetFirstReference(kLogDay, 36000.0f) + 100.0 / 86400.0;
+    stray.ItemType = litAdvert;
+    ASSERT_TRUE(station.SaveLogItem(0, &stray));
+    const auto before = RawRows();
+    cLogItems items = HourList(3);
+    tySerialDate hour{kLogDay, 36000.0f};
+    EXPECT_FALSE(station.AddHour(hour, &items));
+    ASSERT_EQ(Ui().Shown().size(), 1u);
+    EXPECT_EQ(Ui().Shown()[0].prompt, QStringLiteral("There are already entries in the log in this hour."));
+    EXPECT_EQ(station.LastLogRefusal(), Ui().Shown()[0].prompt);
+    EXPECT_EQ(RawRows(), before);
+    // the hours either side are free
+    tySerialDate earlier{kLogDay, 32400.0f}, later{kLogDay, 39600.0f};
+    cLogItems a = HourList(1), b = HourList(1);
+    EXPECT_TRUE(station.AddHour(earlier, &a));
+    EXPECT_TRUE(station.AddHour(later, &b));
+}
+
+// ReplaceHour removes whatever the hour's range holds and writes the new hour
+// in one transaction: a failure leaves the old hour exactly as it was.
+TEST_F(LogHours, AnHourIsReplacedWholeOrNotAtAll) {
+    AddHourOf({MakeEntry(litCart, QStringLiteral("1")), MakeEntry(litSong)}, 36000.0f);
+    AddHourOf({MakeEntry(litCart)}, 39600.0f);
+    cLogItem stray;   // in the hour's last hundredth of a second
+    stray.Reference = cStationDatabase::GetFirstReference(kLogDay, 36000.0f) + 3599.995 / 86400.0;
+    ASSERT_TRUE(station.SaveLogItem(0, &stray));
+    const auto before = RawRows();
+
+    cLogItems broken = HourList(2, QStringLiteral("2"));
+    broken.Item(3)->SetDescription(1, QString(300, QLatin1Char('x')));   // too long for its field
+    tySerialDate hour{kLogDay, 36000.0f};
+    EXPECT_FALSE(station.ReplaceHour(hour, &broken));
+    EXPECT_EQ(RawRows(), before);
+    EXPECT_TRUE(EntriesOf(202).empty());
+
+    cLogItems replacement = HourList(1, QStringLiteral("2"));
+    ASSERT_TRUE(station.ReplaceHour(hour, &replacement));
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 4u);   // the new hour of two, the next hour of two
+    EXPECT_EQ(rows[1]->HDReference, QStringLiteral("2"));
+    EXPECT_EQ(rows[2]->Reference, cStationDatabase::GetFirstReference(kLogDay, 39600.0f));
+    EXPECT_EQ(EntriesOf(202).size(), 1u);
+    // an hour not in the log yet is simply added
+    tySerialDate free{kLogDay, 43200.0f};
+    cLogItems added = HourList(1);
+    EXPECT_TRUE(station.ReplaceHour(free, &added));
+    EXPECT_EQ(Rows().size(), 6u);
+    EXPECT_TRUE(Ui().Shown().empty());
+}
+
+// An hour's entries are counted 32-bit: a full list of 32,767 entries is
+// refused at once (an hour holds 720), and no replacement lets an hour grow
+// past the 32,767 entries a list, and so a log file, can carry.
+TEST_F(LogHours, HoursOfTheLargestCountsAreRefusedAtOnce) {
+    cLogItems full = HourList(cLogItems::MaximumCount - 1);
+    ASSERT_EQ(full.Count(), 32767);
+    EXPECT_FALSE(full.Add(MakeEntry(litCart)));
+    tySerialDate hour{kLogDay, 36000.0f};
+    EXPECT_FALSE(station.AddHour(hour, &full));
+    ASSERT_EQ(Ui().Shown().size(), 1u);
+    EXPECT_EQ(Ui().Shown()[0].prompt, QStringLiteral("This hour has 32767 entries, more than an hour of the log can "
+                                                     "hold: entries stand 5 seconds apart, at most 720 in an hour."));
+    EXPECT_EQ(station.LastLogRefusal(), Ui().Shown()[0].prompt);
+    EXPECT_TRUE(station.IsLogEmpty());
+
+    // an hour of 32,761 rows: a break of 8 adverts would pass the count
+    const auto added = AddHourOf({MakeEntry(litAdvert, {}, rstBad), MakeEntry(litSong)}, 36000.0f);
+    Execute(QStringLiteral("INSERT INTO Log (RIndex, EntryType, ActualEndType, ScheduledEndType, EstimatedStartTime, "
+                           "ReferenceStartTime, HardwareEndTestNumber1, HardwareEndTestState1, HardwareEndTestNumber2, "
+                           "HardwareEndTestState2) WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n "
+                           "WHERE k < 32758) SELECT ? + k * 1e-7, 8, 50, 50, 0, 0, 0, 0, 0, 0 FROM n"),
+            {added[2]->Reference});
+    Ui().Clear();
+    const std::shared_ptr<cLogItem> breakRead = station.GetLogItem(added[1]->Reference, false);
+    cLogItems eight, seven;
+    for (int i = 0; i < 8; ++i)
+        eight.Add(MakeEntry(litAdvert, QStringLiteral("10")));
+    for (int i = 0; i < 7; ++i)
+        seven.Add(MakeEntry(litAdvert, QStringLiteral("10")));
+    EXPECT_FALSE(station.ReplaceLogItemWithLogItems(breakRead.get(), &eight));
+    EXPECT_EQ(station.LastLogRefusal(),
+              QStringLiteral("The hour would hold 32768 entries, more than the 32767 an hour of the log can carry."));
+    EXPECT_EQ(Ui().Shown().size(), 1u);
+    EXPECT_TRUE(station.ReplaceLogItemWithLogItems(breakRead.get(), &seven));
 }
 
 } // namespace

@@ -1,4 +1,8 @@
+#include "engine/stationdb/cOnAirControl.h"
+#include "engine/stationdb/cRAudioEngine.h"
 #include "engine/stationdb/tests/logstore_fixture.h"
+#include "platform/VbText.h"
+#include <cmath>
 #include <set>
 
 namespace orvale {
@@ -6,6 +10,7 @@ namespace {
 
 using testing::kLogDay;
 using testing::MakeEntry;
+using testing::Ui;
 
 class LogInsert : public testing::LogStoreFixture {
 protected:
@@ -55,40 +60,78 @@ TEST_F(LogInsert, TheHourBeforeIsFoundInEveryHour) {
     }
 }
 
-// Inserting again and again at one place never puts two entries on one key
-// nor an entry into another hour: the hour is spaced out again when the
-// midpoint runs out.
-TEST_F(LogInsert, RepeatedInsertsAtOnePlaceStayApartAndInTheirHour) {
-    const auto first = AddHourOf({MakeEntry(litCart), MakeEntry(litSong)}, 36000.0f);
-    const auto next = AddHourOf({MakeEntry(litCart)}, 39600.0f);
-    const double nextHour = next[0]->Reference;
-    for (int i = 0; i < 40; ++i) {
+// Building a break item by item inserts before one entry again and again.
+// No row other than the new one ever changes its reference: the entry on air,
+// locked by the engine, keeps its row, its play mark and its timing; once the
+// gap is used up the insert is refused with a message.
+TEST_F(LogInsert, RepeatedInsertsMoveNoOtherRowAndEndWhenNoRoomIsLeft) {
+    store->Add(QStringLiteral("3"), 50, 50);
+    const auto hour = AddHourOf({MakeEntry(litCart, QStringLiteral("3")), MakeEntry(litCart, QStringLiteral("3")),
+                                 MakeEntry(litCart, QStringLiteral("3"))},
+                                36000.0f);
+    AddHourOf({MakeEntry(litCart)}, 39600.0f);
+    const double playing = hour[1]->Reference, next = hour[2]->Reference;
+    ASSERT_TRUE(station.SetItemLocked(playing, true, true));
+    auto engine = std::make_shared<cRAudioEngine>();
+    engine->SetCurrentHour({kLogDay, 36000.0f});
+    engine->CurrentItemReference = playing;
+    engine->CurrentItemTimeRemain = 30;
+    station.SetRAudioEngine(engine);
+    station.OnAirControl()->SetGranted(true);
+    std::vector<double> before;
+    for (const auto& row : Rows())
+        before.push_back(row->Reference);
+
+    auto now = [] { return tySerialDate{int32_t(platform::vb::Date()), float(platform::vb::Timer())}; };
+    const tySerialDate started = now();
+    int placed = 0, refused = 0;
+    for (int i = 0; i < 30; ++i) {
         SCOPED_TRACE(i);
-        // before the hour's last entry, and before the next hour's start
-        double song = 0;
-        for (const auto& row : Rows())
-            if (row->ItemType == litSong)
-                song = row->Reference;   // it may have been moved when the hour was spaced out
-        ASSERT_GT(InsertBefore(song), 0.0);
-        ASSERT_GT(InsertBefore(nextHour), 0.0);
+        Ui().Clear();
+        if (station.EditCommand(next, QStringLiteral("CMD"), false)) {
+            ++placed;
+            continue;
+        }
+        ++refused;
+        ASSERT_EQ(Ui().Shown().size(), 1u);
+        EXPECT_EQ(Ui().Shown()[0].prompt,
+                  QStringLiteral("There is no room left in the log to insert an item before this item."));
+        EXPECT_EQ(Ui().Shown()[0].style, platform::mb::OKOnly | platform::mb::Exclamation);
     }
+    const tySerialDate ended = now();
+    EXPECT_GE(placed, 16);
+    EXPECT_GT(refused, 0);
+    station.SetSilentMode(true);
+    Ui().Clear();
+    EXPECT_FALSE(station.EditCommand(next, QStringLiteral("CMD"), false));
+    EXPECT_TRUE(Ui().Shown().empty());
+
     const auto rows = Rows();
-    ASSERT_EQ(rows.size(), 5u + 80u);
+    ASSERT_EQ(rows.size(), before.size() + size_t(placed));
     std::set<double> keys;
-    for (size_t k = 0; k < rows.size(); ++k) {
-        keys.insert(rows[k]->Reference);
-        if (k > 0)
-            EXPECT_GT(rows[k]->Reference - rows[k - 1]->Reference, 2e-10) << k;
-    }
+    for (const auto& row : rows)
+        keys.insert(row->Reference);
     EXPECT_EQ(keys.size(), rows.size());
-    // the hour start and the entries keep their order and their hour
-    EXPECT_EQ(rows[0]->Reference, first[0]->Reference);
-    EXPECT_EQ(rows[0]->ItemType, litHourStart);
-    EXPECT_EQ(rows[rows.size() - 2]->Reference, nextHour);
-    // the song is preceded by its 40 inserts and followed by the other 40
-    EXPECT_EQ(rows[2 + 40]->ItemType, litSong);
-    for (size_t k = 1; k + 2 < rows.size(); ++k)
-        EXPECT_EQ(cStationDatabase::GetHourStartReference(rows[k]->Reference), first[0]->Reference) << k;
+    for (double reference : before)
+        EXPECT_EQ(keys.count(reference), 1u) << "a row moved from " << reference;
+    // every insert stands between the playing entry and the next one, in the hour
+    for (const auto& row : rows)
+        if (row->ItemType == litCommand) {
+            EXPECT_GT(row->Reference, playing);
+            EXPECT_LT(row->Reference, next);
+        }
+    // the entry after the inserts starts when the playing one ends, not later
+    if (started.SerialDate == ended.SerialDate && ended.SerialTime < 86000) {
+        const auto after = station.GetLogItem(next, false);
+        EXPECT_GE(after->EstimatedStartTime, std::floor(started.SerialTime) + 30);
+        EXPECT_LE(after->EstimatedStartTime, ended.SerialTime + 31);
+    }
+    // the engine's calls on the playing entry still find it
+    EXPECT_TRUE(station.GetLogItem(playing, false));
+    EXPECT_NE(station.GetNextLogItem(playing, false)->Reference, playing);
+    EXPECT_TRUE(station.MarkItemPlayed(playing, {kLogDay, 36001.0f}, 50.0f, 2));
+    EXPECT_TRUE(station.SetItemLocked(playing, false, true));
+    EXPECT_EQ(station.GetLogItem(playing, false)->ItemStatus & rstPlayed, rstPlayed);
 }
 
 } // namespace

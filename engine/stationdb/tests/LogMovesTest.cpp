@@ -128,6 +128,36 @@ TEST_F(LogMoves, ARowThatCannotBeMovedStaysWhereItWas) {
     EXPECT_TRUE(Ui().Prompts()[0].startsWith(QStringLiteral("There was a problem moving an event in the Station Database  Log")));
 }
 
+// Once inserts have used up the gap before an entry, a move to that place is
+// refused with a message and nothing moves; moves elsewhere go on.
+TEST_F(LogMoves, AMoveToAPlaceWithNoRoomLeftIsRefusedAndMovesNothing) {
+    const double target = ten[2]->Reference;
+    while (station.GetInsertBeforeItemReference(target) > 0) {
+        cLogItem entry;
+        entry.Reference = station.GetInsertBeforeItemReference(target);
+        entry.ItemType = litText;
+        ASSERT_TRUE(station.SaveLogItem(0, &entry));
+    }
+    const auto before = RawRows();
+    double destination = target;
+    EXPECT_EQ(station.MoveItem(eleven[1]->Reference, destination), 0.0);
+    EXPECT_EQ(destination, 0.0);
+    ASSERT_EQ(Ui().Shown().size(), 1u);
+    EXPECT_EQ(Ui().Shown()[0].prompt,
+              QStringLiteral("There is no room left in the log to move an item to before this item."));
+    EXPECT_EQ(RawRows(), before);
+    station.SetSilentMode(true);
+    destination = target;
+    EXPECT_EQ(station.MoveItem(eleven[1]->Reference, destination), 0.0);
+    EXPECT_EQ(Ui().Shown().size(), 1u);
+    EXPECT_EQ(RawRows(), before);
+
+    destination = ten[3]->Reference;
+    const double moved = station.MoveItem(eleven[1]->Reference, destination);
+    EXPECT_GT(moved, ten[2]->Reference);
+    EXPECT_LT(moved, ten[3]->Reference);
+}
+
 TEST_F(LogMoves, EndingsToggleBetweenStopAndAuto) {
     const double entry = ten[1]->Reference;
     const struct {

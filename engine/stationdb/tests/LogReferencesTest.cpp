@@ -51,5 +51,17 @@ TEST(LogReferences, EveryHourAndBothEndsOfTheDay) {
     }
 }
 
+// An hour count beyond 16 bits, or a day count that overflows, has no
+// reference: 0, which every caller takes as a failure.
+TEST(LogReferences, CountsBeyondTheirFieldsGiveNoReference) {
+    EXPECT_NE(DB::GetFirstReference(36526, 32767 * 3600.0f), 0.0);
+    EXPECT_NE(DB::GetFirstReference(36526, -32768 * 3600.0f), 0.0);
+    EXPECT_EQ(DB::GetFirstReference(36526, 32768 * 3600.0f), 0.0);
+    EXPECT_EQ(DB::GetFirstReference(36526, -32769 * 3600.0f), 0.0);
+    EXPECT_EQ(DB::GetFirstReference(36526, 1e30f), 0.0);
+    EXPECT_EQ(DB::GetFirstReference(36526, std::nanf("")), 0.0);
+    EXPECT_EQ(DB::GetFirstReference(INT32_MIN, 0.0f), 0.0);
+}
+
 } // namespace
 } // namespace orvale

@@ -150,7 +150,7 @@ TEST_F(LogRemoveAdverts, AFailedHourIsPutBackWhole) {
         }
         // the counts are those of the hours that were kept
         EXPECT_EQ(prompts.back(), QStringLiteral("1 advert(s) were removed from 1 advert break(s)"));
-        EXPECT_EQ(EntriesOf(212).back().result, 0);
+        EXPECT_EQ(EntriesOf(212).back().result, 1);   // the walk ran to its end; the hour's report tells
         Execute(QStringLiteral("DROP TRIGGER Refuse"));
         SetHourFlags(nextDay[0]->Reference, rhsfAdvertsScheduled);
         Execute(QStringLiteral("UPDATE Log SET EntryStatus = 2 WHERE RIndex = ?"), {nextDay[1]->Reference});

@@ -276,5 +276,33 @@ TEST_F(LogTiming, NothingToTimeAndAFailingCartStore) {
     EXPECT_EQ(station.UpdateHourStartTimes(t), 0.0f);
 }
 
+// A row that cannot be read (a Null where a value must stand) is an error
+// that reaches the caller: the walk stops there, the readers give none and
+// say which row and why, and no partial total is stored as the hour's.
+TEST_F(LogTiming, ARowThatCannotBeReadStopsTheWalkAndStoresNoTotal) {
+    const auto hour = AddHourOf({Audio("1"), Audio("2"), Audio("3")}, 36000.0f);
+    const double h = hour[0]->Reference;
+    const float total = HourLength(h);
+    ASSERT_GT(total, 400.0f);
+    Execute(QStringLiteral("UPDATE Log SET ActualEndType = NULL WHERE RIndex = ?"), {hour[2]->Reference});
+    store->Add(QStringLiteral("1"), 50, 50);
+
+    EXPECT_FALSE(station.GetNextLogItem(hour[1]->Reference, false));
+    const QString problem = station.LogReadError();
+    EXPECT_TRUE(problem.startsWith(QStringLiteral("The log entry at "))) << problem.toStdString();
+    EXPECT_TRUE(problem.endsWith(QStringLiteral("cannot be read: its ActualEndType holds no value."))) << problem.toStdString();
+    EXPECT_TRUE(station.GetLogItem(hour[1]->Reference, false));
+    EXPECT_TRUE(station.LogReadError().isEmpty());   // a good read clears it
+
+    tyCalcStartTimes t = Request(h, 36000.0f);
+    t.bReturnTotalHourTime = true;
+    EXPECT_EQ(station.UpdateHourStartTimes(t), 0.0f);
+    EXPECT_EQ(station.LogReadError(), problem);
+    EXPECT_EQ(HourLength(h), total);   // not the 50 s read before the row
+    // the edits that retime the hour leave the total alone too
+    ASSERT_TRUE(station.SetItemEnding(hour[1]->Reference, retStop));
+    EXPECT_EQ(HourLength(h), total);
+}
+
 } // namespace
 } // namespace orvale

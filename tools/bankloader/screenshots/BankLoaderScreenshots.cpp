@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -134,9 +135,11 @@ void pages() {
     wizard.imgCD->hide();
     wizard.imgFreeDB->show();
     wizard.lblCDQueryStatus->setText(QStringLiteral("Connecting..."));
+    wizard.cmdCDQueryCancel->show();
     wizard.pnlCDQueryStatus->show();
     wizard.pnlCDQueryStatus->raise();
     save(wizard, QStringLiteral("frmImportAudio-3-cd-lookup"));
+    wizard.cmdCDQueryCancel->hide();
     wizard.pnlCDQueryStatus->hide();
     wizard.optImportFiles->setChecked(true);
     wizard.ctlWizard->SetCurrentPage(wizard.ctlWizard->FindPage(QString(), 2));

@@ -2,6 +2,8 @@
 // page's controls, the title options and the online titles against the
 // CDDBP test server.
 #include "testsupport/CddbTestServer.h"
+#include <QElapsedTimer>
+#include <QTimer>
 #include "tools/bankloader/tests/CDWizardFixture.h"
 #include <QFrame>
 #include <QLabel>
@@ -231,7 +233,7 @@ TEST_F(CDLookup, UnknownDiscNoAddressAndADeadServer) {
     wizard->uFREEDB1.TimeoutSeconds = 1;
     wizard->cmdCDQueryCDDB_Click();
     ASSERT_EQ(Ui().Prompts().size(), 1);
-    EXPECT_TRUE(Ui().Prompts()[0].startsWith("The CD could not be looked up online (")) << Ui().Prompts()[0].toStdString();
+    EXPECT_EQ(Ui().Prompts()[0], "The CD could not be looked up online (the server did not answer)");
     EXPECT_EQ(Column("TITLE"), before);
     EXPECT_EQ(wizard->cmdCDQueryCDDB->property("tag").toString(), "0");
     EXPECT_FALSE(wizard->pnlCDQueryStatus->isVisible());
@@ -242,6 +244,44 @@ TEST_F(CDLookup, UnknownDiscNoAddressAndADeadServer) {
     EXPECT_EQ(events[1], "11 CDDB Queried: No email address = 0");
     EXPECT_TRUE(events[2].startsWith("11 CDDB Queried: Lookup failed: ")) << events[2].toStdString();
     EXPECT_TRUE(events[2].endsWith(" = 0"));
+}
+
+// The lookup runs beside the window: while a server keeps it waiting the
+// window goes on answering (its timers fire, the status panel shows), and
+// the panel's own Cancel button ends it at once.
+TEST_F(CDLookup, ALookupKeepsTheWindowAnsweringAndItsCancelButtonStopsIt) {
+    Disc({"Ann Lee / First Light", "Bo Day / Second Wind", ""});
+    server.SetFault(enCddbFault::Trickle);
+    wizard->uFREEDB1.TimeoutSeconds = 60;
+    wizard->uFREEDB1.TotalSeconds = 60;
+    int ticks = 0;
+    bool panelShown = false, cancelShown = false;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        ++ticks;
+        panelShown = panelShown || !wizard->pnlCDQueryStatus->isHidden();
+        cancelShown = cancelShown || !wizard->cmdCDQueryCancel->isHidden();
+        if (ticks == 20) wizard->cmdCDQueryCancel->click();
+    });
+    tick.start(20);
+    QElapsedTimer clock;
+    clock.start();
+    wizard->cmdCDQueryCDDB_Click();
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_GE(ticks, 20);
+    EXPECT_TRUE(panelShown);
+    EXPECT_TRUE(cancelShown);
+    EXPECT_EQ(Ui().Prompts(), QStringList{"The CD could not be looked up online (the lookup was cancelled)"});
+    EXPECT_FALSE(wizard->pnlCDQueryStatus->isVisible());
+    EXPECT_TRUE(wizard->cmdCDQueryCDDB->isEnabled());
+    EXPECT_TRUE(wizard->tmrCD->isActive());
+
+    // The next lookup, of a server that answers, fills the rows.
+    Ui().Clear();
+    server.SetFault(enCddbFault::None);
+    wizard->cmdCDQueryCDDB_Click();
+    EXPECT_TRUE(Ui().Prompts().isEmpty()) << Ui().Prompts().join('|').toStdString();
+    EXPECT_EQ(Sub(1, "TITLE"), "First Light");
 }
 
 } // namespace

@@ -4,8 +4,12 @@
 // check, a failed import, the status lines and the progress arithmetic.
 #include "cartbank/cHardDiskItem.h"
 #include "platform/Paths.h"
+#include "tools/bankloader/ImportConverter.h"
 #include "tools/bankloader/tests/CDWizardFixture.h"
 #include <QDir>
+#include <QApplication>
+#include <QHeaderView>
+#include <QTest>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -73,6 +77,41 @@ TEST_F(CDRipRun, RipsEachTickedTrackIntoItsCart) {
     EXPECT_TRUE(CartFolder().isEmpty()) << CartFolder().join('|').toStdString();
     EXPECT_EQ(handler.seen, (QStringList{"pre", "d:\\Carts\\OVL00010.WAV -> 10", "d:\\Carts\\OVL00011.WAV -> 11"}));
     EXPECT_EQ(wizard->prgOverall->value(), 100);
+}
+
+// The summary sorted by title (a click on its header) before the run: each
+// cart still gets its own row's track, titles and result lines.
+TEST_F(CDRipRun, ASortedSummaryPairsEachTrackWithItsOwnCart) {
+    Ready({1, 2, 3});
+    wizard->lvwCDTracks->SetText(Row(1), " Title=\"Cee\"");
+    wizard->lvwCDTracks->SetText(Row(2), " Title=\"Bee\"");
+    wizard->lvwCDTracks->SetText(Row(3), " Title=\"Ay\"");
+    wizard->SplitCDTrackTitles();
+    wizard->BuildImportSummary();
+    // Carts 10, 11, 12 go to tracks 1, 2, 3; the header click sorts the rows Ay, Bee, Cee.
+    GoTo(6);
+    wizard->show();
+    QApplication::processEvents();
+    QHeaderView* header = wizard->lvwSummary->header();
+    const int titleColumn = 2;
+    ASSERT_TRUE(header->isVisible());
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(titleColumn) + 4, header->height() / 2));
+    ASSERT_EQ(ImportListView::SubItem(wizard->lvwSummary->Row(1), QStringLiteral("TITLE")), "Ay");
+    ASSERT_TRUE(wizard->RipTracks());
+    const std::map<QString, int> trackOfCart{{"10", 1}, {"11", 2}, {"12", 3}};
+    const std::map<int, QString> titleOfTrack{{1, "Cee"}, {2, "Bee"}, {3, "Ay"}};
+    for (const auto& [cart, track] : trackOfCart) {
+        SCOPED_TRACE(cart.toStdString());
+        ASSERT_EQ(ripping->audio.count(cart), 1u);
+        EXPECT_TRUE(ripping->audio[cart].mid(44) == pcm[std::size_t(track - 1)]);
+        EXPECT_EQ(Cart(cart)->ItemTitle, titleOfTrack.at(track));
+    }
+    EXPECT_EQ(Lines(), (QStringList{"Ripping 03 - 'Ay'...Finished", "Ripping 02 - 'Bee'...Finished",
+                                    "Ripping 01 - 'Cee'...Finished", "Finished!"}));
+    EXPECT_EQ(Events(), (QStringList{"7 Import CD Track: CD Track : 03 '(Ay') into Cart 12 = 1",
+                                     "7 Import CD Track: CD Track : 02 '(Bee') into Cart 11 = 1",
+                                     "7 Import CD Track: CD Track : 01 '(Cee') into Cart 10 = 1"}));
 }
 
 TEST_F(CDRipRun, ADataTrackInTheQueueEndsTheRun) {
@@ -177,6 +216,31 @@ TEST_F(CDRipRun, NormalisingAndToppingGoThroughTheConverter) {
     EXPECT_TRUE(copies[0].contains(" -> d:\\Carts ")) << copies[0].toStdString();
     EXPECT_EQ(statuses, QStringList{"Normalising, 'Topping' CD Track..."});
     EXPECT_TRUE(CartFolder().isEmpty()) << CartFolder().join('|').toStdString();
+}
+
+// The audio of a WAV file's data chunk.
+QByteArray waveData(const QByteArray& file) {
+    const qsizetype at = file.indexOf("data", 12);
+    return at < 0 ? QByteArray() : file.mid(at + 8);
+}
+
+// "Automatically trim the silence from the start" through the real
+// converter: a track that starts with half a second of digital silence goes
+// into its cart from its first sound on, every sample after it exact.
+TEST_F(CDRipRun, AutoTopTrimsTheDigitalSilenceAtTheStartOfATrack) {
+    Ready({1}, {{225, true, 440.0, 22050}});
+    wizard->chkCDAutoTop->setChecked(true);
+    wizard->ConverterFactory = [] { return std::make_unique<ImportConverter>(); };
+    ASSERT_TRUE(wizard->RipTracks());
+    ASSERT_EQ(ripping->audio.count("10"), 1u);
+    // The image's track less its leading frames of zeros (at least the half second).
+    QByteArray expected = pcm[0];
+    qsizetype lead = 0;
+    while (lead + 4 <= expected.size() && expected.mid(lead, 4) == QByteArray(4, '\0')) lead += 4;
+    ASSERT_GE(lead, 22050 * 4);
+    expected.remove(0, lead);
+    EXPECT_TRUE(waveData(ripping->audio["10"]) == expected)
+        << waveData(ripping->audio["10"]).size() << " bytes, expected " << expected.size();
 }
 
 TEST_F(CDRipRun, ACompressedStoreFormatAloneNamesCompressing) {

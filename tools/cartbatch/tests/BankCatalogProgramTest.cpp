@@ -98,6 +98,11 @@ TEST(BankCatalogSetup, MissingSetupIsExplained) {
     EXPECT_TRUE(bare.err.contains("search for existing Orvale System Files? -> Yes (default)\n")) << bare.err.data();
     EXPECT_TRUE(bare.err.contains("The workstation profile 'Profile1' is not set up on this machine")) << bare.err.data();
     EXPECT_TRUE(bare.err.contains("orvale-regedit import")) << bare.err.data();
+    // It names the example registry beside the programs and what the search
+    // for an existing station's files found, and leaves no registry behind.
+    EXPECT_TRUE(bare.err.contains("share/orvale/station.reg.example for one")) << bare.err.data();
+    EXPECT_TRUE(bare.err.contains("The search for existing system files found none")) << bare.err.data();
+    EXPECT_EQ(QDir(MachineRoot()).entryList({"registry.db*"}, QDir::Files), QStringList()) << bare.err.data();
 
     platform::RegistryStore::Machine().WriteString(platform::RegRoot::LocalMachine,
                                                    cOrvale3Settings::ProfileKey("Studio") + "\\FileLocations",

@@ -7,6 +7,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include "testsupport/FormChecks.h"
+#include "tools/cartbatch/LinkPlan.h"
+#include <QDir>
+#include <QElapsedTimer>
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace orvale;
 
@@ -38,7 +45,41 @@ protected:
     }
     QString Folder(const QString& file) const { return fs::FolderPart(file) + "\\"; }
     QString AudioOf(int32_t n) { return Read(n)->AudioFileName; }
+    frmUnjoiner& Unjoiner() {
+        if (!Tool().ToolPlaySysAudio) Start(BankUnjoinerApplication());
+        window = std::make_unique<frmUnjoiner>();
+        EXPECT_TRUE(window->Load());
+        return static_cast<frmUnjoiner&>(*window);
+    }
+    void CloseTool() {
+        window.reset();
+        TerminateTool();
+        if (directory) directory->CloseDirectory();
+        Tool() = tyToolState{};
+    }
 };
+
+// Runs `work` in a child process and kills it (SIGKILL) after `micros`
+// unless it ended first; true when it was killed.  The child's own
+// checks do not count: the parent looks at what it left.
+bool RunChildKilledAfter(const std::function<void()>& work, int64_t micros) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        work();
+        ::_exit(0);
+    }
+    if (pid < 0) return false;
+    QElapsedTimer clock;
+    clock.start();
+    int status = 0;
+    while (clock.nsecsElapsed() / 1000 < micros) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) return false;
+        ::usleep(200);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return true;
+}
 
 TEST(LinkedNames, BuiltFromTheParts) {
     const struct { std::array<QString, 3> parts; char separator; bool includeEmpty; const char* name; } cases[] = {
@@ -200,3 +241,60 @@ TEST_F(LinkTools, UnjoinerNeedsLinking) {
 }
 
 } // namespace
+
+// Joins and unjoins of a range killed at random moments: the next open of
+// either tool finishes or undoes what the killed run left, so that every
+// cart plays its own audio, no moved file is left without its cart and no
+// plan or link is left over.
+TEST_F(LinkTools, JoinsAndUnjoinsKilledAtRandomMomentsLeaveEveryCartWhole) {
+    constexpr int kCarts = 80;
+    for (int n = 1; n <= kCarts; ++n) AudioCart(n, "Song", QString("Band %1").arg(n % 5), "Live");
+    const QString folder = Folder(Tool().ToolPlaySysAudio->GetHDAudioFileName("1", true));
+    CloseTool();
+    const auto join = [&] { Joiner(); RunRange("1", "500"); };
+    const auto unjoin = [&] { Unjoiner(); RunRange("1", "500"); };
+    // What is wrong after the next open: a cart without its own audio, a
+    // file or link no cart owns, a plan left.
+    const auto faults = [&](bool openJoiner) {
+        QStringList found;
+        if (openJoiner) Joiner();
+        else Unjoiner();
+        QSet<QString> owned;
+        for (int n = 1; n <= kCarts; ++n) {
+            const QString audio = AudioOf(n);
+            if (orvale::testing::ReadFile(audio) != "RIFF" + QByteArray::number(n))
+                found << QString("cart %1 plays %2").arg(n).arg(audio);
+            owned << fs::FileNamePart(audio).toUpper();
+            const QString store = Tool().ToolPlaySysAudio->GetHDAudioFileName(QString::number(n), true);
+            if (audio.compare(store, Qt::CaseInsensitive) != 0)
+                owned << fs::FileNamePart(store.left(store.lastIndexOf('.')) + ".FLK").toUpper();
+        }
+        for (const QString& name : QDir(orvale::testing::NativePath(folder)).entryList(QDir::Files | QDir::Hidden)) {
+            const QString upper = name.toUpper();
+            const bool ours = upper.endsWith(".WAV") || upper.endsWith(".FLK") || upper.contains(".~");
+            if (ours && !owned.contains(upper)) found << "stray " + name;
+        }
+        CloseTool();
+        return found;
+    };
+
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_FALSE(RunChildKilledAfter(join, 120'000'000));
+    const int64_t joinTime = clock.nsecsElapsed() / 1000;
+    ASSERT_EQ(faults(true), QStringList{});
+    clock.restart();
+    ASSERT_FALSE(RunChildKilledAfter(unjoin, 120'000'000));
+    const int64_t unjoinTime = clock.nsecsElapsed() / 1000;
+    ASSERT_EQ(faults(false), QStringList{});
+
+    std::mt19937 random(18);
+    int kills = 0;
+    for (int round = 0; round < 12; ++round) {
+        kills += RunChildKilledAfter(join, std::uniform_int_distribution<int64_t>(0, joinTime)(random));
+        EXPECT_EQ(faults(round % 2 == 0), QStringList{}) << "join, round " << round;
+        kills += RunChildKilledAfter(unjoin, std::uniform_int_distribution<int64_t>(0, unjoinTime)(random));
+        EXPECT_EQ(faults(round % 2 == 1), QStringList{}) << "unjoin, round " << round;
+    }
+    EXPECT_GT(kills, 0);
+}

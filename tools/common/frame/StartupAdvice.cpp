@@ -4,6 +4,8 @@
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include <QCoreApplication>
+#include <QFileInfo>
 
 namespace orvale {
 namespace {
@@ -12,9 +14,31 @@ using platform::RegRoot;
 
 QString RegistryFile() { return platform::paths::MachineRoot() + QStringLiteral("/registry.db"); }
 
+// The example workstation registry installed beside the programs
+// (<prefix>/share/orvale/station.reg.example); the build tree has it too.
+QString ExampleRegistry() {
+    return QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/orvale/station.reg.example"))
+        .absoluteFilePath();
+}
+
 QString ImportHint() {
     return QStringLiteral("Set this workstation up by importing the station's settings: orvale-regedit import "
-                          "<file>.reg (see scripts/demo-data/station.reg for one).");
+                          "<file>.reg (see ") +
+           ExampleRegistry() + QStringLiteral(" for one).");
+}
+
+// What the search for an existing station's data folder (one holding its
+// computer list, Computer3.LST) finds on the drives of the machine root.
+QString SearchResult() {
+    bool network = false;
+    QString found;
+    if (cOrvale3Settings().LookForDataLocation(network, found))
+        return QStringLiteral("The search for existing system files found a station's data in ") +
+               QLatin1Char('\'') + found + QStringLiteral("' (") + platform::paths::ToNative(found) +
+               QStringLiteral("): name it as the profile's \"Data\" location.");
+    return QStringLiteral("The search for existing system files found none: no Computer3.LST in the data folders "
+                          "of the drives under ") +
+           platform::paths::MachineRoot() + QStringLiteral("/drives.");
 }
 
 // "'d:\Orvale\Data' (/home/x/.local/share/orvale/drives/d/Orvale/Data)"
@@ -31,7 +55,7 @@ QString MissingProfile(const QString& profile) {
                    QStringLiteral("' is not set up on this machine: the registry ") + RegistryFile() +
                    QStringLiteral(" has no key HKEY_LOCAL_MACHINE\\") + cOrvale3Settings::ProfileKey(profile) +
                    QStringLiteral(".\n\n");
-    if (known.isEmpty()) return text + ImportHint();
+    if (known.isEmpty()) return text + SearchResult() + QStringLiteral("\n\n") + ImportHint();
     return text + QStringLiteral("Name one of the profiles set up here with /Profile=<name>: ") +
            known.join(QStringLiteral(", ")) + QStringLiteral(".\nOr ") + ImportHint().at(0).toLower() +
            ImportHint().mid(1);

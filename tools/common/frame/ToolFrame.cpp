@@ -16,6 +16,7 @@
 #include "platform/UiService.h"
 #include "platform/VbText.h"
 #include "tools/common/frame/StartupAdvice.h"
+#include "platform/Registry.h"
 #include "tools/common/frame/frmSplash.h"
 #include <QApplication>
 #include <QGuiApplication>
@@ -52,6 +53,9 @@ void Close(const QString& text) { Log(text, dmOutdent); }
 bool EndForSetup(const QString& logText, const QString& advice) {
     Close(logText);
     platform::Ui().MsgBox(advice, platform::mb::Exclamation | platform::mb::OKOnly, Application().Title);
+    // A registry file that this run made holds nothing the user set up:
+    // nothing is left behind.
+    if (platform::RegistryStore::Machine().MadeTheFile()) platform::RegistryStore::Machine().CloseAndRemoveFile();
     return false;
 }
 

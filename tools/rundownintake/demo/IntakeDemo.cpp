@@ -151,10 +151,10 @@ bool WriteIntakeLogs(int32_t firstDay, int hours, const tyIntakeCarts& carts) {
     return true;
 }
 
-QStringList CheckIntakeLog(int32_t firstDay, int hours) {
+QStringList CheckIntakeLog(int32_t firstDay, int hours, bool withReport) {
     QStringList problems;
     QFile report(platform::paths::ToNative(QStringLiteral("c:\\Orvale\\ERROR.LOG")));
-    if (report.open(QIODevice::ReadOnly) && report.size() > 0)
+    if (withReport && report.open(QIODevice::ReadOnly) && report.size() > 0)
         problems << QStringLiteral("error report: ") + QString::fromLatin1(report.readAll()).trimmed();
     cStationDatabase station;
     station.SetSilentMode(true);
@@ -183,6 +183,41 @@ QStringList CheckIntakeLog(int32_t firstDay, int hours) {
     }
     station.CloseStationDatabase();
     return problems;
+}
+
+namespace {
+QString databaseFile() { return platform::paths::ToNative(IntakeDatabasePath()); }
+QString keptCopy() { return databaseFile() + QStringLiteral(".kept"); }
+} // namespace
+
+bool KeepIntakeDatabase() {
+    QFile::remove(keptCopy());
+    return QFile::copy(databaseFile(), keptCopy());
+}
+
+bool RestoreIntakeDatabase() {
+    QFile::remove(platform::paths::ToNative(QStringLiteral("c:\\Orvale\\ERROR.LOG")));
+    return (!QFile::exists(databaseFile()) || QFile::remove(databaseFile())) && QFile::copy(keptCopy(), databaseFile());
+}
+
+QStringList IntakeLogRows() {
+    QStringList rows;
+    cStationDatabase station;
+    station.SetSilentMode(true);
+    station.Settings()->SetDialog(std::make_shared<AcceptingDialog>());
+    station.OpenStationDatabase(IntakeDatabasePath(), QString());
+    if (!station.dbDatabase()) return {QStringLiteral("the station database does not open")};
+    for (auto e = station.GetFirstLogItem(0, false); e; e = station.GetNextLogItem(e->Reference, false))
+        rows << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                    .arg(e->Reference, 0, 'f', 8)
+                    .arg(int(e->ItemType))
+                    .arg(int(e->ItemStatus))
+                    .arg(e->HDReference.trimmed())
+                    .arg(e->ItemFlags)
+                    .arg(double(e->EstimatedStartTime))
+                    .arg(double(e->EstimatedLength));
+    station.CloseStationDatabase();
+    return rows;
 }
 
 } // namespace orvale::demo

@@ -44,7 +44,16 @@ bool WriteIntakeLogs(int32_t firstDay, int hours, const tyIntakeCarts& carts = {
 // What is wrong with the station's log after those files were imported:
 // each hour missing, not marked as having its songs and adverts, or not
 // holding its songs and every advert of its breaks in place (no break left
-// empty); the error report when it holds anything.  Empty when all is well.
-QStringList CheckIntakeLog(int32_t firstDay, int hours);
+// empty); the error report when it holds anything (unless withReport is
+// false: a resumed run reports the hours it found in place).  Empty when all
+// is well.
+QStringList CheckIntakeLog(int32_t firstDay, int hours, bool withReport = true);
+// A copy of the station database beside it, and the database put back from
+// that copy (the error report removed too): rounds of a test start there.
+bool KeepIntakeDatabase();
+bool RestoreIntakeDatabase();
+// Every row of the station's log in log order, one line each (reference,
+// type, status, cart, flags, start and length), to compare two runs' logs.
+QStringList IntakeLogRows();
 
 } // namespace orvale::demo

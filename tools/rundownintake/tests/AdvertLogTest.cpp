@@ -39,3 +39,15 @@ TEST(AdvertLogLine, CartOffset) {
     EXPECT_EQ(AdvertCartWithOffset("", true, 1000), "0");
     EXPECT_TRUE(GetAdvertLogFileName(nullptr, 5).isEmpty());
 }
+
+TEST(AdvertLogLine, NumbersBeyondTheirRangeAreHeldBeforeConversion) {
+    const QString prefix = QString("09:15:30 PRIM") + " ";
+    // A cart field no cart number can carry is handed on as the file has it.
+    for (const char* cart : {"9e99", "-3e9", "1e300"})
+        EXPECT_EQ(AdvertCartWithOffset(prefix + QString(cart).leftJustified(8) + " Title", true, 1000), cart);
+    EXPECT_EQ(AdvertCartWithOffset(prefix + "99999999 Title", true, 1000), "100000999");
+    // Time fields reading negative count 0: only an empty line is -1.
+    struct Case { const char* line; float time; };
+    const Case cases[] = {{"00:-1:59", 59}, {"-1", 0}, {"-0:-0:-1", 0}, {" ", 0}, {"99:99:99", 99 * 3600 + 99 * 60 + 99}};
+    for (const Case& c : cases) EXPECT_EQ(GetAdvertLineTime(c.line), c.time) << c.line;
+}

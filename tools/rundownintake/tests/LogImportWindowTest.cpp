@@ -164,7 +164,7 @@ TEST_F(LogImportWindow, EverythingImportedProposesTheNewestFile) {
 
 // Each import that passes the readiness check writes one event entry with
 // the range; the adverts follow the music only when the music import wrote.
-TEST_F(LogImportWindow, ImportsWriteOneEventEachAndAdvertsFollowOnlyASuccessfulMusicImport) {
+TEST_F(LogImportWindow, ImportsWriteOneEventEachAndAdvertsFollowEveryMusicImport) {
     music->files = {{At(D, 6), At(D, 7, 3599.99f)}};
     window->ReadLogDetails(true);
     const QString detail = "2026-12-01 06:00:00 to 2026-12-01 07:59:59";
@@ -176,17 +176,19 @@ TEST_F(LogImportWindow, ImportsWriteOneEventEachAndAdvertsFollowOnlyASuccessfulM
     EXPECT_EQ(music->calls.last(), QString("import %1 21600 - %1 28799").arg(D));
     EXPECT_EQ(adverts->calls.last(), QString("import %1 21600 - %1 28799").arg(D));
 
+    // A music import that writes nothing is still followed by the adverts:
+    // hours of an earlier run may be waiting for theirs.
     music->result = false;
     adverts->calls.clear();
     window->ImportClicked(3);
     EXPECT_EQ(EntriesOf(201).back(), (EventEntry{201, "Log Added", detail, 0}));
-    EXPECT_TRUE(adverts->calls.isEmpty());
-    EXPECT_EQ(EntriesOf(211).size(), 1u);
+    EXPECT_EQ(adverts->calls, QStringList({"ready", QString("import %1 21600 - %1 28799").arg(D)}));
+    EXPECT_EQ(EntriesOf(211).size(), 2u);
 
     adverts->ready = false;
     window->ImportClicked(2);
-    EXPECT_EQ(adverts->calls, QStringList({"ready"}));
-    EXPECT_EQ(EntriesOf(211).size(), 1u);   // no entry for an importer that is not ready
+    EXPECT_EQ(adverts->calls.last(), "ready");
+    EXPECT_EQ(EntriesOf(211).size(), 2u);   // no entry for an importer that is not ready
     for (int i = 1; i <= 3; ++i) EXPECT_TRUE(window->cmdImport(i)->Enabled());
 
     // A start that is no date disables the buttons and three menu items.

@@ -69,6 +69,17 @@ TEST(MusicLogItemLine, ColumnsContinuationAndOffset) {
     }
 }
 
+TEST(MusicLogItemLine, ACartNumberNoCartCanCarryIsKeptAsTheFileHasIt) {
+    // Each would overflow the conversion to a whole number.
+    for (const char* cart : {"1e300", "9e99", "3e9", "-3e9"}) {
+        const QString line = At({{1, "#"}, {2, cart}, {10, "T"}});
+        cLogLines none;
+        cLogItem log;
+        ReadItemLine(line, none, 1000, log);
+        EXPECT_EQ(log.HDReference, cart);
+    }
+}
+
 TEST(MusicLogItemLine, EndingCodesAndCartRanges) {
     struct Case { const char* cart; const char* ending; const char* mark; int lastCart; bool deleted;
                   enLogItemTypes type; enHDEND end; enLogItemEndTypes sched; int flags; const char* caption; };

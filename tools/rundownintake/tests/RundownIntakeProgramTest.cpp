@@ -1,11 +1,20 @@
 // RundownIntake3 run from the command line, as a scheduler runs it, on a
 // station under the test's machine root.
 #include "components/directory/DirectoryObject.h"
+#include "components/helpers/RegistryHelper.h"
+#include "engine/stationdb/cLogItem.h"
+#include "tools/common/frame/LogImportHold.h"
 #include "testsupport/RunProgram.h"
 #include "testsupport/TestRoot.h"
 #include "tools/rundownintake/IntakeRun.h"
+#include "tools/rundownintake/LogFileText.h"
 #include "tools/rundownintake/demo/IntakeDemo.h"
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace orvale;
 using namespace orvale::testing;
@@ -45,17 +54,156 @@ TEST_F(RundownIntakeProgram, ImportsMusicAndAdvertsUnattended) {
     EXPECT_EQ(events.size(), 2) << Joined(events);
     EXPECT_TRUE(events.contains("201 Log Added 1") && events.contains("211 Log Adverts Added 1")) << Joined(events);
 
-    // A second run finds nothing new: the music import writes no hour, the
-    // adverts are not tried, and the exit status says so.
+    // A second run finds nothing new: the music import writes no hour, every
+    // hour already has its adverts, and the exit status says so.
     const ProgramRun again = RunProgram("RundownIntake3", {"/AUTO", "/QUIT", "/DATABASE=" + demo::kIntakeDatabase});
     EXPECT_EQ(again.exitCode, 2) << again.err.data();
-    EXPECT_TRUE(ReadFile("c:\\Orvale\\ERROR.LOG").contains("was already in the Station Database Log so was not re-sent"));
+    EXPECT_TRUE(ReadFile("c:\\Orvale\\ERROR.LOG").contains("already had adverts in the Scheduled Log so was not re-sent"));
+}
+
+const QStringList kAuto = {"/AUTO", "/QUIT", "/DATABASE=" + demo::kIntakeDatabase};
+
+void RemoveAdvertLogs() {
+    QDir folder(NativePath("d:\\Logs\\Adverts"));
+    for (const QString& name : folder.entryList(QDir::Files)) folder.remove(name);
+}
+
+// A run that stopped after some hours of music, and one that stopped before
+// the adverts: the next run writes the rest of the music and pushes the
+// adverts into every hour without them, whether or not it wrote music.
+TEST_F(RundownIntakeProgram, RunsCutShortAreTakenUpByTheNext) {
+    ASSERT_TRUE(demo::MakeIntakeStation());
+    const int32_t day = rundownintake::TodayNumber() + 1;
+    ASSERT_TRUE(demo::WriteIntakeLogs(day, 6));
+    RemoveAdvertLogs();
+    RunProgram("RundownIntake3", kAuto);
+    ASSERT_TRUE(demo::CheckIntakeLog(day, 1, false).contains(QString("day %1 hour 0: flags %2").arg(day).arg(int(rhsfSongsScheduled))))
+        << Joined(demo::CheckIntakeLog(day, 1, false));
+
+    ASSERT_TRUE(demo::WriteIntakeLogs(day, 12));
+    ProgramRun run = RunProgram("RundownIntake3", kAuto);
+    EXPECT_EQ(run.exitCode, 0) << run.err.data();
+    EXPECT_EQ(Joined(demo::CheckIntakeLog(day, 12, false)), "");
+
+    ASSERT_TRUE(demo::WriteIntakeLogs(day, 18));
+    RemoveAdvertLogs();
+    RunProgram("RundownIntake3", kAuto);
+    ASSERT_TRUE(demo::WriteIntakeLogs(day, 18));
+    run = RunProgram("RundownIntake3", kAuto);
+    EXPECT_EQ(run.exitCode, 0) << run.err.data();   // no new music, but adverts pushed
+    EXPECT_EQ(Joined(demo::CheckIntakeLog(day, 18, false)), "");
+}
+
+// Killed at random moments (during start-up, the music import, an hour's
+// advert push), the import is taken up by the next run: every hour whole
+// with its songs and adverts, none doubled, none lost.
+TEST_F(RundownIntakeProgram, KilledAtRandomMomentsTheNextRunsCompleteTheLog) {
+    ASSERT_TRUE(demo::MakeIntakeStation());
+    const int32_t day = rundownintake::TodayNumber() + 1;
+    constexpr int kHours = 24;
+    ASSERT_TRUE(demo::WriteIntakeLogs(day, kHours));
+    ASSERT_TRUE(demo::KeepIntakeDatabase());
+
+    // One whole run sets the scale of the kill moments, and its log is the one
+    // every round must end with.
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(RunProgram("RundownIntake3", kAuto).exitCode, 0);
+    const int whole = int(clock.elapsed());
+    const QStringList expected = demo::IntakeLogRows();
+    ASSERT_EQ(Joined(demo::CheckIntakeLog(day, kHours, false)), "");
+
+    std::mt19937 random(53);
+    std::uniform_int_distribution<int> moment(whole / 5, whole);
+    int kills = 0;
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(demo::RestoreIntakeDatabase());
+        for (int k = 0; k < 3; ++k) kills += RunProgramKilledAfter("RundownIntake3", kAuto, moment(random)).killed;
+        const ProgramRun last = RunProgram("RundownIntake3", kAuto);
+        EXPECT_NE(last.exitCode, -1) << last.err.data();
+        EXPECT_EQ(Joined(demo::CheckIntakeLog(day, kHours, false)), "") << "round " << round;
+        EXPECT_EQ(demo::IntakeLogRows(), expected) << "round " << round;
+    }
+    EXPECT_GT(kills, 0);
+}
+
+// Two unattended runs at once on one station database: one imports, the
+// other waits for it and then finds everything in place; the log is the log
+// of one run.
+TEST_F(RundownIntakeProgram, TwoRunsAtOnceWriteTheLogOfOne) {
+    ASSERT_TRUE(demo::MakeIntakeStation());
+    const int32_t day = rundownintake::TodayNumber() + 1;
+    ASSERT_TRUE(demo::WriteIntakeLogs(day, 12));
+    ASSERT_TRUE(demo::KeepIntakeDatabase());
+    ASSERT_EQ(RunProgram("RundownIntake3", kAuto).exitCode, 0);
+    const QStringList one = demo::IntakeLogRows();
+
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(demo::RestoreIntakeDatabase());
+        auto first = StartProgram("RundownIntake3", kAuto);
+        auto second = StartProgram("RundownIntake3", kAuto);
+        ASSERT_TRUE(first && second);
+        const ProgramRun a = FinishProgram(*first), b = FinishProgram(*second);
+        EXPECT_EQ(std::min(a.exitCode, b.exitCode), 0) << a.err.data() << b.err.data();
+        EXPECT_EQ(std::max(a.exitCode, b.exitCode), 2) << a.err.data() << b.err.data();   // nothing new for the second
+        EXPECT_EQ(demo::IntakeLogRows(), one) << "round " << round;
+    }
+}
+
+// While another import holds the station database, a run waits up to the
+// tools' bound, then says so and ends with 1, writing nothing.
+TEST_F(RundownIntakeProgram, AnotherImportRunningEndsTheRunAfterTheWait) {
+    ASSERT_TRUE(demo::MakeIntakeStation());
+    const int32_t day = rundownintake::TodayNumber() + 1;
+    ASSERT_TRUE(demo::WriteIntakeLogs(day, 2));
+    helpers::Registry().WriteRegistryNumber(helpers::HKEY_LOCAL_MACHINE, "Software\\Halvern\\Orvale v3\\Tools",
+                                            "LogImportWaitSeconds", 1);
+    cLogImportHold other;
+    ASSERT_EQ(other.Take(demo::IntakeDatabasePath(), 0), cLogImportHold::enTake::Held);
+    const ProgramRun run = RunProgram("RundownIntake3", kAuto);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("Another log import into the Station Database")) << run.err.data();
+    EXPECT_TRUE(demo::IntakeLogRows().isEmpty());
+
+    // Once it has gone (however it ended), the next run imports.
+    other.Release();
+    EXPECT_EQ(RunProgram("RundownIntake3", kAuto).exitCode, 0);
+    EXPECT_EQ(Joined(demo::CheckIntakeLog(day, 2, false)), "");
+    EXPECT_FALSE(QFile::exists(NativePath(cLogImportHold::HoldFileOf(demo::IntakeDatabasePath()))));
 }
 
 TEST_F(RundownIntakeProgram, ADatabaseThatDoesNotExistEndsTheProgram) {
     ASSERT_TRUE(demo::MakeIntakeStation());
     const ProgramRun run = RunProgram("RundownIntake3", {"/AUTO", "/QUIT", "/DATABASE=Missing.mdb"});
     EXPECT_EQ(run.exitCode, 1) << run.err.data();
+}
+
+// An hour of 32,767 entries in a day file (the most a list of entries holds)
+// is refused at once, and the hours around it are imported.
+TEST_F(RundownIntakeProgram, AnHourOfTheLargestCountIsRefusedAndTheRestImported) {
+    ASSERT_TRUE(demo::MakeIntakeStation());
+    const int32_t day = rundownintake::TodayNumber() + 1;
+    ASSERT_TRUE(demo::WriteIntakeLogs(day, 3));
+    const QString music = "d:\\Logs\\Music\\OV" + rundownintake::FormatFileDate(day, "yymmdd") + ".LOG";
+    QStringList lines = QString::fromLatin1(ReadFile(NativePath(music))).split("\r\n");
+    const qsizetype first = lines.indexOf(QRegularExpression("^\\+.* 01 Clock 01$"));
+    const qsizetype next = lines.indexOf(QRegularExpression("^\\+.* 02 Clock 02$"));
+    ASSERT_GT(first, 0);
+    ASSERT_GT(next, first);
+    QStringList big;
+    for (int i = 0; i < 32766; ++i) big << "#" + QString::number(3001 + i % 40).rightJustified(6);
+    lines = lines.mid(0, first + 1) + big + lines.mid(next);
+    ASSERT_TRUE(WriteFile(NativePath(music), lines.join("\r\n").toLatin1()));
+
+    QElapsedTimer timer;
+    timer.start();
+    const ProgramRun run = RunProgram("RundownIntake3", {"/AUTO", "/QUIT", "/DATABASE=" + demo::kIntakeDatabase});
+    EXPECT_NE(run.exitCode, -1) << "did not end";
+    EXPECT_LT(timer.elapsed(), 100000);
+    const QStringList problems = demo::CheckIntakeLog(day, 3);
+    EXPECT_TRUE(problems.contains(QString("day %1 hour 1: missing").arg(day))) << Joined(problems);
+    for (const QString& problem : problems)
+        EXPECT_TRUE(problem.startsWith("error report:") || problem.contains("hour 1:")) << problem.toStdString();
 }
 
 } // namespace

@@ -431,5 +431,60 @@ TEST_F(LogTransferTest, TheReadingHasNoLimitOfEntries) {
     EXPECT_EQ(tenths, 3276);
 }
 
+// An hour that cannot be exported whole stops the export before anything is
+// written, naming the hour and the reason: a row that cannot be read, or an
+// hour of more entries than a log file can carry.
+TEST_F(LogTransferTest, AnHourThatCannotBeReadWholeIsNotExported) {
+    MakeThreeHours();
+    const auto song = station.GetNextLogItem(cStationDatabase::GetFirstReference(kDay, 11 * 3600.0f), false);
+    Execute(QStringLiteral("UPDATE Log SET ReferenceStartTime = NULL WHERE RIndex = ?"), {song->Reference});
+    for (const char* name : {"broken.log", "broken.xml"}) {
+        SCOPED_TRACE(name);
+        Ui().Clear();
+        const QString file = OutFile(QString::fromLatin1(name));
+        MakeFolderFor(file);
+        QFile::remove(file);
+        Export(file, tySerialDate{kDay, 10 * 3600.0f}, tySerialDate{kDay, 13 * 3600.0f + 3599.0f});
+        EXPECT_FALSE(QFile::exists(file));
+        ASSERT_EQ(Ui().Prompts().size(), 1);
+        const QString prompt = Ui().Prompts()[0];
+        EXPECT_TRUE(prompt.startsWith(QStringLiteral("There was a problem exporting the 21/12/2026 11:00 hour: "
+                                                     "The log entry at ")))
+            << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains(QStringLiteral("cannot be read: its ReferenceStartTime holds no value.")))
+            << prompt.toStdString();
+    }
+
+    Execute(QStringLiteral("DELETE FROM Log WHERE RIndex = ?"), {song->Reference});
+    Execute(QStringLiteral("INSERT INTO Log (RIndex, EntryType, ActualEndType, ScheduledEndType, EstimatedStartTime, "
+                           "ReferenceStartTime, HardwareEndTestNumber1, HardwareEndTestState1, HardwareEndTestNumber2, "
+                           "HardwareEndTestState2) WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n "
+                           "WHERE k < 32767) SELECT ? + k * 1e-7, 8, 50, 50, 0, 0, 0, 0, 0, 0 FROM n"),
+            {cStationDatabase::GetFirstReference(kDay, 13 * 3600.0f)});
+    Ui().Clear();
+    const QString file = OutFile(QStringLiteral("big.log"));
+    Export(file, tySerialDate{kDay, 10 * 3600.0f}, tySerialDate{kDay, 13 * 3600.0f + 3599.0f});
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(Ui().Prompts(), QStringList{QStringLiteral("There was a problem exporting the 21/12/2026 13:00 hour: the "
+                                                         "hour holds more than 32767 entries, more than a log file can "
+                                                         "carry")});
+}
+
+// A file whose first hour has 32,767 entries, the most a list holds, ends at
+// once: the hour is refused with the reason and nothing is imported.
+TEST_F(LogTransferTest, AnHourOfTheLargestCountIsRefusedAtOnce) {
+    QByteArray lines = "ItemType=98\r\n";
+    for (int i = 0; i < 32766; ++i) lines += "ItemType=2\r\n";
+    lines += "ItemType=98\r\nItemType=2\r\n";
+    const QString file = NativePath(QStringLiteral("c:\\In\\big.log"));
+    ASSERT_TRUE(WriteFile(file, lines));
+    window->ReadLogDetails();
+    Import(file, tySerialDate{kDay, 10 * 3600.0f});
+    EXPECT_TRUE(station.IsLogEmpty());
+    EXPECT_TRUE(Ui().Prompts().contains(QStringLiteral("This hour has 32767 entries, more than an hour of the log can "
+                                                       "hold: entries stand 5 seconds apart, at most 720 in an hour.")))
+        << Ui().Prompts().join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace
 } // namespace orvale::testing
