@@ -1,9 +1,13 @@
 // Shared fixtures of the browser tests: small WAV files of a given length
-// and format, and directory users with chosen rights.
+// and format, directory users with chosen rights, and a click on a row of a
+// list as the user makes it.
 #pragma once
 #include "components/directory/DirectoryObject.h"
 #include "testsupport/TestRoot.h"
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QByteArray>
+#include <QMouseEvent>
 #include <QString>
 #include <QtEndian>
 #include <memory>
@@ -45,6 +49,21 @@ inline std::shared_ptr<components::DirectoryUser> MakeUser(const QString& editRa
     components::CartPermissions rights(none ? -1 : 0, none ? QString() : editRanges);
     if (!playRanges.isEmpty()) rights.SetPlayRanges(playRanges == QLatin1String("none") ? QStringLiteral("x") : playRanges);
     return std::make_shared<components::DirectoryUser>(QStringLiteral("tester"), rights, false);
+}
+
+// A left click (press and release) on the row's first shown cell, on the
+// list's viewport, with the modifiers held: the view selects as it does for
+// the user and raises its clicked signal.
+inline void ClickListRow(QAbstractItemView* view, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const QModelIndex cell = view->model()->index(row, 1);
+    view->scrollTo(cell);
+    const QPointF at = view->visualRect(cell).center();
+    QWidget* viewport = view->viewport();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, modifiers);
+        QApplication::sendEvent(viewport, &event);
+    }
 }
 
 } // namespace orvale::testing

@@ -3,7 +3,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
-#include <QTreeWidget>
+#include <QItemSelectionModel>
+#include <QTreeView>
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include <QVariant>
@@ -57,25 +58,26 @@ void AppendField(QByteArray& line, const QString& text, const QString& separator
 }
 } // namespace
 
-bool ControlHelper::ListViewToCSV(QTreeWidget* list, const QString& fileName, const QString& separator,
+bool ControlHelper::ListViewToCSV(QTreeView* list, const QString& fileName, const QString& separator,
                                   bool selectedOnly) const {
-    if (!list || fileName.isEmpty()) return false;
+    if (!list || !list->model() || fileName.isEmpty()) return false;
+    const QAbstractItemModel* model = list->model();
+    const QItemSelectionModel* selection = list->selectionModel();
     QByteArray out;
     std::vector<int> columns;
-    for (int c = 0; c < list->columnCount(); ++c)
+    for (int c = 0; c < model->columnCount(); ++c)
         if (!list->isColumnHidden(c) && list->columnWidth(c) > 0) columns.push_back(c);
     bool first = true;
     for (int c : columns) {
-        AppendField(out, list->headerItem()->text(c), separator, first);
+        AppendField(out, model->headerData(c, Qt::Horizontal).toString(), separator, first);
         first = false;
     }
     out += "\r\n";
-    for (int r = 0; r < list->topLevelItemCount(); ++r) {
-        QTreeWidgetItem* row = list->topLevelItem(r);
-        if (selectedOnly && !row->isSelected()) continue;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        if (selectedOnly && !(selection && selection->isSelected(model->index(r, 0)))) continue;
         first = true;
         for (int c : columns) {
-            AppendField(out, row->text(c), separator, first);
+            AppendField(out, model->index(r, c).data().toString(), separator, first);
             first = false;
         }
         out += "\r\n";

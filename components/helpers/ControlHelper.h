@@ -6,7 +6,7 @@
 
 class QWidget;
 class QTableWidget;
-class QTreeWidget;
+class QTreeView;
 class QString;
 
 namespace orvale::helpers {
@@ -26,7 +26,7 @@ public:
     // the shown columns' titles, then one line per row (only the selected
     // rows when asked), every field in double quotes.  The file is replaced
     // whole or not at all; false when it could not be written.
-    bool ListViewToCSV(QTreeWidget* list, const QString& fileName, const QString& separator,
+    bool ListViewToCSV(QTreeView* list, const QString& fileName, const QString& separator,
                        bool selectedOnly) const;
 };
 

@@ -156,7 +156,8 @@ bool BrowserCartTest::Matches(const QString& reference, std::shared_ptr<cHardDis
     bool match = true;
     if (!search_.SearchText.isEmpty()) match = searchMatches(tested);
 
-    WriteDebugLog(QStringLiteral("Getting HD Filename ") + reference, 5);
+    // Every cart passes here: the line is built only when it is written.
+    if (DebugLogWants(5)) WriteDebugLog(QStringLiteral("Getting HD Filename ") + reference, 5);
     const QString audioFile = tested.AudioFileName;
     bool imported = false;
     if (tested.TotalLength < 0 && match) {
@@ -188,6 +189,10 @@ bool BrowserCartTest::Matches(const QString& reference, std::shared_ptr<cHardDis
 }
 
 bool BrowserCartTest::CartPassesContentTest(const tyBrowserFilters& f, const cHardDiskItem& c) {
+    // Most scans ask for no content at all: every cart passes.
+    if (std::none_of(f.MustHave.begin(), f.MustHave.end(), [](bool b) { return b; }) &&
+        std::none_of(f.CantHave.begin(), f.CantHave.end(), [](bool b) { return b; }))
+        return true;
     const float end = c.AudioEnd;
     const auto between = [end](float v) { return v > 0 && v < end; };
     for (int n = 1; n <= kContentPositions; ++n) {

@@ -1,7 +1,9 @@
 #include "engine/browser/cPrinting.h"
 #include "engine/browser/PrinterSurface.h"
 #include "platform/VbText.h"
-#include <QTreeWidget>
+#include <QFont>
+#include <QItemSelectionModel>
+#include <QTreeView>
 #include <cmath>
 
 namespace orvale {
@@ -26,7 +28,7 @@ int32_t cPrinting::columnWidthOf(int column) const {
     return list_->isColumnHidden(column) ? 0 : list_->columnWidth(column) * kListTwipsPerPixel;
 }
 
-bool cPrinting::PrintListView(QTreeWidget* lvwItems, const QString& Caption, bool SelectedOnly) {
+bool cPrinting::PrintListView(QTreeView* lvwItems, const QString& Caption, bool SelectedOnly) {
     if (!lvwItems) return false;
     list_ = lvwItems;
     lastError_.clear();
@@ -47,8 +49,10 @@ bool cPrinting::PrintListView(QTreeWidget* lvwItems, const QString& Caption, boo
     return true;
 }
 
-void cPrinting::printListView(QTreeWidget* list, const QString& caption, bool selectedOnly) {
-    const int rows = list->topLevelItemCount();
+void cPrinting::printListView(QTreeView* list, const QString& caption, bool selectedOnly) {
+    const QAbstractItemModel* model = list->model();
+    const QItemSelectionModel* selection = list->selectionModel();
+    const int rows = model ? model->rowCount() : 0;
     PrinterSurface& p = printer_;
     p.FontBold = true;
     p.DrawWidth = 10;
@@ -71,7 +75,7 @@ void cPrinting::printListView(QTreeWidget* list, const QString& caption, bool se
     position_.fill(WholeTwips(p.CurrentX));
     width_.fill(0);
     totalWidth_ = 0;
-    const int columns = list->columnCount();
+    const int columns = model ? model->columnCount() : 0;
     for (int c = 1; c <= columns; ++c) {
         if (c >= kTableSize) throw PrinterError(QStringLiteral("Subscript out of range"));
         width_[size_t(c)] = columnWidthOf(c - 1);
@@ -87,8 +91,8 @@ void cPrinting::printListView(QTreeWidget* list, const QString& caption, bool se
     int32_t printed = 0;
     for (int r = 1; r <= rows; ++r) {
         const int16_t rowNumber = RowNumber(r);
-        QTreeWidgetItem* row = list->topLevelItem(r - 1);
-        bool printIt = row->isSelected() || !selectedOnly;
+        const QModelIndex row = model->index(r - 1, 0);
+        bool printIt = (selection && selection->isSelected(row)) || !selectedOnly;
         if (CheckPrintRow) CheckPrintRow(list, rowNumber, printIt, printed);
         if (!printIt) continue;
         if (PrintProgress)
@@ -98,8 +102,9 @@ void cPrinting::printListView(QTreeWidget* list, const QString& caption, bool se
         for (int j = 1; j <= columns; ++j) {
             p.CurrentX = position_[size_t(j)];
             if (width_[size_t(j)] <= 0) continue;
-            QString text = row->text(j - 1);
-            const bool bold = row->font(j - 1).bold();
+            const QModelIndex cell = model->index(r - 1, j - 1);
+            QString text = cell.data(Qt::DisplayRole).toString();
+            const bool bold = cell.data(Qt::FontRole).value<QFont>().bold();
             if (CheckPrintCell) CheckPrintCell(list, rowNumber, int16_t(j), text, printed);
             if (text.trimmed().isEmpty()) continue;
             p.FontBold = bold;
@@ -118,13 +123,13 @@ void cPrinting::PrintHeading() {
     PrinterSurface& p = printer_;
     p.FontBold = true;
     p.CurrentX = textStart_;
-    QTreeWidgetItem* header = list_->headerItem();
-    const int columns = list_->columnCount();
+    const QAbstractItemModel* model = list_->model();
+    const int columns = model ? model->columnCount() : 0;
     for (int i = 1; i <= columns; ++i) {
         const double start = p.CurrentX;
         if (width_[size_t(i)] > 0) {
             position_[size_t(i)] = WholeTwips(p.CurrentX);
-            p.Print(p.ShortenToWidth(header->text(i - 1), WholeTwips(width_[size_t(i)] * scale_)), false);
+            p.Print(p.ShortenToWidth(model->headerData(i - 1, Qt::Horizontal).toString(), WholeTwips(width_[size_t(i)] * scale_)), false);
             p.CurrentX = scale_ * (width_[size_t(i)] + ColumnSpacing) + start;
         }
     }

@@ -2,7 +2,9 @@
 // heading of the column titles with a rule under it, and one line per row,
 // the columns shared out over the page width in proportion to the list's
 // column widths; page breaks repeat the heading; optionally only the
-// selected rows.  One object per print.
+// selected rows.  It reads the list's model: the header's texts, the
+// view's column widths (hidden columns have none), each row's texts and
+// bold flags, and the view's selection.  One object per print.
 #pragma once
 #include "engine/export.h"
 #include <QString>
@@ -10,7 +12,7 @@
 #include <cstdint>
 #include <functional>
 
-class QTreeWidget;
+class QTreeView;
 
 namespace orvale {
 
@@ -24,27 +26,27 @@ public:
 
     // True after the document was ended; false without a list or when the
     // print failed (GetLastError says why; the document is then given up).
-    bool PrintListView(QTreeWidget* lvwItems, const QString& Caption, bool SelectedOnly);
+    bool PrintListView(QTreeView* lvwItems, const QString& Caption, bool SelectedOnly);
     QString GetLastError() const { return lastError_; }
     // A new page and, while a list is held, its heading.
     void NewPage();
 
     // The events, each given the list first; a caller that handles none gets
     // every row and cell printed.
-    std::function<void(QTreeWidget*, int16_t ColNumber, int32_t& ColWidth)> CheckColWidth;
-    std::function<void(QTreeWidget*, int16_t ProgressPercent, int32_t LinesPrinted)> PrintProgress;
-    std::function<void(QTreeWidget*, int16_t RowNumber, bool& PrintIt, int32_t LinesPrinted)> CheckPrintRow;
-    std::function<void(QTreeWidget*, int16_t RowNumber, int16_t ColNumber, QString& strPrint, int32_t LinesPrinted)>
+    std::function<void(QTreeView*, int16_t ColNumber, int32_t& ColWidth)> CheckColWidth;
+    std::function<void(QTreeView*, int16_t ProgressPercent, int32_t LinesPrinted)> PrintProgress;
+    std::function<void(QTreeView*, int16_t RowNumber, bool& PrintIt, int32_t LinesPrinted)> CheckPrintRow;
+    std::function<void(QTreeView*, int16_t RowNumber, int16_t ColNumber, QString& strPrint, int32_t LinesPrinted)>
         CheckPrintCell;
 
 private:
     static constexpr int kTableSize = 101;
-    void printListView(QTreeWidget* list, const QString& caption, bool selectedOnly);
+    void printListView(QTreeView* list, const QString& caption, bool selectedOnly);
     void PrintHeading();
     int32_t columnWidthOf(int column) const;
 
     PrinterSurface& printer_;
-    QTreeWidget* list_ = nullptr;
+    QTreeView* list_ = nullptr;
     QString lastError_;
     int32_t leftMargin_ = 0;
     int32_t textStart_ = 0;

@@ -1,7 +1,5 @@
 #include "engine/browser/frmZipStatus.h"
-#include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -58,21 +56,10 @@ void frmZipStatus::Unload() {
     hide();
 }
 
-void frmZipStatus::closeEvent(QCloseEvent* event) {
-    // Closing the window asks the run to stop, as Cancel does; the caller
-    // unloads the window when the run has stopped.
-    CancelOption = true;
-    event->ignore();
-}
-
-void frmZipStatus::keyPressEvent(QKeyEvent* event) {
-    // Esc is the window's close, so it counts as Cancel too.
-    if (event->key() == Qt::Key_Escape) {
-        CancelOption = true;
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+void frmZipStatus::reject() {
+    // The close box and Esc unload the window: the flag is cleared and the
+    // run goes on to its end without a visible progress window.
+    Unload();
 }
 
 } // namespace orvale

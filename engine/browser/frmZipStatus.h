@@ -2,8 +2,8 @@
 // transport-file export: a bar for the file being packed, one for the whole
 // run, a text above each and a Cancel button.  It only shows what its caller
 // writes into it and keeps one flag, CancelOption, that the caller reads to
-// stop the run.  Its close box counts as Cancel: the window stays until its
-// caller unloads it.
+// stop the run.  Its close box (and Esc) unloads it, which clears the flag:
+// the run goes on without the window.
 #pragma once
 #include "engine/export.h"
 #include <QDialog>
@@ -35,9 +35,8 @@ public:
     QProgressBar* prgMajor = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+public slots:
+    void reject() override;
 };
 
 } // namespace orvale

@@ -4,7 +4,6 @@
 #include "cartbank/cHardDiskItem.h"
 #include "components/directory/DirectoryObject.h"
 #include "components/helpers/FileHelper.h"
-#include "engine/browser/CartListColumns.h"
 #include "engine/browser/CartListWidgets.h"
 #include "engine/browser/frmAudioBrowserOptions.h"
 #include "engine/browser/frmZipStatus.h"
@@ -25,7 +24,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <algorithm>
 
 namespace orvale {
@@ -34,62 +32,60 @@ namespace {
 struct ButtonDefinition {
     const char* key;
     const char* caption;   // empty: a separator
+    const char* tip;       // the tooltip and description
     const char* tag;
     bool checkable;
 };
 
-// The main toolbar's buttons the display pass, the toolbar state and the
-// list export use; the cart commands add theirs by key.
+// The main toolbar's buttons, left to right; "edit" tags the commands that
+// work on the selected carts, which the selection state enables.
 const ButtonDefinition kMainButtons[] = {
-    {"tick", "Select ###", "", false},
-    {"save", "Save", "", false},
-    {"refresh", "Refresh", "", false},
-    {"advanced", "Advanced", "", false},
-    {"displaysep", "", "", false},
-    {"displaygrid", "Grid", "", true},
-    {"displaysinglerow", "Single Row", "", true},
-    {"displaylist", "List", "", true},
-    {"playsep", "", "", false},
-    {"play", "Play", "", false},
-    {"editsep", "", "", false},
-    {"edit", "Edit", "", false},
-    {"newsep", "", "", false},
-    {"new", "New", "", false},
-    {"printsep", "", "", false},
-    {"print", "Print", "", false},
-    {"exportcsvsep", "", "", false},
-    {"exportcsv", "CSV", "", false},
-    {"dbdisplaysongssep", "", "", false},
-    {"dbdisplaysongs", "Songs", "", true},
-    {"dbdisplaylinks", "Links", "", true},
-    {"dbimportsep", "", "", false},
-    {"dbimport", "Import", "edit", false},
-    {"dbrelinksep", "", "", false},
-    {"dbrelink", "Re-link", "edit", false},
+    {"tick", "Select ###", "Select ### and close Browser", "edit", false},
+    {"ticksep", "", "", "", false},
+    {"save", "Save", "Save the Report's Settings", "", false},
+    {"savesep", "", "", "", false},
+    {"refresh", "Refresh", "Refresh the display", "", false},
+    {"advanced", "Advanced", "Display Advanced Search Options", "", false},
+    {"dbdisplaysongssep", "", "", "", false},
+    {"dbdisplaysongs", "Songs", "Display ### that are in a Song Category", "", true},
+    {"dbdisplaylinks", "Links", "Display ### that are in a Song Category", "", true},
+    {"displaysep", "", "", "", false},
+    {"displaygrid", "Grid", "Display the ### in a grid", "", true},
+    {"displaysinglerow", "Single Row", "Displays the ### 1 per row", "", true},
+    {"displaylist", "List", "Displays the ### in a list", "", true},
+    {"printsep", "", "", "", false},
+    {"print", "Print", "Print a list of the ### ", "edit", false},
+    {"exportcsvsep", "", "", "", false},
+    {"exportcsv", "CSV", "Export results to a CSV file", "edit", false},
+    {"playsep", "", "", "", false},
+    {"play", "Play", "Play the last selected ####", "", false},
+    {"editsep", "", "", "", false},
+    {"edit", "Edit", "Edit the last selected ####", "", false},
+    {"newsep", "", "", "", false},
+    {"new", "New", "Create a new ####", "", false},
+    {"dbimportsep", "", "", "", false},
+    {"dbimport", "Import", "Import as new Songs or Links", "edit", false},
+    {"dbrelinksep", "", "", "", false},
+    {"dbrelink", "Re-link", "Re-link Items to ####s using the ####'s Title", "edit", false},
 };
 
 const ButtonDefinition kSearchButtons[] = {
-    {"search", "Search", "", false},
-    {"stop", "Stop", "", false},
-    {"displayemptyhditems", "Empty", "", true},
-    {"notes", "Notes", "", true},
-    {"copyright", "Copyright", "", true},
+    {"search", "Search", "Search for ####", "", false},
+    {"stop", "Stop", "Stops the current process", "", false},
+    {"", "", "", "", false},
+    {"displayemptyhditems", "Empty", "Display empty ####s on the Cartbank", "", true},
+    {"", "", "", "", false},
+    {"notes", "Notes", "Search the ### Notes as well", "", true},
+    {"copyright", "Copyright", "Search the ### Copyright Info as well", "", true},
 };
 
 const ButtonDefinition kNavigationButtons[] = {
-    {"jump", "Jump", "", false},
-    {"bigbackward", "<<", "", false},
-    {"backward", "<", "", false},
-    {"forward", ">", "", false},
-    {"bigforward", ">>", "", false},
+    {"jump", "Jump", "Jump to ###", "", false},
+    {"bigbackward", "<<", "Scroll Back 1 Page", "", false},
+    {"backward", "<", "Scroll Back 1 Page", "", false},
+    {"forward", ">", "Scroll Forward 1 Page", "", false},
+    {"bigforward", ">>", "", "", false},
 };
-
-// Toolbar texts are kept with "####" for one cart and "###" for one or more.
-QString WithCartWord(QString text) {
-    text.replace(QLatin1String("####"), QLatin1String("Cart"));
-    text.replace(QLatin1String("###"), QLatin1String("Cart(s)"));
-    return text;
-}
 
 // The drop-down entries of the main toolbar's "play", "edit" and "new"
 // buttons; every entry of "play" and "edit" works on the selected carts.
@@ -123,8 +119,13 @@ void AddButtons(QToolBar* bar, const ButtonDefinition (&buttons)[N]) {
         if (*b.caption == 0) {
             action = bar->addSeparator();
         } else {
-            action = bar->addAction(WithCartWord(QString::fromLatin1(b.caption)));
+            // Stored with the placeholders: the set-up fills in the cart word.
+            action = bar->addAction(QString::fromLatin1(b.caption));
             action->setCheckable(b.checkable);
+            const QString tip = QString::fromLatin1(b.tip);
+            action->setToolTip(tip);
+            action->setStatusTip(tip);
+            action->setProperty("Description", tip);
         }
         action->setObjectName(QLatin1String(b.key));
         action->setProperty("Tag", QLatin1String(b.tag));
@@ -183,8 +184,8 @@ void uAudioBrowser::buildToolbars() {
                 if (!action->objectName().isEmpty() && !mainToolbarMuted()) ProcessToolButton(action->objectName());
             });
         }
-        QAction* action = *entry.key == 0 ? menu->addSeparator()
-                                          : menu->addAction(WithCartWord(QString::fromLatin1(entry.caption)));
+        QAction* action =
+            *entry.key == 0 ? menu->addSeparator() : menu->addAction(QString::fromLatin1(entry.caption));
         action->setObjectName(QLatin1String(entry.key));
         action->setProperty("Tag", QLatin1String(entry.tag));
     }
@@ -254,25 +255,21 @@ void uAudioBrowser::buildToolbars() {
 }
 
 void uAudioBrowser::buildList() {
-    lvwHDItems_ = new CartDragList(this);
+    // The view keeps the object name the list had, so that hosts and tests
+    // find it as before.
+    lvwHDItems_ = new CartListView(CartListTags::Browser, this);
     lvwHDItems_->setObjectName(QStringLiteral("lvwHDItems"));
-    lvwHDItems_->setRootIsDecorated(false);
     lvwHDItems_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    // The selected row's cart can be dragged out (copy or move).
-    lvwHDItems_->setDragEnabled(true);
-    lvwHDItems_->setDragDropMode(QAbstractItemView::DragOnly);
-    lvwHDItems_->setUniformRowHeights(true);
-    SetCartColumns(lvwHDItems_, CartListTags::Browser);
     lvwHDItems_->hide();
-    connect(lvwHDItems_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        hdReference_ = RowReference(item);
-        if (!item) selectedButton_ = 0;
+    connect(lvwHDItems_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        const int row = index.row();
+        hdReference_ = lvwHDItems_->RowReference(row);
         emit ItemClick(hdReference_);
-        SetSelectionState(item && item->isSelected());
+        SetSelectionState(lvwHDItems_->IsRowSelected(row));
         UpdateCartCommands();
     });
-    connect(lvwHDItems_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-        if (item) emit ItemSelected(RowReference(item));
+    connect(lvwHDItems_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid()) emit ItemSelected(lvwHDItems_->RowReference(index.row()));
     });
 }
 

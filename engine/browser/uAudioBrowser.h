@@ -25,7 +25,6 @@
 #pragma once
 #include "cartbank/iAudioCallback.h"
 #include "engine/browser/BrowserFilters.h"
-#include "engine/browser/CartListColumns.h"
 #include "engine/core/iPlaySysAudio.h"
 #include "engine/export.h"
 #include <QPoint>
@@ -47,13 +46,12 @@ class QProgressBar;
 class QStatusBar;
 class QTimer;
 class QToolBar;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace orvale {
 
 class cHardDiskItem;
 class cHardDiskItems;
+class CartListView;
 class frmZipStatus;
 class iPropertyBag;
 class PrinterSurface;
@@ -261,7 +259,7 @@ private:
     QWidget* picHDRange_ = nullptr;
     QLineEdit* txtHDRangeStart_ = nullptr;
     QLineEdit* txtHDRangeEnd_ = nullptr;
-    QTreeWidget* lvwHDItems_ = nullptr;
+    CartListView* lvwHDItems_ = nullptr;   // the list display over its list model
     QFrame* shpHighlight_ = nullptr;
     QWidget* picLoading_ = nullptr;
     QLabel* lblLoading_ = nullptr;
@@ -288,7 +286,6 @@ private:
         quint64 timestamp = 0;
         QPointer<QWidget> target;
     } seenKey_;
-    CartListSorting sorting_;
     tyBrowserFilters filters_;
     enBrowserDisplayMode displayMode_ = enBrowserDisplayMode(0);
     bool showDisplayOptions_ = false;

@@ -14,7 +14,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QToolBar>
-#include <QTreeWidget>
+#include "engine/browser/CartListWidgets.h"
 #include <optional>
 
 namespace orvale {
@@ -65,7 +65,7 @@ void uAudioBrowser::ProcessToolButton(const QString& ButtonReference) {
             AppendHDItemsToPad();
         } else if (is("edit")) {
             if (displayMode_ != dmList) emit EditItem(hdReference_);
-            else if (QTreeWidgetItem* row = lvwHDItems_->currentItem()) emit EditItem(RowReference(row));
+            else if (const int row = lvwHDItems_->CurrentRow(); row >= 0) emit EditItem(lvwHDItems_->RowReference(row));
             // An empty list has no row to edit: nothing to hand on.
         } else if (is("changecolour")) {
             ChangeHDItemsColours();
@@ -100,7 +100,7 @@ void uAudioBrowser::newCart() {
     QString base = txtJumpTo_->text();
     QString reference;
     if (displayMode_ == dmList) {
-        if (QTreeWidgetItem* row = lvwHDItems_->currentItem()) base = RowReference(row);
+        if (const int row = lvwHDItems_->CurrentRow(); row >= 0) base = lvwHDItems_->RowReference(row);
         else base = store_->GetFirstEmptyHDReference(txtHDRangeStart_->text());
     } else if (uHardDiskItem3* button = HDItem(selectedButton_)) {
         // A selected empty cart is the new cart, without a question.

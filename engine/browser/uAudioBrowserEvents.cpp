@@ -6,7 +6,6 @@
 // references are numbers; the search box falls back to "<All Audio>".
 #include "engine/browser/uAudioBrowser.h"
 #include "components/helpers/GeneralHelper.h"
-#include "engine/browser/CartListColumns.h"
 #include "engine/browser/CartListWidgets.h"
 #include "engine/controls/uHardDiskItem3.h"
 #include "platform/VbKeys.h"
@@ -18,7 +17,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
-#include <QTreeWidget>
+#include "engine/browser/CartListWidgets.h"
 
 namespace orvale {
 
@@ -58,8 +57,8 @@ bool uAudioBrowser::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (watched == lvwHDItems_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-            if (const QTreeWidgetItem* row = lvwHDItems_->currentItem(); row && row->isSelected())
-                emit ItemSelected(RowReference(row));
+            if (const int row = lvwHDItems_->CurrentRow(); lvwHDItems_->IsRowSelected(row))
+                emit ItemSelected(lvwHDItems_->RowReference(row));
             return true;
         }
         return boxKeyPress(watched, key);
@@ -103,13 +102,13 @@ bool uAudioBrowser::listMouseEvent(QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) {
         pressPoint_ = QPoint(-1, -1);
     } else if (event->type() == QEvent::MouseButtonPress) {
-        const QTreeWidgetItem* row = lvwHDItems_->currentItem();
-        if (mouse->button() == Qt::LeftButton && row && row->isSelected()) pressPoint_ = twips;
-    } else if (lvwHDItems_->topLevelItemCount() > 0 && (mouse->buttons() & Qt::LeftButton)) {
+        if (mouse->button() == Qt::LeftButton && lvwHDItems_->IsRowSelected(lvwHDItems_->CurrentRow()))
+            pressPoint_ = twips;
+    } else if (lvwHDItems_->RowCount() > 0 && (mouse->buttons() & Qt::LeftButton)) {
         if (helpers::General().WithinDragThreshold(twips.x(), twips.y(), pressPoint_.x(), pressPoint_.y(), 30))
             return false;
-        if (QTreeWidgetItem* row = lvwHDItems_->itemAt(at)) {
-            lvwHDItems_->setCurrentItem(row, 0, QItemSelectionModel::Select);
+        if (const int row = lvwHDItems_->RowAt(at); row >= 0) {
+            lvwHDItems_->SelectRow(row);
             SetSelectionState(true);
         }
         pressPoint_ = QPoint(-1, -1);
@@ -135,11 +134,10 @@ bool uAudioBrowser::controlKeyDown(int16_t& KeyCode, int16_t Shift) {
             return true;
         }
     }
-    // Insert edits, Ctrl+Delete deletes, through their buttons (a button
-    // that the rights disabled does nothing).
-    const char* command = KeyCode == 45 ? "edit" : KeyCode == 46 && ctrl ? "delete" : nullptr;
-    if (command)
-        if (QAction* action = ToolButton(QLatin1String(command))) action->trigger();
+    // Insert edits, Ctrl+Delete deletes: both reach the dispatcher also
+    // while their entries are disabled, so the host always hears them.
+    if (KeyCode == 45) ProcessToolButton(QStringLiteral("edit"));
+    else if (KeyCode == 46 && ctrl) ProcessToolButton(QStringLiteral("delete"));
     return false;
 }
 
@@ -151,7 +149,7 @@ bool uAudioBrowser::boxKeyPress(QObject* box, QKeyEvent* key) {
     return helpers::General().FilterKey(int16_t(c.unicode()), 1) == 0;
 }
 
-void uAudioBrowser::lvwHDItems_ColumnClick(int column) { sorting_.ColumnClick(lvwHDItems_, column); }
+void uAudioBrowser::lvwHDItems_ColumnClick(int column) { lvwHDItems_->ColumnClick(column); }
 
 void uAudioBrowser::focusJumpBox() {
     if (!txtJumpTo_->isVisible() || !txtJumpTo_->isEnabled()) return;

@@ -21,7 +21,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
-#include <QTreeWidget>
+#include "engine/browser/CartListWidgets.h"
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -41,7 +41,7 @@ QString CartExportName(const QString& reference, const cHardDiskItem& cart) {
 
 void uAudioBrowser::SetPrinter(std::shared_ptr<PrinterSurface> printer) { printer_ = std::move(printer); }
 
-bool uAudioBrowser::CanPrint() const { return displayMode_ == dmList && lvwHDItems_->topLevelItemCount() > 0; }
+bool uAudioBrowser::CanPrint() const { return displayMode_ == dmList && lvwHDItems_->RowCount() > 0; }
 
 void uAudioBrowser::PrintInfo() {
     auto& ui = platform::Ui();
@@ -58,17 +58,21 @@ void uAudioBrowser::PrintInfo() {
         printed = printing.PrintListView(lvwHDItems_, QStringLiteral("Audio Browser"), true);
         error = printing.GetLastError();
     }
+    const QString device = printer->DeviceName();
     if (printed)
-        ui.MsgBox(QStringLiteral("Your Audio List has been printed on ") + printer->DeviceName(),
-                  platform::mb::Information);
+        ui.MsgBox(QStringLiteral("Your Audio List has been printed on ") + device, platform::mb::Information);
+    else if (device.isEmpty())
+        // No printer is installed: say so rather than name an empty device.
+        ui.MsgBox(QStringLiteral("There was a problem printing your Audio List: no printer is installed"),
+                  platform::mb::Exclamation);
     else
-        ui.MsgBox(QStringLiteral("There was a problem printing your Audio List on ") + printer->DeviceName() + error,
+        ui.MsgBox(QStringLiteral("There was a problem printing your Audio List on ") + device + error,
                   platform::mb::Exclamation);
     ui.SetWaitCursor(false);
 }
 
 void uAudioBrowser::ExportCSV() {
-    if (lvwHDItems_->topLevelItemCount() == 0) return;
+    if (lvwHDItems_->RowCount() == 0) return;
     auto& ui = platform::Ui();
     if (displayMode_ != dmList) {
         ui.MsgBox(QStringLiteral("You can only Export a CSV file when you are in the List View!"),
@@ -93,7 +97,7 @@ void uAudioBrowser::ExportCSV() {
         currentUser_->Preferences()->SetPreference(QStringLiteral("AudioBrowser.CSVExportPath"),
                                                    helpers::Files().FolderPart(file), documents);
     // One selected row exports the whole list; two or more only the selection.
-    const bool selectedOnly = lvwHDItems_->selectedItems().size() >= 2;
+    const bool selectedOnly = lvwHDItems_->SelectedCount() >= 2;
     if (helpers::Controls().ListViewToCSV(lvwHDItems_, file, QStringLiteral(","), selectedOnly))
         ui.MsgBox(QStringLiteral("Your Browser results have been saved into ") + file, platform::mb::Information);
     else

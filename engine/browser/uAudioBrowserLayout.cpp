@@ -13,7 +13,8 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QTreeWidget>
+#include "engine/browser/CartListWidgets.h"
+#include <QItemSelectionModel>
 #include <cmath>
 
 namespace orvale {
@@ -84,6 +85,10 @@ void uAudioBrowser::ArrangeDisplay() {
                 auto* button = new uHardDiskItem3(this);
                 button->setObjectName(QStringLiteral("HDItem%1").arg(i));
                 button->InitProperties();
+                // The buttons' design fonts (a new member takes those of the
+                // first); a current user's fonts replace them.
+                button->SetMainFont(MakeFontObject(QStringLiteral("Arial"), 9.75, false));
+                button->SetTimeFont(MakeFontObject(QStringLiteral("Arial"), 9.75, false));
                 button->SetOLEDragMode(1);   // drags its own cart
                 const int32_t index = i;
                 connect(button, &uHardDiskItem3::MouseDown, this,
@@ -186,7 +191,6 @@ void uAudioBrowser::SetUpControls() {
     animationLoaded_ = helpers::Files().FileExists(InstallFolder() + QStringLiteral("\\find.avi"));
     pnlAnimation_->hide();
     hdReference_.clear();
-    SetCartColumns(lvwHDItems_, CartListTags::Browser);
     // Texts are kept with "####" for one cart and "###" for one or more.
     const auto withCartWord = [](QString text) {
         text.replace(QLatin1String("####"), QLatin1String("Cart"));
@@ -197,6 +201,8 @@ void uAudioBrowser::SetUpControls() {
         if (action->text().contains(QLatin1String("###"))) action->setText(withCartWord(action->text()));
         if (action->toolTip().contains(QLatin1String("###"))) action->setToolTip(withCartWord(action->toolTip()));
         if (action->statusTip().contains(QLatin1String("###"))) action->setStatusTip(withCartWord(action->statusTip()));
+        if (const QString d = action->property("Description").toString(); d.contains(QLatin1String("###")))
+            action->setProperty("Description", withCartWord(d));
     };
     for (QToolBar* bar : {toolButtons_, toolSearch_, toolNavigation_}) {
         for (QAction* action : bar->actions()) {
@@ -212,10 +218,12 @@ void uAudioBrowser::SetUpControls() {
 }
 
 void uAudioBrowser::DeselectOtherListRows() {
-    const QTreeWidgetItem* current = lvwHDItems_->currentItem();
-    for (int i = 0; i < lvwHDItems_->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = lvwHDItems_->topLevelItem(i);
-        if (row->isSelected() && row != current) row->setSelected(false);
+    const int current = lvwHDItems_->CurrentRow();
+    QItemSelectionModel* selection = lvwHDItems_->selectionModel();
+    for (int row = 0; row < lvwHDItems_->RowCount(); ++row) {
+        if (row != current && lvwHDItems_->IsRowSelected(row))
+            selection->select(lvwHDItems_->Model()->index(row, 0),
+                              QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
     }
 }
 

@@ -12,7 +12,6 @@
 #include "components/helpers/DateTimeHelper.h"
 #include "components/helpers/GeneralHelper.h"
 #include "engine/browser/BrowserCartTest.h"
-#include "engine/browser/CartListColumns.h"
 #include "engine/controls/uHardDiskItem3.h"
 #include "platform/UiService.h"
 #include "platform/VbText.h"
@@ -23,7 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QTreeWidget>
+#include "engine/browser/CartListWidgets.h"
 #include <cmath>
 #include <optional>
 
@@ -43,9 +42,9 @@ struct uAudioBrowser::ScanPass {
     bool firstSet = false;      // FirstShownReference set in this pass
     bool lastSet = false;
     // List rows made since the last hand-over to the event loop: the list is
-    // hidden while the pass runs, so they go in together.
-    QList<QTreeWidgetItem*> rows;
-    ~ScanPass() { qDeleteAll(rows); }
+    // hidden while the pass runs, so they go in together, one block at each
+    // hand-over.
+    std::vector<CartListModel::Row> rows;
 };
 
 void uAudioBrowser::UpdateDisplay() {
@@ -117,13 +116,12 @@ bool uAudioBrowser::setUpScan(ScanPass& pass) {
     firstShown_.clear();
     lastShown_.clear();
     setScanControlsEnabled(false);
-    lvwHDItems_->clear();
+    lvwHDItems_->Model()->Clear();
     shpHighlight_->hide();
     selectedButton_ = 0;
     hdReference_.clear();
     UpdateCartCommands();
     if (displayMode_ == dmList) {
-        sorting_.Resort(lvwHDItems_);   // a clicked sort column stays in force
         lvwHDItems_->show();
         picLoading_->hide();
     }
@@ -201,7 +199,7 @@ uAudioBrowser::WalkEnd uAudioBrowser::walk(ScanPass& pass, bool backward, int32_
             }
             if (stopRequested_ || !scanning_) break;
         }
-        WriteDebugLog(QStringLiteral("Reading HD Item") + reference, 5);
+        if (DebugLogWants(5)) WriteDebugLog(QStringLiteral("Reading HD Item") + reference, 5);
         enHDInfoLevel level = pass.search.ScanInfoLevel;
         std::shared_ptr<cHardDiskItem> cart = store_->GetHDItem(reference, level);
         const bool match = cart && test.Matches(reference, cart, showEmptyCarts_);
@@ -216,15 +214,18 @@ uAudioBrowser::WalkEnd uAudioBrowser::walk(ScanPass& pass, bool backward, int32_
 }
 
 void uAudioBrowser::flushListRows(ScanPass& pass) {
-    if (pass.rows.isEmpty()) return;
-    lvwHDItems_->addTopLevelItems(pass.rows);
+    if (pass.rows.empty()) return;
+    // A clicked sort column stays in force: while the list is sorted each
+    // row goes to its sorted place.
+    lvwHDItems_->Model()->Append(std::move(pass.rows));
     pass.rows.clear();
+    pass.rows.reserve(100);
 }
 
 void uAudioBrowser::showCart(ScanPass& pass, bool backward, const QString& reference,
                              std::shared_ptr<cHardDiskItem> cart) {
     if (displayMode_ == dmList) {
-        if (cart) pass.rows.append(NewCartRow(*cart, reference));
+        if (cart) pass.rows.push_back(CartListModel::CartRow(*cart, reference));
         return;
     }
     ++pass.shown;
@@ -262,7 +263,6 @@ void uAudioBrowser::finishScan(ScanPass& pass) {
     stopRequested_ = false;
     busy_ = false;
     if (displayMode_ == dmList) {
-        sorting_.Resort(lvwHDItems_);   // a clicked sort column stays in force
         lvwHDItems_->show();
         picLoading_->hide();
         if (animationPlaying_) {
@@ -276,7 +276,7 @@ void uAudioBrowser::finishScan(ScanPass& pass) {
     statusPanel1_->clear();
     prgProgress_->hide();
     setScanControlsEnabled(true);
-    SetSelectionState(lvwHDItems_->topLevelItemCount() > 0);
+    SetSelectionState(lvwHDItems_->RowCount() > 0);
     scanning_ = false;
     platform::Ui().SetWaitCursor(false);
 }
@@ -342,18 +342,14 @@ void uAudioBrowser::JumpToCart(const QString& Reference) {
         return;
     }
     for (int round = 1; round <= 2; ++round) {
-        if (lvwHDItems_->topLevelItemCount() == 0 || round == 2) {
+        if (lvwHDItems_->RowCount() == 0 || round == 2) {
             UpdateDisplay();
             if (!alive) return;
         }
         const int32_t wanted = numberOf(txtJumpTo_->text());
-        for (int i = 0; i < lvwHDItems_->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* row = lvwHDItems_->topLevelItem(i);
-            if (numberOf(RowReference(row)) < wanted) continue;
-            lvwHDItems_->clearSelection();
-            lvwHDItems_->setCurrentItem(row);
-            row->setSelected(true);
-            lvwHDItems_->scrollToItem(row);
+        for (int row = 0; row < lvwHDItems_->RowCount(); ++row) {
+            if (numberOf(lvwHDItems_->RowReference(row)) < wanted) continue;
+            lvwHDItems_->SelectOnly(row);
             if (lvwHDItems_->isEnabled() && lvwHDItems_->isVisible()) lvwHDItems_->setFocus();
             return;
         }

@@ -10,7 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
-#include <QTreeWidget>
+#include "engine/browser/CartListWidgets.h"
 #include <algorithm>
 #include <cmath>
 
@@ -19,9 +19,8 @@ namespace orvale {
 QStringList uAudioBrowser::GetSelectedHDReferences() const {
     QStringList references{QString()};
     if (displayMode_ == dmList) {
-        for (int i = 0; i < lvwHDItems_->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* row = lvwHDItems_->topLevelItem(i);
-            if (row->isSelected()) references << RowReference(row);
+        for (const int row : lvwHDItems_->SelectedRows()) {
+            references << lvwHDItems_->RowReference(row);
         }
     } else if (selectedButton_ > 0 && !hdReference_.isEmpty()) {
         references << hdReference_;

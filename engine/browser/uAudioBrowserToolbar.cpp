@@ -11,7 +11,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QTreeWidget>
+#include "engine/browser/CartListWidgets.h"
 
 namespace orvale {
 namespace {
@@ -31,7 +31,7 @@ bool IsEditCommand(const QAction* action) { return action->property("Tag").toStr
 } // namespace
 
 void uAudioBrowser::SetToolbarLayout() {
-    SetVisible(*this, {"tick"}, miniBrowserMode_);
+    SetVisible(*this, {"tick", "ticksep"}, miniBrowserMode_);
     SetVisible(*this, {"displaysep", "displaygrid", "displaylist", "displaysinglerow"}, showDisplayOptions_);
     const int32_t flags = store_ ? store_->Flags() : 0;
     const bool playable = (flags & afPlayableAudio) != 0;
@@ -80,8 +80,8 @@ void uAudioBrowser::SetSelectionState(bool AnySelected) {
 void uAudioBrowser::ShowSelectionCount() {
     int32_t n = 0, k = 0;
     if (displayMode_ == dmList) {
-        n = lvwHDItems_->topLevelItemCount();
-        k = int32_t(lvwHDItems_->selectedItems().size());
+        n = lvwHDItems_->RowCount();
+        k = lvwHDItems_->SelectedCount();
     } else {
         n = buttonCount_;
         k = selectedButton_ > 0 ? 1 : 0;

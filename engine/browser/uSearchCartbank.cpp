@@ -6,6 +6,7 @@
 #include "components/helpers/DateTimeHelper.h"
 #include "components/helpers/FileHelper.h"
 #include "components/helpers/GeneralHelper.h"
+#include "cartbank/OleColour.h"
 #include "cartbank/uListSettings.h"
 #include "engine/controls/uHardDiskItem3.h"
 #include "engine/core/LocalisationFN.h"
@@ -14,6 +15,9 @@
 #include "engine/core/iPlaySysAudio.h"
 #include "platform/VbText.h"
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -80,7 +84,19 @@ void uSearchCartbank::buildControls() {
     tbsFind_ = new QTabWidget(this);
     tbsFind_->setObjectName(QStringLiteral("tbsFind"));
     auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tbsFindPage"));
+    // The page has the dialogs' button face, not the control's dark
+    // colour, so that its labels (grey while disabled) stay readable.
     page->setAutoFillBackground(true);
+    {
+        // Disabled texts in the system's grey text colour, which reads on
+        // the button face and on the window background alike.
+        QPalette p = QApplication::palette();
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            p.setColor(QPalette::Disabled, role, QColor(0x6D, 0x6D, 0x6D));
+        page->setPalette(p);
+    }
+    setBackground(page, OleColourToQColor(kColourButtonFace));
     tbsFind_->addTab(page, QStringLiteral("Find"));
     tbsFind_->setGeometry(Twips(0, 0, 3135, 7095));
 
@@ -101,6 +117,10 @@ void uSearchCartbank::buildControls() {
     ctlOptions_ = new uListSettings(page);
     ctlOptions_->setObjectName(QStringLiteral("ctlOptions"));
     ctlOptions_->setGeometry(Twips(180, 1020, 2775, 2535));
+    // The longest caption ("Search for similar items") fits the box beside
+    // its check box: a narrow indentation, and no horizontal scroll bar.
+    ctlOptions_->setIndentation(Px(150));
+    ctlOptions_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(ctlOptions_, &uListSettings::SettingChanged, this, &uSearchCartbank::optionChanged);
 
     picTimeRules_ = new QWidget(page);
@@ -114,8 +134,17 @@ void uSearchCartbank::buildControls() {
     mskLength_ = new QLineEdit(picTimeRules_);
     mskLength_->setObjectName(QStringLiteral("mskLength"));
     mskLength_->setInputMask(QStringLiteral("99:99:99;_"));
+    // At least as wide as its whole text ("00:03:00") needs in this font.
     mskLength_->setGeometry(Twips(360, 600, 795, 285));
+    {
+        QStyleOptionFrame frame;
+        frame.initFrom(mskLength_);
+        const int text = mskLength_->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) +
+                         2 * mskLength_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, mskLength_) + 8;
+        mskLength_->resize(std::max(mskLength_->width(), text), mskLength_->height());
+    }
     lblMinSec_ = label(picTimeRules_, "lblMinSec", "(hh:min:sec)", 1260, 600);
+    lblMinSec_->move(std::max(lblMinSec_->x(), mskLength_->geometry().right() + Px(90)), lblMinSec_->y());
     lblTimeDesc2_ = label(picTimeRules_, "lblTimeDesc2", "Plus/Minus:", 360, 960);
     comboLength_ = new QComboBox(picTimeRules_);
     comboLength_->setObjectName(QStringLiteral("comboLength"));
@@ -143,17 +172,13 @@ void uSearchCartbank::buildControls() {
     cmdFind_->setDefault(true);
     connect(cmdFind_, &QPushButton::clicked, this, &uSearchCartbank::findClicked);
 
-    lvwHDItems_ = new CartDragList(this);
+    lvwHDItems_ = new CartListView(CartListTags::Search, this);
     lvwHDItems_->setObjectName(QStringLiteral("lvwHDItems"));
-    lvwHDItems_->setRootIsDecorated(false);
     lvwHDItems_->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvwHDItems_->setDragEnabled(true);
-    lvwHDItems_->setDragDropMode(QAbstractItemView::DragOnly);
     lvwHDItems_->installEventFilter(this);
-    lvwHDItems_->header()->setSectionsClickable(true);
     connect(lvwHDItems_->header(), &QHeaderView::sectionClicked, this,
-            [this](int column) { sorting_.ColumnClick(lvwHDItems_, column); });
-    connect(lvwHDItems_, &QTreeWidget::itemDoubleClicked, this, [this] { chooseRow(); });
+            [this](int column) { lvwHDItems_->ColumnClick(column); });
+    connect(lvwHDItems_, &QAbstractItemView::doubleClicked, this, [this] { chooseRow(); });
 
     statusBar1_ = new QStatusBar(this);
     statusBar1_->setObjectName(QStringLiteral("StatusBar1"));
@@ -204,7 +229,8 @@ void uSearchCartbank::InitialiseSearchControl() {
             ctlOptions_->SetSettingValue(key, state);
         }
     }
-    SetCartColumns(lvwHDItems_, CartListTags::Search);
+    // The columns are the list model's own: the rows go, the columns stay.
+    lvwHDItems_->Model()->Clear();
     chkTimeSearch_->setChecked(false);
     comboLength_->setCurrentIndex(2);
     mskLength_->setText(QStringLiteral("00:03:00"));
@@ -273,8 +299,28 @@ void uSearchCartbank::SetTimeSearchFuzzy(enTimeSearchFuzzy value) {
 }
 
 QString uSearchCartbank::SelectedItemReference() const {
-    const QList<QTreeWidgetItem*> selected = lvwHDItems_->selectedItems();
-    return selected.isEmpty() ? QString() : RowReference(selected.first());
+    const QList<int> selected = lvwHDItems_->SelectedRows();
+    return selected.isEmpty() ? QString() : lvwHDItems_->RowReference(selected.first());
+}
+
+void uSearchCartbank::setBackground(QWidget* widget, const QColor& colour) {
+    QPalette p = widget->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(group, QPalette::Window, colour);
+        if (widget != picTimeRules_ && widget->objectName() != QLatin1String("tbsFindPage"))
+            p.setColor(group, QPalette::Base, colour);
+    }
+    widget->setPalette(p);
+}
+
+void uSearchCartbank::setInputColours(bool enabled) {
+    // Inputs that can be typed into have the window background, disabled
+    // ones the button face.
+    const QColor colour = OleColourToQColor(enabled ? kColourWindowBackground : kColourButtonFace);
+    for (QWidget* w : {static_cast<QWidget*>(comboSearch_), static_cast<QWidget*>(picTimeRules_),
+                       static_cast<QWidget*>(mskLength_), static_cast<QWidget*>(comboLength_),
+                       static_cast<QWidget*>(comboEnding_)})
+        setBackground(w, colour);
 }
 
 void uSearchCartbank::EnableControls() {
@@ -283,6 +329,7 @@ void uSearchCartbank::EnableControls() {
                        static_cast<QWidget*>(picTimeRules_), static_cast<QWidget*>(chkTimeSearch_),
                        static_cast<QWidget*>(chkEndingRules_)})
         w->setEnabled(true);
+    setInputColours(true);
     timeRulesClicked();
     endingRulesClicked();
     const bool time = chkTimeSearch_->isChecked();
@@ -299,6 +346,7 @@ void uSearchCartbank::DisableControls() {
                        static_cast<QWidget*>(picTimeRules_), static_cast<QWidget*>(chkTimeSearch_),
                        static_cast<QWidget*>(chkEndingRules_)})
         w->setEnabled(false);
+    setInputColours(false);
     timeRulesClicked();
     endingRulesClicked();
     for (QWidget* w : {static_cast<QWidget*>(lblTimeDesc_), static_cast<QWidget*>(lblTimeDesc2_),
@@ -336,14 +384,15 @@ void uSearchCartbank::resizeEvent(QResizeEvent*) {
     // Title, Artist and Description share what the fixed columns leave.
     double fixed = 315;
     int sharing = 0;
-    for (int c = 0; c < lvwHDItems_->columnCount(); ++c) {
-        if (ColumnTag(lvwHDItems_, c).contains(QLatin1Char(':'))) ++sharing;
+    const CartListModel* model = lvwHDItems_->Model();
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (model->ColumnTag(c).contains(QLatin1Char(':'))) ++sharing;
         else if (!lvwHDItems_->isColumnHidden(c)) fixed += lvwHDItems_->columnWidth(c) * kTwips;
     }
     if (sharing > 0) {
         const double shared = std::max((lvwHDItems_->width() * kTwips - fixed) / sharing, 300.0);
-        for (int c = 0; c < lvwHDItems_->columnCount(); ++c)
-            if (ColumnTag(lvwHDItems_, c).contains(QLatin1Char(':'))) lvwHDItems_->setColumnWidth(c, Px(shared));
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->ColumnTag(c).contains(QLatin1Char(':'))) lvwHDItems_->setColumnWidth(c, Px(shared));
     }
     const int progressLeft = progressPanel_->x() + Px(30);
     prgProgress_->setGeometry(progressLeft, height() - statusHeight + Px(45), width() - Px(15) - progressLeft,
@@ -351,10 +400,11 @@ void uSearchCartbank::resizeEvent(QResizeEvent*) {
 }
 
 void uSearchCartbank::chooseRow() {
-    const QList<QTreeWidgetItem*> selected = lvwHDItems_->selectedItems();
+    const QList<int> selected = lvwHDItems_->SelectedRows();
     if (selected.isEmpty()) return;
     stopRequested_ = true;
-    if (platform::vb::Val(selected.first()->text(0)) > 0) emit HDSelected(RowReference(selected.first()));
+    if (platform::vb::Val(lvwHDItems_->Model()->Text(selected.first(), 0)) > 0)
+        emit HDSelected(lvwHDItems_->RowReference(selected.first()));
 }
 
 void uSearchCartbank::findClicked() {

@@ -7,13 +7,13 @@
 // The control, its options, layout and list: uSearchCartbank.cpp; the search
 // run (StartSearching, StopSearching, the matching rules): uSearchCartbankRun.cpp.
 #pragma once
-#include "engine/browser/CartListColumns.h"
 #include "engine/export.h"
 #include <QString>
 #include <QWidget>
 #include <memory>
 
 class QCheckBox;
+class QColor;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -21,9 +21,10 @@ class QProgressBar;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
-class QTreeWidget;
 
 namespace orvale {
+
+class CartListView;
 
 class cHardDiskItem;
 class cOrvale3;
@@ -90,6 +91,8 @@ private:
     void timeRulesClicked();
     void endingRulesClicked();
     void PositionFindButton();
+    void setBackground(QWidget* widget, const QColor& colour);
+    void setInputColours(bool enabled);
     void chooseRow();
     void findClicked();
 
@@ -115,12 +118,11 @@ private:
     QComboBox* comboEnding_ = nullptr;
     QLabel* picAnimation_ = nullptr;
     QPushButton* cmdFind_ = nullptr;
-    QTreeWidget* lvwHDItems_ = nullptr;
+    CartListView* lvwHDItems_ = nullptr;   // the results over their list model
     QStatusBar* statusBar1_ = nullptr;
     QLabel* cartPanel_ = nullptr;
     QLabel* progressPanel_ = nullptr;
     QProgressBar* prgProgress_ = nullptr;
-    CartListSorting sorting_;
 
     std::shared_ptr<iPlaySysAudio> store_;
     std::shared_ptr<components::DirectoryUser> user_;

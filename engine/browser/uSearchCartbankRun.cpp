@@ -12,6 +12,7 @@
 #include "engine/core/iPlaySysAudio.h"
 #include "platform/VbText.h"
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +21,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTreeWidget>
+#include "engine/browser/CartListWidgets.h"
 #include <cmath>
 
 namespace orvale {
@@ -145,7 +146,7 @@ void uSearchCartbank::StartSearching() {
     if (chkEndingRules_->isChecked()) v.E = comboEnding_->currentData().toInt();
     v.X = ctlOptions_->SettingValue(QStringLiteral("ExcludeRecent"));
 
-    lvwHDItems_->clear();
+    lvwHDItems_->Model()->Clear();
     cartPanel_->setText(QStringLiteral("Starting.."));
     searching_ = true;
     running_ = true;
@@ -174,16 +175,33 @@ void uSearchCartbank::StartSearching() {
     }
     cartPanel_->setText(QStringLiteral("Searching ") + reference);
 
+    // The rows found since the last hand-over to the event loop go into the
+    // list together, each at the end or, while the list is sorted, at its
+    // sorted place; nobody sees the list in between.
+    std::vector<CartListModel::Row> found;
+    const auto flush = [&] {
+        lvwHDItems_->Model()->Append(std::move(found));
+        found.clear();
+        found.reserve(50);
+    };
+    found.reserve(50);
+    // The store reads ahead while the scan runs, and afresh after each
+    // hand-over, where the carts may be changed.
+    store_->SetSequentialReads(true);
+    // The results show the rows found four times a second, not at every
+    // hand-over: drawing the list costs more than finding 50 carts.  The
+    // Stop button, the status and the progress are drawn at every one.
+    QWidget* results = lvwHDItems_->viewport();
+    results->setUpdatesEnabled(false);
+    QElapsedTimer sinceDrawn;
+    sinceDrawn.start();
     int32_t count = 0;
     while (!reference.isEmpty() && !stopRequested_) {
         ++count;
         enHDInfoLevel level = v.level;
         const auto cart = store_->GetHDItem(reference, level);
         if (cart && cart->TotalLength >= 0 && cartMatches(*cart, v)) {
-            QTreeWidgetItem* row = NewCartRow(*cart, reference);
-            for (int c = 1; c < lvwHDItems_->columnCount(); ++c) row->setData(c, Qt::UserRole, ColumnKey(lvwHDItems_, c));
-            lvwHDItems_->addTopLevelItem(row);
-            sorting_.Resort(lvwHDItems_);
+            found.push_back(CartListModel::CartRow(*cart, reference));
         }
         reference = store_->GetNextHDReference(reference);
         if (count % 50 == 0 && !reference.isEmpty()) {
@@ -195,11 +213,24 @@ void uSearchCartbank::StartSearching() {
                     prgProgress_->setValue(int(helpers::General().ClampDouble(percent, 0, 100)));
             }
             cartPanel_->setText(QStringLiteral("Searching ") + reference);
+            flush();
+            const std::shared_ptr<iPlaySysAudio> store = store_;
+            store->SetSequentialReads(false);
+            if (sinceDrawn.elapsed() >= 250) {
+                results->setUpdatesEnabled(true);
+                sinceDrawn.restart();
+            }
             const QPointer<uSearchCartbank> alive(this);
             QCoreApplication::processEvents();
             if (!alive || run != generation_) return;
+            results->setUpdatesEnabled(false);
+            if (!store_) break;   // the host took the store away meanwhile
+            store_->SetSequentialReads(true);
         }
     }
+    if (store_) store_->SetSequentialReads(false);
+    flush();
+    results->setUpdatesEnabled(true);
     running_ = false;
     cartPanel_->clear();
     if (controlHidden_) {
@@ -220,12 +251,14 @@ void uSearchCartbank::finishSearch() {
     EnableControls();
     if (comboSearch_->isVisible() && comboSearch_->isEnabled()) comboSearch_->setFocus();
     if (stopRequested_) return;
-    if (lvwHDItems_->topLevelItemCount() == 0) {
-        auto* row = new QTreeWidgetItem(QStringList{QStringLiteral("0"), QString(), QStringLiteral("No carts found.")});
-        lvwHDItems_->addTopLevelItem(row);
-    } else if (lvwHDItems_->selectedItems().isEmpty()) {
-        lvwHDItems_->topLevelItem(0)->setSelected(true);
-        lvwHDItems_->setCurrentItem(lvwHDItems_->topLevelItem(0));
+    if (lvwHDItems_->RowCount() == 0) {
+        CartListModel::Row none;   // no key: no cart to choose or drag
+        none.cart = false;
+        none.reference = QStringLiteral("0");
+        none.artist = QStringLiteral("No carts found.");
+        lvwHDItems_->Model()->Add(std::move(none));
+    } else if (lvwHDItems_->SelectedCount() == 0) {
+        lvwHDItems_->SelectOnly(0);
     }
 }
 

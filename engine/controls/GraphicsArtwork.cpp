@@ -4,7 +4,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <vector>
 #include <functional>
 
 namespace orvale::controls::artwork {
@@ -114,16 +117,63 @@ QImage buttonRight() {
     });
 }
 
+// The clock strip's wave: a bevel piece that carries the main part's lower
+// edge (rows 0 to 2 at its left end) down to the drop's lower edge (rows 25
+// to 27 at its right end) in an S-curve, so that the drop grows out of the
+// strip instead of standing off it with a straight left side.  The band is
+// the outer frame's three rows: shadow, shadow and dark shadow from the
+// inside out where it runs level, black, white and highlight from the
+// outside in where it runs down (as the frame's left edge), blended by the
+// band's slope; both sides take the strip colour.  Drawn with 3 x 3
+// samples a pixel against the curve's nearest point.
 QImage clockStripWave() {
-    QImage image(47, 28, QImage::Format_RGB32);
-    image.fill(qRgb(0, 0, 0));
-    QPainter p(&image);
-    p.setPen(QColor(0, 70, 0));
-    p.drawLine(0, 14, 46, 14);
-    p.setPen(QColor(60, 230, 60));
-    const int heights[] = {2, 5, 9, 4, 11, 7, 3, 8, 12, 6, 2, 9, 5, 10, 4, 7, 11, 3, 6, 9, 2, 5, 8};
-    for (int i = 0; i < 23; ++i) p.drawLine(1 + 2 * i, 14 - heights[i], 1 + 2 * i, 14 + heights[i]);
-    return image;
+    constexpr int width = 47, height = 28;
+    const QRgb strip = qRgb(159, 168, 209);   // &H00D1A89F
+    const std::array<QRgb, 3> level{D, S, S};  // outside in
+    const std::array<QRgb, 3> down{K, W, H};
+    // The band's centre line: a cubic from (0, 1.5) to (47, 26.5), level at
+    // both ends, steepest two thirds of the way across.
+    const QPointF p0(0, 1.5), p1(30, 1.5), p2(34, 26.5), p3(47, 26.5);
+    struct Sample {
+        QPointF at, normal;   // normal: towards the outside (below and left)
+    };
+    std::vector<Sample> curve;
+    constexpr int steps = 400;
+    for (int i = 0; i <= steps; ++i) {
+        const double t = double(i) / steps, u = 1 - t;
+        const QPointF at = u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
+        const QPointF tangent = 3 * u * u * (p1 - p0) + 6 * u * t * (p2 - p1) + 3 * t * t * (p3 - p2);
+        const double length = std::hypot(tangent.x(), tangent.y());
+        curve.push_back({at, QPointF(-tangent.y() / length, tangent.x() / length)});
+    }
+    const auto colourAt = [&](double x, double y) -> std::array<double, 3> {
+        // The curve runs left to right, so only its samples within the
+        // band's reach of x can be the nearest within the band.
+        const auto first = std::lower_bound(curve.begin(), curve.end(), x - 2.0,
+                                            [](const Sample& c, double left) { return c.at.x() < left; });
+        const Sample* nearest = &curve.front();
+        double best = 1e9;
+        for (auto c = first; c != curve.end() && c->at.x() <= x + 2.0; ++c) {
+            const double dx = x - c->at.x(), dy = y - c->at.y(), d = dx * dx + dy * dy;
+            if (d < best) best = d, nearest = &*c;
+        }
+        const double across = (x - nearest->at.x()) * nearest->normal.x() + (y - nearest->at.y()) * nearest->normal.y();
+        if (std::sqrt(best) > 1.5 || std::abs(across) > 1.5)
+            return {double(qRed(strip)), double(qGreen(strip)), double(qBlue(strip))};
+        const size_t band = across > 0.5 ? 0 : across > -0.5 ? 1 : 2;
+        const double l = nearest->normal.y() * nearest->normal.y();   // level share
+        const QRgb a = level[band], b = down[band];
+        return {l * qRed(a) + (1 - l) * qRed(b), l * qGreen(a) + (1 - l) * qGreen(b), l * qBlue(a) + (1 - l) * qBlue(b)};
+    };
+    return pixels(width, height, [&](int x, int y) {
+        double r = 0, g = 0, b = 0;
+        for (int sy = 0; sy < 3; ++sy)
+            for (int sx = 0; sx < 3; ++sx) {
+                const auto c = colourAt(x + (sx + 0.5) / 3, y + (sy + 0.5) / 3);
+                r += c[0], g += c[1], b += c[2];
+            }
+        return qRgb(int(std::lround(r / 9)), int(std::lround(g / 9)), int(std::lround(b / 9)));
+    });
 }
 
 // ---- drawing helpers for the images ------------------------------------------

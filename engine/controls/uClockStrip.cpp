@@ -405,7 +405,11 @@ void uClockStrip::dragMoveEvent(QDragMoveEvent* event) {
     effect ? event->accept() : event->ignore();
 }
 
-void uClockStrip::dragLeaveEvent(QDragLeaveEvent*) {}
+void uClockStrip::dragLeaveEvent(QDragLeaveEvent*) {
+    // Leaving carries no data and no position: the host hears the state.
+    int32_t effect = 0;
+    emit OLEDragOver(nullptr, effect, 0, 0, 0.0f, 0.0f, 1);
+}
 
 void uClockStrip::dropEvent(QDropEvent* event) {
     const int32_t effect = dragEffect(event, -1);

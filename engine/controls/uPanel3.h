@@ -99,9 +99,15 @@ signals:
     void Resize();
     void PressedDown();
     void ReleasedUp();
+    // The surface's own drags, declared in the host's order; the panel
+    // starts no drag itself, so they reach a host only through a subclass.
+    void OLECompleteDrag(int32_t& Effect);
     void OLEDragDrop(const QMimeData* Data, int32_t& Effect, int16_t Button, int16_t Shift, float X, float Y);
     void OLEDragOver(const QMimeData* Data, int32_t& Effect, int16_t Button, int16_t Shift, float X, float Y,
                      int16_t State);
+    void OLEGiveFeedback(int32_t& Effect, bool& DefaultCursors);
+    void OLESetData(QMimeData* Data, int16_t& DataFormat);
+    void OLEStartDrag(QMimeData* Data, int32_t& AllowedEffects);
     // A property changed (the host's designer is told its name).
     void PropertyChanged(const QString& Name);
 

@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
-#include <QTreeWidget>
+#include "engine/browser/CartListWidgets.h"
 
 using namespace orvale;
 
@@ -75,10 +75,10 @@ bool browserViews(const QString& out, const std::shared_ptr<testing::MemoryCartS
     browser.SetPlayoutSystemAudio(store);
     browser.SetDisplayMode(dmList);
     browser.UpdateDisplay();
-    auto* list = browser.findChild<QTreeWidget*>(QStringLiteral("lvwHDItems"));
-    if (list && list->topLevelItemCount() > 3) {
-        list->topLevelItem(2)->setSelected(true);
-        list->topLevelItem(3)->setSelected(true);
+    auto* list = browser.findChild<CartListView*>(QStringLiteral("lvwHDItems"));
+    if (list && list->RowCount() > 3) {
+        list->SelectRow(2);
+        list->SelectRow(3);
     }
     ok &= screenshots::SaveWidget(browser, out, QStringLiteral("uAudioBrowser-list"));
     // The drop-down entries of "edit": the commands on the selected carts.

@@ -18,7 +18,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTimer>
-#include <QTreeWidget>
+#include "engine/browser/CartListWidgets.h"
 #include <gtest/gtest.h>
 
 using namespace orvale;
@@ -43,7 +43,7 @@ protected:
 
     template <typename T>
     T* child(const char* name) const { return browser->findChild<T*>(QLatin1String(name)); }
-    QTreeWidget* list() const { return child<QTreeWidget>("lvwHDItems"); }
+    CartListView* list() const { return child<CartListView>("lvwHDItems"); }
     QLineEdit* jumpBox() const { return child<QLineEdit>("txtJumpTo"); }
     QComboBox* searchBox() const { return child<QComboBox>("comboSearch"); }
     void listMode() {
@@ -56,7 +56,7 @@ protected:
     }
     QStringList column(int c) const {
         QStringList texts;
-        for (int i = 0; i < list()->topLevelItemCount(); ++i) texts << list()->topLevelItem(i)->text(c);
+        for (int i = 0; i < list()->RowCount(); ++i) texts << list()->Model()->Text(i, c);
         return texts;
     }
 };
@@ -66,7 +66,10 @@ TEST_F(AudioBrowserEventsTest, ControlTakesCtrlAPagingInsertAndEscapeUnlessTheHo
     QStringList commands;
     QObject::connect(browser.get(), &uAudioBrowser::CancelSelected, [&] { ++cancels; });
     QObject::connect(browser.get(), &uAudioBrowser::ToolButtonClick,
-                     [&](const QString& k, bool&) { if (k == QLatin1String("edit")) commands << k; });
+                     [&](const QString& k, bool& cancel) {
+                         commands << k;
+                         cancel = k == QLatin1String("delete");   // the host keeps the carts
+                     });
     bool hostTakesKeys = false;
     QStringList heard;
     QObject::connect(browser.get(), &uAudioBrowser::KeyDown, [&](int16_t& code, int16_t& shift) {
@@ -74,15 +77,25 @@ TEST_F(AudioBrowserEventsTest, ControlTakesCtrlAPagingInsertAndEscapeUnlessTheHo
         if (hostTakesKeys) code = 0;
     });
 
-    // Grid: PageDown pages on, Insert edits the pressed cart (rights permitting).
+    // Grid: PageDown pages on.  Insert and Ctrl+Delete reach the dispatcher
+    // also while their entries are disabled (no user: no rights); Delete
+    // alone does nothing.
     browser->SetDisplayMode(dmGrid);
     browser->UpdateDisplay();
     key(browser->HDItem(1), Qt::Key_PageDown);
     EXPECT_EQ(jumpBox()->text(), QStringLiteral("21"));
+    commands.clear();
+    QStringList edited;
+    QObject::connect(browser.get(), &uAudioBrowser::EditItem, [&](const QString& r) { edited << r; });
+    ASSERT_FALSE(browser->ToolButton(QStringLiteral("edit"))->isEnabled());
     key(browser.get(), Qt::Key_Insert);
-    EXPECT_TRUE(commands.isEmpty());   // no user: "edit" is disabled
+    key(browser.get(), Qt::Key_Delete);
+    key(browser.get(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(commands, QStringList({"edit", "delete"}));
+    EXPECT_EQ(edited, QStringList({"21"}));
     browser->SetShowDisplayOptions(false);
     browser->SetCurrentUser(ts::MakeUser());
+    commands.clear();
     key(browser.get(), Qt::Key_Insert);
     EXPECT_EQ(commands, QStringList({"edit"}));
     key(browser.get(), Qt::Key_Escape);
@@ -93,9 +106,9 @@ TEST_F(AudioBrowserEventsTest, ControlTakesCtrlAPagingInsertAndEscapeUnlessTheHo
     listMode();
     list()->setFocus();
     key(list(), Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-    EXPECT_LE(list()->selectedItems().size(), 1);
+    EXPECT_LE(list()->SelectedCount(), 1);
     key(list(), Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
-    EXPECT_EQ(list()->selectedItems().size(), 30);
+    EXPECT_EQ(list()->SelectedCount(), 30);
     EXPECT_TRUE(child<QTimer>("tmrUpdateSelectedCount")->isActive());
     const QString jump = jumpBox()->text();
     key(list(), Qt::Key_PageDown);
@@ -109,7 +122,7 @@ TEST_F(AudioBrowserEventsTest, ControlTakesCtrlAPagingInsertAndEscapeUnlessTheHo
     key(list(), Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
     key(list(), Qt::Key_Escape);
     key(browser.get(), Qt::Key_Insert);
-    EXPECT_TRUE(list()->selectedItems().isEmpty());
+    EXPECT_TRUE((list()->SelectedCount() == 0));
     EXPECT_EQ(cancels, 1);
     EXPECT_EQ(commands, QStringList({"edit"}));
 }
@@ -132,7 +145,7 @@ TEST_F(AudioBrowserEventsTest, EnterOrDoubleClickChoosesTheSelectedRow) {
     QObject::connect(browser.get(), &uAudioBrowser::ItemSelected, [&](const QString& r) { chosen << r; });
     listMode();
     key(list(), Qt::Key_Return);   // no row selected
-    list()->setCurrentItem(list()->topLevelItem(4));
+    list()->SelectOnly(4);
     key(list(), Qt::Key_Return);
     EXPECT_EQ(chosen, QStringList({"5"}));
 }
@@ -158,19 +171,18 @@ TEST_F(AudioBrowserEventsTest, ColumnClicksSortByTheHiddenTwinsAndStayInForce) {
 TEST_F(AudioBrowserEventsTest, DragCarriesOnlyTheSelectedRowsCart) {
     listMode();
     const auto dragText = [&]() -> QString {
-        std::unique_ptr<QMimeData> data(list()->model()->mimeData({list()->currentIndex()}));
-        return data ? data->text() : QStringLiteral("none");
+        return list()->SelectedDragText();
     };
-    for (int i : {2, 3, 4}) list()->topLevelItem(i)->setSelected(true);
-    list()->setCurrentItem(list()->topLevelItem(3), 0, QItemSelectionModel::NoUpdate);
+    for (int i : {2, 3, 4}) list()->SelectRow(i);
+    list()->selectionModel()->setCurrentIndex(list()->model()->index(3, 0), QItemSelectionModel::NoUpdate);
     EXPECT_EQ(dragText(), QStringLiteral("!HVHardDiskItem Reference=\"4\""));
 
     // Grabbing a row: once the pointer leaves the press point's neighbourhood
     // (30 twips, 2 pixels) the row under it becomes the selected one, and the
     // drag carries it (the list's own drag starts only further away).
     QWidget* viewport = list()->viewport();
-    const QRect fourth = list()->visualItemRect(list()->topLevelItem(3));
-    const QRect fifth = list()->visualItemRect(list()->topLevelItem(4));
+    const QRect fourth = list()->visualRect(list()->model()->index(3, 0));
+    const QRect fifth = list()->visualRect(list()->model()->index(4, 0));
     const auto mouse = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
         QMouseEvent e(type, QPointF(at), viewport->mapToGlobal(QPointF(at)),
                       type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
@@ -178,10 +190,10 @@ TEST_F(AudioBrowserEventsTest, DragCarriesOnlyTheSelectedRowsCart) {
     };
     mouse(QEvent::MouseButtonPress, QPoint(40, fourth.bottom() - 1), Qt::LeftButton);
     mouse(QEvent::MouseMove, QPoint(41, fourth.bottom()), Qt::LeftButton);   // within the neighbourhood
-    EXPECT_EQ(list()->currentItem(), list()->topLevelItem(3));
+    EXPECT_EQ(list()->CurrentRow(), 3);
     mouse(QEvent::MouseMove, QPoint(40, fifth.top() + 2), Qt::LeftButton);
-    EXPECT_EQ(list()->currentItem(), list()->topLevelItem(4));
-    EXPECT_TRUE(list()->topLevelItem(4)->isSelected());
+    EXPECT_EQ(list()->CurrentRow(), 4);
+    EXPECT_TRUE(list()->IsRowSelected(4));
     EXPECT_EQ(dragText(), QStringLiteral("!HVHardDiskItem Reference=\"5\""));
     mouse(QEvent::MouseButtonRelease, QPoint(40, fifth.top() + 2), Qt::NoButton);
 

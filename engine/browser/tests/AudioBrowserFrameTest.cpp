@@ -11,7 +11,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QToolBar>
-#include <QTreeWidget>
+#include "engine/browser/CartListWidgets.h"
 #include <gtest/gtest.h>
 
 using namespace orvale;
@@ -37,7 +37,7 @@ protected:
         browser->show();
     }
 
-    QTreeWidget* list() const { return browser->findChild<QTreeWidget*>(QStringLiteral("lvwHDItems")); }
+    CartListView* list() const { return browser->findChild<CartListView*>(QStringLiteral("lvwHDItems")); }
     QWidget* resultArea() const { return browser->findChild<QWidget*>(QStringLiteral("picLoading")); }
     bool shown(const char* key) const { return browser->ToolButton(QLatin1String(key))->isVisible(); }
     QRect twips(const QWidget* w) const {
@@ -94,6 +94,23 @@ TEST_F(AudioBrowserFrameTest, GridStandsInFixedCellsNumberedDownEachColumn) {
     EXPECT_EQ(browser->findChild<QToolBar*>(QStringLiteral("toolButtons"))->property("Tag").toString(), "0");
 }
 
+// Without a directory user the cart buttons keep their design fonts, Arial
+// 9.75 for title and time, in both modes and on buttons made later.
+TEST_F(AudioBrowserFrameTest, CartButtonsWithoutAUserDrawInTheirDesignFont) {
+    for (enBrowserDisplayMode mode : {dmGrid, dmSingleRow}) {
+        browser->SetDisplayMode(mode);
+        for (int i = 1; i <= browser->ButtonCount(); ++i) {
+            SCOPED_TRACE(i);
+            for (const auto& font : {browser->HDItem(i)->MainFont(), browser->HDItem(i)->TimeFont()}) {
+                ASSERT_TRUE(font);
+                EXPECT_EQ(font->Font.family(), QStringLiteral("Arial"));
+                EXPECT_DOUBLE_EQ(font->Font.pointSizeF(), 9.75);
+                EXPECT_FALSE(font->Font.bold());
+            }
+        }
+    }
+}
+
 TEST_F(AudioBrowserFrameTest, ModeChangesTheirEventSelectionAndList) {
     browser->UpdateDisplay();
     ASSERT_EQ(browser->HDReference(), QStringLiteral("1"));
@@ -106,11 +123,11 @@ TEST_F(AudioBrowserFrameTest, ModeChangesTheirEventSelectionAndList) {
     browser->SetDisplayMode(dmList);
     browser->UpdateDisplay();
     browser->SetDisplayMode(dmGrid);
-    const int rows = list()->topLevelItemCount();
+    const int rows = list()->RowCount();
     store->ClearReads();
     browser->SetDisplayMode(dmList);
     EXPECT_TRUE(store->Reads().empty());
-    EXPECT_EQ(list()->topLevelItemCount(), rows);
+    EXPECT_EQ(list()->RowCount(), rows);
     EXPECT_TRUE(list()->isVisible());
     EXPECT_TRUE(browser->HDReference().isEmpty());
     for (const char* key : {"print", "exportcsv", "picHDRangeAction"}) EXPECT_TRUE(shown(key)) << key;
@@ -218,26 +235,81 @@ TEST_F(AudioBrowserFrameTest, PropertyBagDefaultsOrderAndStoredValues) {
     EXPECT_TRUE(restored.ToolButton(QStringLiteral("tick"))->isVisible());
 }
 
-TEST_F(AudioBrowserFrameTest, SetUpFillsInTheCartWordEverywhere) {
-    auto* bar = browser->findChild<QToolBar*>(QStringLiteral("toolSearch"));
-    QAction* added = bar->addAction(QStringLiteral("Empty ####s"));
-    added->setToolTip(QStringLiteral("Display empty ####s on the Cartbank"));
-    auto* menu = new QMenu(browser.get());
-    added->setMenu(menu);
-    menu->addAction(QStringLiteral("Select ### and close Browser"));
+// The browser's own buttons by key, as the set-up leaves them: caption, the
+// tooltip and description with the cart word filled in, and the tag that
+// marks the commands on the selection.
+TEST_F(AudioBrowserFrameTest, ToolbarButtonsCarryTheirTooltipsDescriptionsAndTags) {
+    struct Row {
+        const char* key;
+        const char* caption;
+        const char* tip;   // tooltip and description; a menu entry's text
+        const char* tag;
+    };
+    const Row rows[] = {
+        {"tick", "Select Cart(s)", "Select Cart(s) and close Browser", "edit"},
+        {"save", "Save", "Save the Report's Settings", ""},
+        {"refresh", "Refresh", "Refresh the display", ""},
+        {"advanced", "Advanced", "Display Advanced Search Options", ""},
+        {"displaygrid", "Grid", "Display the Cart(s) in a grid", ""},
+        {"displaysinglerow", "Single Row", "Displays the Cart(s) 1 per row", ""},
+        {"displaylist", "List", "Displays the Cart(s) in a list", ""},
+        {"print", "Print", "Print a list of the Cart(s) ", "edit"},
+        {"exportcsv", "CSV", "Export results to a CSV file", "edit"},
+        {"play", "Play", "Play the last selected Cart", ""},
+        {"pad", nullptr, "Add Selected Cart(s) to a Pad Run ", "edit"},
+        {"edit", "Edit", "Edit the last selected Cart", ""},
+        {"changecolour", nullptr, "Change the Colours", "edit"},
+        {"cartchunk", nullptr, "Update Cart Chunk Information", "edit"},
+        {"copy", nullptr, "Copy the selected Cart(s)", "edit"},
+        {"move", nullptr, "Move the selected Cart(s)", "edit"},
+        {"delete", nullptr, "Delete the selected Cart(s)", "edit"},
+        {"transport", nullptr, "Export to Transport Files", "edit"},
+        {"exportwav", nullptr, "Export to WAV file", "edit"},
+        {"new", "New", "Create a new Cart", ""},
+        {"importwav", nullptr, "Import WAV File", ""},
+        {"importcd", nullptr, "\"Rip\" track(s) from a CD", ""},
+        {"dbimport", "Import", "Import as new Songs or Links", "edit"},
+        {"dbrelink", "Re-link", "Re-link Items to Carts using the Cart's Title", "edit"},
+        {"search", "Search", "Search for Cart", ""},
+        {"stop", "Stop", "Stops the current process", ""},
+        {"displayemptyhditems", "Empty", "Display empty Carts on the Cartbank", ""},
+        {"notes", "Notes", "Search the Cart(s) Notes as well", ""},
+        {"copyright", "Copyright", "Search the Cart(s) Copyright Info as well", ""},
+        {"jump", "Jump", "Jump to Cart(s)", ""},
+        {"bigbackward", "<<", "Scroll Back 1 Page", ""},
+        {"backward", "<", "Scroll Back 1 Page", ""},
+        {"forward", ">", "Scroll Forward 1 Page", ""},
+    };
     cPropertyBag none;
-    browser->ReadProperties(none);   // the set-up runs again
-    EXPECT_EQ(added->text(), QStringLiteral("Empty Carts"));
-    EXPECT_EQ(added->toolTip(), QStringLiteral("Display empty Carts on the Cartbank"));
-    EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("Select Cart(s) and close Browser"));
+    browser->ReadProperties(none);   // the set-up runs again: the texts are filled in once
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.key);
+        const QAction* action = browser->ToolButton(QLatin1String(row.key));
+        ASSERT_TRUE(action);
+        if (row.caption) {
+            EXPECT_EQ(action->text(), QLatin1String(row.caption));
+            EXPECT_EQ(action->toolTip(), QLatin1String(row.tip));
+            EXPECT_EQ(action->statusTip(), QLatin1String(row.tip));
+            EXPECT_EQ(action->property("Description").toString(), QLatin1String(row.tip));
+        } else {
+            EXPECT_EQ(action->text(), QLatin1String(row.tip));
+        }
+        EXPECT_EQ(action->property("Tag").toString(), QLatin1String(row.tag));
+    }
+    // Qt shows a tooltip as its button shows it: the tip, not the caption.
+    auto* bar = browser->findChild<QToolBar*>(QStringLiteral("toolSearch"));
+    const QWidget* empty = bar->widgetForAction(browser->ToolButton(QStringLiteral("displayemptyhditems")));
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->toolTip(), QStringLiteral("Display empty Carts on the Cartbank"));
     for (const char* name : {"toolButtons", "toolSearch", "toolNavigation"}) {
         for (const QAction* action : browser->findChild<QToolBar*>(QLatin1String(name))->actions()) {
             EXPECT_FALSE(action->text().contains(QLatin1String("###"))) << action->text().toStdString();
             EXPECT_FALSE(action->toolTip().contains(QLatin1String("###"))) << action->toolTip().toStdString();
+            if (const QMenu* menu = action->menu())
+                for (const QAction* entry : menu->actions()) EXPECT_FALSE(entry->text().contains(QLatin1String("###")));
         }
     }
-    EXPECT_EQ(browser->ToolButton(QStringLiteral("tick"))->text(), QStringLiteral("Select Cart(s)"));
-    EXPECT_EQ(list()->columnCount(), 12);   // the columns once, not twice
+    EXPECT_EQ(list()->model()->columnCount(), 12);   // the columns once, not twice
 }
 
 TEST_F(AudioBrowserFrameTest, ConnectingAUserFollowsItsPreferences) {

@@ -11,7 +11,8 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QToolBar>
-#include <QTreeWidget>
+#include "engine/browser/CartListWidgets.h"
+#include <QPrinterInfo>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -50,10 +51,10 @@ protected:
 
     template <typename T>
     T* child(const char* name) const { return browser->findChild<T*>(QLatin1String(name)); }
-    QTreeWidget* list() const { return child<QTreeWidget>("lvwHDItems"); }
+    CartListView* list() const { return child<CartListView>("lvwHDItems"); }
     QStringList listed() const {
         QStringList refs;
-        for (int i = 0; i < list()->topLevelItemCount(); ++i) refs << list()->topLevelItem(i)->text(0);
+        for (int i = 0; i < list()->RowCount(); ++i) refs << list()->Model()->Text(i, 0);
         return refs;
     }
     QStringList onButtons() const {
@@ -78,6 +79,7 @@ protected:
         browser->SetDisplayMode(dmList);
         browser->UpdateDisplay();
     }
+    void clickRow(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { ts::ClickListRow(list(), row, modifiers); }
 };
 
 TEST_F(AudioBrowserTest, ListShowsMatchedCartsOrEveryReadableCartOfTheRange) {
@@ -116,12 +118,11 @@ TEST_F(AudioBrowserTest, ListRowHoldsTheCartsColumns) {
     child<QLineEdit>("txtHDRangeStart")->setText(QStringLiteral("9"));
     child<QLineEdit>("txtHDRangeEnd")->setText(QStringLiteral("9"));
     listMode();
-    ASSERT_EQ(list()->topLevelItemCount(), 1);
-    QTreeWidgetItem* row = list()->topLevelItem(0);
-    EXPECT_EQ(row->data(0, Qt::UserRole).toString(), QStringLiteral("c9"));
+    ASSERT_EQ(list()->RowCount(), 1);
+    EXPECT_EQ(list()->model()->index(0, 0).data(CartListModel::KeyRole).toString(), QStringLiteral("c9"));
     const QStringList expected = {"9", "Padded", "Artist", "", "1:05", "2:05", "H", "", "Ends",
                                   QString(15, QLatin1Char(' ')) + "9", "00000065.", "00000125."};
-    for (int i = 0; i < expected.size(); ++i) EXPECT_EQ(row->text(i), expected[i]) << i;
+    for (int i = 0; i < expected.size(); ++i) EXPECT_EQ(list()->Model()->Text(0, i), expected[i]) << i;
 }
 
 TEST_F(AudioBrowserTest, SearchTextAllAudioInAnyCaseSearchesForNothing) {
@@ -199,14 +200,14 @@ TEST_F(AudioBrowserTest, StoppedListScanRescansOnceForAJumpBeyondIt) {
     store->onRead = {};
     browser->SetHDReference(QStringLiteral("20"));
     EXPECT_EQ(listed().size(), 5);
-    ASSERT_EQ(list()->selectedItems().size(), 1);
-    EXPECT_EQ(list()->selectedItems().first()->text(0), QStringLiteral("20"));
+    ASSERT_EQ(list()->SelectedCount(), 1);
+    EXPECT_EQ(list()->Model()->Text(list()->SelectedRows().first(), 0), QStringLiteral("20"));
     // Outside the range boxes: the warning and nothing else.
     child<QLineEdit>("txtHDRangeEnd")->setText(QStringLiteral("10"));
     browser->SetHDReference(QStringLiteral("25"));
     EXPECT_EQ(ts::Ui().Prompts().last(),
               QStringLiteral("You cannot jump to Cart 25 because it is not in the range you have specified"));
-    EXPECT_EQ(list()->selectedItems().first()->text(0), QStringLiteral("20"));
+    EXPECT_EQ(list()->Model()->Text(list()->SelectedRows().first(), 0), QStringLiteral("20"));
 }
 
 TEST_F(AudioBrowserTest, PassThatLetsEventsRunSurvivesANewPassAndItsOwnDestruction) {
@@ -221,7 +222,7 @@ TEST_F(AudioBrowserTest, PassThatLetsEventsRunSurvivesANewPassAndItsOwnDestructi
     browser->UpdateDisplay();
     EXPECT_EQ(listed(), QStringList({"12"}));
     EXPECT_FALSE(browser->Updating());
-    EXPECT_TRUE(child<QTreeWidget>("lvwHDItems")->isVisible());
+    EXPECT_TRUE(list()->isVisible());
     // The control destroyed while the pass lets events run.
     uAudioBrowser* doomed = browser.release();
     QTimer::singleShot(0, doomed, [doomed] { delete doomed; });
@@ -270,32 +271,74 @@ TEST_F(AudioBrowserTest, ToolbarFollowsModeStoreAndRights) {
     EXPECT_FALSE(play());
 }
 
-TEST_F(AudioBrowserTest, SelectionEnablesEditCommandsAndTheCountFollows) {
-    auto* command = child<QToolBar>("toolButtons")->addAction(QStringLiteral("Delete"));
-    command->setProperty("Tag", QStringLiteral("edit"));
+TEST_F(AudioBrowserTest, SelectionEnablesTheEditTaggedButtonsAndTheCountFollows) {
+    browser->SetMiniBrowserMode(true);   // shows "tick"
+    const auto editCommands = [this] {
+        QStringList enabled;
+        for (const char* key : {"tick", "print", "exportcsv", "copy", "delete", "pad"})
+            if (browser->ToolButton(QLatin1String(key))->isEnabled()) enabled << QLatin1String(key);
+        return enabled.join(QLatin1Char(' '));
+    };
+    const QString all = QStringLiteral("tick print exportcsv copy delete pad");
+    // Grid and single row (where print and CSV are hidden): enabled while a
+    // cart button is selected.
+    for (enBrowserDisplayMode mode : {dmGrid, dmSingleRow}) {
+        SCOPED_TRACE(int(mode));
+        search(QStringLiteral("<All Audio>"));
+        browser->SetDisplayMode(mode);
+        browser->UpdateDisplay();
+        EXPECT_EQ(editCommands(), QStringLiteral("tick copy delete pad"));
+        search(QStringLiteral("no such title"));
+        browser->UpdateDisplay();   // an empty page: nothing selected
+        EXPECT_EQ(editCommands(), QString());
+        browser->SetDisplayMode(dmList);
+    }
+    search(QStringLiteral("<All Audio>"));
     browser->SetDisplayMode(dmGrid);
     browser->UpdateDisplay();
-    EXPECT_TRUE(command->isEnabled());
     tickCountTimer();
     EXPECT_EQ(status(), QStringLiteral("1 item(s) selected of 20"));
 
+    // List: a pass that lists rows enables them; a click on a row that is
+    // then not selected disables them, so "tick" cannot hand on a cart the
+    // user deselected; selecting it again enables them.
     for (int n = 31; n <= 87; ++n) store->Add(QString::number(n), 10, 9);
     store->HighestCart = 87;
     child<QLineEdit>("txtHDRangeEnd")->setText(QStringLiteral("87"));
     child<QLineEdit>("txtHDRangeStart")->setText(QStringLiteral("31"));
     listMode();
-    EXPECT_TRUE(command->isEnabled());   // the list has rows
+    EXPECT_EQ(editCommands(), all);
     tickCountTimer();
     EXPECT_EQ(status(), QStringLiteral("57 items"));
-    list()->topLevelItem(0)->setSelected(false);
-    emit list()->itemClicked(list()->topLevelItem(0), 0);
-    EXPECT_FALSE(command->isEnabled());
+    QStringList chosen;
+    QObject::connect(browser.get(), &uAudioBrowser::ItemSelected, [&](const QString& r) { chosen << r; });
+    clickRow(0, Qt::ControlModifier);   // selects row 0
+    clickRow(0, Qt::ControlModifier);   // and deselects it
+    EXPECT_EQ(editCommands(), QString());
+    ts::Ui().Clear();
+    press("tick");
+    press("print");
+    EXPECT_TRUE(chosen.isEmpty());
+    EXPECT_TRUE(ts::Ui().Prompts().isEmpty());
     // Each selection change restarts the count's timer.
-    list()->topLevelItem(0)->setSelected(true);
-    emit list()->itemClicked(list()->topLevelItem(0), 0);
-    EXPECT_TRUE(command->isEnabled());
+    clickRow(0);
+    EXPECT_EQ(editCommands(), all);
     tickCountTimer();
     EXPECT_EQ(status(), QStringLiteral("1 item(s) selected of 57"));
+    press("tick");
+    EXPECT_EQ(chosen, QStringList({"31"}));
+}
+
+// With no printer set the browser prints on the machine's default printer;
+// where none is installed the warning says so.
+TEST_F(AudioBrowserTest, PrintingWithNoPrinterInstalledSaysSo) {
+    if (!QPrinterInfo::defaultPrinterName().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+    listMode();
+    clickRow(1);
+    ts::Ui().Clear();
+    browser->PrintInfo();
+    ASSERT_EQ(ts::Ui().Prompts().size(), 1);
+    EXPECT_EQ(ts::Ui().Prompts().last(), QStringLiteral("There was a problem printing your Audio List: no printer is installed"));
 }
 
 TEST_F(AudioBrowserTest, PrintsTheSelectedRowsAndReportsTheOutcome) {
@@ -306,7 +349,7 @@ TEST_F(AudioBrowserTest, PrintsTheSelectedRowsAndReportsTheOutcome) {
     EXPECT_FALSE(browser->CanPrint());
     listMode();
     EXPECT_TRUE(browser->CanPrint());
-    list()->topLevelItem(1)->setSelected(true);
+    list()->SelectRow(1);
     browser->PrintInfo();
     EXPECT_EQ(ts::Ui().Prompts().last(), QStringLiteral("Your Audio List has been printed on Recording Printer"));
     EXPECT_TRUE(printer->Printed().contains(QStringLiteral("Title 5")));
@@ -330,7 +373,7 @@ TEST_F(AudioBrowserTest, ExportsAllRowsOrTheSelectionAsCsv) {
     listMode();
     auto user = ts::MakeUser();
     browser->SetCurrentUser(user);
-    list()->topLevelItem(2)->setSelected(true);
+    list()->SelectRow(2);
     ts::Ui().QueueText(file);
     browser->ExportCSV();
     ASSERT_EQ(ts::Ui().Shown().size(), 2u);
@@ -343,7 +386,7 @@ TEST_F(AudioBrowserTest, ExportsAllRowsOrTheSelectionAsCsv) {
     EXPECT_EQ(user->Preferences()->GetPreference(QStringLiteral("AudioBrowser.CSVExportPath"), QString()).toString(),
               ts::NativePath(QStringLiteral("c:\\export")));
 
-    list()->topLevelItem(4)->setSelected(true);
+    list()->SelectRow(4);
     ts::Ui().QueueText(file);
     browser->ExportCSV();
     lines = QString::fromLatin1(ts::ReadFile(file)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
@@ -359,7 +402,9 @@ TEST_F(AudioBrowserTest, ExportsAllRowsOrTheSelectionAsCsv) {
     EXPECT_EQ(ts::Ui().Shown().size(), 1u);
     // Outside the list view the rows left from a list scan cannot be exported.
     browser->SetDisplayMode(dmGrid);
-    list()->addTopLevelItem(new QTreeWidgetItem(QStringList{"1"}));
+    CartListModel::Row left;
+    left.reference = QStringLiteral("1");
+    list()->Model()->Add(left);
     browser->ExportCSV();
     EXPECT_EQ(ts::Ui().Prompts().last(), QStringLiteral("You can only Export a CSV file when you are in the List View!"));
 }

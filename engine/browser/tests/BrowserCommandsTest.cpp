@@ -23,7 +23,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QTimer>
-#include <QTreeWidget>
+#include "engine/browser/CartListWidgets.h"
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -108,7 +108,7 @@ protected:
         browser->show();
     }
 
-    QTreeWidget* list() const { return browser->findChild<QTreeWidget*>(QStringLiteral("lvwHDItems")); }
+    CartListView* list() const { return browser->findChild<CartListView*>(QStringLiteral("lvwHDItems")); }
     QString status() const { return browser->findChild<QLabel*>(QStringLiteral("StatusPanel1"))->text(); }
     int progress() const { return browser->findChild<QProgressBar*>(QStringLiteral("prgProgress"))->value(); }
     void press(const char* key) { browser->ToolButton(QLatin1String(key))->trigger(); }
@@ -119,10 +119,9 @@ protected:
         browser->findChild<QLineEdit*>(QStringLiteral("txtHDRangeEnd"))->setText(QString::number(last));
         browser->SetDisplayMode(dmList);
         browser->UpdateDisplay();
-        for (int i = 0; i < list()->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* row = list()->topLevelItem(i);
-            row->setSelected(references.contains(row->text(0)));
-        }
+        list()->clearSelection();
+        for (int i = 0; i < list()->RowCount(); ++i)
+            if (references.contains(list()->Model()->Text(i, 0))) list()->SelectRow(i);
         store->log.clear();
         ts::Ui().Clear();
     }
@@ -192,8 +191,7 @@ TEST_F(BrowserCommandsTest, EditNamesTheListsCurrentRowOrTheCurrentCart) {
     QStringList edited;
     QObject::connect(browser.get(), &uAudioBrowser::EditItem, [&](const QString& r) { edited << r; });
     select({"3"});
-    list()->setCurrentItem(list()->topLevelItem(3));   // cart 4, clicked
-    emit list()->itemClicked(list()->topLevelItem(3), 0);
+    ts::ClickListRow(list(), 3);   // cart 4
     press("edit");
     browser->SetDisplayMode(dmGrid);
     browser->UpdateDisplay();
@@ -234,8 +232,8 @@ TEST_F(BrowserCommandsTest, NewCartProposesTheFirstEmptyCartOrTakesTheSelectedEm
     browser->findChild<QLineEdit*>(QStringLiteral("txtHDRangeStart"))->setText(QStringLiteral("3"));
     browser->SetDisplayMode(dmList);
     browser->UpdateDisplay();
-    emit list()->itemClicked(list()->topLevelItem(0), 0);   // enables "new"
-    list()->setCurrentItem(nullptr);
+    ts::ClickListRow(list(), 0);   // enables "new"
+    list()->setCurrentIndex(QModelIndex());
     press("new");
     ASSERT_FALSE(ts::Ui().Shown().empty());
     EXPECT_EQ(ts::Ui().Shown().back().defaultText, QStringLiteral("6"));
@@ -611,6 +609,23 @@ TEST_F(BrowserCommandsTest, TransportExportWritesOneFilePerCartAndStopsOnCancel)
     EXPECT_EQ(store->log, QStringList({"export 4", "export 5"}));
     EXPECT_EQ(ts::ReadFile(QStringLiteral("d:\\out\\4 - Cart 4.ZIP")), QByteArray("old"));
     EXPECT_EQ(QDir(ts::NativePath(QStringLiteral("d:\\out"))).entryList(QDir::Files).size(), 4);
+}
+
+TEST_F(BrowserCommandsTest, ClosingTheZipWindowDuringARunLetsTheRunFinish) {
+    platform::fs::MakeFolder(QStringLiteral("d:\\out"));
+    select({"1", "2", "3", "4"});
+    store->hook = [](const QString&, const QString& r) {
+        if (r == QLatin1String("2"))
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* z = qobject_cast<frmZipStatus*>(w); z && z->isVisible()) z->close();
+        return true;
+    };
+    ts::Ui().QueueText(QStringLiteral("d:\\out"));
+    press("transport");
+    EXPECT_EQ(store->log, QStringList({"export 1", "export 2", "export 3", "export 4"}));
+    EXPECT_EQ(QDir(ts::NativePath(QStringLiteral("d:\\out"))).entryList(QDir::Files).size(), 4);
+    EXPECT_FALSE(browser->Updating());
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<frmZipStatus*>(w));
 }
 
 TEST_F(BrowserCommandsTest, ZipProgressTextsMoveTheOverallBar) {

@@ -32,7 +32,7 @@ TEST(Printing, NoSelectedRowPrintsCaptionHeadingAndRule) {
     auto list = List({40, 80}, 3);
     cPrinting printing(printer);
     std::vector<std::pair<int, int>> progress;
-    printing.PrintProgress = [&](QTreeWidget*, int16_t percent, int32_t lines) { progress.emplace_back(percent, lines); };
+    printing.PrintProgress = [&](QTreeView*, int16_t percent, int32_t lines) { progress.emplace_back(percent, lines); };
     EXPECT_TRUE(printing.PrintListView(list.get(), QStringLiteral("Audio Browser"), true));
     EXPECT_EQ(printer.Printed(), QStringList({"Audio Browser", "Col1", "Col2"}));
     EXPECT_TRUE(printer.Texts[0].underline);

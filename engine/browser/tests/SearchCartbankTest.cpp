@@ -14,8 +14,13 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include "engine/browser/CartListWidgets.h"
+#include <cmath>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 
 using namespace orvale;
@@ -56,11 +61,11 @@ protected:
     }
     template <typename T>
     T* child(const char* name) const { return search->findChild<T*>(QLatin1String(name)); }
-    QTreeWidget* list() const { return child<QTreeWidget>("lvwHDItems"); }
+    CartListView* list() const { return child<CartListView>("lvwHDItems"); }
     uListSettings* options() const { return child<uListSettings>("ctlOptions"); }
     QStringList found() const {
         QStringList refs;
-        for (int i = 0; i < list()->topLevelItemCount(); ++i) refs << list()->topLevelItem(i)->text(0);
+        for (int i = 0; i < list()->RowCount(); ++i) refs << list()->Model()->Text(i, 0);
         return refs;
     }
     QStringList find(const QString& text) {
@@ -76,7 +81,7 @@ TEST_F(SearchCartbankTest, AllAudioListsEveryCartWithAudioAndAddsNoHistory) {
     search->SetStartHDReference(QStringLiteral("3"));
     EXPECT_EQ(find(QStringLiteral("<ALL audio>")), QStringList({"5", "9", "10", "14"}));
     EXPECT_EQ(user->Preferences()->SearchHistoryCount(), 0);
-    EXPECT_EQ(list()->selectedItems().size(), 1);   // the first row
+    EXPECT_EQ(list()->SelectedCount(), 1);   // the first row
     // An invalid start walks from the first cart.
     search->SetStartHDReference(QStringLiteral("0"));
     EXPECT_EQ(find(QStringLiteral("<All Audio>")).size(), 5);
@@ -88,7 +93,7 @@ TEST_F(SearchCartbankTest, TextIsFoundInTheChosenFieldsOnly) {
     EXPECT_EQ(find(QStringLiteral("NING gl")), QStringList({"2"}));
     options()->SetSettingValue(QStringLiteral("SearchTitle"), false);
     EXPECT_EQ(find(QStringLiteral("glory")), QStringList({"0"}));
-    EXPECT_EQ(list()->topLevelItem(0)->text(2), QStringLiteral("No carts found."));
+    EXPECT_EQ(list()->Model()->Text(0, 2), QStringLiteral("No carts found."));
     EXPECT_TRUE(search->SelectedItemReference().isEmpty());
     store->Add(QStringLiteral("3"), 60, 50).CopyrightComposer = QStringLiteral("Glory Writer");
     EXPECT_EQ(find(QStringLiteral("glory")), QStringList({"0"}));
@@ -98,11 +103,11 @@ TEST_F(SearchCartbankTest, TextIsFoundInTheChosenFieldsOnly) {
     QStringList chosen;
     QObject::connect(search.get(), &uSearchCartbank::HDSelected, [&](const QString& r) { chosen << r; });
     find(QStringLiteral("nothing like it"));
-    list()->topLevelItem(0)->setSelected(true);
-    emit list()->itemDoubleClicked(list()->topLevelItem(0), 0);
+    list()->SelectRow(0);
+    emit list()->doubleClicked(list()->model()->index(0, 0));
     EXPECT_TRUE(chosen.isEmpty());
     find(QStringLiteral("glory"));
-    emit list()->itemDoubleClicked(list()->topLevelItem(0), 0);
+    emit list()->doubleClicked(list()->model()->index(0, 0));
     EXPECT_EQ(chosen, QStringList({"3"}));
 }
 
@@ -177,7 +182,7 @@ TEST_F(SearchCartbankTest, StopKeepsWhatWasFoundAndASecondStartIsRefused) {
     this->find(QStringLiteral("<All Audio>"));
     EXPECT_TRUE(disabledWhileStopping);
     EXPECT_EQ(found(), QStringList({"2", "5", "9", "10", "14", "60", "61", "62"}));
-    EXPECT_TRUE(list()->selectedItems().isEmpty());
+    EXPECT_TRUE((list()->SelectedCount() == 0));
     EXPECT_EQ(find->text(), QStringLiteral("&Find"));
     EXPECT_TRUE(find->isEnabled());
     EXPECT_FALSE(search->Searching());
@@ -248,12 +253,70 @@ TEST_F(SearchCartbankTest, HeaderClicksSortAndPlusInTheSearchBoxFinds) {
     emit header->sectionClicked(1);   // Title, keeping the descending order
     EXPECT_EQ(found(), QStringList({"14", "10", "9", "5", "16"}));
     // The drag carries the selected row's cart.
-    list()->clearSelection();
-    list()->setCurrentItem(list()->topLevelItem(1));
-    list()->topLevelItem(1)->setSelected(true);
-    std::unique_ptr<QMimeData> data(list()->model()->mimeData({list()->currentIndex()}));
-    ASSERT_TRUE(data);
-    EXPECT_EQ(data->text(), QStringLiteral("!HVHardDiskItem Reference=\"10\""));
+    ts::ClickListRow(list(), 1);
+    EXPECT_EQ(list()->SelectedDragText(), QStringLiteral("!HVHardDiskItem Reference=\"10\""));
+    // A search while the list is sorted puts each row found at its sorted
+    // place, over several hand-overs to the event loop (every 50 carts).
+    store->HighestCart = 200;
+    for (int n = 21; n <= 200; ++n) store->Add(QString::number(n), 60, 50).ItemTitle = QStringLiteral("Take %1").arg(n % 37);
+    const QStringList rows = find(QStringLiteral("t"));
+    ASSERT_EQ(rows.size(), 185);
+    QStringList titles;
+    for (int i = 0; i < list()->RowCount(); ++i) titles << list()->Model()->Text(i, 1);
+    QStringList descending = titles;
+    std::stable_sort(descending.begin(), descending.end(), [](const QString& a, const QString& b) { return b < a; });
+    EXPECT_EQ(titles, descending);
+}
+
+} // namespace
+
+namespace {
+
+// The contrast ratio of two colours, as accessibility checks measure it.
+double Contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The inputs as they are shown: the length's whole text fits its box, the
+// longest option fits the options list without a scroll bar, and the grey
+// of a disabled label stays readable on the page and on the time rules.
+TEST_F(SearchCartbankTest, InputsShowTheirWholeTextsReadably) {
+    auto* length = child<QLineEdit>("mskLength");
+    QStyleOptionFrame frame;
+    frame.initFrom(length);
+    const QRect contents = length->style()->subElementRect(QStyle::SE_LineEditContents, &frame, length);
+    EXPECT_GE(contents.width(), length->fontMetrics().horizontalAdvance(QStringLiteral("00:03:00")) + 2);
+    EXPECT_LE(length->geometry().right(), child<QLabel>("lblMinSec")->x());
+
+    QApplication::processEvents();
+    EXPECT_FALSE(options()->horizontalScrollBar()->isVisible());
+    const QList<QTreeWidgetItem*> longest =
+        options()->findItems(QStringLiteral("Search for similar items"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(longest.size(), 1);
+    const QRect row = options()->visualItemRect(longest.first());
+    const int indicator = options()->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, options());
+    EXPECT_LE(row.left() + indicator + options()->fontMetrics().horizontalAdvance(longest.first()->text(0)),
+              options()->viewport()->width());
+
+    for (bool running : {false, true}) {
+        SCOPED_TRACE(running);
+        running ? search->DisableControls() : search->EnableControls();
+        for (const char* name : {"lblTimeDesc", "lblMinSec", "lblSearchDesc", "lblFindOptionsDesc"}) {
+            const QLabel* label = child<QLabel>(name);
+            // The colour behind the label: the first parent that fills its background.
+            const QWidget* back = label->parentWidget();
+            while (back && !back->autoFillBackground()) back = back->parentWidget();
+            ASSERT_TRUE(back);
+            const QColor text = label->palette().color(label->isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                                       QPalette::WindowText);
+            EXPECT_GE(Contrast(text, back->palette().color(QPalette::Window)), 4.0) << name;
+        }
+    }
 }
 
 } // namespace

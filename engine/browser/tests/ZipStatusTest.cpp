@@ -1,5 +1,6 @@
 #include "engine/browser/frmZipStatus.h"
-#include <QCloseEvent>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -20,7 +21,7 @@ TEST(ZipStatus, ProgressIsHeldWithinTheBars) {
     }
 }
 
-TEST(ZipStatus, CancelAndTheCloseBoxAskTheRunToStopAndAReloadStartsClear) {
+TEST(ZipStatus, CancelAsksTheRunToStopTheCloseBoxAndEscUnloadAndAReloadStartsClear) {
     {
         frmZipStatus window;
         window.show();
@@ -29,10 +30,19 @@ TEST(ZipStatus, CancelAndTheCloseBoxAskTheRunToStopAndAReloadStartsClear) {
         EXPECT_TRUE(window.CancelOption);
         window.Unload();
         EXPECT_FALSE(window.CancelOption);
+        // The close box unloads the window: the flag is cleared, the run goes on.
         window.show();
+        window.cmdCancel->click();
         window.close();
-        EXPECT_TRUE(window.CancelOption);
-        EXPECT_TRUE(window.isVisible());   // stays until the caller unloads it
+        EXPECT_FALSE(window.CancelOption);
+        EXPECT_FALSE(window.isVisible());
+        // So does Esc.
+        window.show();
+        window.cmdCancel->click();
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&window, &esc);
+        EXPECT_FALSE(window.CancelOption);
+        EXPECT_FALSE(window.isVisible());
     }
     frmZipStatus again;
     EXPECT_FALSE(again.CancelOption);

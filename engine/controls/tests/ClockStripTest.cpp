@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
@@ -144,4 +146,56 @@ TEST(ClockStrip, TheMenuOpensOnlyOverTheDropAndRemovesTheItem) {
     EXPECT_FALSE(s.strip.mnuAutoPlayRemove->isVisible());
     EXPECT_TRUE(item.Caption().isEmpty());
     EXPECT_TRUE(item.Reference().isEmpty());
+}
+
+// The wave piece joins the main part's lower edge to the drop's lower edge:
+// its ends carry the frame's bottom rows, it hides the upper end of the
+// drop's straight left side, and the rest of it is the strip's colour.
+TEST(ClockStrip, TheWavePieceCarriesTheLowerEdgeDownToTheDrop) {
+    Strip s;
+    const auto& store = controls::frmGraphicsHolder::Instance();
+    const QImage wave = store.Picture(QStringLiteral("picClockStripWave"));
+    ASSERT_EQ(wave.size(), QSize(47, 28));
+    const QImage bottom = store.Picture(QStringLiteral("picOuterBottom"));
+    const QRgb strip = OleColourToQColor(uClockStrip::kStripColour).rgb();
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(wave.pixel(0, row), bottom.pixel(0, row)) << row;        // the main part's lower edge
+        EXPECT_EQ(wave.pixel(46, 25 + row), bottom.pixel(0, row)) << row;  // the drop's lower edge
+    }
+    EXPECT_EQ(wave.pixel(46, 0), strip);    // inside the drop
+    EXPECT_EQ(wave.pixel(0, 27), strip);    // outside, below the main part
+    EXPECT_EQ(wave.pixel(10, 14), strip);
+    // On the strip (default drop 150 x 25): the piece's bottom-right corner
+    // meets (W - Dw, H); the clock panel, which starts 6 pixels left of the
+    // drop, covers its right end above the lower edge; the drop's left side
+    // no longer shows.
+    s.strip.SetClockDisplayMode(5);   // no clock text over the piece
+    s.strip.PaintStrip();
+    const QImage& surface = s.strip.Surface();
+    const int W = s.strip.width(), H = s.strip.height();
+    for (int y = 0; y < 28; ++y)
+        for (int x = 0; x < 47; ++x)
+            if (x < 41 || y >= 25) ASSERT_EQ(surface.pixel(W - 150 - 47 + x, H - 28 + y), wave.pixel(x, y)) << x << "," << y;
+    EXPECT_NE(surface.pixel(W - 150 - 3, H - 20), store.Picture(QStringLiteral("picOuterLeft")).pixel(0, 0));
+}
+
+// A drag that enters, moves over and leaves the strip reaches the host as
+// OLEDragOver with the states 0, 2 and 1.
+TEST(ClockStrip, ADragThatLeavesTellsTheHost) {
+    Strip s;
+    QList<int> states;
+    QObject::connect(&s.strip, &uClockStrip::OLEDragOver,
+                     [&](const QMimeData*, int32_t& effect, int16_t, int16_t, float, float, int16_t state) {
+                         states << state;
+                         effect = 1;
+                     });
+    QMimeData data;
+    data.setText(QStringLiteral("!HVHardDiskItem Reference=\"12\""));
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&s.strip, &enter);
+    QDragMoveEvent move(QPoint(30, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&s.strip, &move);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(&s.strip, &leave);
+    EXPECT_EQ(states, QList<int>({0, 2, 1}));
 }

@@ -1,6 +1,7 @@
 #include "cartbank/PropertyBag.h"
 #include "engine/controls/uPanel3.h"
 #include <QApplication>
+#include <QMetaMethod>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QWidget>
@@ -233,6 +234,32 @@ TEST(Panel, DropsArriveInTheHostsUnits) {
         EXPECT_NE(seenEffect, -1);
         EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
     }
+}
+
+// Hosts bind to the events by their order: the panel's event interface
+// declares them in this order, the drag events with their arguments.
+TEST(Panel, DeclaresEveryEventInTheHostsOrder) {
+    QStringList events;
+    const QMetaObject& meta = uPanel3::staticMetaObject;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
+        if (meta.method(i).methodType() == QMetaMethod::Signal && meta.method(i).name() != "PropertyChanged")
+            events << QString::fromLatin1(meta.method(i).methodSignature());
+    EXPECT_EQ(events, QStringList({
+                          "Click()",
+                          "DblClick()",
+                          "MouseDown(int16_t,int16_t,float,float)",
+                          "MouseMove(int16_t,int16_t,float,float)",
+                          "MouseUp(int16_t,int16_t,float,float)",
+                          "Resize()",
+                          "PressedDown()",
+                          "ReleasedUp()",
+                          "OLECompleteDrag(int32_t&)",
+                          "OLEDragDrop(const QMimeData*,int32_t&,int16_t,int16_t,float,float)",
+                          "OLEDragOver(const QMimeData*,int32_t&,int16_t,int16_t,float,float,int16_t)",
+                          "OLEGiveFeedback(int32_t&,bool&)",
+                          "OLESetData(QMimeData*,int16_t&)",
+                          "OLEStartDrag(QMimeData*,int32_t&)",
+                      }));
 }
 
 } // namespace

@@ -1,0 +1,71 @@
+// The cart list's model: rows added while the list is sorted take their
+// sorted place without the list being sorted again, and a sort keeps the
+// view's selection and current row on their rows.
+#include "engine/browser/CartListModel.h"
+#include "engine/browser/CartListWidgets.h"
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace orvale {
+namespace {
+
+CartListModel::Row RowOf(const QString& reference, const QString& title) {
+    CartListModel::Row row;
+    row.reference = reference;
+    row.title = title;
+    return row;
+}
+
+QStringList Column(const CartListModel& model, int column) {
+    QStringList texts;
+    for (int i = 0; i < model.Count(); ++i) texts << model.Text(i, column);
+    return texts;
+}
+
+TEST(CartListModel, RowsAddedWhileSortedTakeTheirPlaceWithoutAResort) {
+    CartListModel model(CartListTags::Search);
+    model.Append({RowOf("10", "Morning"), RowOf("2", "Evening"), RowOf("33", "Noon")});
+    EXPECT_EQ(Column(model, 0), QStringList({"10", "2", "33"}));   // unsorted: as added
+    model.ColumnClick(0);   // Cart: by the padded reference
+    EXPECT_EQ(Column(model, 0), QStringList({"2", "10", "33"}));
+
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy relaid(&model, &QAbstractItemModel::layoutChanged);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    struct Case {
+        const char* reference;
+        int place;
+    };
+    for (const Case& c : {Case{"5", 1}, Case{"1", 0}, Case{"99", 5}, Case{"10", 4}}) {
+        model.Add(RowOf(QLatin1String(c.reference), QStringLiteral("Added")));
+        ASSERT_FALSE(inserted.isEmpty());
+        EXPECT_EQ(inserted.takeLast().at(1).toInt(), c.place) << c.reference;   // equal keys: after the ones there
+    }
+    EXPECT_EQ(Column(model, 0), QStringList({"1", "2", "5", "10", "10", "33", "99"}));
+    EXPECT_EQ(model.Text(3, 1), QStringLiteral("Morning"));
+    // Descending: a block goes in row by row, each at its place.
+    model.ColumnClick(0);
+    model.Append({RowOf("7", "Seven"), RowOf("100", "Hundred")});
+    EXPECT_EQ(Column(model, 0), QStringList({"100", "99", "33", "10", "10", "7", "5", "2", "1"}));
+    EXPECT_EQ(relaid.size(), 1);   // the click's sort, nothing else
+    EXPECT_EQ(reset.size(), 0);
+}
+
+TEST(CartListModel, ASortKeepsTheSelectionOnItsRows) {
+    CartListView view(CartListTags::Browser, nullptr);
+    view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view.Model()->Append({RowOf("3", "Charlie"), RowOf("1", "Alpha"), RowOf("2", "Bravo"), RowOf("4", "Delta")});
+    view.SelectRow(0);   // cart 3
+    view.SelectRow(3);   // cart 4, current
+    view.ColumnClick(1);   // Title
+    EXPECT_EQ(Column(*view.Model(), 1), QStringList({"Alpha", "Bravo", "Charlie", "Delta"}));
+    EXPECT_EQ(view.SelectedRows(), QList<int>({2, 3}));
+    EXPECT_EQ(view.RowReference(view.CurrentRow()), QStringLiteral("4"));
+    view.ColumnClick(1);
+    EXPECT_EQ(view.SelectedRows(), QList<int>({0, 1}));
+    EXPECT_EQ(view.RowReference(view.CurrentRow()), QStringLiteral("4"));
+    EXPECT_EQ(view.SelectedDragText(), QStringLiteral("!HVHardDiskItem Reference=\"4\""));
+}
+
+} // namespace
+} // namespace orvale
