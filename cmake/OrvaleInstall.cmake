@@ -2,8 +2,10 @@
 # layout: every program in bin/, every shared library in lib/ (the programs
 # find them through their RPATH, $ORIGIN/../lib), and the public headers
 # under include/orvale/, with their folders, as the sources include them
-# ("cartbank/cHardDiskItem.h").  Test, benchmark, fuzz and screenshot
-# programs are build-time tools and stay in the build tree.
+# ("cartbank/cHardDiskItem.h"), a CMake package (lib/cmake/Orvale,
+# find_package(Orvale)) and a pkg-config file per library
+# (lib/pkgconfig/orvale-<library>.pc) for a host program.  Test, benchmark,
+# fuzz and screenshot programs are build-time tools and stay in the build tree.
 
 # Every target of a folder and of the folders below it.
 function(orvale_collect_targets dir out)
@@ -34,4 +36,40 @@ function(orvale_install_everything)
       PATTERN "screenshots" EXCLUDE)
   endforeach()
   install(FILES ${PROJECT_BINARY_DIR}/generated/orvale_version.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvale)
+  # The example workstation registry, beside the programs as the build and the
+  # install lay them out (bin/../share/orvale), so that the start-up advice
+  # and the tests find it without the source tree.
+  configure_file(${PROJECT_SOURCE_DIR}/scripts/demo-data/station.reg
+    ${PROJECT_BINARY_DIR}/share/orvale/station.reg.example COPYONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/share/orvale/station.reg.example DESTINATION ${CMAKE_INSTALL_DATADIR}/orvale)
+  orvale_install_packages()
+endfunction()
+
+# The CMake package and the pkg-config files.  Both find the prefix from
+# where they lie, so the install can be moved.
+function(orvale_install_packages)
+  set(ORVALE_CONFIG_TO_PREFIX "../../..")
+  set(ORVALE_PC_TO_PREFIX "../..")
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/OrvaleConfig.cmake.in ${PROJECT_BINARY_DIR}/package/OrvaleConfig.cmake @ONLY)
+  include(CMakePackageConfigHelpers)
+  write_basic_package_version_file(${PROJECT_BINARY_DIR}/package/OrvaleConfigVersion.cmake
+    VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+  install(FILES ${PROJECT_BINARY_DIR}/package/OrvaleConfig.cmake ${PROJECT_BINARY_DIR}/package/OrvaleConfigVersion.cmake
+    DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Orvale)
+  foreach(entry
+      "platform|orvale_platform|Qt6Core Qt6Gui Qt6Widgets|registry store, INI files, paths, code page and the UI service"
+      "dao|orvale_dao|orvale-platform|the data-access layer of the station database"
+      "directory|orvale_directory|orvale-platform|the station directory: users, rights, event log"
+      "HVCartbank2|HVCartbank2|orvale-platform|cart record, WAV metadata, Cartbank configuration, audio settings"
+      "hvOrvale3|hvOrvale3|orvale-HVCartbank2 orvale-dao orvale-directory orvale-platform|engine root, station database and log, players, recorder, studio controls"
+      "hvOrvalev2|hvOrvalev2|orvale-hvOrvale3 orvale-HVCartbank2 orvale-platform|the file-based cart store and play-log store"
+      "hvDataStores|hvDataStores||linked list, stack, queue")
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 PC_NAME)
+    list(GET parts 1 PC_FILE)
+    list(GET parts 2 PC_REQUIRES)
+    list(GET parts 3 PC_DESCRIPTION)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/orvale.pc.in ${PROJECT_BINARY_DIR}/package/orvale-${PC_NAME}.pc @ONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/package/orvale-${PC_NAME}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+  endforeach()
 endfunction()

@@ -1,5 +1,6 @@
 #include "testsupport/TestRoot.h"
 #include "platform/Paths.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -52,6 +53,11 @@ platform::ScriptedUi& Ui() { return *state().ui; }
 QString SourceDir() {
     const QByteArray dir = qgetenv("ORVALE_SOURCE_DIR");
     return dir.isEmpty() ? QStringLiteral(".") : QString::fromUtf8(dir);
+}
+
+QString ExampleStationRegistry() {
+    return QDir(QCoreApplication::applicationDirPath())
+        .absoluteFilePath(QStringLiteral("../share/orvale/station.reg.example"));
 }
 
 bool WriteFile(const QString& path, const QByteArray& bytes) {

@@ -17,6 +17,9 @@ QString NativePath(const QString& windowsPath);
 platform::ScriptedUi& Ui();
 // Folder of the source tree (for reading checked-in fixtures).
 QString SourceDir();
+// The example workstation registry (".reg") the build lays out beside its
+// programs, as the install does (bin/../share/orvale/station.reg.example).
+QString ExampleStationRegistry();
 // Writes bytes to a file (Windows or native form), making its folders.
 bool WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);

@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include "bench/common/BenchGoals.h"
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 #include <algorithm>
@@ -180,7 +181,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     files();
-    benchmark::RunSpecifiedBenchmarks();
+    orvale::bench::ConsoleReporter reporter(orvale::bench::OutputOptionsOf(argc, argv));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     constexpr int kPairs = 5;
     constexpr int kGoalMissed = 3;
     const double ratio = medianMixRatio(kPairs);

@@ -221,7 +221,8 @@ int main(int argc, char** argv) {
     }
 
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    orvale::bench::ConsoleReporter reporter(orvale::bench::OutputOptionsOf(argc, argv));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
     bool met = true, failed = false;

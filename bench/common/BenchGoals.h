@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <ostream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -36,9 +37,37 @@ struct Goal {
     double atMost = 1.0;     // the goal: ours / reference at most this; 0: no goal, the ratio is reported
 };
 
+// The library's console output with a context header of our own: Debian's
+// benchmark library is built without NDEBUG, so its own header always warns
+// that it "was built as DEBUG", which says nothing about our code (every
+// benchmark runs on the release build) and reads like a fault in every log.
+class ConsoleReporter : public benchmark::ConsoleReporter {
+public:
+    explicit ConsoleReporter(OutputOptions options = OO_Defaults) : benchmark::ConsoleReporter(options) {}
+
+    bool ReportContext(const Context& context) override {
+        name_field_width_ = context.name_field_width;
+        printed_header_ = false;
+        prev_counters_.clear();
+        std::ostream& out = GetErrorStream();
+        if (Context::executable_name) out << "Running " << Context::executable_name << "\n";
+        const benchmark::CPUInfo& cpu = context.cpu_info;
+        out << "Run on (" << cpu.num_cpus << " X " << cpu.cycles_per_second / 1000000.0 << " MHz CPU"
+            << (cpu.num_cpus > 1 ? "s" : "") << ")\n";
+        if (!cpu.load_avg.empty()) {
+            out << "Load Average:";
+            for (size_t i = 0; i < cpu.load_avg.size(); ++i) out << (i ? ", " : " ") << cpu.load_avg[i];
+            out << "\n";
+        }
+        if (cpu.scaling == benchmark::CPUInfo::ENABLED)
+            out << "CPU scaling is enabled: the real time measurements may be noisy\n";
+        return true;
+    }
+};
+
 // The console output the command line asks for (--benchmark_color), and the
 // per-repetition times of every benchmark, by name.
-class GoalReporter : public benchmark::ConsoleReporter {
+class GoalReporter : public ConsoleReporter {
 public:
     explicit GoalReporter(OutputOptions options) : ConsoleReporter(options) {}
 

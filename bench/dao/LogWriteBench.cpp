@@ -17,6 +17,7 @@
 #include "platform/dao/Dao.h"
 #include <QDir>
 #include <QTemporaryDir>
+#include "bench/common/BenchGoals.h"
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <algorithm>

@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "bench/common/BenchGoals.h"
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>
@@ -198,7 +199,8 @@ int main(int argc, char** argv) {
     gProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/RundownIntake3");
 
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    orvale::bench::ConsoleReporter reporter(orvale::bench::OutputOptionsOf(argc, argv));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
     const double program = Median(programSeconds), store = Median(storeSeconds);

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include "bench/common/BenchGoals.h"
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <algorithm>
@@ -294,7 +295,8 @@ int main(int argc, char** argv) {
         platform::paths::SetMachineRoot(root.path());
     platform::SetUi(std::make_shared<platform::ScriptedUi>());
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    orvale::bench::ConsoleReporter reporter(orvale::bench::OutputOptionsOf(argc, argv));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     bool met = false;
     if (!ratios.empty()) {
         std::vector<double> sorted = ratios;

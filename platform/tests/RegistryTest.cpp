@@ -12,7 +12,6 @@
 using namespace orvale::platform;
 using orvale::testing::MachineRoot;
 using orvale::testing::ReadFile;
-using orvale::testing::SourceDir;
 using orvale::testing::WriteFile;
 
 namespace {
@@ -299,8 +298,8 @@ TEST(Registry, SplitsFullKeyNames) {
 }
 
 TEST(Registry, DemoStationFileImports) {
-    const QString file = SourceDir() + "/scripts/demo-data/station.reg";
-    if (!QFile::exists(file)) GTEST_SKIP() << "ORVALE_SOURCE_DIR does not point at the source tree";
+    const QString file = orvale::testing::ExampleStationRegistry();
+    ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
     RegistryStore& reg = RegistryStore::Machine();
     QString error;
     ASSERT_TRUE(reg.ImportRegFile(file, &error)) << error.toStdString();

@@ -15,6 +15,11 @@
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "components/helpers/RegistryHelper.h"
+#include "engine/stationdb/NewStationDatabase.h"
+#include "tools/rundownintake/IntakeRun.h"
+#include "tools/rundownintake/demo/IntakeDemo.h"
+#include <QDate>
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
@@ -29,6 +34,7 @@ using namespace orvale;
 namespace {
 
 const QString kProfile = QStringLiteral("Profile1");
+const QString kDemoDatabase = QStringLiteral("Demo.mdb");
 
 struct DemoCart {
     int32_t number;
@@ -123,6 +129,38 @@ bool RegisterThisComputer() {
     return root.RegisterComputerID(true) && root.Settings()->SaveProfile(kProfile);
 }
 
+// The demo's log: the station database in the profile's scheduled logs
+// folder, made as "New Database" makes one, its settings pointing at the
+// schedulers' day-file folders, record-only carts for the songs (3001-3040)
+// and adverts (1101-1140) the day files name, and the music and advert day
+// files of the next three days.  The install folder, where the log import
+// writes its reports, is made too.
+bool MakeStationLog(bool force) {
+    cOrvale3 root;
+    root.Settings()->LoadProfile(kProfile);
+    const QString install = helpers::Registry().ReadRegistryString(
+        helpers::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Halvern\\Orvale v3"), QStringLiteral("InstallationPath"),
+        QString());
+    const QString schedules = root.Settings()->ScheduledLogsLocation();
+    for (const QString& folder : {install, schedules})
+        if (folder.isEmpty() || !platform::fs::MakeFolder(folder)) return Fail("cannot make the folder " + folder) == 0;
+    const demo::tyIntakeCarts carts{3001, 101};
+    if (!demo::AddIntakeCarts(carts)) return Fail("cannot write the records of the scheduled carts") == 0;
+    const QString database = schedules + QStringLiteral("\\") + kDemoDatabase;
+    if (force) platform::fs::RemoveFile(database);
+    QString problem;
+    if (CreateStationDatabaseFile(database, QStringLiteral("Demo Station"), &problem) != 0)
+        return Fail(platform::paths::ToNative(database) + ": " + problem) == 0;
+    if (!demo::WriteIntakeSettings(database)) return Fail("cannot write the settings of " + database) == 0;
+    const int32_t firstDay = rundownintake::TodayNumber() + 1;
+    if (!demo::WriteIntakeLogs(firstDay, 72, carts)) return Fail("cannot write the day files") == 0;
+    std::printf("station database %s (\"Demo Station\"), with the music and advert day files of %s to %s\n",
+                qPrintable(platform::paths::ToNative(database)),
+                qPrintable(QDate(1899, 12, 30).addDays(firstDay).toString(Qt::ISODate)),
+                qPrintable(QDate(1899, 12, 30).addDays(firstDay + 2).toString(Qt::ISODate)));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -180,5 +218,5 @@ int main(int argc, char** argv) {
     }
     if (!RegisterThisComputer()) return Fail("cannot register this computer in the station's data folder");
     std::printf("this computer is in the station's computer list\n");
-    return 0;
+    return MakeStationLog(force) ? 0 : 1;
 }

@@ -4,7 +4,11 @@
 #include "testsupport/RunProgram.h"
 #include "testsupport/TestRoot.h"
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
+#include <sndfile.h>
+#include <cmath>
+#include <vector>
 
 using orvale::testing::MachineRoot;
 using orvale::testing::ProgramRun;
@@ -12,9 +16,52 @@ using orvale::testing::RunProgram;
 
 namespace {
 
+// The left channel of a WAV file, and its rate.
+std::vector<float> LeftChannel(const QString& path, int* rate) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    if (!file) return {};
+    std::vector<float> frames(size_t(info.frames) * size_t(info.channels));
+    frames.resize(size_t(sf_readf_float(file, frames.data(), info.frames)) * size_t(info.channels));
+    sf_close(file);
+    std::vector<float> left;
+    for (size_t i = 0; i < frames.size(); i += size_t(info.channels)) left.push_back(frames[i]);
+    *rate = info.samplerate;
+    return left;
+}
+
+// The first moment (seconds) at which a tone of `frequency` sounds at a
+// quarter of its loudest level in the file: its power in 40 ms windows,
+// 5 ms apart (Goertzel), so that the two demo tones (880 and 660 Hz) are told
+// apart while both play.
+double Onset(const std::vector<float>& audio, int rate, double frequency) {
+    const size_t window = size_t(rate) / 25, hop = size_t(rate) / 200;
+    // A window of silence in front, so that a tone at the very start is
+    // timed like any other: a tone starting at t reaches a quarter of its
+    // power in the window centred on t (half the window filled).
+    std::vector<float> samples(window, 0.0f);
+    samples.insert(samples.end(), audio.begin(), audio.end());
+    const double k = 2.0 * std::cos(2.0 * M_PI * frequency / rate);
+    std::vector<double> power;
+    for (size_t start = 0; start + window <= samples.size(); start += hop) {
+        double s1 = 0, s2 = 0;
+        for (size_t i = 0; i < window; ++i) {
+            const double s0 = samples[start + i] + k * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
+        power.push_back(s1 * s1 + s2 * s2 - k * s1 * s2);
+    }
+    double loudest = 0;
+    for (double p : power) loudest = std::max(loudest, p);
+    for (size_t i = 0; i < power.size(); ++i)
+        if (loudest > 0 && power[i] >= loudest / 4) return (double(i * hop + window / 2) - double(window)) / rate;
+    return -1;
+}
+
 TEST(DemoPlayout, PlaysTwoCartsWithASegueIntoAWaveFile) {
     ASSERT_EQ(RunProgram(QStringLiteral("orvale-regedit"),
-                         {"import", orvale::testing::SourceDir() + "/scripts/demo-data/station.reg"})
+                         {"import", orvale::testing::ExampleStationRegistry()})
                   .exitCode,
               0);
     ASSERT_EQ(RunProgram(QStringLiteral("orvale-demo-station"), {}).exitCode, 0);
@@ -29,7 +76,17 @@ TEST(DemoPlayout, PlaysTwoCartsWithASegueIntoAWaveFile) {
     const QStringList written = QDir(folder).entryList({"device*.wav"});
     ASSERT_EQ(written.size(), 1);
     // 6.5 s and 3.2 s with one second of overlap.
-    EXPECT_GT(orvale::MultimediaAPI::GetWaveFileLength(QDir(folder).filePath(written[0])), 8.6f);
+    const QString device = QDir(folder).filePath(written[0]);
+    EXPECT_GT(orvale::MultimediaAPI::GetWaveFileLength(device), 8.6f);
+    // The second cart (660 Hz) starts one second before the first (880 Hz,
+    // 6.5 s) ends: 5.5 s after the first started, to within a block.
+    int rate = 0;
+    const std::vector<float> left = LeftChannel(device, &rate);
+    ASSERT_GT(rate, 0);
+    const double first = Onset(left, rate, 880.0), second = Onset(left, rate, 660.0);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    EXPECT_NEAR(second - first, 5.5, 0.02) << "first at " << first << " s, second at " << second << " s";
 }
 
 } // namespace

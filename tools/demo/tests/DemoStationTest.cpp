@@ -2,6 +2,8 @@
 // the test's machine root.
 #include "testsupport/RunProgram.h"
 #include "testsupport/TestRoot.h"
+#include "platform/SystemInfo.h"
+#include <QDate>
 #include <QDir>
 #include <gtest/gtest.h>
 
@@ -30,7 +32,7 @@ TEST(DemoStation, HelpStartsNothing) {
 // and the cart lister runs on it without asking anything.
 TEST(DemoStation, MakesAStationOnceAndTheListerAsksNothing) {
     const ProgramRun imported = RunProgram(QStringLiteral("orvale-regedit"),
-                                           {"import", orvale::testing::SourceDir() + "/scripts/demo-data/station.reg"});
+                                           {"import", orvale::testing::ExampleStationRegistry()});
     ASSERT_EQ(imported.exitCode, 0) << imported.err.data();
     const ProgramRun made = DemoStation();
     ASSERT_EQ(made.exitCode, 0) << made.err.data();
@@ -51,6 +53,36 @@ TEST(DemoStation, MakesAStationOnceAndTheListerAsksNothing) {
     EXPECT_EQ(listed.exitCode, 0);
     EXPECT_TRUE(listed.err.isEmpty()) << listed.err.data();   // no question, no computer name asked
     EXPECT_EQ(ReadFile("c:\\carts.csv").count("\r\n"), 5 + 6);
+}
+
+// The demo's log road: the station database the demo station made takes the
+// three days of day files it wrote through the unattended log import, and a
+// day of it comes out as log XML, each hour with its songs and adverts.
+TEST(DemoStation, TheLogImportAndExportRunOnTheDemoStation) {
+    ASSERT_EQ(RunProgram(QStringLiteral("orvale-regedit"), {"import", orvale::testing::ExampleStationRegistry()}).exitCode,
+              0);
+    const ProgramRun made = DemoStation();
+    ASSERT_EQ(made.exitCode, 0) << made.err.data();
+    EXPECT_TRUE(made.out.contains("Demo.mdb (\"Demo Station\"), with the music and advert day files of"))
+        << made.out.data();
+    // The install folder the registry names is there, for the import's reports.
+    EXPECT_TRUE(QDir(orvale::testing::NativePath("c:\\Program Files\\Halvern\\Orvale v3")).exists());
+    ASSERT_EQ(RunProgram(QStringLiteral("orvale-directory"),
+                         {"/Profile=Profile1", "add-user", orvale::platform::sysinfo::UserName(), "--overall", "1"})
+                  .exitCode,
+              0);
+    const ProgramRun imported = RunProgram(QStringLiteral("RundownIntake3"), {"/DATABASE=Demo.mdb", "/AUTO", "/QUIT"});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err.data();
+    const QString day = QDate::currentDate().addDays(1).toString(Qt::ISODate);
+    const ProgramRun exported =
+        RunProgram(QStringLiteral("RundownOutput3"),
+                   {"/DATABASE=Demo.mdb", "/start=" + day + "T00:00:00", "/end=" + day + "T23:00:00", "/export=c:\\Demo.xml"});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err.data();
+    const QByteArray xml = ReadFile("c:\\Demo.xml");
+    EXPECT_EQ(xml.count("type=\"hourstart\""), 24);
+    EXPECT_EQ(xml.count("type=\"song\""), 24 * 18);
+    EXPECT_EQ(xml.count("type=\"advert\""), 24 * 6);
+    EXPECT_EQ(xml.count("<hdreference>11"), 24 * 6);   // every advert placed: carts 1101-1140
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "components/helpers/RegistryHelper.h"
 #include "engine/core/cOrvale3Settings.h"
 #include "engine/stationdb/DAO_DatabaseFunctions.h"
+#include "engine/stationdb/NewStationDatabase.h"
 #include "engine/stationdb/StationSettingsDialog.h"
 #include "engine/stationdb/cStationDatabase.h"
 #include "engine/stationdb/cStationDatabaseSettings.h"
@@ -69,27 +70,20 @@ bool WriteLines(const QString& path, const QStringList& lines) {
 
 QString IntakeDatabasePath() { return ScheduleFolder() + QStringLiteral("\\") + kIntakeDatabase; }
 
-bool MakeIntakeStation(int32_t cartRight) {
-    tyImportStation workstation;
-    workstation.NumberCarts = 9999;
-    workstation.CartRight = cartRight;
-    if (!MakeImportStation(workstation)) return false;
-    // The program's folder, where its report files go.
-    helpers::Registry().WriteRegistryString(helpers::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Halvern\\Orvale v3"),
-                                            QStringLiteral("InstallationPath"), QStringLiteral("c:\\Orvale"));
-    for (const QString& folder : {QStringLiteral("c:\\Orvale"), kMusicFolder, kAdvertFolder, ScheduleFolder()})
-        if (!platform::fs::MakeFolder(folder)) return false;
-    if (!AddCarts(3001, 40, QStringLiteral("Song"), 210.0f) || !AddCarts(1001, 40, QStringLiteral("Advert"), 30.0f))
-        return false;
+bool AddIntakeCarts(const tyIntakeCarts& carts) {
+    return AddCarts(carts.FirstSong, 40, QStringLiteral("Song"), 210.0f) &&
+           AddCarts(carts.FirstAdvert + kIntakeAdvertCartOffset, 40, QStringLiteral("Advert"), 30.0f);
+}
 
-    QString title = QStringLiteral("Intake Station");
-    if (ValidateDatabase(IntakeDatabasePath(), kStationDatabaseType, true, title) != 0) return false;
-    // Opened once with a dialog that accepts them, the settings count as
-    // confirmed, so that the program opens the database without asking.
+bool WriteIntakeSettings(const QString& database) {
+    for (const QString& folder : {kMusicFolder, kAdvertFolder})
+        if (!platform::fs::MakeFolder(folder)) return false;
     cStationDatabase station;
     auto settings = station.Settings();
+    // Opened with a dialog that accepts them, the settings count as
+    // confirmed, so that the programs open the database without asking.
     settings->SetDialog(std::make_shared<AcceptingDialog>());
-    station.OpenStationDatabase(IntakeDatabasePath(), QString());
+    station.OpenStationDatabase(database, QString());
     station.SetSilentMode(true);
     if (!station.dbDatabase()) return false;
     settings->MusicLogPath = kMusicFolder;
@@ -99,7 +93,7 @@ bool MakeIntakeStation(int32_t cartRight) {
     settings->AdsFilenamePrefix = QStringLiteral("AD");
     settings->AdsFilenameFormat = QStringLiteral("yymmdd");
     settings->AdsTXChainCode = QStringLiteral("PRIM");
-    settings->AdsCartOffset = 1000;
+    settings->AdsCartOffset = kIntakeAdvertCartOffset;
     settings->RemoveLogEntriesAfterDays = 0;
     settings->ReportLogUnderrunningThreshold = 3600;
     const bool written = settings->WriteSettings(station.dbDatabase().get());
@@ -107,7 +101,23 @@ bool MakeIntakeStation(int32_t cartRight) {
     return written;
 }
 
-bool WriteIntakeLogs(int32_t firstDay, int hours) {
+bool MakeIntakeStation(int32_t cartRight) {
+    tyImportStation workstation;
+    workstation.NumberCarts = 9999;
+    workstation.CartRight = cartRight;
+    if (!MakeImportStation(workstation)) return false;
+    // The program's folder, where its report files go.
+    helpers::Registry().WriteRegistryString(helpers::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Halvern\\Orvale v3"),
+                                            QStringLiteral("InstallationPath"), QStringLiteral("c:\\Orvale"));
+    for (const QString& folder : {QStringLiteral("c:\\Orvale"), ScheduleFolder()})
+        if (!platform::fs::MakeFolder(folder)) return false;
+    if (!AddIntakeCarts()) return false;
+    QString problem;
+    if (CreateStationDatabaseFile(IntakeDatabasePath(), QStringLiteral("Intake Station"), &problem) != 0) return false;
+    return WriteIntakeSettings(IntakeDatabasePath());
+}
+
+bool WriteIntakeLogs(int32_t firstDay, int hours, const tyIntakeCarts& carts) {
     const int days = (hours + 23) / 24;
     for (int d = 0; d < days; ++d) {
         const int32_t day = firstDay + d;
@@ -117,13 +127,13 @@ bool WriteIntakeLogs(int32_t firstDay, int hours) {
             const QString hh = QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0'));
             music << QStringLiteral("+") + date + QStringLiteral(" ") + hh + QStringLiteral(" Clock ") + hh;
             for (int s = 0; s < kIntakeSongsPerHour; ++s) {
-                const int cart = 3001 + (h * kIntakeSongsPerHour + s) % 40;
+                const int cart = carts.FirstSong + (h * kIntakeSongsPerHour + s) % 40;
                 music << Columns({{1, QStringLiteral("#")}, {2, QString::number(cart).rightJustified(6)}});
                 if (s % 6 == 5 && s / 6 < kIntakeBreaksPerHour) {
                     const QString at = hh + QStringLiteral(":%1:00").arg(20 * (s / 6 + 1));
                     music << Columns({{1, QStringLiteral(":")}, {15, QStringLiteral("$$ ") + at}});
                     for (int a = 0; a < kIntakeAdvertsPerBreak; ++a) {
-                        const int cart = 1 + (h * 6 + s / 6 * 3 + a) % 40;
+                        const int cart = carts.FirstAdvert + (h * 6 + s / 6 * 3 + a) % 40;
                         adverts << Columns({{1, at}, {10, QStringLiteral("PRIM")},
                                             {15, QString::number(cart).rightJustified(8)},
                                             {24, QStringLiteral("Advert %1").arg(cart)},

@@ -18,14 +18,29 @@ inline const QString kIntakeDatabase = QStringLiteral("Intake.mdb");
 inline constexpr int kIntakeSongsPerHour = 18;
 inline constexpr int kIntakeBreaksPerHour = 2;
 inline constexpr int kIntakeAdvertsPerBreak = 3;
+// The advert files number their carts this much below the Cartbank.
+inline constexpr int kIntakeAdvertCartOffset = 1000;
+
+// The carts the generated day files name.
+struct tyIntakeCarts {
+    int32_t FirstSong = 3001;   // 40 songs from this cart on
+    int32_t FirstAdvert = 1;    // 40 adverts, as the advert files number them
+};
 
 // True when everything was written.  cartRight: the directory user's overall
 // cart right (below 0: the user may not edit the scheduled log).
 bool MakeIntakeStation(int32_t cartRight = 1);
 // The full path of the station database file (Windows form).
 QString IntakeDatabasePath();
+// Record-only carts (title and length, no audio) in profile "Profile1"'s
+// Cartbank for the carts the generated day files name.
+bool AddIntakeCarts(const tyIntakeCarts& carts = {});
+// Points the station database's settings at the generated day files
+// (d:\Logs\Music\OVyymmdd.LOG, d:\Logs\Adverts\ADyymmdd.LOG, chain "PRIM")
+// and makes those folders.
+bool WriteIntakeSettings(const QString& database);
 // The music and advert day files of `hours` hours from 00:00 of firstDay.
-bool WriteIntakeLogs(int32_t firstDay, int hours);
+bool WriteIntakeLogs(int32_t firstDay, int hours, const tyIntakeCarts& carts = {});
 // What is wrong with the station's log after those files were imported:
 // each hour missing, not marked as having its songs and adverts, or not
 // holding its songs and every advert of its breaks in place (no break left
