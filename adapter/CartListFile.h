@@ -41,7 +41,11 @@ public:
     // workstation's write after the block was read is seen once the block is
     // dropped, so a walk drops it whenever it hands control back.
     int32_t ReadRecordAhead(int32_t r, InfoRecord& out) const;
-    void DropReadAhead() const { aheadCount_ = 0; }
+    // Drops the block and gives its memory back.
+    void DropReadAhead() const {
+        aheadCount_ = 0;
+        ahead_.reset();
+    }
     int32_t WriteRecord(int32_t r, const InfoRecord& record) const;
     // Writes `empty` into records first..last (nothing when first > last).
     int32_t FillRecords(int32_t first, int32_t last, const InfoRecord& empty) const;

@@ -137,10 +137,13 @@ private:
     // Puts right what interrupted changes left in the folders just opened.
     void tidyFolders(int16_t from, int16_t to);
     int32_t writeOwnListFile(const InfoRecord& buffer, int32_t n);
+    // List-file record n of location i through the location's read-ahead block.
+    int32_t readAhead(int16_t i, int32_t n, InfoRecord& buffer);
 
     std::shared_ptr<cCartbank> cartbank_;
     std::array<LocationEntry, kLocations + 1> locations_;   // entry 0 unused
     bool sequentialReads_ = false;
+    int16_t readAheadLocation_ = 0;   // the list file whose block a walk reads from
     const InfoWorkRecord emptyWork_;
     const InfoRecord emptyInfo_;
     CartChunkWriter cartChunkWriter_;

@@ -160,7 +160,7 @@ int32_t CartStore::ReadRawRecord(int32_t n, InfoRecord& buffer) {
             buffer = emptyInfo_;
             return error;
         }
-    } else if (const int32_t error = sequentialReads_ ? entry(i).List.ReadRecordAhead(RecordInLocation(n), buffer)
+    } else if (const int32_t error = sequentialReads_ ? readAhead(i, n, buffer)
                                                       : entry(i).List.ReadRecord(RecordInLocation(n), buffer)) {
         entry(i).State = lsFailed;   // the next read opens the location again
         buffer = emptyInfo_;
@@ -169,8 +169,17 @@ int32_t CartStore::ReadRawRecord(int32_t n, InfoRecord& buffer) {
     return 0;
 }
 
+int32_t CartStore::readAhead(int16_t i, int32_t n, InfoRecord& buffer) {
+    // A walk that moves on to the next list file leaves the last one's block:
+    // one block is held however many list files the walk passes.
+    if (readAheadLocation_ != i && readAheadLocation_ > 0) entry(readAheadLocation_).List.DropReadAhead();
+    readAheadLocation_ = i;
+    return entry(i).List.ReadRecordAhead(RecordInLocation(n), buffer);
+}
+
 void CartStore::SetSequentialReads(bool on) {
     sequentialReads_ = on;
+    readAheadLocation_ = 0;
     if (!on)
         for (LocationEntry& e : locations_) e.List.DropReadAhead();
 }

@@ -1,5 +1,6 @@
 // Packing and unpacking the information record.
 #include "adapter/InfoRecord.h"
+#include <algorithm>
 
 #include "cartbank/cHardDiskItem.h"
 #include "cartbank/wav/MultimediaAPI.h"
@@ -30,11 +31,13 @@ QString unpackLine(const char* first, const char* rest) {
     static_assert(20 + 30 == InfoWorkRecord::kLineLength);
     const void* zero = std::memchr(rest, '\0', 30);
     const qsizetype restLength = zero ? static_cast<const char*>(zero) - rest : 30;
-    QString line(InfoWorkRecord::kLineLength, QLatin1Char(' '));
+    QString line(InfoWorkRecord::kLineLength, Qt::Uninitialized);
     QChar* out = line.data();
     if (platform::codepage::FromSingleByteAnsi(first, 20, out) &&
-        platform::codepage::FromSingleByteAnsi(rest, restLength, out + 20))
+        platform::codepage::FromSingleByteAnsi(rest, restLength, out + 20)) {
+        std::fill(out + 20 + restLength, out + InfoWorkRecord::kLineLength, QLatin1Char(' '));
         return line;
+    }
     return FixedLengthText(platform::codepage::FromAnsi(first, 20) + textUpToZero(rest, 30),
                            InfoWorkRecord::kLineLength);
 }

@@ -44,6 +44,9 @@ QString cOrvalev2::GetNextHDReference(const QString& StartHDRef) {
     if (!IsHDReferenceValid(StartHDRef)) return {};
     const double v = ReferenceValue(StartHDRef);
     if (v >= store_->NumberCarts()) return {};
+    // A whole number (every reference a walk hands on) is its digits, as the
+    // general form writes it.
+    if (v == std::floor(v) && v + 1 < 1e15) return QString::number(qint64(v) + 1);
     return platform::vb::CStrDouble(v + 1);
 }
 

@@ -64,6 +64,18 @@ void applyYearRule(cHardDiskItem& cart, std::initializer_list<const QString*> li
     }
 }
 
+// A stored line without its leading and trailing blanks, trimmed in place:
+// the line was just decoded for this read alone, so no copy is made.
+QString trimmedLine(QString& line) {
+    qsizetype last = line.size();
+    while (last > 0 && line.at(last - 1) == QLatin1Char(' ')) --last;
+    line.truncate(last);
+    qsizetype first = 0;
+    while (first < last && line.at(first) == QLatin1Char(' ')) ++first;
+    if (first > 0) line.remove(0, first);
+    return std::move(line);
+}
+
 void applyRecord(cHardDiskItem& cart, const InfoWorkRecord& w) {
     cart.BackColour = w.BackColour;
     cart.TextColour = w.TextColour;
@@ -175,8 +187,8 @@ std::shared_ptr<cHardDiskItem> cOrvalev2::GetHDItem(const QString& HDRef, enHDIn
         // The cart's file base, built once for every name below.
         const QString base = store_->CartFileBase(n);
         cart->AudioFileName = store_->CartAudioFileNameOfBase(base, false);
-        const QString line2 = TrimBlanks(w.Line2), line3 = TrimBlanks(w.Line3);
-        cart->ItemTitle = TrimBlanks(w.Line1);
+        const QString line2 = trimmedLine(w.Line2), line3 = trimmedLine(w.Line3);
+        cart->ItemTitle = trimmedLine(w.Line1);
         cart->SetArtistName(1, line2);
         cart->SetDescription(1, line3);
         applyYearRule(*cart, {&cart->ItemTitle, &line2, &line3});

@@ -307,7 +307,7 @@ struct FileReplacer::Impl {
             failWithErrno();
             return false;
         }
-        buffer.clear();
+        buffer.resize(0);   // keeps the reserved block: no reallocation per block written
         return true;
     }
 };

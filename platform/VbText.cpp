@@ -62,8 +62,19 @@ int singleChars(double value, char* out) {
         digits /= 10;
         if (++exponent > 6) return 0;
     }
+    // The seven digits, two at a time (a list of numbers formats millions).
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
     char seven[7];
-    for (int i = 6; i >= 0; --i, digits /= 10) seven[i] = char('0' + digits % 10);
+    uint32_t rest = uint32_t(digits);
+    for (int i = 6; i >= 2; i -= 2) {
+        const uint32_t two = rest % 100;
+        rest /= 100;
+        seven[i] = kPairs[2 * two + 1];
+        seven[i - 1] = kPairs[2 * two];
+    }
+    seven[0] = char('0' + rest);
     int significant = 7;
     while (significant > 1 && seven[significant - 1] == '0') --significant;
     int n = 0;

@@ -36,6 +36,8 @@ TEST_F(Navigation, FirstLastNextPrevious) {
         {&cOrvalev2::GetNextHDReference, "9998", "9999"},
         {&cOrvalev2::GetNextHDReference, "9999", ""},
         {&cOrvalev2::GetNextHDReference, "0", ""},
+        {&cOrvalev2::GetNextHDReference, " 007", "8"},
+        {&cOrvalev2::GetNextHDReference, "12.5", "13.5"},
         {&cOrvalev2::GetPreviousHDReference, "2", "1"},
         {&cOrvalev2::GetPreviousHDReference, "1", ""},
         {&cOrvalev2::GetPreviousHDReference, "10000", ""},

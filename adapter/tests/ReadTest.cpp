@@ -77,6 +77,23 @@ TEST_F(Reading, YearFromTheFirstNumericLine) {
     }
 }
 
+TEST_F(Reading, TitleLinesLoseTheirBlanksOnly) {
+    struct Case {
+        const char *stored, *shown;
+    } cases[] = {{"  Lead and trail  ", "Lead and trail"}, {"\tTab kept\t", "\tTab kept\t"},
+                 {"", ""}, {"          ", ""}, {" x", "x"}};
+    int32_t n = 40;
+    for (const Case& c : cases) {
+        const QString text = QString::fromLatin1(c.stored);
+        store.PutRecord(n, withLines(text, text, text));
+        const auto cart = get(QString::number(n++));
+        ASSERT_TRUE(cart);
+        EXPECT_EQ(cart->ItemTitle, QString::fromLatin1(c.shown)) << c.stored;
+        EXPECT_EQ(cart->ArtistName(1), QString::fromLatin1(c.shown)) << c.stored;
+        EXPECT_EQ(cart->description(1), QString::fromLatin1(c.shown)) << c.stored;
+    }
+}
+
 TEST_F(Reading, LoopWordDecoding) {
     struct Case {
         uint16_t word;

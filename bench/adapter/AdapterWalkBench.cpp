@@ -1,11 +1,13 @@
 // A store of 1,000 and of 99,999 generated carts, walked with
 // GetFirstHDReference / GetNextHDReference and GetHDItem at the basic level,
-// against a reference doing the same reading on its own: each list file read
+// with the store's sequential reads on as the store's walkers run it (the
+// cart lister, the browser's scan: records read ahead in blocks, one block
+// held at a time), against a reference doing the same reading on its own: each list file read
 // front to back with stdio, 300 bytes at a time into a packed struct of this
 // file, and each record unpacked by hand: the three title lines decoded
 // through a Windows-1252 table of this file into text, the numbers copied
 // out.  It shares no code with the store.  Goals, judged on the medians of
-// interleaved repetitions: the walk at most 10x the reference at 99,999
+// interleaved repetitions: the walk at most 5x the reference at 99,999
 // carts, and memory flat (the walk's peak heap growth at 99,999 carts within
 // 10% (and 64 KiB) of that at 1,000 carts).
 #include "adapter/CartStore.h"
@@ -49,6 +51,7 @@ void BM_AdapterWalk(benchmark::State& state) {
     for (auto _ : state) {
         const size_t base = heapInUse();
         int64_t read = 0;
+        adapter->SetSequentialReads(true);
         for (QString ref = adapter->GetFirstHDReference(QString()); !ref.isEmpty();
              ref = adapter->GetNextHDReference(ref)) {
             enHDInfoLevel level = hiilBasic;
@@ -57,6 +60,7 @@ void BM_AdapterWalk(benchmark::State& state) {
             ++read;
             if ((read & 127) == 0) peak = std::max(peak, heapInUse() > base ? heapInUse() - base : 0);
         }
+        adapter->SetSequentialReads(false);
         if (read != carts) state.SkipWithError("the walk missed carts");
     }
     peakHeap[carts] = std::max(peakHeap[carts], peak);
@@ -105,7 +109,7 @@ int main(int argc, char** argv) {
     generateStore(99999);
 
     int status = bench::RunWithGoals(
-        argc, argv, {{"walk / plain read, 99,999 carts", "BM_AdapterWalk/99999", "BM_PlainRead/99999", 10.0}});
+        argc, argv, {{"walk / plain read, 99,999 carts", "BM_AdapterWalk/99999", "BM_PlainRead/99999", 5.0}});
 
     // Memory flat: the walk holds no more for 99,999 carts than for 1,000.
     const auto small = peakHeap.find(1000), big = peakHeap.find(99999);

@@ -8,8 +8,27 @@
 // renamed, the folder flushed).  Both outputs are compared, all but the "#Date:" line, and must be
 // equal.  Each iteration runs the program and then the script, so the two are
 // interleaved; the ratio printed is the median of the iterations' ratios.
-// Goals: at most 0.5 of the script's time at both sizes, and the program's
-// peak memory flat (at 99,999 carts within 10% and 2 MiB of that at 10,000).
+// Goals: at most 0.25 of the script's time at both sizes, the program's
+// peak memory flat (at 99,999 carts within 10% and 2 MiB of that at 10,000),
+// and its start-up without carts (a one-number range that holds no cart) at
+// most 60 ms.
+//
+// Where the start-up goes (callgrind of a run without carts, 47 million
+// instructions; perf of the same run): two thirds are the dynamic loader
+// relocating the 68 shared libraries the program maps, and most of the rest
+// of its CPU time is the kernel mapping them in (exec, mmap, page faults:
+// "BankCatalog3 --help", which starts nothing, already costs 13 ms of CPU).
+// The libraries come with the engine and cart libraries that hold the
+// workstation and Cartbank settings: they also hold the windows and the audio
+// code, so Qt's Gui, Widgets and PrintSupport, X11/EGL/GL, fontconfig,
+// freetype, harfbuzz, ICU and the sound libraries are loaded though the
+// program opens no window (a core application without a display) and no
+// sound device.  Of the program's own start-up work, registry reads are the
+// largest part (a fifth of the instructions: each read walks the key path
+// with one query per part), then the audio settings' profile; the Cartbank
+// settings file is read once per key.  No directory and no station database
+// are opened.  The listing itself is the store's walk with its records read
+// ahead, and the CSV records encoded into one reused line buffer.
 // The exit status is 1 when a run failed or the outputs differ, 3 (the
 // benchmarks' convention for scripts/bench) when a time or memory goal was
 // missed (printed as MISSED).
@@ -187,7 +206,32 @@ void BM_BankCatalog(benchmark::State& state) {
     state.counters["peak_rss_kib"] = double(f.programPeakKiB);
 }
 
+// Start-up without carts: the program listing one number that holds no cart
+// (every 17th is empty), so that all it does is start, check the range,
+// write the header and put the file in place.
+std::vector<double> startupSeconds;
+
+void BM_BankCatalogStartup(benchmark::State& state) {
+    const QString csv = gRoot + QStringLiteral("/startup.csv");
+    const std::vector<QByteArray> program = {QFile::encodeName(gProgram), "/START=17", "/END=17",
+                                             "/FILE=" + QFile::encodeName(csv), "/SILENT",
+                                             "/Profile=" + Station(10000).toLatin1()};
+    for (auto _ : state) {
+        const Run p = Spawn(program);
+        if (!p.ok) {
+            state.SkipWithError("BankCatalog3 failed");
+            return;
+        }
+        state.SetIterationTime(p.seconds);
+        startupSeconds.push_back(p.seconds);
+    }
+}
+
 BENCHMARK(BM_BankCatalog)->Arg(10000)->Arg(99999)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_BankCatalogStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+constexpr double kRatioGoal = 0.25;     // of the script's time, at both sizes
+constexpr double kStartupGoal = 0.060;  // seconds, start-up without carts
 
 double Median(std::vector<double> values) {
     if (values.empty()) return 0;
@@ -230,8 +274,8 @@ int main(int argc, char** argv) {
         const Figures& f = figures[carts];
         const double ratio = Median(f.ratios);
         failed = failed || !f.outputsEqual || ratio <= 0;
-        const bool ok = f.outputsEqual && ratio > 0 && ratio <= 0.5;
-        std::printf("BankCatalog3 / script, %d carts: %.2f (goal at most 0.5)%s\n", carts, ratio,
+        const bool ok = f.outputsEqual && ratio > 0 && ratio <= kRatioGoal;
+        std::printf("BankCatalog3 / script, %d carts: %.2f (goal at most 0.25)%s\n", carts, ratio,
                     ok ? "" : (f.outputsEqual ? "  MISSED" : "  OUTPUTS DIFFER"));
         met = met && ok;
     }
@@ -239,6 +283,13 @@ int main(int argc, char** argv) {
     const bool flat = small > 0 && double(big) <= double(small) * 1.1 + 2048;
     std::printf("BankCatalog3 peak memory: %ld KiB at 10,000 carts, %ld KiB at 99,999 (goal: flat)%s\n", small, big,
                 flat ? "" : "  MISSED");
+    if (!startupSeconds.empty()) {
+        const double startup = Median(startupSeconds);
+        const bool quick = startup <= kStartupGoal;
+        std::printf("BankCatalog3 start-up without carts: %.1f ms (median of %zu runs; goal at most 60 ms)%s\n",
+                    startup * 1000, startupSeconds.size(), quick ? "" : "  MISSED");
+        met = met && quick;
+    }
     if (failed) return 1;
     return met && flat ? 0 : bench::kGoalMissed;
 }

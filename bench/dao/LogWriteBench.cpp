@@ -9,10 +9,11 @@
 //     BEGIN IMMEDIATE/COMMIT, on a connection set up as the layer sets up its
 //     own (WAL, synchronous NORMAL).
 // Both get their values ready-made (the layer as QVariants, the reference as
-// C values), so neither pays for making them.  The two run interleaved, in
-// several repetitions; the program prints the median of the repetitions'
-// ratios and fails when it is above the goal.
+// C values), so neither pays for making them.  The three run interleaved, in
+// several repetitions; each layer writer's median time is judged against the
+// reference's (goal: at most 2x, both).
 #include "engine/stationdb/StationTables.h"
+#include "bench/common/BenchGoals.h"
 #include "platform/dao/Dao.h"
 #include <QDir>
 #include <QTemporaryDir>
@@ -27,6 +28,7 @@
 #include <vector>
 
 using namespace orvale;
+namespace bench = orvale::bench;
 using namespace orvale::platform::dao;
 
 namespace {
@@ -34,7 +36,7 @@ namespace {
 constexpr int kHours = 168;
 constexpr int kEntries = 40;
 constexpr int kRepetitions = 9;
-constexpr double kGoal = 3.0;
+constexpr double kGoal = 2.0;
 
 QTemporaryDir& folder() {
     static QTemporaryDir dir;
@@ -195,62 +197,19 @@ void PlainSqliteInsert(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kHours * kEntries);
 }
 
-BENCHMARK(LayerAddNewUpdate)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(kRepetitions);
-BENCHMARK(LayerDynasetAddNewUpdate)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(kRepetitions);
-BENCHMARK(PlainSqliteInsert)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(kRepetitions);
-
-// Keeps each repetition's time per iteration, to pair them at the end.
-class RatioReporter : public orvale::bench::ConsoleReporter {
-public:
-    explicit RatioReporter(bool colour) : ConsoleReporter(colour ? OO_ColorTabular : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times[run.run_name.function_name].push_back(run.real_accumulated_time / double(run.iterations));
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, std::vector<double>> times;
-};
+BENCHMARK(LayerAddNewUpdate)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LayerDynasetAddNewUpdate)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PlainSqliteInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    // the two benchmarks' repetitions run interleaved, in a random order
-    std::vector<char*> args(argv, argv + argc);
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
     rows();   // made before anything is timed
-    // --benchmark_color as the library's own console output reads it
-    bool colour = isatty(STDOUT_FILENO) != 0;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const std::string flag = "--benchmark_color=";
-        if (arg.rfind(flag, 0) == 0) {
-            const std::string value = arg.substr(flag.size());
-            colour = value == "true" || value == "yes" || value == "1" || value == "always" ||
-                     (value == "auto" && isatty(STDOUT_FILENO));
-        }
-    }
-    RatioReporter reporter(colour);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const std::vector<double>& plain = reporter.times["PlainSqliteInsert"];
-    bool missed = false;
-    for (const char* name : {"LayerAddNewUpdate", "LayerDynasetAddNewUpdate"}) {
-        const std::vector<double>& layer = reporter.times[name];
-        const size_t pairs = std::min(layer.size(), plain.size());
-        if (pairs == 0)
-            continue;   // a filter left one of them out
-        std::vector<double> ratios;
-        for (size_t i = 0; i < pairs; ++i)
-            ratios.push_back(plain[i] > 0 ? layer[i] / plain[i] : 0.0);
-        std::sort(ratios.begin(), ratios.end());
-        const double median = ratios[pairs / 2];
-        std::printf("%s / plain SQLite C: %.2fx, median of %zu interleaved repetitions (goal: at most %.0fx)%s\n",
-                    name, median, pairs, kGoal, median > kGoal ? " -- goal missed" : "");
-        missed = missed || median > kGoal;
-    }
-    return missed ? 1 : 0;
+    return bench::RunWithGoals(argc, argv,
+                               {{"table AddNew/Update / plain SQLite C", "LayerAddNewUpdate",
+                                 "PlainSqliteInsert", kGoal},
+                                {"dynaset AddNew/Update / plain SQLite C",
+                                 "LayerDynasetAddNewUpdate",
+                                 "PlainSqliteInsert", kGoal}},
+                               kRepetitions);
 }

@@ -3,7 +3,9 @@
 // 25 ms, 40 a second) for 60 s of virtual time, every report's repaint
 // painted; against the same 12 players playing with no face bound.  The
 // difference, over the 60 s, is the share of one core the faces keep the
-// user-interface thread busy (goal: under 5%).
+// user-interface thread busy (goal: under 2.5%).  A face repaints only what
+// changed: the time labels whose text changed, the bar's new pixels, the
+// marker's two places and the meter pixels whose lit state changed.
 #include "../common/BenchGoals.h"
 #include "cartbank/cAudioSettings.h"
 #include "cartbank/cHardDiskItem.h"
@@ -132,5 +134,5 @@ int main(int argc, char** argv) {
     return orvale::bench::RunWithGoals(argc, argv, {}, 5,
                                        {{"12 faces, 40 reports a second: the user-interface thread's busy share",
                                          "BM_FacesFollowingPlayers",
-                                         "BM_PlayersWithoutFaces", kSeconds, 0.05}});
+                                         "BM_PlayersWithoutFaces", kSeconds, 0.025}});
 }

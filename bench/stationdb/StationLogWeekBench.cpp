@@ -8,8 +8,8 @@
 // The two run interleaved, five times; the median of the ratios is printed
 // with the heap the store's week gains over days 2 to 4 and over days 5 to 7
 // (SQLite's page cache, bounded, left out).  A missed goal is printed with
-// "MISSED" and fails the run only with ORVALE_BENCH_ENFORCE=1; an hour that
-// could not be written always fails it.
+// "MISSED" and fails the run (exit status 3); an hour that could not be
+// written fails it too (exit status 1).
 #include "engine/stationdb/DAO_DatabaseFunctions.h"
 #include "engine/stationdb/StationSettingsDialog.h"
 #include "engine/stationdb/StationTables.h"
@@ -42,6 +42,7 @@ constexpr int kEntries = 40;
 constexpr int kCarts = 20;
 constexpr int32_t kFirstDay = 46357;   // 1 December 2026
 constexpr int kGoalMissed = 3;
+constexpr double kGoal = 2.0;   // the store at most twice the plain program's time
 bool writeFailed = false;
 using Clock = std::chrono::steady_clock;
 
@@ -302,9 +303,9 @@ int main(int argc, char** argv) {
         std::vector<double> sorted = ratios;
         std::sort(sorted.begin(), sorted.end());
         const double ratio = sorted[sorted.size() / 2];
-        const bool fast = ratio <= 3.0;
+        const bool fast = ratio <= kGoal;
         std::printf("station log store / plain SQLite, a week of 168 hours: %.2fx median of %zu interleaved runs "
-                    "(goal: at most 3x)%s\n",
+                    "(goal: at most 2x)%s\n",
                     ratio, sorted.size(), fast ? "" : "  MISSED");
         const StoreRun& last = storeRuns.back();
         // flat: the second half gains no more than the first, give or take 64 KiB
@@ -320,5 +321,5 @@ int main(int argc, char** argv) {
         return 1;
     if (met)
         return 0;
-    return qEnvironmentVariable("ORVALE_BENCH_ENFORCE") == QLatin1String("1") ? kGoalMissed : 0;
+    return kGoalMissed;
 }

@@ -3,6 +3,7 @@
 // MeterLevel: green up to 70, yellow to 90, red above; 100 fills it.
 #pragma once
 #include "engine/export.h"
+#include <QImage>
 #include <QWidget>
 #include <cstdint>
 
@@ -16,13 +17,20 @@ public:
     int32_t MeterColour() const { return meterColour_; }
     void SetMeterColour(int32_t colour);
     int32_t MeterLevel() const { return level_; }
-    // Repaints only when the level changes.
+    // Repaints only the pixels whose lit state the new level changes.
     void SetMeterLevel(int32_t level);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    bool upright() const;
+    int litLength(int32_t level) const;
+    QRect spanBetween(int from, int to) const;
+    const QImage& litPicture();
+
+    QImage lit_;
     int32_t meterColour_ = 0x00B1775B;
     int32_t level_ = 0;
 };

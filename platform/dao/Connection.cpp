@@ -189,7 +189,27 @@ void Statement::reset() {
 
 bool Statement::bind(int position, const QVariant& value) { return BindValue(stmt_, position, value); }
 
-bool BindValue(sqlite3_stmt* stmt_, int position, const QVariant& value, bool outlivesStep) {
+namespace {
+
+constexpr qsizetype kAsciiBindLimit = 512;
+
+// The text as ASCII bytes when it is short and holds no other character.
+bool asciiCopy(const QString& text, char* out) {
+    const qsizetype size = text.size();
+    if (size > kAsciiBindLimit)
+        return false;
+    const char16_t* in = reinterpret_cast<const char16_t*>(text.utf16());
+    char16_t seen = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        seen |= in[i];
+        out[i] = char(in[i]);
+    }
+    return seen < 0x80;
+}
+
+} // namespace
+
+bool BindValue(sqlite3_stmt* stmt_, int position, const QVariant& value, bool outlivesStep, std::string* scratch) {
     int rc = SQLITE_OK;
     if (IsNull(value)) {
         rc = sqlite3_bind_null(stmt_, position);
@@ -206,16 +226,19 @@ bool BindValue(sqlite3_stmt* stmt_, int position, const QVariant& value, bool ou
         case QMetaType::SChar:
         case QMetaType::UInt:
         case QMetaType::Long:
-        case QMetaType::LongLong:
         case QMetaType::ULong:
         case QMetaType::ULongLong:
             rc = sqlite3_bind_int64(stmt_, position, value.toLongLong());
+            break;
+        // the kinds the layer stores its numbers as, read without conversion
+        case QMetaType::LongLong:
+            rc = sqlite3_bind_int64(stmt_, position, *static_cast<const qlonglong*>(value.constData()));
             break;
         case QMetaType::Float:
             rc = sqlite3_bind_double(stmt_, position, static_cast<double>(value.toFloat()));
             break;
         case QMetaType::Double:
-            rc = sqlite3_bind_double(stmt_, position, value.toDouble());
+            rc = sqlite3_bind_double(stmt_, position, *static_cast<const double*>(value.constData()));
             break;
         case QMetaType::QByteArray: {
             const QByteArray bytes = value.toByteArray();
@@ -225,6 +248,21 @@ bool BindValue(sqlite3_stmt* stmt_, int position, const QVariant& value, bool ou
         case QMetaType::QString:
             if (outlivesStep) {
                 const QString& text = *static_cast<const QString*>(value.constData());
+                // The database keeps its text as UTF-8: a short text of ASCII
+                // alone is handed over as such, which spares SQLite turning
+                // UTF-16 into UTF-8 at each step.
+                if (scratch && text.size() <= kAsciiBindLimit) {
+                    scratch->resize(size_t(text.size()));
+                    if (asciiCopy(text, scratch->data())) {
+                        rc = sqlite3_bind_text(stmt_, position, scratch->data(), int(text.size()), SQLITE_STATIC);
+                        break;
+                    }
+                }
+                char ascii[kAsciiBindLimit];
+                if (!scratch && asciiCopy(text, ascii)) {
+                    rc = sqlite3_bind_text(stmt_, position, ascii, int(text.size()), SQLITE_TRANSIENT);
+                    break;
+                }
                 rc = sqlite3_bind_text16(stmt_, position, text.utf16(), int(text.size() * 2), SQLITE_STATIC);
                 break;
             }
@@ -362,7 +400,10 @@ std::shared_ptr<Connection> Connection::Open(const QString& nativePath, bool rea
     std::shared_ptr<Connection> connection(new Connection());
     connection->path_ = nativePath;
     connection->readOnly_ = readOnly;
-    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    // A connection is used by one thread at a time (its statement cache and
+    // transaction state are not shared between threads), so SQLite's own
+    // lock around every call is left out.
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (create)
         flags |= SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE;
     int rc = connection->db_.open(nativePath, flags);

@@ -56,7 +56,10 @@ void RegisterJetCollation(sqlite3* db);
 // Binding and reading values of any prepared statement.
 // `outlivesStep`: the QVariant itself stays unchanged until the statement has
 // run, so its text is bound where it lies instead of copied.
-bool BindValue(sqlite3_stmt* stmt, int position, const QVariant& value, bool outlivesStep = false);
+// `scratch`, when given, lives until the step too: a text of ASCII alone is
+// copied into it and bound from there without a further copy.
+bool BindValue(sqlite3_stmt* stmt, int position, const QVariant& value, bool outlivesStep = false,
+               std::string* scratch = nullptr);
 QVariant ColumnValue(sqlite3_stmt* stmt, int i);
 
 struct CachedStatement;

@@ -154,7 +154,7 @@ bool Cursor::checkBuffer() const {
         if (field.Required && IsNull(value))
             return Fail(jet::FieldRequired, name + QLatin1Char('.') + field.Name);
         if (changed[i] && !field.AllowZeroLength && (field.Type == dbText || field.Type == dbMemo) &&
-            value.typeId() == QMetaType::QString && value.toString().isEmpty())
+            value.typeId() == QMetaType::QString && static_cast<const QString*>(value.constData())->isEmpty())
             return Fail(jet::ZeroLengthText, name + QLatin1Char('.') + field.Name);
     }
     if (const Index* primary = primaryIndex()) {
@@ -238,8 +238,11 @@ bool Cursor::insertRow(const TableMeta& table, const std::vector<int>& tableColu
         return fail();
     // parameter ?n is table column n-1; the buffer stays as it is until the
     // statement is reset below
+    if (textScratch_.size() != fields.size())
+        textScratch_.resize(fields.size());
     for (size_t i = 0; i < fields.size(); ++i)
-        if (changed[i] && tableColumns[i] >= 0 && !BindValue(stmt.get(), tableColumns[i] + 1, buffer[i], true))
+        if (changed[i] && tableColumns[i] >= 0 &&
+            !BindValue(stmt.get(), tableColumns[i] + 1, buffer[i], true, &textScratch_[i]))
             return fail();
     if (needsCounter && !BindValue(stmt.get(), counterColumn + 1, qlonglong(counter)))
         return fail();

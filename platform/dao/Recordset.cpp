@@ -119,7 +119,7 @@ bool Recordset::SetValue(const QString& field, const QVariant& value) {
     QVariant stored;
     if (!detail::ToStorage(definition, value, stored))
         return false;
-    cursor_->buffer[size_t(i)] = stored;
+    cursor_->buffer[size_t(i)] = std::move(stored);
     cursor_->changed[size_t(i)] = true;
     return true;
 }

@@ -129,11 +129,44 @@ bool integerInRange(double number, double low, double high, int64_t& result) {
 
 } // namespace
 
+// A value already of the kind the field stores, in the field's range: kept
+// as it is (a text shares its characters).  False for everything else,
+// which takes the general conversion below.
+static bool storedAsGiven(const Field& field, const QVariant& value, QVariant& stored) {
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        if (field.Type == dbMemo ||
+            (field.Type == dbText && static_cast<const QString*>(value.constData())->size() <= field.EffectiveSize())) {
+            stored = QVariant(*static_cast<const QString*>(value.constData()));
+            return true;
+        }
+        return false;
+    case QMetaType::Double:
+        if ((field.Type == dbDouble || field.Type == dbDate) && std::isfinite(*static_cast<const double*>(value.constData()))) {
+            stored = QVariant(*static_cast<const double*>(value.constData()));
+            return true;
+        }
+        return false;
+    case QMetaType::Int: {
+        const int number = *static_cast<const int*>(value.constData());
+        if (field.Type == dbLong || (field.Type == dbInteger && number >= -32768 && number <= 32767)) {
+            stored = qlonglong(number);
+            return true;
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
 bool ToStorage(const Field& field, const QVariant& value, QVariant& stored) {
     if (IsNull(value)) {
         stored = QVariant();
         return true;
     }
+    if (storedAsGiven(field, value, stored))
+        return true;
     switch (field.Type) {
     case dbText:
     case dbMemo: {

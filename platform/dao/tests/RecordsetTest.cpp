@@ -1,5 +1,6 @@
 #include "DaoFixture.h"
 #include <functional>
+#include <limits>
 
 namespace orvale::platform::dao::testing {
 namespace {
@@ -221,6 +222,41 @@ TEST_F(RecordsetTest, NullEmptyTextAndFloatRounding) {
     ASSERT_TRUE(rs->Update());
     EXPECT_EQ(NameOf(*rs), QStringLiteral("2.5"));
     EXPECT_EQ(rs->Value(QStringLiteral("Key")).toDouble(), 12.5);
+}
+
+TEST_F(RecordsetTest, TextsAreStoredExactlyAsTextWhateverTheirCharacters) {
+    // ASCII, letters of the code pages, a character beyond them, an embedded
+    // zero, and ASCII longer than a short text's copy.
+    const QString texts[] = {QStringLiteral("plain"), QStringLiteral("Caf\u00e9 \u20ac"), QStringLiteral("\U0001F3B5 x"),
+                             QString(QStringLiteral("a\0b")), QString(250, QLatin1Char('q'))};
+    int code = 1;
+    for (const QString& text : texts) {
+        ASSERT_TRUE(rs->AddNew());
+        ASSERT_TRUE(rs->SetValue(QStringLiteral("Code"), code++));
+        ASSERT_TRUE(rs->SetValue(QStringLiteral("Strict"), text));
+        ASSERT_TRUE(rs->Update()) << Err().Description.toStdString();
+    }
+    auto stored = db->OpenRecordset(
+        QStringLiteral("SELECT [Strict], typeof([Strict]) AS Kind, length(CAST([Strict] AS BLOB)) AS Bytes FROM [Items] ORDER BY [Code]"),
+        dbOpenSnapshot);
+    ASSERT_TRUE(stored);
+    for (const QString& text : texts) {
+        ASSERT_FALSE(stored->EOF_());
+        EXPECT_EQ(stored->Value(QStringLiteral("Strict")).toString(), text);
+        EXPECT_EQ(stored->Value(QStringLiteral("Kind")).toString(), QStringLiteral("text"));
+        EXPECT_EQ(stored->Value(QStringLiteral("Bytes")).toInt(), text.toUtf8().size());
+        stored->MoveNext();
+    }
+    // A text longer than its field, and numbers outside a field's range, are
+    // refused and leave the edit buffer as it was.
+    ASSERT_TRUE(rs->AddNew());
+    ASSERT_TRUE(rs->SetValue(QStringLiteral("Name"), QStringLiteral("0123456789")));
+    EXPECT_FALSE(rs->SetValue(QStringLiteral("Name"), QStringLiteral("0123456789A")));
+    EXPECT_EQ(rs->Value(QStringLiteral("Name")).toString(), QStringLiteral("0123456789"));
+    EXPECT_FALSE(rs->SetValue(QStringLiteral("Key"), std::numeric_limits<double>::infinity()));
+    EXPECT_TRUE(rs->SetValue(QStringLiteral("Code"), 2147483647));
+    EXPECT_EQ(rs->Value(QStringLiteral("Code")).toLongLong(), 2147483647);
+    rs->CancelUpdate();
 }
 
 TEST_F(RecordsetTest, WholeNumbersRoundAndOversizedValuesDoNotWrap) {

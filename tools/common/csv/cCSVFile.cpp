@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/VbText.h"
+#include <cstring>
 
 namespace orvale {
 namespace {
@@ -223,35 +224,47 @@ int32_t cCSVFile::WriteRecord(const QStringList& values) {
 
 // The record is encoded straight into one reused line buffer: nothing is
 // converted twice and no text is built for the whole line.
+namespace {
+
+// Bytes added at the end of the line buffer: it keeps its block between
+// records, so this is a copy, without the general insert's checks.
+void appendBytes(QByteArray& line, const char* bytes, qsizetype size) {
+    const qsizetype at = line.size();
+    line.resize(at + size);
+    std::memcpy(line.data() + at, bytes, size_t(size));
+}
+
+} // namespace
+
 void cCSVFile::BeginRecord() {
     line_.resize(0);   // keeps the buffer: no allocation per record
     firstField_ = true;
 }
 
 void cCSVFile::AddField(QStringView text) {
-    if (!firstField_) line_.append(separatorBytes_);
+    if (!firstField_) appendBytes(line_, separatorBytes_.constData(), separatorBytes_.size());
     firstField_ = false;
     platform::codepage::AppendAnsi(line_, text);
 }
 
 void cCSVFile::AddQuotedField(QStringView text) {
-    if (!firstField_) line_.append(separatorBytes_);
+    if (!firstField_) appendBytes(line_, separatorBytes_.constData(), separatorBytes_.size());
     firstField_ = false;
-    line_.append('"');
+    appendBytes(line_, "\"", 1);
     platform::codepage::AppendAnsi(line_, text);
-    line_.append('"');
+    appendBytes(line_, "\"", 1);
 }
 
 void cCSVFile::AddField(float value) {
-    if (!firstField_) line_.append(separatorBytes_);
+    if (!firstField_) appendBytes(line_, separatorBytes_.constData(), separatorBytes_.size());
     firstField_ = false;
     char buffer[64];
-    line_.append(buffer, platform::vb::CStrSingleChars(value, buffer));
+    appendBytes(line_, buffer, platform::vb::CStrSingleChars(value, buffer));
 }
 
 int32_t cCSVFile::EndRecord() {
     if (fileMode_ != kModeWrite) return kWrongMode;
-    line_.append("\r\n", 2);
+    appendBytes(line_, "\r\n", 2);
     return WriteBytes(line_) ? kNoError : kWriteError;
 }
 
