@@ -92,8 +92,11 @@ TEST_F(RundownIntakeProgram, RunsCutShortAreTakenUpByTheNext) {
     RemoveAdvertLogs();
     RunProgram("RundownIntake3", kAuto);
     ASSERT_TRUE(demo::WriteIntakeLogs(day, 18));
+    // No new music: the hours already in the log are named as not re-sent
+    // (exit 1), and the adverts still go into the hours without them.
     run = RunProgram("RundownIntake3", kAuto);
-    EXPECT_EQ(run.exitCode, 0) << run.err.data();   // no new music, but adverts pushed
+    EXPECT_EQ(run.exitCode, 1) << run.err.data();
+    EXPECT_TRUE(run.err.contains("was already in the Station Database Log so was not re-sent")) << run.err.data();
     EXPECT_EQ(Joined(demo::CheckIntakeLog(day, 18, false)), "");
 }
 
