@@ -302,6 +302,10 @@ private:
     bool animationPlaying_ = false;
     int32_t buttonCount_ = 0;
     int32_t selectedButton_ = 0;
+    // What the user's rights allow on the current cart, as the cart commands
+    // last found them; the selection state keeps "play" and "edit" within it.
+    bool cartPlayAllowed_ = false;
+    bool cartEditAllowed_ = false;
     QString hdReference_;
     QString firstShown_;
     QString lastShown_;

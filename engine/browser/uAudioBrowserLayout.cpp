@@ -85,10 +85,16 @@ void uAudioBrowser::ArrangeDisplay() {
                 auto* button = new uHardDiskItem3(this);
                 button->setObjectName(QStringLiteral("HDItem%1").arg(i));
                 button->InitProperties();
-                // The buttons' design fonts (a new member takes those of the
-                // first); a current user's fonts replace them.
-                button->SetMainFont(MakeFontObject(QStringLiteral("Arial"), 9.75, false));
-                button->SetTimeFont(MakeFontObject(QStringLiteral("Arial"), 9.75, false));
+                // The first button starts in the design fonts; a later one
+                // takes the first's, so a page never mixes fonts.  A current
+                // user's fonts replace them when the mode is set.
+                if (hdItems_.empty()) {
+                    button->SetMainFont(MakeFontObject(QStringLiteral("Arial"), 9.75, false));
+                    button->SetTimeFont(MakeFontObject(QStringLiteral("Arial"), 9.75, false));
+                } else {
+                    button->SetMainFont(hdItems_.front()->MainFont());
+                    button->SetTimeFont(hdItems_.front()->TimeFont());
+                }
                 button->SetOLEDragMode(1);   // drags its own cart
                 const int32_t index = i;
                 connect(button, &uHardDiskItem3::MouseDown, this,

@@ -58,6 +58,8 @@ void uAudioBrowser::UpdateCartCommands() {
             edit = (flags & afSaveableAudio) && currentUser_ && currentUser_->Permissions(number).Edit;
         }
     }
+    cartPlayAllowed_ = play;
+    cartEditAllowed_ = edit;
     SetEnabled(*this, {"play"}, play);
     SetEnabled(*this, {"edit", "new"}, edit);
     const bool library = false;
@@ -66,8 +68,16 @@ void uAudioBrowser::UpdateCartCommands() {
 
 void uAudioBrowser::SetSelectionState(bool AnySelected) {
     const bool enabled = displayMode_ == dmList ? AnySelected : selectedButton_ > 0;
+    // "play" and "edit" are selection commands too, but a selection never
+    // enables them beyond what the user's rights on the current cart allow.
     for (QAction* action : toolButtons_->actions()) {
-        if (IsEditCommand(action)) action->setEnabled(enabled);
+        if (IsEditCommand(action)) {
+            const QString key = action->objectName();
+            const bool allowed = key == QLatin1String("play")   ? cartPlayAllowed_
+                                 : key == QLatin1String("edit") ? cartEditAllowed_
+                                                                : true;
+            action->setEnabled(enabled && allowed);
+        }
         if (QMenu* menu = action->menu())
             for (QAction* entry : menu->actions())
                 if (IsEditCommand(entry)) entry->setEnabled(enabled);

@@ -186,6 +186,17 @@ bool clockStrips(const QString& out) {
         strip.SetClockDisplayCaption(m.subtitle);
         strip.SetClockDisplayMode(m.mode);
         ok &= save(strip, out, QLatin1String(m.name));
+        if (m.mode != cdmNormal) continue;
+        // The joint of the main part and the drop, four times as large with
+        // every pixel kept square: the wave piece's S-curve, the main part's
+        // lower edge running into it and the drop's left side below it.
+        const QPixmap whole = strip.grab();
+        const int dropLeft = strip.width() - 200;
+        const QImage joint = whole.copy(dropLeft - 47 - 16, strip.height() - 28 - 12, 47 + 16 + 24, 28 + 12).toImage();
+        const QImage zoomed = joint.scaled(joint.size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        const bool saved = zoomed.save(out + QStringLiteral("/uClockStrip-wave-4x.png"));
+        std::printf("%s %s\n", saved ? "wrote" : "FAILED", "uClockStrip-wave-4x");
+        ok &= saved;
     }
     return ok;
 }

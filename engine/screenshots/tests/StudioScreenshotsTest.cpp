@@ -6,7 +6,7 @@ using namespace orvale::testing;
 TEST(StudioScreenshots, RendersEveryStudioControl) {
     const QStringList expected{"uHardDiskItem3-normal", "uHardDiskItem3-empty-and-pause", "uHardDiskItem3-skinny",
                                "uTabStrip3-right",      "uTabStrip3-left",                "uClockStrip-clock",
-                               "uClockStrip-countdown", "uClockStrip-autoplay",           "uJumpSet",
+                               "uClockStrip-wave-4x",   "uClockStrip-countdown", "uClockStrip-autoplay",           "uJumpSet",
                                "uJumpSet-edit",         "uJumpSet-empty",                 "frmJumpProperties",
                                "frmJumpProperties-noicons", "uDateRange",                 "uDateRange-calendar"};
     EXPECT_EQ(ScreenshotFaults("studio-screenshots", expected).join("\n").toStdString(), "");
