@@ -63,21 +63,29 @@ QStringList ItemLines(const QByteArray& bytes) {
 
 std::vector<std::shared_ptr<cLogItem>> ReadImportEntries(const QString& FileName, cStationDatabase& database,
                                                          bool& readable, const std::function<void(qsizetype)>& tenth,
-                                                         const std::function<void(int)>& percent) {
+                                                         const std::function<void(int)>& percent,
+                                                         QString* refusal) {
     std::vector<std::shared_ptr<cLogItem>> entries;
     readable = true;
+    if (refusal) refusal->clear();
     auto add = [&](std::shared_ptr<cLogItem> entry) {
         if (!entry) return;
         entries.push_back(std::move(entry));
         if (entries.size() % 10 == 0 && tenth) tenth(qsizetype(entries.size()));
     };
     if (helpers::Files().FileExtension(FileName).toLower() == QLatin1String("xml")) {
-        for (auto& entry : XML::ReadLogDocument(FileName)) add(std::move(entry));
+        QString why;
+        for (auto& entry : XML::ReadLogDocument(FileName, nullptr, &why)) add(std::move(entry));
+        if (!why.isEmpty()) {
+            readable = false;
+            if (refusal) *refusal = why;
+        }
         return entries;
     }
     const std::optional<QByteArray> bytes = platform::fs::ReadAll(FileName);
     if (!bytes) {
         readable = false;
+        if (refusal) *refusal = QStringLiteral("'") + FileName + QStringLiteral("' could not be read");
         return entries;
     }
     const double length = std::max<double>(double(bytes->size()), 1.0);

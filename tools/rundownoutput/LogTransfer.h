@@ -47,12 +47,14 @@ QStringList ItemLines(const QByteArray& bytes);
 // extension is "xml", else item lines through the station database's
 // CreateLogItem), with no limit on their number.  A log XML document that
 // does not load or does not start with "log" gives none.  `readable` is false
-// when the file could not be read at all.  `tenth` is called after every
-// tenth entry with the count so far, `percent` after each item line with how
-// far through the file the reading is.
+// when the file could not be read at all, or is a log XML document that is
+// not UTF-8; `refusal` then says why, naming the file (and the byte).
+// `tenth` is called after every tenth entry with the count so far, `percent`
+// after each item line with how far through the file the reading is.
 std::vector<std::shared_ptr<cLogItem>> ReadImportEntries(const QString& FileName, cStationDatabase& database,
                                                          bool& readable, const std::function<void(qsizetype)>& tenth,
-                                                         const std::function<void(int)>& percent);
+                                                         const std::function<void(int)>& percent,
+                                                         QString* refusal = nullptr);
 
 // The summary's long form ("Sat 19 Dec 2026 14:59:59") and the progress
 // lines' shorter one ("19/12/2026 14:00"), both in whole seconds.

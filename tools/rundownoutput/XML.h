@@ -62,26 +62,48 @@ QString ColourText(int32_t colour);
 pugi::xml_node LogItemToXML(const cLogItem& LogItem, bool IncludeHDItem);
 // The hditem block of a cart, appended to Parent (always, even empty).
 void CartToXML(pugi::xml_node Parent, const QString& HDReference);
+// The text with every character XML 1.0 cannot carry left out (controls
+// other than tab, line feed and carriage return, U+FFFE, U+FFFF and halves of
+// surrogate pairs standing alone); each one left out adds 1 to leftOut.
+QString XmlCarriableText(const QString& text, int32_t& leftOut);
+// Appends Name with the carriable text of Value when that text differs from
+// Default.
 void AddElementUnlessDefault(pugi::xml_node Parent, const char* Name, const QString& Value,
                              const QString& Default);
 
 // The whole document of the entries: log, logsection, one item each; saved
-// raw, UTF-8, without declaration.  Entries whose element could not be made
-// are counted in `failed`.
+// raw, UTF-8, without declaration.  Only the document's own elements are
+// written: an entry's fields it has no element for are not carried.  Entries
+// whose element could not be made are counted in `failed`, characters left
+// out of the texts in `leftOut`.
 QByteArray LogDocumentText(const std::vector<std::shared_ptr<cLogItem>>& items, bool IncludeHDItem,
-                           int32_t* failed = nullptr);
+                           int32_t* failed = nullptr, int32_t* leftOut = nullptr);
 // Writes the document through a temporary file renamed over the target;
 // false when it could not be saved (the target is then unchanged).
 bool SaveLogDocument(const QString& path, const std::vector<std::shared_ptr<cLogItem>>& items,
-                     int32_t* failed = nullptr);
+                     int32_t* failed = nullptr, int32_t* leftOut = nullptr);
 
 // ---- Reader ----
 // Fills the log entry from an item element; nothing for an empty node or an
 // element not named "item" (in any case).
 void XMLToLogItem(cLogItem& LogItem, pugi::xml_node ItemElement);
+// The offset of the first byte of the text that does not begin well-formed
+// UTF-8 (the lead of an overlong form, a surrogate, a value above U+10FFFF
+// or a sequence cut short, or a stray continuation byte); -1 when the whole
+// text is UTF-8.
+qsizetype FirstNonUtf8Byte(const QByteArray& text);
+
 // The entries of a document's text: empty unless its first node is the
-// element "log" (a declaration or comment before it gives no entries).
-std::vector<std::shared_ptr<cLogItem>> ReadLogDocumentText(const QByteArray& text, bool* loaded = nullptr);
-std::vector<std::shared_ptr<cLogItem>> ReadLogDocument(const QString& path, bool* loaded = nullptr);
+// element "log" (a declaration or comment before it gives no entries).  A
+// text that begins with a UTF-16 byte-order mark is read as UTF-16; any
+// other must be UTF-8, or nothing is read and `refusal` says at which byte
+// it is "not UTF-8" (a Latin-1 file would otherwise bring its letters in as
+// replacement characters).
+std::vector<std::shared_ptr<cLogItem>> ReadLogDocumentText(const QByteArray& text, bool* loaded = nullptr,
+                                                           QString* refusal = nullptr);
+// The same from a file; `refusal` names the file too, and says so when it
+// cannot be read.
+std::vector<std::shared_ptr<cLogItem>> ReadLogDocument(const QString& path, bool* loaded = nullptr,
+                                                       QString* refusal = nullptr);
 
 } // namespace orvale::XML

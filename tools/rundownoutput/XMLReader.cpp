@@ -7,6 +7,7 @@
 #include <QFile>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <unordered_map>
 
@@ -73,23 +74,8 @@ const std::unordered_map<std::string, Setter>& setters() {
         t["hdendingtype"] = [](cLogItem& e, const QString& s) { NameToCartEnding(s, e.ItemEndingType); };
         t["actualendtype"] = [](cLogItem& e, const QString& s) { NameToEndType(s, e.ActualEndType); };
         t["scheduledendtype"] = [](cLogItem& e, const QString& s) { NameToEndType(s, e.ScheduledEndType); };
-        for (int16_t i = 1; i <= 4; ++i) {
+        for (int16_t i = 1; i <= 3; ++i)
             t["description" + std::to_string(i)] = [i](cLogItem& e, const QString& s) { e.SetDescription(i, s); };
-            t["information" + std::to_string(i)] = [i](cLogItem& e, const QString& s) {
-                e.SetInformation(i, number(s));
-            };
-            t["informationstring" + std::to_string(i)] = [i](cLogItem& e, const QString& s) {
-                e.SetInformationString(i, s);
-            };
-        }
-        for (int16_t i = 1; i <= 2; ++i) {
-            t["hardwareendnumber" + std::to_string(i)] = [i](cLogItem& e, const QString& s) {
-                e.SetHardwareEndNumber(i, wholeNumber(s));
-            };
-            t["hardwareendstate" + std::to_string(i)] = [i](cLogItem& e, const QString& s) {
-                e.SetHardwareEndState(i, wholeNumber(s));
-            };
-        }
         return t;
     }();
     return table;
@@ -97,7 +83,45 @@ const std::unordered_map<std::string, Setter>& setters() {
 
 QString lowerName(pugi::xml_node node) { return QString::fromUtf8(node.name()).trimmed().toLower(); }
 
+bool startsWith(const QByteArray& text, std::initializer_list<unsigned char> bytes) {
+    if (text.size() < qsizetype(bytes.size())) return false;
+    qsizetype i = 0;
+    for (unsigned char b : bytes)
+        if (static_cast<unsigned char>(text[i++]) != b) return false;
+    return true;
+}
+
 } // namespace
+
+qsizetype FirstNonUtf8Byte(const QByteArray& text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.constData());
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        int more = 0;
+        unsigned char low = 0x80, high = 0xBF;   // the bounds of the second byte
+        if (lead >= 0xC2 && lead <= 0xDF) more = 1;
+        else if (lead == 0xE0) more = 2, low = 0xA0;          // no overlong form
+        else if (lead == 0xED) more = 2, high = 0x9F;         // no surrogate
+        else if (lead >= 0xE1 && lead <= 0xEF) more = 2;
+        else if (lead == 0xF0) more = 3, low = 0x90;          // no overlong form
+        else if (lead == 0xF4) more = 3, high = 0x8F;         // nothing above U+10FFFF
+        else if (lead >= 0xF1 && lead <= 0xF3) more = 3;
+        else return i;
+        for (int k = 1; k <= more; ++k) {
+            if (i + k >= size) return i;
+            const unsigned char b = bytes[i + k];
+            if (k == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF)) return i;
+        }
+        i += more + 1;
+    }
+    return -1;
+}
 
 void XMLToLogItem(cLogItem& LogItem, pugi::xml_node ItemElement) {
     if (!ItemElement || ItemElement.type() != pugi::node_element) return;
@@ -111,14 +135,22 @@ void XMLToLogItem(cLogItem& LogItem, pugi::xml_node ItemElement) {
     }
 }
 
-std::vector<std::shared_ptr<cLogItem>> ReadLogDocumentText(const QByteArray& text, bool* loaded) {
+std::vector<std::shared_ptr<cLogItem>> ReadLogDocumentText(const QByteArray& text, bool* loaded, QString* refusal) {
     std::vector<std::shared_ptr<cLogItem>> items;
     if (loaded) *loaded = false;
+    if (refusal) refusal->clear();
+    pugi::xml_encoding encoding = pugi::encoding_utf8;
+    if (startsWith(text, {0xFF, 0xFE})) encoding = pugi::encoding_utf16_le;
+    else if (startsWith(text, {0xFE, 0xFF})) encoding = pugi::encoding_utf16_be;
+    else if (const qsizetype bad = FirstNonUtf8Byte(text); bad >= 0) {
+        if (refusal) *refusal = QStringLiteral("not UTF-8 at byte offset %1").arg(bad);
+        return items;
+    }
     pugi::xml_document document;
     // Declarations, comments and instructions are kept as nodes, so that a
     // document that does not begin with its log element is refused.
     const unsigned options = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi;
-    if (!document.load_buffer(text.constData(), size_t(text.size()), options, pugi::encoding_auto)) return items;
+    if (!document.load_buffer(text.constData(), size_t(text.size()), options, encoding)) return items;
     if (loaded) *loaded = true;
     const pugi::xml_node log = document.first_child();
     if (log.type() != pugi::node_element || lowerName(log) != QLatin1String("log")) return items;
@@ -134,13 +166,17 @@ std::vector<std::shared_ptr<cLogItem>> ReadLogDocumentText(const QByteArray& tex
     return items;
 }
 
-std::vector<std::shared_ptr<cLogItem>> ReadLogDocument(const QString& path, bool* loaded) {
+std::vector<std::shared_ptr<cLogItem>> ReadLogDocument(const QString& path, bool* loaded, QString* refusal) {
     QFile file(platform::paths::ToNative(path));
     if (!file.open(QIODevice::ReadOnly)) {
         if (loaded) *loaded = false;
+        if (refusal) *refusal = QStringLiteral("'") + path + QStringLiteral("' could not be read: ") + file.errorString();
         return {};
     }
-    return ReadLogDocumentText(file.readAll(), loaded);
+    QString why;
+    auto items = ReadLogDocumentText(file.readAll(), loaded, &why);
+    if (refusal) *refusal = why.isEmpty() ? QString() : QStringLiteral("'") + path + QStringLiteral("' is ") + why;
+    return items;
 }
 
 } // namespace orvale::XML

@@ -21,6 +21,12 @@ pugi::xml_document& currentDocument() {
 
 QString intText(int64_t value) { return QString::number(value); }
 
+// Characters left out of the texts of the document being written.
+int32_t& leftOutCharacters() {
+    static int32_t count = 0;
+    return count;
+}
+
 QString boolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 
 const QString kZeroDate = DateTimeText(0, 0);
@@ -171,24 +177,6 @@ void addCartFields(pugi::xml_node hd, const cHardDiskItem& cart, iPlaySysAudio* 
     for (int16_t i = 1; i <= 5; ++i) addLastPlayElements(hd, i, cart);
 }
 
-// The entry's fields that the document's own element set does not carry,
-// written as extra elements (readers that do not know them pass them over).
-void addExtraFields(pugi::xml_node item, const cLogItem& entry) {
-    AddElementUnlessDefault(item, "Description4", entry.Description(4), {});
-    for (int16_t i = 1; i <= 4; ++i) {
-        AddElementUnlessDefault(item, QStringLiteral("Information%1").arg(i).toLatin1().constData(),
-                                FloatText(entry.Information(i)), QStringLiteral("0"));
-        AddElementUnlessDefault(item, QStringLiteral("InformationString%1").arg(i).toLatin1().constData(),
-                                entry.InformationString(i), {});
-    }
-    for (int16_t i = 1; i <= 2; ++i) {
-        AddElementUnlessDefault(item, QStringLiteral("HardwareEndNumber%1").arg(i).toLatin1().constData(),
-                                intText(entry.HardwareEndNumber(i)), QStringLiteral("0"));
-        AddElementUnlessDefault(item, QStringLiteral("HardwareEndState%1").arg(i).toLatin1().constData(),
-                                intText(entry.HardwareEndState(i)), QStringLiteral("0"));
-    }
-}
-
 struct ByteWriter : pugi::xml_writer {
     QByteArray bytes;
     void write(const void* data, size_t size) override {
@@ -198,11 +186,33 @@ struct ByteWriter : pugi::xml_writer {
 
 } // namespace
 
+QString XmlCarriableText(const QString& text, int32_t& leftOut) {
+    QString kept;
+    kept.reserve(text.size());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            kept.append(text[i]);
+            kept.append(text[++i]);   // a pair: a character above U+FFFF
+            continue;
+        }
+        const bool carried = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+                             (c >= 0xE000 && c <= 0xFFFD);
+        if (carried) kept.append(text[i]);
+        else ++leftOut;
+    }
+    return kept;
+}
+
 void AddElementUnlessDefault(pugi::xml_node Parent, const char* Name, const QString& Value,
                              const QString& Default) {
-    if (Value == Default) return;
+    // A control character from a scheduler's title would make the document
+    // one that no XML reader loads: it is left out, and counted.
+    const QString text = XmlCarriableText(Value, leftOutCharacters());
+    if (text == Default) return;
     pugi::xml_node child = Parent.append_child(Name);
-    child.text().set(Value.toUtf8().constData());
+    child.text().set(text.toUtf8().constData());
 }
 
 void CartToXML(pugi::xml_node Parent, const QString& HDReference) {
@@ -263,13 +273,13 @@ pugi::xml_node LogItemToXML(const cLogItem& LogItem, bool IncludeHDItem) {
     if (!LogItem.HDReference.isEmpty()) add("hdendingtype", CartEndingToName(LogItem.ItemEndingType), {});
     add("actualendtype", EndTypeToName(LogItem.ActualEndType), {});
     add("scheduledendtype", EndTypeToName(LogItem.ScheduledEndType), {});
-    addExtraFields(item, LogItem);
     return item;
 }
 
 QByteArray LogDocumentText(const std::vector<std::shared_ptr<cLogItem>>& items, bool IncludeHDItem,
-                           int32_t* failed) {
+                           int32_t* failed, int32_t* leftOut) {
     pugi::xml_document document;
+    leftOutCharacters() = 0;
     pugi::xml_node section = document.append_child("log").append_child("logsection");
     int32_t missed = 0;
     for (const auto& entry : items) {
@@ -278,14 +288,15 @@ QByteArray LogDocumentText(const std::vector<std::shared_ptr<cLogItem>>& items, 
     }
     currentDocument().reset();
     if (failed) *failed = missed;
+    if (leftOut) *leftOut = leftOutCharacters();
     ByteWriter writer;
     document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     return writer.bytes;
 }
 
 bool SaveLogDocument(const QString& path, const std::vector<std::shared_ptr<cLogItem>>& items,
-                     int32_t* failed) {
-    return platform::fs::WriteAllAtomic(path, LogDocumentText(items, true, failed));
+                     int32_t* failed, int32_t* leftOut) {
+    return platform::fs::WriteAllAtomic(path, LogDocumentText(items, true, failed, leftOut));
 }
 
 } // namespace orvale::XML

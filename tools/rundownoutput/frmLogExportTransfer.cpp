@@ -12,6 +12,7 @@
 // so the log is as it was before.
 #include "components/helpers/DateTimeHelper.h"
 #include "components/helpers/FileHelper.h"
+#include "Common/General/DebugLog.h"
 #include "Common/General/ProblemReport.h"
 #include "engine/stationdb/cLogItems.h"
 #include "engine/stationdb/cStationDatabase.h"
@@ -91,6 +92,7 @@ bool frmLogExport::ExportLog(const QString& FileName, tySerialDate sdStart, tySe
 
     std::vector<std::shared_ptr<cLogItem>> entries;   // the document's entries
     int32_t failed = 0;
+    int32_t leftOut = 0;   // characters the log XML cannot carry, left out of its texts
     QString unreadable;   // an hour that cannot be exported whole: nothing is written
     progress->SetCurrentProcess(QStringLiteral("Write Hours to log file"));
     WalkHours(sdStart, sdEnd, [&](const tyWalkHour& hour) {
@@ -126,7 +128,7 @@ bool frmLogExport::ExportLog(const QString& FileName, tySerialDate sdStart, tySe
     QString problem;
     if (xml) {
         int32_t unwritten = 0;
-        saved = XML::SaveLogDocument(FileName, entries, &unwritten);
+        saved = XML::SaveLogDocument(FileName, entries, &unwritten, &leftOut);
         failed += unwritten;
         if (!saved) problem = QStringLiteral("saving the '") + FileName + QStringLiteral("' file after the Log Items had been written");
     } else {
@@ -146,11 +148,22 @@ bool frmLogExport::ExportLog(const QString& FileName, tySerialDate sdStart, tySe
     if (failed != 0)
         ReportNotDone(FileName, QStringLiteral("written, but %1 log entries could not be read or written and are "
                                                "missing from it").arg(failed));
+    // Characters left out change no entry's place or number, but the texts
+    // are not quite those of the log: the run says how many.
+    const QString leftOutText =
+        leftOut == 0 ? QString()
+                     : QStringLiteral("%1 characters that XML cannot carry (control characters) were left out of "
+                                      "the entries' texts")
+                           .arg(leftOut);
+    if (leftOut != 0) {
+        ToolStderr(FileName + QStringLiteral(": ") + leftOutText);
+        WriteDebugLog(FileName + QStringLiteral(": ") + leftOutText, 5, dmNone);
+    }
     if (Silent) return failed == 0;
     if (failed == 0)
         tell(QStringLiteral("Log entries successfully exported to log file '") + uExportBrowse->FilePath() +
-                 QStringLiteral("'."),
-             platform::mb::Information);
+                 QStringLiteral("'.") + (leftOut == 0 ? QString() : QStringLiteral("\r\n\r\n") + leftOutText + QLatin1Char('.')),
+             leftOut == 0 ? platform::mb::Information : platform::mb::Exclamation);
     else
         tell(QStringLiteral("The log file '") + uExportBrowse->FilePath() + QStringLiteral("' was written, but ") +
                  QString::number(failed) + QStringLiteral(" log entries could not be read or written and are missing from it!"),
@@ -197,17 +210,19 @@ bool frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
 
     // ---- reading: the whole file, before anything is written
     bool readable = true;
+    QString refusal;
     std::vector<std::shared_ptr<cLogItem>> entries = ReadImportEntries(
         FileName, *database, readable,
         [&](qsizetype count) {
             progress->SetCurrentTask(QStringLiteral("Reading entry ") + QString::number(count));
             QCoreApplication::processEvents();
         },
-        [&](int value) { progress->SetCurrentProcessValue(value); });
+        [&](int value) { progress->SetCurrentProcessValue(value); }, &refusal);
     if (!readable) {
         progress->close();
-        ReportNotDone(FileName, QStringLiteral("not imported: the file could not be read"));
-        ShowProblem(QStringLiteral("open the requested file"), QStringLiteral("The file could not be read"), Silent);
+        if (refusal.isEmpty()) refusal = QStringLiteral("The file could not be read");
+        ReportNotDone(FileName, QStringLiteral("not imported: ") + refusal);
+        ShowProblem(QStringLiteral("open the requested file"), refusal, Silent);
         return false;
     }
     auto finish = [&](const char* warning) {

@@ -13,12 +13,13 @@ tySerialDate StartOfCurrentHour() {
 }
 
 std::vector<std::shared_ptr<cLogItem>> CollectAudioEntries(cStationDatabase& station, const tySerialDate& start,
-                                                           int32_t numberHours) {
+                                                           int32_t numberHours, QString* unreadable) {
     const auto& dates = helpers::DateTime();
     const tySerialDate limit = dates.AddSeconds(start, float(numberHours) * 3600.0f);
     std::vector<std::shared_ptr<cLogItem>> found;
-    for (auto entry = station.GetHourStartLogItem(cStationDatabase::GetFirstReferenceSD(start)); entry;
-         entry = station.GetNextLogItem(entry->Reference, false)) {
+    if (unreadable) unreadable->clear();
+    std::shared_ptr<cLogItem> entry = station.GetHourStartLogItem(cStationDatabase::GetFirstReferenceSD(start));
+    for (; entry; entry = station.GetNextLogItem(entry->Reference, false)) {
         if (entry->ItemType == litHourStart) {
             const tySerialDate hourStart{int32_t(std::lround(entry->ItemDate)), entry->ReferenceTime};
             // An hour starting exactly at the limit is not walked.
@@ -28,6 +29,9 @@ std::vector<std::shared_ptr<cLogItem>> CollectAudioEntries(cStationDatabase& sta
             found.push_back(entry);
         }
     }
+    // The walk ran out of rows, or met one it cannot read: the entries after
+    // that row were never seen, which the caller must be told.
+    if (!entry && unreadable) *unreadable = station.LogReadError();
     return found;
 }
 

@@ -20,9 +20,11 @@ inline constexpr int32_t kMostCheckedEntries = 32767;
 // of the hour that holds `start`, in log order, up to the first hour start
 // at or after start + numberHours x 3600 seconds, so numberHours hours are
 // walked.  Nothing when that hour has no hour-start entry.  The walk reads
-// no carts.
+// no carts.  A row of the log that cannot be read ends the walk: the entries
+// before it are given, and `unreadable` says which row and why (empty when
+// the walk met none).
 std::vector<std::shared_ptr<cLogItem>> CollectAudioEntries(cStationDatabase& station, const tySerialDate& start,
-                                                           int32_t numberHours);
+                                                           int32_t numberHours, QString* unreadable = nullptr);
 
 // True when the source file has audio (a length above 0) and the
 // destination file is missing or was last written at another moment.

@@ -257,12 +257,22 @@ void frmRundownSoundMover::CheckFrom(const tySerialDate& start, bool automatic) 
     try {
         SetProgress(QStringLiteral("Checking Log"));
         if (!self) return;
-        const std::vector<std::shared_ptr<cLogItem>> entries = CollectAudioEntries(*station_, start, settings_.NumberHours);
+        QString unreadable;
+        const std::vector<std::shared_ptr<cLogItem>> entries =
+            CollectAudioEntries(*station_, start, settings_.NumberHours, &unreadable);
         SetProgress(QStringLiteral("Found ") + QString::number(entries.size()) + QStringLiteral(" audio items"));
         if (!self) return;
+        // The entries found before a row that cannot be read are still
+        // copied; the rest of the hours were not checked, and that is said.
         for (const auto& entry : entries) {
             if (!running_) break;
             CheckEntry(*entry);
+            if (!self) return;
+        }
+        if (!unreadable.isEmpty()) {
+            ShowProblem(QStringLiteral("checking the log for needed audio files: the log after this entry was not "
+                                       "checked"),
+                        unreadable, automatic);
             if (!self) return;
         }
     } catch (...) {

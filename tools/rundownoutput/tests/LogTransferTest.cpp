@@ -335,6 +335,49 @@ TEST_F(LogTransferTest, AWeekThroughLogXmlArrivesRowForRow) {
     for (size_t i = 0; i < copy.size(); ++i) EXPECT_EQ(copy[i].toStdString(), original[i].toStdString()) << i;
 }
 
+// A scheduler's title with control characters: the export leaves them out
+// and says how many, and the document is one an XML reader loads.  A log XML
+// file that is not UTF-8 (Latin-1 letters) is refused, naming the file and
+// the byte, and nothing is imported.
+TEST_F(LogTransferTest, LogXmlCarriesNoControlCharacterAndTakesOnlyUtf8) {
+    auto song = entry(litSong, 12.0f, QStringLiteral("1001"));
+    song->SetDescription(1, QStringLiteral("Title\u0001\v\f"));
+    AddHourOf({song}, 10 * 3600.0f, kDay);
+    window->ReadLogDetails();
+    const QString file = OutFile(QStringLiteral("controls.xml"));
+    MakeFolderFor(file);
+    Export(file, tySerialDate{kDay, 10 * 3600.0f}, tySerialDate{kDay, 10 * 3600.0f + 3599.0f});
+    ASSERT_EQ(Ui().Prompts().size(), 1);
+    EXPECT_EQ(Ui().Prompts()[0], QStringLiteral("Log entries successfully exported to log file '") + file +
+                                     QStringLiteral("'.\r\n\r\n3 characters that XML cannot carry (control "
+                                                    "characters) were left out of the entries' texts."));
+    const QByteArray written = ReadFile(file);
+    EXPECT_TRUE(written.contains("<Description1>Title</Description1>"));
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (!xmllint.isEmpty()) {
+        QProcess lint;
+        lint.start(xmllint, {QStringLiteral("--noout"), file});
+        ASSERT_TRUE(lint.waitForFinished(60000));
+        EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+    }
+
+    // the same document with one letter in Latin-1
+    QByteArray latin1 = written;
+    latin1.replace("<Description1>Title", "<Description1>Caf\xe9");
+    const qsizetype offset = latin1.indexOf("Caf\xe9") + 3;
+    const QString in = NativePath(QStringLiteral("c:\\In\\latin1.xml"));
+    ASSERT_TRUE(WriteFile(in, latin1));
+    const auto before = RawRows();
+    Ui().Clear();
+    Import(in, tySerialDate{kDay + 2, 0.0f});
+    EXPECT_EQ(RawRows(), before);
+    ASSERT_EQ(Ui().Prompts().size(), 1);
+    const QString prompt = Ui().Prompts()[0];
+    EXPECT_TRUE(prompt.startsWith(QStringLiteral("There was a problem open the requested file"))) << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(QStringLiteral("'%1' is not UTF-8 at byte offset %2").arg(in).arg(offset)))
+        << prompt.toStdString();
+}
+
 // The window lets events through while it imports: a second press of the
 // button and a close that arrive meanwhile must neither run a second import
 // nor close the station database under the first.

@@ -4,6 +4,7 @@
 #include "testsupport/MemoryCartStore.h"
 #include "tools/common/frame/ToolFrame.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace orvale {
 namespace {
@@ -201,26 +202,233 @@ TEST(LogXMLReader, RefusesADocumentThatDoesNotBeginWithLog) {
     EXPECT_EQ(ReadLogDocumentText("<log><logsection><item/></logsection></log>").size(), 1u);
 }
 
-TEST_F(LogXMLTest, RoundTripKeepsEveryCarriedFieldAndTheExtras) {
+// The fields the document has no element for are not carried: a round trip
+// keeps every carried field and gives the others a new entry's values.
+TEST_F(LogXMLTest, RoundTripKeepsEveryCarriedFieldAndLosesTheRest) {
     auto items = fixtureHour();
     cLogItem& song = *items[1];
+    song.PlayAtSweeperVolume = 1;
+    song.AutoFadeLength = 2.5f;
+    song.Notes = QStringLiteral("  notes  ");
+    song.SetDescription(3, QStringLiteral("third"));
+    auto carried = items;
+    carried[1] = std::make_shared<cLogItem>(song);
     song.SetDescription(4, QStringLiteral("fourth"));
     song.SetInformation(2, 7.25f);
     song.SetInformationString(3, QStringLiteral("info"));
     song.SetHardwareEndNumber(1, 12);
     song.SetHardwareEndState(2, -1);
-    song.PlayAtSweeperVolume = 1;
-    song.AutoFadeLength = 2.5f;
-    song.Notes = QStringLiteral("  notes  ");
+    song.VoiceHDReference = QStringLiteral("88");
+    song.SweeperRIndex = 4;
     const auto back = ReadLogDocumentText(LogDocumentText(items, true));
     ASSERT_EQ(back.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
-        cLogItem expected = *items[i];
+        cLogItem expected = *carried[i];
         expected.ItemDate = k1May2024;
         expected.Notes = expected.Notes.trimmed();  // texts are trimmed on reading
         expected.hdItem.reset();
         EXPECT_EQ(back[i]->Serialisation(false), expected.Serialisation(false)) << i;
     }
+}
+
+// Every entry type, with every field away from its default: the item holds
+// only the document's own elements, in the document's order, and the cart
+// block only the cart elements in theirs.
+TEST_F(LogXMLTest, EveryEntryTypeWritesOnlyTheDocumentsElementsInItsOrder) {
+    const std::vector<std::string> itemOrder = {
+        "Reference", "BaseDateTime", "EstimatedStart", "EstimatedEnd", "EstimatedLength", "ScheduledLength",
+        "ItemType", "ReferenceTime", "Description1", "Description2", "Description3", "ItemFlags", "ItemStatus",
+        "ItemReference", "SchedulerReference", "hdreference", "hditem", "voicestartoffset", "volumeduckstart",
+        "volumeduckend", "playatsweepervolume", "studionotes", "webtext", "dabtext", "rdstext", "precueoverride",
+        "extrooverride", "earlyfadestart", "earlyfadelength", "autofadestart", "autofadelength", "hdendingtype",
+        "actualendtype", "scheduledendtype"};
+    const std::vector<std::string> cartOrder = {
+        "Reference", "Version", "ItemType", "ItemTitle", "Artist1", "Artist2", "Artist3", "Description1",
+        "Description2", "Description3", "AirStart", "AirEnd", "AudioStart1", "Intro1", "Hook", "Loop", "Extro1",
+        "AudioEnd1", "AudioLength", "EndType", "UNCFilename", "FileLength", "Created", "BackColour", "TextColour",
+        "ProducerAppName", "ProducerAppVersion", "Category", "SchedulerRef", "URL", "Year", "StudioNotes",
+        "StudioNotesFilename", "DABNotes", "Webnotes", "PictureCount", "Picture1", "Copyright", "Origin",
+        "OnlineStoreReference", "RightsMangementRef", "LastPlay1", "LastPlay2", "LastPlay3", "LastPlay4",
+        "LastPlay5"};
+    auto checkOrder = [](pugi::xml_node parent, const std::vector<std::string>& order,
+                         const std::string& what) -> std::vector<std::string> {
+        size_t next = 0;
+        std::vector<std::string> names;
+        for (pugi::xml_node child : parent.children()) {
+            names.push_back(child.name());
+            const auto at = std::find(order.begin() + std::ptrdiff_t(next), order.end(), child.name());
+            if (at == order.end()) {
+                ADD_FAILURE() << what << ": " << child.name() << " is not in its place";
+                break;
+            }
+            next = size_t(at - order.begin()) + 1;
+        }
+        return names;
+    };
+
+    cHardDiskItem& cart = store->Add(QStringLiteral("4321"), 200.0f, 190.0f);
+    cart.ItemTitle = QStringLiteral("T");
+    cart.Version = 3;
+    cart.SetArtistName(2, QStringLiteral("Second"));
+    cart.ArtistURL = QStringLiteral("u");
+    cart.HookStart = 10;
+    cart.LoopStart = 1;
+    cart.PictureCount = 1;
+    cart.CopyrightCode = QStringLiteral("c");
+    cart.Originator = QStringLiteral("o");
+    cart.Category = QStringLiteral("cat");
+    cart.OnlineStoreReference = QStringLiteral("s");
+    cart.RightsManagementReference = QStringLiteral("r");
+    cart.TextColour = 0x123456;
+
+    const struct {
+        enLogItemTypes type;
+        const char* name;
+    } types[] = {{litEmpty, "empty"},       {litAbsoluteTime, "time"}, {litCart, "cart"},
+                 {litLink, "link"},         {litAdvert, "advert"},     {litHardware, "hardware"},
+                 {litShowRules, "showrules"}, {litSong, "song"},       {litText, "text"},
+                 {litVoiceLink, "voicelink"}, {litCommand, "command"}, {litSplitCart, "splitcart"},
+                 {litSplitCartGroup, "splitcartgroup"}, {litSplitAdvert, "splitadvert"},
+                 {litAutoHook, "autohook"}, {litHourEnd, "hourend"},   {litHourStart, "hourstart"}};
+    for (const auto& t : types) {
+        SCOPED_TRACE(t.name);
+        cLogItem e;
+        e.Reference = 9000.25;
+        e.ItemType = t.type;
+        e.ItemDate = k1May2024;
+        e.ReferenceTime = 3600;
+        e.EstimatedStartTime = 3600;
+        e.EstimatedLength = 1;
+        e.ScheduledLength = 2;
+        for (int16_t i = 1; i <= 4; ++i) e.SetDescription(i, QStringLiteral("d%1").arg(i));
+        e.ItemFlags = rfNotDroppable | rfLocked | 0x100;   // a bit without a word too
+        e.ItemStatus = rstGood;
+        e.ItemReference = QStringLiteral("ir");
+        e.SchedulerReference = QStringLiteral("sr");
+        e.HDReference = cart.Reference;
+        e.VoiceStartOffset = 1;
+        e.VolumeDuckStart = 2;
+        e.VolumeDuckEnd = 3;
+        e.PlayAtSweeperVolume = 1;
+        e.Notes = QStringLiteral("n");
+        e.WebText = QStringLiteral("w");
+        e.DABText = QStringLiteral("d");
+        e.RDSText = QStringLiteral("r");
+        e.PreCueOverride = e.ExtroOverride = e.EarlyFadeStart = e.EarlyFadeLength = 1;
+        e.AutoFadeStart = e.AutoFadeLength = 1;
+        e.ItemEndingType = cheEnd;
+        e.ActualEndType = retStop;
+        e.ScheduledEndType = retSweep;
+        e.OriginalItemFlags = 3;
+        e.VoiceHDReference = QStringLiteral("v");
+        e.VoiceReference = 5;
+        e.SweeperRIndex = 6;
+        e.RAEType = 7;
+        for (int16_t i = 1; i <= 4; ++i) {
+            e.SetInformation(i, 1.5f);
+            e.SetInformationString(i, QStringLiteral("x"));
+        }
+        for (int16_t i = 1; i <= 2; ++i) {
+            e.SetHardwareEndNumber(i, 1);
+            e.SetHardwareEndState(i, 1);
+        }
+        const pugi::xml_node item = XML::LogItemToXML(e, true);
+        ASSERT_TRUE(item);
+        EXPECT_STREQ(item.attribute("type").value(), t.name);
+        EXPECT_STREQ(item.attribute("estimatedstart").value(), "2024-05-01T01:00:00");
+        const auto names = checkOrder(item, itemOrder, "item");
+        // every field here is away from its default, so only the type of an
+        // empty entry is left out
+        std::vector<std::string> expected = itemOrder;
+        if (t.type == litEmpty) expected.erase(std::find(expected.begin(), expected.end(), "ItemType"));
+        EXPECT_EQ(names, expected);
+        EXPECT_STREQ(item.child("ItemFlags").child_value(), "notdroppable locked");
+        checkOrder(item.child("hditem"), cartOrder, "hditem");
+    }
+    // the cart block of this cart, element by element
+    pugi::xml_document doc;
+    XML::CartToXML(doc, cart.Reference);
+    std::vector<std::string> cartNames;
+    for (pugi::xml_node child : doc.child("hditem").children()) cartNames.push_back(child.name());
+    const std::vector<std::string> expectedCart = {
+        "Reference", "Version", "ItemTitle", "Artist1", "Artist2", "Hook", "Loop", "Extro1", "AudioLength",
+        "TextColour", "Category", "PictureCount", "Copyright", "Origin", "OnlineStoreReference",
+        "RightsMangementRef"};
+    EXPECT_EQ(cartNames, expectedCart);
+    EXPECT_STREQ(doc.child("hditem").child("TextColour").child_value(), "#123456");
+    EXPECT_FALSE(doc.child("hditem").child("Picture1"));   // no file name for it in the store
+}
+
+// Characters XML 1.0 cannot carry (a scheduler's control characters) are
+// left out of the texts and counted; tab, line feed and carriage return stay,
+// and so do letters beyond the basic plane.
+TEST_F(LogXMLTest, CharactersXmlCannotCarryAreLeftOutAndCounted) {
+    const struct {
+        QString text, kept;
+        int32_t leftOut;
+    } cases[] = {
+        {QStringLiteral("a\u0001b"), QStringLiteral("ab"), 1},
+        {QStringLiteral("line\vfeed\fend\u001f"), QStringLiteral("linefeedend"), 3},
+        {QStringLiteral("tab\tlf\ncr\r"), QStringLiteral("tab\tlf\ncr\r"), 0},
+        {QString::fromUtf8("caf\xc3\xa9 \xf0\x9f\x8e\xb5"), QString::fromUtf8("caf\xc3\xa9 \xf0\x9f\x8e\xb5"), 0},
+        {QString(QChar(0xD800)) + QStringLiteral("x") + QChar(0xFFFE), QStringLiteral("x"), 2},
+        {QStringLiteral("\u0000"), QString(), 1},
+    };
+    for (const auto& c : cases) {
+        int32_t leftOut = 0;
+        EXPECT_EQ(XML::XmlCarriableText(c.text, leftOut), c.kept);
+        EXPECT_EQ(leftOut, c.leftOut);
+    }
+
+    auto items = fixtureHour();
+    items[1]->SetDescription(1, QStringLiteral("Title\u0001 with\v a form\ffeed"));
+    items[1]->Notes = QStringLiteral("\u0002");   // nothing left: the element is left out
+    int32_t leftOut = -1;
+    const QByteArray text = LogDocumentText(items, true, nullptr, &leftOut);
+    EXPECT_EQ(leftOut, 4);
+    for (char byte : text) EXPECT_FALSE(uchar(byte) < 0x20) << int(byte);
+    EXPECT_FALSE(text.contains("&#"));
+    const auto back = ReadLogDocumentText(text);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[1]->Description(1), QStringLiteral("Title with a formfeed"));
+    EXPECT_TRUE(back[1]->Notes.isEmpty());
+    EXPECT_FALSE(text.contains("studionotes"));
+}
+
+TEST(LogXMLReader, AnInputThatIsNotUtf8IsRefusedAtItsByte) {
+    const QByteArray head = "<log><logsection><item><Description1>";
+    const struct {
+        QByteArray body;
+        qsizetype bad;   // from the start of the body, -1 when it is UTF-8
+    } cases[] = {
+        {"Caf\xe9", 3},                  // Latin-1
+        {"ok \xc3\xa9 \xf0\x9f\x8e\xb5", -1},
+        {"\xc0\x80", 0},                // overlong
+        {"\xe0\x80\x80", 0},
+        {"\xed\xa0\x80", 0},            // a surrogate
+        {"x\xf4\x90\x80\x80", 1},        // above U+10FFFF
+        {"ab\x80", 2},                   // a stray continuation byte
+        {"\xe2\x82", 0},                 // cut short at the end
+        {"\xe2\x82x", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body.toHex().toStdString());
+        const QByteArray text = head + c.body;
+        EXPECT_EQ(XML::FirstNonUtf8Byte(text), c.bad < 0 ? -1 : head.size() + c.bad);
+        if (c.bad < 0) continue;
+        bool loaded = true;
+        QString refusal;
+        EXPECT_TRUE(ReadLogDocumentText(text + "</Description1></item></logsection></log>", &loaded, &refusal).empty());
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(refusal, QStringLiteral("not UTF-8 at byte offset %1").arg(head.size() + c.bad));
+    }
+    // a UTF-8 byte-order mark and a UTF-16 document with its mark are read
+    const QByteArray doc = "<log><logsection><item><ItemType>song</ItemType></item></logsection></log>";
+    EXPECT_EQ(ReadLogDocumentText("\xef\xbb\xbf" + doc).size(), 1u);
+    QByteArray utf16("\xff\xfe");
+    const QString wide = QString::fromUtf8(doc);
+    utf16.append(reinterpret_cast<const char*>(wide.utf16()), wide.size() * 2);
+    EXPECT_EQ(ReadLogDocumentText(utf16).size(), 1u);
 }
 
 } // namespace

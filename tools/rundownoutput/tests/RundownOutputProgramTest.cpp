@@ -18,6 +18,10 @@ protected:
         ASSERT_TRUE(platform::fs::MakeFolder(QStringLiteral("c:\\Exports")));
         ASSERT_TRUE(platform::fs::MakeFolder(QStringLiteral("c:\\Exports\\folder.log")));
         ASSERT_TRUE(WriteFile(QStringLiteral("c:\\Exports\\empty.log"), QByteArray()));
+        // a log XML file in Latin-1: its letter at byte 70 is not UTF-8
+        ASSERT_TRUE(WriteFile(QStringLiteral("c:\\Exports\\latin1.xml"),
+                              "<log><logsection><item><ItemType>hourstart</ItemType><Description1>Caf\xe9"
+                              "</Description1></item></logsection></log>"));
     }
     void TearDown() override { qunsetenv("ORVALE_USERNAME"); }
 };
@@ -31,6 +35,7 @@ TEST_F(RundownOutputProgram, EachCommandLineEndsWithItsTrueStatus) {
     const QString missing = NativePath(QStringLiteral("c:\\Exports\\missing.log"));
     const QString empty = NativePath(QStringLiteral("c:\\Exports\\empty.log"));
     const QString nowhere = NativePath(QStringLiteral("c:\\Nowhere\\x.log"));
+    const QString latin1 = NativePath(QStringLiteral("c:\\Exports\\latin1.xml"));
     const QStringList range(std::begin(kRange), std::end(kRange));
     struct Case {
         QStringList arguments;
@@ -49,6 +54,8 @@ TEST_F(RundownOutputProgram, EachCommandLineEndsWithItsTrueStatus) {
          "RundownOutput3: " + missing + ": not imported: the file does not exist"},
         {{"/DATABASE=Station.mdb", "/import=" + empty, "/silent"}, 1,
          "RundownOutput3: " + empty + ": not imported: No Log Items were read from the file!"},
+        {{"/DATABASE=Station.mdb", "/start=2026-12-25T06:00:00", "/import=" + latin1, "/silent"}, 1,
+         "RundownOutput3: " + latin1 + ": not imported: '" + latin1 + "' is not UTF-8 at byte offset 70"},
         {range + QStringList{"/export=" + folder, "/silent"}, 1, "RundownOutput3: " + folder + ": not exported: "},
         {range + QStringList{"/export=" + nowhere}, 1,
          "RundownOutput3: " + nowhere + ": not exported: its folder does not exist"},

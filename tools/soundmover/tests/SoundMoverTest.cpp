@@ -75,6 +75,40 @@ TEST_F(SoundMover, TheCurrentHourMissingFromTheLogFindsNothing) {
     EXPECT_EQ(progress.texts, (QStringList{"Checking Log", "Found 0 audio items", ""}));
 }
 
+// A row of the log that cannot be read (a required column without a value)
+// ends the walk: what was found before it is copied, and the check says that
+// the log after it was not checked, naming the row and the column.
+TEST_F(SoundMover, ARowThatCannotBeReadIsNamedAndTheEntriesBeforeItAreCopied) {
+    PutCart(source_, 1, "One", QByteArray("one"), kNew);
+    PutCart(source_, 3, "Three", QByteArray("three"), kNew);
+    AddHour(10, {{litCart, 1}, {litCart, 2}, {litCart, 3}});
+    {
+        cStationDatabase station;
+        station.SetOrvale(std::make_shared<cOrvale3>());
+        ASSERT_EQ(station.OpenStationDatabase(kStationFile, QString()), 0);
+        auto row = station.GetHourStartLogItem(cStationDatabase::GetFirstReferenceSD(kTen));
+        while (row && row->HDReference != "2") row = station.GetNextLogItem(row->Reference, false);
+        ASSERT_TRUE(row);
+        ASSERT_TRUE(station.dbDatabase()->Execute(QStringLiteral("UPDATE Log SET ActualEndType = NULL WHERE RIndex = ?"),
+                                                  {row->Reference}));
+        station.CloseStationDatabase();
+    }
+    frmRundownSoundMover& mover = Window();
+    Ui().Clear();   // the start-up's warning about the stores' sizes
+    mover.CheckFrom(kTen);
+    EXPECT_EQ(progress.texts, (QStringList{"Checking Log", "Found 1 audio items", "Copying cart 1...",
+                                           "Updating cart 1...", ""}));
+    EXPECT_TRUE(helpers::Files().FileExists(AudioFile(destination_, 1)));
+    EXPECT_FALSE(helpers::Files().FileExists(AudioFile(destination_, 3)));
+    ASSERT_EQ(Ui().Prompts().size(), 1);
+    const QString prompt = Ui().Prompts()[0];
+    EXPECT_TRUE(prompt.startsWith("There was a problem checking the log for needed audio files: the log after this "
+                                  "entry was not checked"))
+        << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains("its ActualEndType holds no value")) << prompt.toStdString();
+    EXPECT_FALSE(mover.Running());
+}
+
 TEST_F(SoundMover, ALinkedDestinationIsReplacedAtItsTarget) {
     destination_->AllowAudioFileLinking = 1;
     ASSERT_TRUE(destination_->SaveCartbankSettings(destination_->AudioLocation(1)));
