@@ -180,6 +180,7 @@ bool cFilePublisher::PublishFiles() {
         if (DestinationLocation.isEmpty())
             return false;
         failures_.clear();
+        live_.clear();
         cancel_ = false;
         emit PublishBegin();
         status(QString(), QStringLiteral("Preparing..."));
@@ -242,13 +243,18 @@ bool cFilePublisher::publishToFolder() {
     if (result) {
         // In the order prepared (the audio before its feed); the first name
         // that cannot be taken stops the rest.
+        QStringList placedNames;
         for (const auto& [temporary, final] : placed) {
             if (!platform::fs::RenameFile(temporary, final)) {
                 fail(QStringLiteral("Publishing ") + final + QStringLiteral(" failed."));
                 result = false;
+                live_ = placedNames;
                 break;
             }
+            placedNames << prepared_[placedNames.size()];
         }
+        if (!live_.isEmpty())
+            fail(QStringLiteral("Live from this publication: ") + live_.join(QStringLiteral(", ")) + QLatin1Char('.'));
     }
     for (const auto& entry : placed)
         platform::fs::RemoveFile(entry.first);   // gone already when it took its name
@@ -347,7 +353,7 @@ bool cFilePublisher::transferPass(const QString& remoteFolder, bool& cancelled) 
             if (cancel_)
                 return cancelled = true, false;
             fail(QStringLiteral("Problem Uploading : ") + name + QStringLiteral(": ") +
-                 (connection_ ? connection_->LastResponse() : QString()));
+                 (!problem_.isEmpty() ? problem_ : connection_ ? connection_->LastResponse() : QString()));
             // What the server kept of a broken transfer goes.
             if (connection_->Exists(upload.temporaryName))
                 connection_->Delete(upload.temporaryName);
@@ -361,26 +367,89 @@ bool cFilePublisher::transferPass(const QString& remoteFolder, bool& cancelled) 
     return ok;
 }
 
+// In the order prepared (the audio before its feed).  A file published
+// before under a final name is moved aside first and deleted only once every
+// file of the publication took its name.  The first rename refused (or a
+// cancel) stops the pass: the files that went live are moved back under
+// their temporary names, the earlier files take their names again, every
+// temporary file goes, and the failures say what is live.
 bool cFilePublisher::renamePass(bool& cancelled) {
+    struct Live {
+        size_t index;
+        QString aside;   // where the file published before waits; empty when there was none
+    };
+    std::vector<Live> live;
+    QStringList notBack;
     const int n = int(prepared_.size());
-    bool ok = true;
     for (int i = 1; i <= n; ++i) {
         Upload& upload = uploads_[size_t(i - 1)];
-        status(QStringLiteral("Publishing ") + prepared_[i - 1] + QStringLiteral("..."), lastOverall_);
-        if (progress(0, rounded(double(i) / n * 50 + 50)))
-            return cancelled = true, false;
+        const QString name = prepared_[i - 1];
+        status(QStringLiteral("Publishing ") + name + QStringLiteral("..."), lastOverall_);
+        if (progress(0, rounded(double(i) / n * 50 + 50))) {
+            cancelled = true;
+            break;
+        }
         helpers::General().WriteTrace(QStringLiteral("Renaming uploaded page - ") + upload.temporaryName +
                                       QStringLiteral(" to ") + upload.remotePath);
-        if (!remoteRename(upload.temporaryName, upload.remotePath)) {
-            fail(QStringLiteral("Error renaming file - ") + prepared_[i - 1] + QStringLiteral(": ") +
-                 connection_->LastResponse());
-            ok = false;
-        } else if (ok && progress(100, rounded(double(i) / n * 50 + 50))) {
-            return cancelled = true, false;
+        QString aside;
+        if (DestinationFileExists(upload.remotePath)) {
+            aside = freeAsideName(upload.remotePath);
+            if (aside.isEmpty() || !connection_->Rename(upload.remotePath, aside)) {
+                fail(QStringLiteral("Error renaming file - ") + name +
+                     QStringLiteral(": the file published before under that name could not be moved aside: ") +
+                     (aside.isEmpty() ? problem_ : connection_->LastResponse()));
+                break;
+            }
         }
+        if (!connection_->Rename(upload.temporaryName, upload.remotePath)) {
+            fail(QStringLiteral("Error renaming file - ") + name + QStringLiteral(": ") + connection_->LastResponse());
+            if (!aside.isEmpty() && !connection_->Rename(aside, upload.remotePath))
+                notBack << name + QStringLiteral(" (it is on the server as ") + aside + QLatin1Char(')');
+            break;
+        }
+        live.push_back(Live{size_t(i - 1), aside});
+        if (i < n && progress(100, rounded(double(i) / n * 50 + 50))) {
+            cancelled = true;
+            break;
+        }
+    }
+    if (live.size() == size_t(n)) {
+        cancelled = false;   // every file is live: a cancel came too late to stop it
+        for (const Live& done : live) {
+            if (!done.aside.isEmpty() && !connection_->Delete(done.aside))
+                helpers::General().WriteTrace(QStringLiteral("The replaced file ") + done.aside +
+                                              QStringLiteral(" could not be deleted: ") + connection_->LastResponse());
+            uploads_[done.index].temporaryName.clear();
+        }
+        return true;
+    }
+
+    // Stopped: the publication is taken back, last file first.
+    QStringList stillLive;
+    for (auto it = live.rbegin(); it != live.rend(); ++it) {
+        const Upload& upload = uploads_[it->index];
+        const QString name = prepared_[qsizetype(it->index)];
+        if (!connection_->Rename(upload.remotePath, upload.temporaryName)) {
+            stillLive << name;
+            continue;
+        }
+        if (!it->aside.isEmpty() && !connection_->Rename(it->aside, upload.remotePath))
+            notBack << name + QStringLiteral(" (it is on the server as ") + it->aside + QLatin1Char(')');
+    }
+    for (Upload& upload : uploads_) {
+        if (!upload.temporaryName.isEmpty() && connection_->Exists(upload.temporaryName))
+            connection_->Delete(upload.temporaryName);
         upload.temporaryName.clear();
     }
-    return ok;
+    if (stillLive.isEmpty() && notBack.isEmpty())
+        fail(QStringLiteral("Nothing of this publication is live: the files published before are in place."));
+    live_ = stillLive;
+    if (!stillLive.isEmpty())
+        fail(QStringLiteral("Live from this publication, as it could not be taken back: ") +
+             stillLive.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    if (!notBack.isEmpty())
+        fail(QStringLiteral("Not back under its name: ") + notBack.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    return false;
 }
 
 bool cFilePublisher::singleUpload(const QString& local, const QString& remote) {
@@ -394,31 +463,39 @@ bool cFilePublisher::singleUpload(const QString& local, const QString& remote) {
     return result == components::urSuccessful;
 }
 
+// A free name beside `remote` for a file moved aside, or empty when none of
+// the names tried was free (a server that reports every name as present is
+// asked a bounded number of times).
+QString cFilePublisher::freeAsideName(const QString& remote) {
+    problem_.clear();
+    const QString folder = folderOf(remote);
+    for (int attempt = 0; attempt < kAsideNameTries && connection_ && connection_->IsOpen(); ++attempt) {
+        const uint number = QRandomGenerator::global()->bounded(1u, 100001u);
+        const QString candidate = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + QStringLiteral("Beacon") +
+                                  QStringLiteral("%1").arg(number, 5, 10, QLatin1Char('0')) + QStringLiteral(".TMP");
+        if (!DestinationFileExists(candidate))
+            return candidate;
+    }
+    problem_ = connection_ && connection_->IsOpen()
+                   ? QStringLiteral("the server reported each of %1 names tried beside %2 as taken")
+                         .arg(kAsideNameTries)
+                         .arg(remote)
+                   : QStringLiteral("the connection to the server was lost");
+    return {};
+}
+
 bool cFilePublisher::clearRemoteName(const QString& remote) {
+    problem_.clear();
     if (!connection_ || !connection_->IsOpen() || remote.isEmpty())
         return false;
     if (!DestinationFileExists(remote))
         return true;
-    const QString folder = folderOf(remote);
-    QString candidate;
-    do {
-        const uint number = QRandomGenerator::global()->bounded(1u, 100001u);
-        candidate = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + QStringLiteral("Beacon") +
-                    QStringLiteral("%1").arg(number, 5, 10, QLatin1Char('0')) + QStringLiteral(".TMP");
-    } while (connection_->IsOpen() && DestinationFileExists(candidate));
-    if (!connection_->IsOpen())
+    const QString candidate = freeAsideName(remote);
+    if (candidate.isEmpty())
         return false;
     if (!connection_->Rename(remote, candidate))
         return false;
     return connection_->Delete(candidate);
-}
-
-bool cFilePublisher::remoteRename(const QString& from, const QString& to) {
-    if (!connection_ || !connection_->IsOpen() || from.isEmpty() || to.isEmpty())
-        return false;
-    if (!clearRemoteName(to))
-        return false;
-    return connection_->Rename(from, to);
 }
 
 } // namespace orvale

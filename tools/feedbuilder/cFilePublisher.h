@@ -4,8 +4,9 @@
 // temporary name; only when all of them arrived are they renamed to their
 // final names, so readers never see a half-written feed, nor a feed whose
 // audio is missing.  A file already under a name about to be used is moved
-// aside under a random temporary name and deleted just before its successor
-// takes the name.
+// aside under a random temporary name and deleted once the whole publication
+// is live; when a rename is refused the publication is taken back and the
+// earlier files take their names again.
 //
 // Destination names use "/" between folders ("\" counts as "/"); a name
 // with "..", an absolute path or a drive is refused, so nothing is written
@@ -59,6 +60,10 @@ public:
     // What went wrong with single files in the last PublishFiles, one line
     // each, for the person who started it.
     QStringList TransferFailures() const { return failures_; }
+    // The files of the last PublishFiles that are live under their final
+    // names although it failed (what could not be taken back); empty when
+    // nothing of a failed publication is live.
+    QStringList LiveFiles() const { return live_; }
 
     // The destination name as a path below a folder ("a/b.mp3"), or empty
     // for a name that is refused.
@@ -85,7 +90,7 @@ private:
     bool renamePass(bool& cancelled);
     bool singleUpload(const QString& local, const QString& remote);
     bool clearRemoteName(const QString& remote);
-    bool remoteRename(const QString& from, const QString& to);
+    QString freeAsideName(const QString& remote);
     void reportConnectionProblem(const QString& what);
     void fail(const QString& line);
 
@@ -100,6 +105,9 @@ private:
     double lastOverallProgress_ = 0;
     bool cancel_ = false;
     QStringList failures_;
+    QStringList live_;
+    QString problem_;   // why the last name could not be cleared, when not the server's last reply
+    static constexpr int kAsideNameTries = 20;
 };
 
 } // namespace orvale
