@@ -241,20 +241,29 @@ bool cFilePublisher::publishToFolder() {
             result = false;
     }
     if (result) {
-        // In the order prepared (the audio before its feed); the first name
-        // that cannot be taken stops the rest.
-        QStringList placedNames;
-        for (const auto& [temporary, final] : placed) {
-            if (!platform::fs::RenameFile(temporary, final)) {
-                fail(QStringLiteral("Publishing ") + final + QStringLiteral(" failed."));
-                result = false;
-                live_ = placedNames;
-                break;
+        std::vector<tyPlacing> placing;
+        for (size_t i = 0; i < placed.size(); ++i)
+            placing.push_back(tyPlacing{prepared_[qsizetype(i)], placed[i].first, placed[i].second});
+        tyPlaceOps ops;
+        ops.exists = [](const QString& name) { return platform::fs::FileExists(name); };
+        ops.rename = [](const QString& from, const QString& to) { return platform::fs::RenameFile(from, to); };
+        ops.remove = [](const QString& name) { return platform::fs::RemoveFile(name); };
+        ops.asideName = [this](const QString& final) {
+            problem_.clear();
+            const QString aside = platform::paths::Join(folderOf(final), QStringLiteral(".") +
+                                                                            QFileInfo(final).fileName() +
+                                                                            QStringLiteral(".replaced"));
+            if (platform::fs::FileExists(aside) && !platform::fs::RemoveFile(aside)) {
+                problem_ = QStringLiteral("the old file ") + aside + QStringLiteral(" could not be deleted");
+                return QString();
             }
-            placedNames << prepared_[placedNames.size()];
-        }
-        if (!live_.isEmpty())
-            fail(QStringLiteral("Live from this publication: ") + live_.join(QStringLiteral(", ")) + QLatin1Char('.'));
+            return aside;
+        };
+        ops.refusal = [](const tyPlacing& file) {
+            return QStringLiteral("Publishing ") + file.final + QStringLiteral(" failed.");
+        };
+        bool cancelled = false;
+        result = placeAll(placing, ops, cancelled);
     }
     for (const auto& entry : placed)
         platform::fs::RemoveFile(entry.first);   // gone already when it took its name
@@ -367,89 +376,110 @@ bool cFilePublisher::transferPass(const QString& remoteFolder, bool& cancelled) 
     return ok;
 }
 
-// In the order prepared (the audio before its feed).  A file published
-// before under a final name is moved aside first and deleted only once every
-// file of the publication took its name.  The first rename refused (or a
-// cancel) stops the pass: the files that went live are moved back under
-// their temporary names, the earlier files take their names again, every
-// temporary file goes, and the failures say what is live.
-bool cFilePublisher::renamePass(bool& cancelled) {
+// Puts every file of the publication under its final name, in the order
+// prepared (the audio before its feed).  A file published before under a
+// final name is moved aside first and deleted only once every file took its
+// name.  The first rename refused (or a cancel) stops the pass: the files
+// that went live are moved back under their temporary names, the earlier
+// files take their names again, every temporary file goes, and the failures
+// say what is live.
+bool cFilePublisher::placeAll(const std::vector<tyPlacing>& files, const tyPlaceOps& ops, bool& cancelled) {
     struct Live {
         size_t index;
         QString aside;   // where the file published before waits; empty when there was none
     };
     std::vector<Live> live;
     QStringList notBack;
-    const int n = int(prepared_.size());
-    for (int i = 1; i <= n; ++i) {
-        Upload& upload = uploads_[size_t(i - 1)];
-        const QString name = prepared_[i - 1];
-        status(QStringLiteral("Publishing ") + name + QStringLiteral("..."), lastOverall_);
-        if (progress(0, rounded(double(i) / n * 50 + 50))) {
+    for (size_t i = 0; i < files.size(); ++i) {
+        const tyPlacing& file = files[i];
+        if (ops.before && ops.before(i)) {
             cancelled = true;
             break;
         }
-        helpers::General().WriteTrace(QStringLiteral("Renaming uploaded page - ") + upload.temporaryName +
-                                      QStringLiteral(" to ") + upload.remotePath);
         QString aside;
-        if (DestinationFileExists(upload.remotePath)) {
-            aside = freeAsideName(upload.remotePath);
-            if (aside.isEmpty() || !connection_->Rename(upload.remotePath, aside)) {
-                fail(QStringLiteral("Error renaming file - ") + name +
-                     QStringLiteral(": the file published before under that name could not be moved aside: ") +
-                     (aside.isEmpty() ? problem_ : connection_->LastResponse()));
+        if (ops.exists(file.final)) {
+            aside = ops.asideName(file.final);
+            if (aside.isEmpty() || !ops.rename(file.final, aside)) {
+                fail(ops.refusal(file) + QStringLiteral(" The file published before under that name could not be "
+                                                        "moved aside") +
+                     (aside.isEmpty() && !problem_.isEmpty() ? QStringLiteral(": ") + problem_ : QString()) +
+                     QLatin1Char('.'));
                 break;
             }
         }
-        if (!connection_->Rename(upload.temporaryName, upload.remotePath)) {
-            fail(QStringLiteral("Error renaming file - ") + name + QStringLiteral(": ") + connection_->LastResponse());
-            if (!aside.isEmpty() && !connection_->Rename(aside, upload.remotePath))
-                notBack << name + QStringLiteral(" (it is on the server as ") + aside + QLatin1Char(')');
+        if (!ops.rename(file.temporary, file.final)) {
+            fail(ops.refusal(file));
+            if (!aside.isEmpty() && !ops.rename(aside, file.final))
+                notBack << file.name + QStringLiteral(" (it is kept as ") + aside + QLatin1Char(')');
             break;
         }
-        live.push_back(Live{size_t(i - 1), aside});
-        if (i < n && progress(100, rounded(double(i) / n * 50 + 50))) {
+        live.push_back(Live{i, aside});
+        if (i + 1 < files.size() && ops.after && ops.after(i)) {
             cancelled = true;
             break;
         }
     }
-    if (live.size() == size_t(n)) {
+    if (live.size() == files.size()) {
         cancelled = false;   // every file is live: a cancel came too late to stop it
-        for (const Live& done : live) {
-            if (!done.aside.isEmpty() && !connection_->Delete(done.aside))
+        for (const Live& done : live)
+            if (!done.aside.isEmpty() && !ops.remove(done.aside))
                 helpers::General().WriteTrace(QStringLiteral("The replaced file ") + done.aside +
-                                              QStringLiteral(" could not be deleted: ") + connection_->LastResponse());
-            uploads_[done.index].temporaryName.clear();
-        }
+                                              QStringLiteral(" could not be deleted"));
         return true;
     }
 
     // Stopped: the publication is taken back, last file first.
     QStringList stillLive;
     for (auto it = live.rbegin(); it != live.rend(); ++it) {
-        const Upload& upload = uploads_[it->index];
-        const QString name = prepared_[qsizetype(it->index)];
-        if (!connection_->Rename(upload.remotePath, upload.temporaryName)) {
-            stillLive << name;
+        const tyPlacing& file = files[it->index];
+        if (!ops.rename(file.final, file.temporary)) {
+            stillLive << file.name;
             continue;
         }
-        if (!it->aside.isEmpty() && !connection_->Rename(it->aside, upload.remotePath))
-            notBack << name + QStringLiteral(" (it is on the server as ") + it->aside + QLatin1Char(')');
+        if (!it->aside.isEmpty() && !ops.rename(it->aside, file.final))
+            notBack << file.name + QStringLiteral(" (it is kept as ") + it->aside + QLatin1Char(')');
     }
-    for (Upload& upload : uploads_) {
-        if (!upload.temporaryName.isEmpty() && connection_->Exists(upload.temporaryName))
-            connection_->Delete(upload.temporaryName);
-        upload.temporaryName.clear();
-    }
+    for (const tyPlacing& file : files)
+        if (ops.exists(file.temporary))
+            ops.remove(file.temporary);
+    live_ = stillLive;
     if (stillLive.isEmpty() && notBack.isEmpty())
         fail(QStringLiteral("Nothing of this publication is live: the files published before are in place."));
-    live_ = stillLive;
     if (!stillLive.isEmpty())
         fail(QStringLiteral("Live from this publication, as it could not be taken back: ") +
              stillLive.join(QStringLiteral(", ")) + QLatin1Char('.'));
     if (!notBack.isEmpty())
         fail(QStringLiteral("Not back under its name: ") + notBack.join(QStringLiteral(", ")) + QLatin1Char('.'));
     return false;
+}
+
+bool cFilePublisher::renamePass(bool& cancelled) {
+    const int n = int(prepared_.size());
+    std::vector<tyPlacing> files;
+    for (const Upload& upload : uploads_)
+        files.push_back(tyPlacing{prepared_[qsizetype(files.size())], upload.temporaryName, upload.remotePath});
+    tyPlaceOps ops;
+    ops.exists = [this](const QString& name) { return DestinationFileExists(name); };
+    ops.rename = [this](const QString& from, const QString& to) {
+        return connection_ && connection_->IsOpen() && connection_->Rename(from, to);
+    };
+    ops.remove = [this](const QString& name) { return connection_ && connection_->Delete(name); };
+    ops.asideName = [this](const QString& final) { return freeAsideName(final); };
+    ops.refusal = [this](const tyPlacing& file) {
+        return QStringLiteral("Error renaming file - ") + file.name + QStringLiteral(": ") +
+               (connection_ ? connection_->LastResponse() : QString());
+    };
+    ops.before = [&](size_t i) {
+        status(QStringLiteral("Publishing ") + files[i].name + QStringLiteral("..."), lastOverall_);
+        helpers::General().WriteTrace(QStringLiteral("Renaming uploaded page - ") + files[i].temporary +
+                                      QStringLiteral(" to ") + files[i].final);
+        return progress(0, rounded(double(i + 1) / n * 50 + 50));
+    };
+    ops.after = [&](size_t i) { return progress(100, rounded(double(i + 1) / n * 50 + 50)); };
+    const bool placed = placeAll(files, ops, cancelled);
+    for (Upload& upload : uploads_)
+        upload.temporaryName.clear();
+    return placed;
 }
 
 bool cFilePublisher::singleUpload(const QString& local, const QString& remote) {

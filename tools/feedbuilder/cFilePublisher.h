@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -86,6 +87,23 @@ private:
     void status(const QString& current, const QString& overall);
     bool publishToFolder();
     bool uploadPrepared();
+    // One file to put under its final name (its name as prepared, for the
+    // messages), and what putting files in place needs of the destination.
+    struct tyPlacing {
+        QString name;
+        QString temporary;
+        QString final;
+    };
+    struct tyPlaceOps {
+        std::function<bool(const QString&)> exists;
+        std::function<bool(const QString&, const QString&)> rename;
+        std::function<bool(const QString&)> remove;
+        std::function<QString(const QString&)> asideName;   // empty when none is free (problem_ says why)
+        std::function<QString(const tyPlacing&)> refusal;   // the failure line of a refused rename
+        std::function<bool(size_t)> before;                 // before each file; true cancels
+        std::function<bool(size_t)> after;                  // after each file but the last; true cancels
+    };
+    bool placeAll(const std::vector<tyPlacing>& files, const tyPlaceOps& ops, bool& cancelled);
     bool transferPass(const QString& remoteFolder, bool& cancelled);
     bool renamePass(bool& cancelled);
     bool singleUpload(const QString& local, const QString& remote);

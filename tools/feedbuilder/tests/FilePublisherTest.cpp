@@ -293,7 +293,25 @@ TEST_F(FilePublisherTest, FolderPublishingPutsEveryFileInPlaceOrNone) {
     EXPECT_FALSE(publisher.PublishFiles());
     EXPECT_EQ(platform::fs::ReadAll(destination + QStringLiteral("/podcast.xml")), QByteArray("<rss>1</rss>\r\n"));
     EXPECT_EQ(QDir(destination).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("podcast.xml")});
-    EXPECT_EQ(publisher.TransferFailures().size(), 1);
+    EXPECT_EQ(publisher.TransferFailures().size(), 2);
+
+    // The audio of the episode over the first one takes its name, the
+    // feed's is blocked: the first episode's audio gets its name back.
+    publisher.Clear();
+    ASSERT_TRUE(QDir(destination + QStringLiteral("/blocked.mp3")).removeRecursively());
+    ASSERT_TRUE(platform::fs::RemoveFile(destination + QStringLiteral("/podcast.xml")));
+    ASSERT_TRUE(QDir().mkpath(destination + QStringLiteral("/podcast.xml/inner")));
+    ASSERT_TRUE(publisher.AddFileToPrepared(source(QStringLiteral("c.mp3"), "audio-3"), QStringLiteral("2026/ep.mp3")));
+    ASSERT_TRUE(publisher.WritePreparedFile(QStringLiteral("podcast.xml"), QStringLiteral("<rss>3</rss>")));
+    EXPECT_FALSE(publisher.PublishFiles());
+    EXPECT_EQ(platform::fs::ReadAll(destination + QStringLiteral("/2026/ep.mp3")), QByteArray("audio-1"));
+    EXPECT_EQ(QDir(destination + QStringLiteral("/2026")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("ep.mp3")});
+    EXPECT_TRUE(QDir(destination).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(publisher.TransferFailures().join('\n').toStdString(),
+              "Publishing " + platform::paths::ToNative(destination + "/podcast.xml").toStdString() +
+                  " failed.\nNothing of this publication is live: the files published before are in place.");
+    EXPECT_TRUE(publisher.LiveFiles().isEmpty());
 
     publisher.DestinationType = 3;
     EXPECT_FALSE(publisher.PublishFiles());
