@@ -4,9 +4,9 @@
 // temporary name; only when all of them arrived are they renamed to their
 // final names, so readers never see a half-written feed, nor a feed whose
 // audio is missing.  A file already under a name about to be used is moved
-// aside under a random temporary name and deleted once the whole publication
-// is live; when a rename is refused the publication is taken back and the
-// earlier files take their names again.
+// aside (under a random name on a server, a hidden one in a folder) and
+// deleted once the whole publication is live; when a rename is refused the
+// publication is taken back and the earlier files take their names again.
 //
 // Destination names use "/" between folders ("\" counts as "/"); a name
 // with "..", an absolute path or a drive is refused, so nothing is written
