@@ -15,6 +15,7 @@ bool FtpTestServer::Start() {
                           QStringLiteral("--password"), password_};
     if (quota_ >= 0)
         arguments << QStringLiteral("--quota") << QString::number(quota_);
+    arguments << Quirks;
     process_.setProcessChannelMode(QProcess::SeparateChannels);
     process_.start(QStringLiteral("/usr/bin/python3"), arguments);
     if (!process_.waitForStarted(30000))

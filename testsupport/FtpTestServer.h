@@ -5,6 +5,7 @@
 #pragma once
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace orvale::testing {
@@ -14,6 +15,10 @@ public:
     // quota: with 0 or more, an upload fails once a file passes that many bytes.
     FtpTestServer(QString home, QString user, QString password, int64_t quota = -1);
     ~FtpTestServer();
+    // Switches of the server script that make it misbehave ("--mdtm-always",
+    // "--refuse-rename" and a pattern, "--count-commands" and a file), set
+    // before Start.
+    QStringList Quirks;
     // Starts the server and waits until it listens; false when it did not.
     bool Start();
     int Port() const { return port_; }

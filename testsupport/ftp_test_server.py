@@ -2,7 +2,16 @@
 # port, one user with a home folder.  Prints "PORT <n>" once it listens.
 # --quota BYTES makes every upload fail once a file passes that many bytes
 # (a full disk or an account over its quota).
+# --mdtm-always answers 213 to every MDTM, as if every name existed.
+# --refuse-rename REGEX refuses (550) every rename whose file names, as
+# "SOURCE>TARGET", match.
+# --long-reply LINES answers MDTM with a reply of that many continuation
+# lines (each 60 bytes) before its closing "213 end".
+# --count-commands FILE writes the number of commands received to FILE after
+# each one.
 import argparse
+import os
+import re
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
@@ -15,6 +24,10 @@ parser.add_argument("--home", required=True)
 parser.add_argument("--user", required=True)
 parser.add_argument("--password", required=True)
 parser.add_argument("--quota", type=int, default=-1)
+parser.add_argument("--mdtm-always", action="store_true")
+parser.add_argument("--refuse-rename", default=None)
+parser.add_argument("--count-commands", default=None)
+parser.add_argument("--long-reply", type=int, default=0)
 args = parser.parse_args()
 
 
@@ -42,9 +55,37 @@ class QuotaFS(AbstractedFS):
         return inner
 
 
+class QuirkHandler(FTPHandler):
+    commands = 0
+
+    def pre_process_command(self, line, cmd, arg):
+        QuirkHandler.commands += 1
+        if args.count_commands:
+            with open(args.count_commands, "w") as counter:
+                counter.write(str(QuirkHandler.commands))
+        return super().pre_process_command(line, cmd, arg)
+
+    def ftp_MDTM(self, path):
+        if args.long_reply:
+            self.push(("213-" + "x" * 54 + "\r\n") * args.long_reply + "213 end\r\n")
+            return path
+        if args.mdtm_always:
+            self.respond("213 20200101000000")
+            return path
+        return super().ftp_MDTM(path)
+
+    def ftp_RNTO(self, path):
+        names = "%s>%s" % (os.path.basename(self._rnfr or ""), os.path.basename(path))
+        if args.refuse_rename and re.search(args.refuse_rename, names):
+            self._rnfr = None
+            self.respond("550 Rename refused by the test server.")
+            return None
+        return super().ftp_RNTO(path)
+
+
 authorizer = DummyAuthorizer()
 authorizer.add_user(args.user, args.password, args.home, perm="elradfmwMT")
-handler = FTPHandler
+handler = QuirkHandler
 handler.authorizer = authorizer
 handler.abstracted_fs = QuotaFS
 handler.passive_ports = None

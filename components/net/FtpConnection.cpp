@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
+#include <algorithm>
 #include <curl/curl.h>
 #include <mutex>
 
@@ -95,14 +96,18 @@ int FtpConnection::debugCallback(void*, int type, char* data, size_t size, void*
     if (type != CURLINFO_HEADER_IN)
         return 0;
     auto* connection = static_cast<FtpConnection*>(self);
-    const QString line = QString::fromUtf8(data, qsizetype(size));
-    connection->pendingResponse_ += line;
+    // A server may send endless or huge lines: a reply keeps its first
+    // kMaxReplyBytes and each line its first kMaxReplyLineBytes, so the
+    // closing line (its code) always comes through.
+    const QString line = QString::fromUtf8(data, qsizetype(std::min<size_t>(size, kMaxReplyLineBytes)));
     // A reply ends with a line of three digits and a blank.
     static const QRegularExpression last(QStringLiteral("^\\d{3}( |\\r?\\n|$)"));
     if (last.match(line).hasMatch()) {
-        connection->lastResponse_ = connection->pendingResponse_.trimmed();
+        connection->lastResponse_ = (connection->pendingResponse_ + line).trimmed();
         threadLastResponse = connection->lastResponse_;
         connection->pendingResponse_.clear();
+    } else if (connection->pendingResponse_.size() + line.size() <= qsizetype(kMaxReplyBytes)) {
+        connection->pendingResponse_ += line;
     }
     return 0;
 }

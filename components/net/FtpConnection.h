@@ -10,6 +10,7 @@
 // so the password appears in no response text, trace or debug line.
 #pragma once
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -59,7 +60,11 @@ public:
     bool Rename(const QString& from, const QString& to);
     bool Delete(const QString& remoteName);
 
+    // The server's last reply, at most kMaxReplyBytes of its lines before the
+    // closing one and kMaxReplyLineBytes of each line.
     QString LastResponse() const { return lastResponse_; }
+    static constexpr size_t kMaxReplyBytes = 4096;
+    static constexpr size_t kMaxReplyLineBytes = 1024;
     // The folder the login starts in, as the server reported it.
     QString EntryPath() const { return entryPath_; }
 

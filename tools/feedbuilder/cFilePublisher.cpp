@@ -180,6 +180,7 @@ bool cFilePublisher::PublishFiles() {
         if (DestinationLocation.isEmpty())
             return false;
         failures_.clear();
+        live_.clear();
         cancel_ = false;
         emit PublishBegin();
         status(QString(), QStringLiteral("Preparing..."));
@@ -240,15 +241,29 @@ bool cFilePublisher::publishToFolder() {
             result = false;
     }
     if (result) {
-        // In the order prepared (the audio before its feed); the first name
-        // that cannot be taken stops the rest.
-        for (const auto& [temporary, final] : placed) {
-            if (!platform::fs::RenameFile(temporary, final)) {
-                fail(QStringLiteral("Publishing ") + final + QStringLiteral(" failed."));
-                result = false;
-                break;
+        std::vector<tyPlacing> placing;
+        for (size_t i = 0; i < placed.size(); ++i)
+            placing.push_back(tyPlacing{prepared_[qsizetype(i)], placed[i].first, placed[i].second});
+        tyPlaceOps ops;
+        ops.exists = [](const QString& name) { return platform::fs::FileExists(name); };
+        ops.rename = [](const QString& from, const QString& to) { return platform::fs::RenameFile(from, to); };
+        ops.remove = [](const QString& name) { return platform::fs::RemoveFile(name); };
+        ops.asideName = [this](const QString& final) {
+            problem_.clear();
+            const QString aside = platform::paths::Join(folderOf(final), QStringLiteral(".") +
+                                                                            QFileInfo(final).fileName() +
+                                                                            QStringLiteral(".replaced"));
+            if (platform::fs::FileExists(aside) && !platform::fs::RemoveFile(aside)) {
+                problem_ = QStringLiteral("the old file ") + aside + QStringLiteral(" could not be deleted");
+                return QString();
             }
-        }
+            return aside;
+        };
+        ops.refusal = [](const tyPlacing& file) {
+            return QStringLiteral("Publishing ") + file.final + QStringLiteral(" failed.");
+        };
+        bool cancelled = false;
+        result = placeAll(placing, ops, cancelled);
     }
     for (const auto& entry : placed)
         platform::fs::RemoveFile(entry.first);   // gone already when it took its name
@@ -347,7 +362,7 @@ bool cFilePublisher::transferPass(const QString& remoteFolder, bool& cancelled) 
             if (cancel_)
                 return cancelled = true, false;
             fail(QStringLiteral("Problem Uploading : ") + name + QStringLiteral(": ") +
-                 (connection_ ? connection_->LastResponse() : QString()));
+                 (!problem_.isEmpty() ? problem_ : connection_ ? connection_->LastResponse() : QString()));
             // What the server kept of a broken transfer goes.
             if (connection_->Exists(upload.temporaryName))
                 connection_->Delete(upload.temporaryName);
@@ -361,26 +376,110 @@ bool cFilePublisher::transferPass(const QString& remoteFolder, bool& cancelled) 
     return ok;
 }
 
+// Puts every file of the publication under its final name, in the order
+// prepared (the audio before its feed).  A file published before under a
+// final name is moved aside first and deleted only once every file took its
+// name.  The first rename refused (or a cancel) stops the pass: the files
+// that went live are moved back under their temporary names, the earlier
+// files take their names again, every temporary file goes, and the failures
+// say what is live.
+bool cFilePublisher::placeAll(const std::vector<tyPlacing>& files, const tyPlaceOps& ops, bool& cancelled) {
+    struct Live {
+        size_t index;
+        QString aside;   // where the file published before waits; empty when there was none
+    };
+    std::vector<Live> live;
+    QStringList notBack;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const tyPlacing& file = files[i];
+        if (ops.before && ops.before(i)) {
+            cancelled = true;
+            break;
+        }
+        QString aside;
+        if (ops.exists(file.final)) {
+            aside = ops.asideName(file.final);
+            if (aside.isEmpty() || !ops.rename(file.final, aside)) {
+                fail(ops.refusal(file) + QStringLiteral(" The file published before under that name could not be "
+                                                        "moved aside") +
+                     (aside.isEmpty() && !problem_.isEmpty() ? QStringLiteral(": ") + problem_ : QString()) +
+                     QLatin1Char('.'));
+                break;
+            }
+        }
+        if (!ops.rename(file.temporary, file.final)) {
+            fail(ops.refusal(file));
+            if (!aside.isEmpty() && !ops.rename(aside, file.final))
+                notBack << file.name + QStringLiteral(" (it is kept as ") + aside + QLatin1Char(')');
+            break;
+        }
+        live.push_back(Live{i, aside});
+        if (i + 1 < files.size() && ops.after && ops.after(i)) {
+            cancelled = true;
+            break;
+        }
+    }
+    if (live.size() == files.size()) {
+        cancelled = false;   // every file is live: a cancel came too late to stop it
+        for (const Live& done : live)
+            if (!done.aside.isEmpty() && !ops.remove(done.aside))
+                helpers::General().WriteTrace(QStringLiteral("The replaced file ") + done.aside +
+                                              QStringLiteral(" could not be deleted"));
+        return true;
+    }
+
+    // Stopped: the publication is taken back, last file first.
+    QStringList stillLive;
+    for (auto it = live.rbegin(); it != live.rend(); ++it) {
+        const tyPlacing& file = files[it->index];
+        if (!ops.rename(file.final, file.temporary)) {
+            stillLive << file.name;
+            continue;
+        }
+        if (!it->aside.isEmpty() && !ops.rename(it->aside, file.final))
+            notBack << file.name + QStringLiteral(" (it is kept as ") + it->aside + QLatin1Char(')');
+    }
+    for (const tyPlacing& file : files)
+        if (ops.exists(file.temporary))
+            ops.remove(file.temporary);
+    live_ = stillLive;
+    if (stillLive.isEmpty() && notBack.isEmpty())
+        fail(QStringLiteral("Nothing of this publication is live: the files published before are in place."));
+    if (!stillLive.isEmpty())
+        fail(QStringLiteral("Live from this publication, as it could not be taken back: ") +
+             stillLive.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    if (!notBack.isEmpty())
+        fail(QStringLiteral("Not back under its name: ") + notBack.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    return false;
+}
+
 bool cFilePublisher::renamePass(bool& cancelled) {
     const int n = int(prepared_.size());
-    bool ok = true;
-    for (int i = 1; i <= n; ++i) {
-        Upload& upload = uploads_[size_t(i - 1)];
-        status(QStringLiteral("Publishing ") + prepared_[i - 1] + QStringLiteral("..."), lastOverall_);
-        if (progress(0, rounded(double(i) / n * 50 + 50)))
-            return cancelled = true, false;
-        helpers::General().WriteTrace(QStringLiteral("Renaming uploaded page - ") + upload.temporaryName +
-                                      QStringLiteral(" to ") + upload.remotePath);
-        if (!remoteRename(upload.temporaryName, upload.remotePath)) {
-            fail(QStringLiteral("Error renaming file - ") + prepared_[i - 1] + QStringLiteral(": ") +
-                 connection_->LastResponse());
-            ok = false;
-        } else if (ok && progress(100, rounded(double(i) / n * 50 + 50))) {
-            return cancelled = true, false;
-        }
+    std::vector<tyPlacing> files;
+    for (const Upload& upload : uploads_)
+        files.push_back(tyPlacing{prepared_[qsizetype(files.size())], upload.temporaryName, upload.remotePath});
+    tyPlaceOps ops;
+    ops.exists = [this](const QString& name) { return DestinationFileExists(name); };
+    ops.rename = [this](const QString& from, const QString& to) {
+        return connection_ && connection_->IsOpen() && connection_->Rename(from, to);
+    };
+    ops.remove = [this](const QString& name) { return connection_ && connection_->Delete(name); };
+    ops.asideName = [this](const QString& final) { return freeAsideName(final); };
+    ops.refusal = [this](const tyPlacing& file) {
+        return QStringLiteral("Error renaming file - ") + file.name + QStringLiteral(": ") +
+               (connection_ ? connection_->LastResponse() : QString());
+    };
+    ops.before = [&](size_t i) {
+        status(QStringLiteral("Publishing ") + files[i].name + QStringLiteral("..."), lastOverall_);
+        helpers::General().WriteTrace(QStringLiteral("Renaming uploaded page - ") + files[i].temporary +
+                                      QStringLiteral(" to ") + files[i].final);
+        return progress(0, rounded(double(i + 1) / n * 50 + 50));
+    };
+    ops.after = [&](size_t i) { return progress(100, rounded(double(i + 1) / n * 50 + 50)); };
+    const bool placed = placeAll(files, ops, cancelled);
+    for (Upload& upload : uploads_)
         upload.temporaryName.clear();
-    }
-    return ok;
+    return placed;
 }
 
 bool cFilePublisher::singleUpload(const QString& local, const QString& remote) {
@@ -394,31 +493,39 @@ bool cFilePublisher::singleUpload(const QString& local, const QString& remote) {
     return result == components::urSuccessful;
 }
 
+// A free name beside `remote` for a file moved aside, or empty when none of
+// the names tried was free (a server that reports every name as present is
+// asked a bounded number of times).
+QString cFilePublisher::freeAsideName(const QString& remote) {
+    problem_.clear();
+    const QString folder = folderOf(remote);
+    for (int attempt = 0; attempt < kAsideNameTries && connection_ && connection_->IsOpen(); ++attempt) {
+        const uint number = QRandomGenerator::global()->bounded(1u, 100001u);
+        const QString candidate = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + QStringLiteral("Beacon") +
+                                  QStringLiteral("%1").arg(number, 5, 10, QLatin1Char('0')) + QStringLiteral(".TMP");
+        if (!DestinationFileExists(candidate))
+            return candidate;
+    }
+    problem_ = connection_ && connection_->IsOpen()
+                   ? QStringLiteral("the server reported each of %1 names tried beside %2 as taken")
+                         .arg(kAsideNameTries)
+                         .arg(remote)
+                   : QStringLiteral("the connection to the server was lost");
+    return {};
+}
+
 bool cFilePublisher::clearRemoteName(const QString& remote) {
+    problem_.clear();
     if (!connection_ || !connection_->IsOpen() || remote.isEmpty())
         return false;
     if (!DestinationFileExists(remote))
         return true;
-    const QString folder = folderOf(remote);
-    QString candidate;
-    do {
-        const uint number = QRandomGenerator::global()->bounded(1u, 100001u);
-        candidate = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + QStringLiteral("Beacon") +
-                    QStringLiteral("%1").arg(number, 5, 10, QLatin1Char('0')) + QStringLiteral(".TMP");
-    } while (connection_->IsOpen() && DestinationFileExists(candidate));
-    if (!connection_->IsOpen())
+    const QString candidate = freeAsideName(remote);
+    if (candidate.isEmpty())
         return false;
     if (!connection_->Rename(remote, candidate))
         return false;
     return connection_->Delete(candidate);
-}
-
-bool cFilePublisher::remoteRename(const QString& from, const QString& to) {
-    if (!connection_ || !connection_->IsOpen() || from.isEmpty() || to.isEmpty())
-        return false;
-    if (!clearRemoteName(to))
-        return false;
-    return connection_->Rename(from, to);
 }
 
 } // namespace orvale

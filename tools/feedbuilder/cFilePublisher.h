@@ -4,8 +4,9 @@
 // temporary name; only when all of them arrived are they renamed to their
 // final names, so readers never see a half-written feed, nor a feed whose
 // audio is missing.  A file already under a name about to be used is moved
-// aside under a random temporary name and deleted just before its successor
-// takes the name.
+// aside (under a random name on a server, a hidden one in a folder) and
+// deleted once the whole publication is live; when a rename is refused the
+// publication is taken back and the earlier files take their names again.
 //
 // Destination names use "/" between folders ("\" counts as "/"); a name
 // with "..", an absolute path or a drive is refused, so nothing is written
@@ -15,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -59,6 +61,10 @@ public:
     // What went wrong with single files in the last PublishFiles, one line
     // each, for the person who started it.
     QStringList TransferFailures() const { return failures_; }
+    // The files of the last PublishFiles that are live under their final
+    // names although it failed (what could not be taken back); empty when
+    // nothing of a failed publication is live.
+    QStringList LiveFiles() const { return live_; }
 
     // The destination name as a path below a folder ("a/b.mp3"), or empty
     // for a name that is refused.
@@ -81,11 +87,28 @@ private:
     void status(const QString& current, const QString& overall);
     bool publishToFolder();
     bool uploadPrepared();
+    // One file to put under its final name (its name as prepared, for the
+    // messages), and what putting files in place needs of the destination.
+    struct tyPlacing {
+        QString name;
+        QString temporary;
+        QString final;
+    };
+    struct tyPlaceOps {
+        std::function<bool(const QString&)> exists;
+        std::function<bool(const QString&, const QString&)> rename;
+        std::function<bool(const QString&)> remove;
+        std::function<QString(const QString&)> asideName;   // empty when none is free (problem_ says why)
+        std::function<QString(const tyPlacing&)> refusal;   // the failure line of a refused rename
+        std::function<bool(size_t)> before;                 // before each file; true cancels
+        std::function<bool(size_t)> after;                  // after each file but the last; true cancels
+    };
+    bool placeAll(const std::vector<tyPlacing>& files, const tyPlaceOps& ops, bool& cancelled);
     bool transferPass(const QString& remoteFolder, bool& cancelled);
     bool renamePass(bool& cancelled);
     bool singleUpload(const QString& local, const QString& remote);
     bool clearRemoteName(const QString& remote);
-    bool remoteRename(const QString& from, const QString& to);
+    QString freeAsideName(const QString& remote);
     void reportConnectionProblem(const QString& what);
     void fail(const QString& line);
 
@@ -100,6 +123,9 @@ private:
     double lastOverallProgress_ = 0;
     bool cancel_ = false;
     QStringList failures_;
+    QStringList live_;
+    QString problem_;   // why the last name could not be cleared, when not the server's last reply
+    static constexpr int kAsideNameTries = 20;
 };
 
 } // namespace orvale

@@ -413,7 +413,9 @@ bool frmFeedBuilder::publish(const QString& audioFile, int64_t length, const QDa
     if (published) {
         tell(QStringLiteral("The Podcast has been published."), platform::mb::Information);
     } else {
-        QString text = QStringLiteral("The Podcast could not be published: nothing of it went live.");
+        QString text = publisher.LiveFiles().isEmpty()
+                           ? QStringLiteral("The Podcast could not be published: nothing of it went live.")
+                           : QStringLiteral("The Podcast could not be published whole: some of its files went live.");
         if (!failures.isEmpty())
             text += QStringLiteral("\n\n") + failures.join(QLatin1Char('\n'));
         tell(text, platform::mb::Exclamation);

@@ -7,9 +7,9 @@
 // the entries it could not write and says so instead of success.
 //
 // The import reads the whole file before it writes anything.  With
-// Overwrite, each hour it replaces is kept until the import has ended: a
-// failed import removes the hours it added and writes the kept hours back,
-// so the log is as it was before.
+// Overwrite, each hour is replaced in one transaction and a copy of the old
+// one kept until the import has ended: a failed import removes the hours it
+// added and puts the kept hours back, so the log is as it was before.
 #include "components/helpers/DateTimeHelper.h"
 #include "components/helpers/FileHelper.h"
 #include "Common/General/DebugLog.h"
@@ -45,7 +45,8 @@ bool isLogXml(const QString& FileName) {
 
 int percent(double fraction) { return std::clamp(int(std::lround(fraction * 100.0)), 0, 100); }
 
-// An hour the import replaced, kept until the import has ended.
+// An hour the import wrote, with the copy of the hour it replaced (none when
+// the hour was new), kept until the import has ended.
 struct tyKeptHour {
     tySerialDate Hour;
     std::unique_ptr<cLogItems> Entries;
@@ -274,9 +275,9 @@ bool frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
     progress->SetOverallProcessValue(67);
     progress->SetCurrentProcess(QStringLiteral("Importing Hours"));
     progress->SetCurrentProcessValue(0);
-    std::vector<tySerialDate> addedHours;
-    std::vector<tyKeptHour> keptHours;
+    std::vector<tyKeptHour> keptHours;   // every hour written, with the copy of the hour it replaced
     bool error = false;
+    QString refusal;   // why the log refused an hour, when it said
     double lastFraction = 0;
     size_t index = 0;
     WalkHours(sdStart, sdLast, [&](const tyWalkHour& hour) {
@@ -305,43 +306,50 @@ bool frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
             if (index % 10 == 0) QCoreApplication::processEvents();
         }
         const double hourReference = cStationDatabase::GetFirstReference(hour.Day, hour.Date().SerialTime);
-        if (Overwrite) {
-            if (const std::shared_ptr<cLogItem> old = database->GetHourStartLogItem(hourReference)) {
-                std::unique_ptr<cLogItems> kept = GetHourItems(hour.Day, hour.Hour);
-                if (!database->DeleteHour(old->Reference)) {
-                    error = true;
-                    return false;
-                }
-                keptHours.push_back(tyKeptHour{hour.Date(), std::move(kept)});
+        // An hour in the log is replaced in one transaction (the old rows go
+        // and the new ones come together or not at all), so a kill or a
+        // failure between the two never loses it; its copy is kept for the
+        // roll-back of a later failure.
+        std::unique_ptr<cLogItems> kept;
+        if (Overwrite && database->GetHourStartLogItem(hourReference)) {
+            QString unread;   // an old hour that cannot be copied whole is not replaced
+            kept = GetHourItems(hour.Day, hour.Hour, &unread);
+            if (!unread.isEmpty()) {
+                error = true;
+                return false;
             }
         }
         tySerialDate at = hour.Date();
-        if (!database->AddHour(at, &hourList)) {
+        if (kept ? !database->ReplaceHour(at, &hourList) : !database->AddHour(at, &hourList)) {
+            refusal = database->LastLogRefusal();
             error = true;
             return false;
         }
-        addedHours.push_back(hour.Date());
+        keptHours.push_back(tyKeptHour{hour.Date(), std::move(kept)});
         return true;
     });
 
-    // ---- rolling back: the added hours out, the replaced hours back
+    // ---- rolling back, last hour first: a replaced hour gets its kept copy
+    // back in one transaction, an added hour goes
     bool restored = true;
     if (error) {
         progress->SetOverallProcess(QStringLiteral("Rolling Back Changes"));
-        const size_t count = addedHours.size();
+        const size_t count = keptHours.size();
         for (size_t position = count; position >= 1; --position) {
-            const tySerialDate& hour = addedHours[position - 1];
-            progress->SetCurrentProcess(ShortDateTimeText(hour));
+            tyKeptHour& done = keptHours[position - 1];
+            progress->SetCurrentProcess(ShortDateTimeText(done.Hour));
             progress->SetCurrentProcessValue(percent(double(position) / double(count) * lastFraction));
-            const std::shared_ptr<cLogItem> start =
-                database->GetHourStartLogItem(cStationDatabase::GetFirstReferenceSD(hour));
-            if (start && !database->DeleteHour(start->Reference)) restored = false;
+            if (done.Entries) {
+                for (int32_t i = 1; i <= done.Entries->Count(); ++i)
+                    if (const auto entry = done.Entries->Item(i)) entry->Reference = 0;
+                tySerialDate at = done.Hour;
+                if (!database->ReplaceHour(at, done.Entries.get())) restored = false;
+            } else {
+                const std::shared_ptr<cLogItem> start =
+                    database->GetHourStartLogItem(cStationDatabase::GetFirstReferenceSD(done.Hour));
+                if (start && !database->DeleteHour(start->Reference)) restored = false;
+            }
             if (position % 10 == 0) QCoreApplication::processEvents();
-        }
-        for (tyKeptHour& kept : keptHours) {
-            for (int32_t i = 1; i <= kept.Entries->Count(); ++i) kept.Entries->Item(i)->Reference = 0;
-            tySerialDate at = kept.Hour;
-            if (!database->AddHour(at, kept.Entries.get())) restored = false;
         }
     }
     keptHours.clear();
@@ -356,12 +364,15 @@ bool frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
     ReadLogDetails();
     progress->close();
 
-    if (error)
-        ReportNotDone(FileName, restored ? QStringLiteral("not imported: an error occurred during the import and every "
-                                                          "change was rolled back")
-                                         : QStringLiteral("not imported: an error occurred during the import and not "
-                                                          "every change could be rolled back; check the hours of the "
-                                                          "import in the scheduled log"));
+    if (error) {
+        const QString cause = refusal.isEmpty() ? QStringLiteral("an error occurred during the import")
+                                                : QStringLiteral("the log refused an hour (") + refusal +
+                                                      QLatin1Char(')');
+        ReportNotDone(FileName, QStringLiteral("not imported: ") + cause +
+                                    (restored ? QStringLiteral(" and every change was rolled back")
+                                              : QStringLiteral(" and not every change could be rolled back; check the "
+                                                               "hours of the import in the scheduled log")));
+    }
     if (Silent) return !error;
     if (!error)
         tell(QStringLiteral("Log file '") + uImportFileBrowse->FilePath() + QStringLiteral("' has been imported successfully."),

@@ -166,3 +166,35 @@ TEST_F(FtpQuotaTest, AnUploadOverTheQuotaFails) {
 }
 
 } // namespace
+
+namespace {
+
+// A server whose reply runs on: the connection keeps a bounded part of it
+// and still reads the closing code of a long reply; one past libcurl's own
+// bound fails the command with a short reason.
+TEST(FtpReplyTest, ALongReplyIsKeptBoundedWithItsClosingLine) {
+    const struct {
+        int lines;
+        bool answered;
+    } cases[] = {{3000, true}, {100000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        FtpTestServer server(home.path(), kUser, kPassword);
+        server.Quirks = {QStringLiteral("--long-reply"), QString::number(c.lines)};
+        ASSERT_TRUE(server.Start());
+        FtpConnection connection({QStringLiteral("127.0.0.1"), server.Port(), kUser, kPassword, false});
+        ASSERT_TRUE(connection.Connect());
+        EXPECT_EQ(connection.Exists(QStringLiteral("any.mp3")), c.answered);
+        const QString reply = connection.LastResponse();
+        EXPECT_LE(reply.size(), qsizetype(FtpConnection::kMaxReplyBytes + FtpConnection::kMaxReplyLineBytes));
+        EXPECT_FALSE(reply.isEmpty());
+        if (c.answered) {
+            EXPECT_TRUE(reply.startsWith(QStringLiteral("213-xxx"))) << qPrintable(reply.left(80));
+            EXPECT_TRUE(reply.endsWith(QStringLiteral("\n213 end"))) << qPrintable(reply.right(80));
+        }
+    }
+}
+
+} // namespace

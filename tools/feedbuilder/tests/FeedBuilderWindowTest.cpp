@@ -199,6 +199,18 @@ TEST_F(FeedBuilderWindowTest, AFailedPublicationIsShown) {
     EXPECT_TRUE(ui->Prompts()[0].startsWith(
         QStringLiteral("The Podcast could not be published: nothing of it went live.\n\nPublishing ")));
     EXPECT_TRUE(published(QStringLiteral("podcast.xml")).isEmpty());
+
+    // The audio takes its name, the feed's is blocked: the audio is taken
+    // back and the window says nothing went live.
+    ui->Clear();
+    ASSERT_TRUE(QDir(destination + QStringLiteral("/podcast.mp3")).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(destination + QStringLiteral("/podcast.xml/taken")));
+    EXPECT_FALSE(window->Upload());
+    ASSERT_EQ(ui->Prompts().size(), 1);
+    EXPECT_TRUE(ui->Prompts()[0].startsWith(
+        QStringLiteral("The Podcast could not be published: nothing of it went live.\n\nPublishing ")))
+        << qPrintable(ui->Prompts()[0]);
+    EXPECT_TRUE(published(QStringLiteral("podcast.mp3")).isEmpty());
 }
 
 TEST_F(FeedBuilderWindowTest, SettingsWindowChecksAndStores) {

@@ -29,8 +29,10 @@ protected:
     }
     void TearDown() override { platform::SetUi(nullptr); }
 
-    void startServer(int64_t quota = -1) {
+    void startServer(int64_t quota = -1, const QStringList& quirks = {}) {
+        server.reset();   // one server at a time on the home folder
         server = std::make_unique<FtpTestServer>(home.path(), QStringLiteral("pod"), QStringLiteral("Ftp-Pw-77"), quota);
+        server->Quirks = quirks;
         ASSERT_TRUE(server->Start());
     }
     void ftp(cFilePublisher& publisher, const QString& folder = QStringLiteral("uploads/podcasts/")) {
@@ -180,6 +182,71 @@ TEST_F(FilePublisherTest, AServerThatGoesAwayOrACancelLeavesThePublishedEpisode)
     EXPECT_EQ(onServer(QStringLiteral("uploads/podcasts/podcast.xml")), QByteArray("<rss>1</rss>\r\n"));
 }
 
+// A server that answers 213 to every MDTM (each name "exists") gets a
+// bounded number of commands: the publication fails at once with the reason
+// and nothing is uploaded.
+TEST_F(FilePublisherTest, AServerThatReportsEveryNameAsPresentEndsThePublication) {
+    const QString counter = QDir(platform::paths::MachineRoot()).filePath(QStringLiteral("commands.txt"));
+    startServer(-1, {QStringLiteral("--mdtm-always"), QStringLiteral("--count-commands"), counter});
+    cFilePublisher publisher;
+    ftp(publisher);
+    prepare(publisher, bytes(100, 'a'), QStringLiteral("<rss>1</rss>"));
+    EXPECT_FALSE(publisher.PublishFiles());
+    EXPECT_TRUE(serverFiles().isEmpty()) << qPrintable(serverFiles().join(' '));
+    const QStringList failures = publisher.TransferFailures();
+    ASSERT_FALSE(failures.isEmpty());
+    EXPECT_TRUE(failures[0].startsWith(QStringLiteral("Problem Uploading : podcast.mp3: the server reported each of "
+                                                      "20 names tried beside uploads/podcasts/podcast.tmp1 as taken")))
+        << qPrintable(failures.join('\n'));
+    const int commands = platform::fs::ReadAll(counter).value_or("0").toInt();
+    EXPECT_GT(commands, 20);
+    EXPECT_LT(commands, 200);
+}
+
+// A refused rename stops the publication: the files that went live are
+// taken back, the files published before keep their names, no temporary
+// file stays on the server, and the failures say what is live.
+TEST_F(FilePublisherTest, ARefusedRenameTakesThePublicationBackAndLeavesNoTemporaryFile) {
+    const struct {
+        const char* refused;   // the renames the server refuses, as "from>to"
+        bool publishedBefore;
+        const char* failure;
+    } cases[] = {
+        {"\\.tmp2>podcast\\.xml$", true, "Error renaming file - podcast.xml: 550 Rename refused"},
+        {"\\.tmp2>podcast\\.xml$", false, "Error renaming file - podcast.xml: 550 Rename refused"},
+        {"\\.tmp\\d>", false, "Error renaming file - podcast.mp3: 550 Rename refused"},
+        {"\\.tmp1>podcast\\.mp3$", true, "Error renaming file - podcast.mp3: 550 Rename refused"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.refused) + (c.publishedBefore ? " over an episode" : " first"));
+        QDir(home.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(home.path()));
+        QStringList published;
+        if (c.publishedBefore) {
+            startServer();
+            cFilePublisher first;
+            ftp(first);
+            prepare(first, bytes(3000, 'a'), QStringLiteral("<rss>1</rss>"));
+            ASSERT_TRUE(first.PublishFiles());
+            published = serverFiles();
+        }
+        startServer(-1, {QStringLiteral("--refuse-rename"), QString::fromUtf8(c.refused)});
+        cFilePublisher publisher;
+        ftp(publisher);
+        prepare(publisher, bytes(5000, 'b'), QStringLiteral("<rss>2</rss>"));
+        EXPECT_FALSE(publisher.PublishFiles());
+        EXPECT_EQ(serverFiles().join(' ').toStdString(), published.join(' ').toStdString());
+        if (c.publishedBefore) {
+            EXPECT_EQ(onServer(QStringLiteral("uploads/podcasts/podcast.mp3")), bytes(3000, 'a'));
+            EXPECT_EQ(onServer(QStringLiteral("uploads/podcasts/podcast.xml")), QByteArray("<rss>1</rss>\r\n"));
+        }
+        EXPECT_EQ(publisher.TransferFailures().join('\n').toStdString(),
+                  std::string(c.failure) + " by the test server.\n"
+                                           "Nothing of this publication is live: the files published before are in place.");
+        EXPECT_TRUE(publisher.LiveFiles().isEmpty());
+    }
+}
+
 TEST_F(FilePublisherTest, ConnectionFailuresAreShownWithoutThePassword) {
     startServer();
     cFilePublisher publisher;
@@ -226,7 +293,25 @@ TEST_F(FilePublisherTest, FolderPublishingPutsEveryFileInPlaceOrNone) {
     EXPECT_FALSE(publisher.PublishFiles());
     EXPECT_EQ(platform::fs::ReadAll(destination + QStringLiteral("/podcast.xml")), QByteArray("<rss>1</rss>\r\n"));
     EXPECT_EQ(QDir(destination).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("podcast.xml")});
-    EXPECT_EQ(publisher.TransferFailures().size(), 1);
+    EXPECT_EQ(publisher.TransferFailures().size(), 2);
+
+    // The audio of the episode over the first one takes its name, the
+    // feed's is blocked: the first episode's audio gets its name back.
+    publisher.Clear();
+    ASSERT_TRUE(QDir(destination + QStringLiteral("/blocked.mp3")).removeRecursively());
+    ASSERT_TRUE(platform::fs::RemoveFile(destination + QStringLiteral("/podcast.xml")));
+    ASSERT_TRUE(QDir().mkpath(destination + QStringLiteral("/podcast.xml/inner")));
+    ASSERT_TRUE(publisher.AddFileToPrepared(source(QStringLiteral("c.mp3"), "audio-3"), QStringLiteral("2026/ep.mp3")));
+    ASSERT_TRUE(publisher.WritePreparedFile(QStringLiteral("podcast.xml"), QStringLiteral("<rss>3</rss>")));
+    EXPECT_FALSE(publisher.PublishFiles());
+    EXPECT_EQ(platform::fs::ReadAll(destination + QStringLiteral("/2026/ep.mp3")), QByteArray("audio-1"));
+    EXPECT_EQ(QDir(destination + QStringLiteral("/2026")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("ep.mp3")});
+    EXPECT_TRUE(QDir(destination).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(publisher.TransferFailures().join('\n').toStdString(),
+              "Publishing " + platform::paths::ToNative(destination + "/podcast.xml").toStdString() +
+                  " failed.\nNothing of this publication is live: the files published before are in place.");
+    EXPECT_TRUE(publisher.LiveFiles().isEmpty());
 
     publisher.DestinationType = 3;
     EXPECT_FALSE(publisher.PublishFiles());

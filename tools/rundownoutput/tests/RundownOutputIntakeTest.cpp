@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -52,7 +53,7 @@ struct RundownOutputBesideAnIntake : ::testing::Test {
 // Killed at random moments while it replaces every hour of the day with the
 // exported copy, the import never loses an hour: after the next whole run
 // the log is the day as it was, every hour with its songs and adverts.
-TEST_F(RundownOutputBesideAnIntake, DISABLED_AnOverwriteImportKilledAtRandomMomentsLosesNoHour) {
+TEST_F(RundownOutputBesideAnIntake, AnOverwriteImportKilledAtRandomMomentsLosesNoHour) {
     ASSERT_EQ(RunProgram("RundownIntake3", kIntake).exitCode, 0);
     ASSERT_TRUE(QDir().mkpath(NativePath("c:\\Exports")));
     ASSERT_EQ(Export().exitCode, 0);
@@ -73,6 +74,37 @@ TEST_F(RundownOutputBesideAnIntake, DISABLED_AnOverwriteImportKilledAtRandomMome
     EXPECT_EQ(RunProgram("RundownOutput3", ImportArguments(true)).exitCode, 0);
     EXPECT_EQ(demo::IntakeLogRows(), expected);
     EXPECT_GT(kills, 0);
+}
+
+// A file whose first hour holds 32,767 entries (the most a list of entries
+// holds, far more than an hour of the log can) is refused at once: the
+// import ends with 1, says why on stderr and writes nothing, with or
+// without /overwrite (the hours in the log stay as they were).
+TEST_F(RundownOutputBesideAnIntake, AnHourOfTheLargestCountIsRefusedAndTheImportEnds) {
+    ASSERT_EQ(RunProgram("RundownIntake3", kIntake).exitCode, 0);   // the hours an overwrite would replace
+    ASSERT_TRUE(QDir().mkpath(NativePath("c:\\Exports")));
+    QByteArray lines = "ItemType=98\r\n";
+    for (int i = 0; i < 32766; ++i) lines += "ItemType=2\r\n";
+    lines += "ItemType=98\r\nItemType=2\r\n";
+    const QString big = NativePath("c:\\Exports\\big.log");
+    ASSERT_TRUE(WriteFile(big, lines));
+    const QStringList before = demo::IntakeLogRows();
+    for (const bool overwrite : {false, true}) {
+        // over the day's hours, or into free hours two days on
+        QStringList arguments = ImportArguments(overwrite);
+        arguments.replaceInStrings(QRegularExpression("^/import=.*"), "/import=" + big);
+        if (!overwrite)
+            arguments.replaceInStrings(QRegularExpression("^/start=.*"), "/start=" + DayText(day + 2) + "T00:00:00");
+        QElapsedTimer clock;
+        clock.start();
+        const ProgramRun run = RunProgram("RundownOutput3", arguments);
+        EXPECT_EQ(run.exitCode, 1) << run.err.data();
+        EXPECT_LT(clock.elapsed(), 100000);
+        EXPECT_TRUE(run.err.contains("the log refused an hour (This hour has 32767 entries, more than an hour of "
+                                     "the log can hold"))
+            << run.err.data();
+        EXPECT_EQ(demo::IntakeLogRows(), before) << "overwrite " << overwrite;
+    }
 }
 
 // An import of hours while an intake runs on the same database: one waits
