@@ -10,6 +10,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <vector>
 
 extern "C" {
@@ -247,7 +248,9 @@ private:
 } // namespace
 
 std::unique_ptr<AudioSource> OpenFfmpegSource(const QString& nativePath, QString& error) {
-    av_log_set_level(AV_LOG_QUIET);
+    // FFmpeg's own messages would go to stderr: the error text says enough.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
     auto source = std::make_unique<FfmpegSource>();
     if (!source->open(nativePath, error)) return nullptr;
     return source;
