@@ -30,6 +30,8 @@ public:
 // The source for a file, chosen by content; null with `error` set when the
 // file is no audio that can be decoded here.
 std::unique_ptr<AudioSource> OpenAudioSource(const QString& nativePath, QString& error);
+// Windows Media audio, through FFmpeg.
+std::unique_ptr<AudioSource> OpenFfmpegSource(const QString& nativePath, QString& error);
 
 // Encoders.  `sndfileFormat` is a full libsndfile format (major | sub-format).
 // A 16-bit target is dithered when `dither` is set (see SampleQuantiser).

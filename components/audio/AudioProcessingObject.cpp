@@ -10,7 +10,8 @@ float clip(float value) { return std::clamp(value, -1.0f, 1.0f); }
 
 float AudioProcessingObject::ThresholdLevel(float percent) const {
     if (std::isnan(percent)) return 0.0f;
-    return std::clamp(percent, 0.0f, 100.0f) / 100.0f * kFullScale;
+    const float level = std::clamp(percent, 0.0f, 100.0f) / 100.0f * kFullScale;
+    return level * 32768.0f < 0.5f ? 0.0f : level;
 }
 
 void AudioProcessingObject::TrimLeadingSilence(std::vector<float>& samples, float level, int32_t) const {

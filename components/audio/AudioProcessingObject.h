@@ -13,7 +13,9 @@ public:
     int32_t Channels = 2;
 
     // The sample magnitude of a level in percent of full scale (100 is the
-    // largest 16-bit sample, 32767 / 32768).
+    // largest 16-bit sample, 32767 / 32768).  A level below half a 16-bit
+    // step (the copy engine's smallest threshold among them) is 0: digital
+    // silence only, whatever the source's resolution.
     float ThresholdLevel(float percent) const;
     // Removes the leading frames whose every sample lies below `level` in
     // magnitude; with `level` 0 only digital silence (samples equal to 0)

@@ -1,4 +1,5 @@
-// Decoders: libsndfile for the containers it knows, libmpg123 for MPEG audio.
+// Decoders: libsndfile for the containers it knows, libmpg123 for MPEG audio,
+// FFmpeg for Windows Media audio (FfmpegSource.cpp).
 // Every decoder gives float samples (full scale -1..1): integer sources are
 // scaled exactly, float sources keep their resolution.
 #include "components/audio/AudioBackends.h"
@@ -155,8 +156,7 @@ std::unique_ptr<AudioSource> OpenAudioSource(const QString& nativePath, QString&
         return nullptr;
     }
     case AudioContainer::Asf:
-        error = QStringLiteral("Windows Media audio cannot be decoded here");
-        return nullptr;
+        return OpenFfmpegSource(nativePath, error);
     case AudioContainer::Unknown:
         break;
     }

@@ -127,6 +127,12 @@ TEST(AudioProcessing, TrimGainMix) {
     std::vector<float> silence = f({0, 0, 0, 0});
     p.TrimLeadingSilence(silence, p.ThresholdLevel(0));
     EXPECT_TRUE(silence.empty());
+    // The copy engine's smallest threshold is below a 16-bit step: a float
+    // source's quietest sound is not silence.
+    EXPECT_EQ(p.ThresholdLevel(0.00001f), 0.0f);
+    std::vector<float> faint{0, 0, 1e-8f, 0};
+    p.TrimLeadingSilence(faint, p.ThresholdLevel(0.00001f));
+    EXPECT_EQ(faint, (std::vector<float>{1e-8f, 0}));
     std::vector<float> g = f({1000, -1000, 30000, -30000});
     p.ApplyGain(g, 200);
     EXPECT_EQ(i16(g), (std::vector<int>{2000, -2000, 32767, -32768}));   // clipped, not wrapped

@@ -483,5 +483,29 @@ TEST_F(PlayerTest, FloatWaveFilesPlayAtTheirLevel) {
     }
 }
 
+// A Windows Media file (ffmpeg's encoder) plays at its level, from its start
+// and from a cue point inside it.
+TEST_F(PlayerTest, WindowsMediaFilesPlayAtTheirLevel) {
+    const QString wav = QDir(testing::MachineRoot()).filePath("tone.wav");
+    const QString wma = QDir(testing::MachineRoot()).filePath("tone.wma");
+    QString made = orvale::testing::audio::runTool(
+        "sox", {"-r", "48000", "-c", "2", "-n", "-b", "16", wav, "synth", "2", "sine", "1000", "gain", "-6"});
+    if (made.isEmpty())
+        made = orvale::testing::audio::runTool("ffmpeg", {"-v", "error", "-y", "-i", wav, "-c:a", "wmav2", wma});
+    if (!made.isEmpty()) GTEST_SKIP() << made.toStdString();
+    for (const float cue : {0.0f, 1.0f}) {
+        SCOPED_TRACE(cue);
+        ASSERT_EQ(player.OpenAudio(wma), aeeNone);
+        player.SetAudioStartPoint(cue);
+        player.CueAudio();
+        EXPECT_NEAR(player.RemainingSeconds(), 2.0f - cue, 0.05f);
+        player.StartAudio();
+        const int64_t from = pump.renderedFrames();
+        pump.advance(0.5);
+        EXPECT_NEAR(pump.peak(from + 2400, from + 19200), 0.5f, 0.02f);
+        player.CloseAudio();
+    }
+}
+
 } // namespace
 } // namespace orvale::components

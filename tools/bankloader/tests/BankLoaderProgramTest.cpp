@@ -1,5 +1,6 @@
 // BankLoader3 run as a user runs it from a terminal.
 #include "cartbank/cHardDiskItem.h"
+#include "components/audio/tests/AudioFixtures.h"
 #include "components/zip/ZipControl.h"
 #include "testsupport/RunProgram.h"
 #include "testsupport/TestRoot.h"
@@ -105,6 +106,36 @@ TEST_F(BankLoaderProgram, EachCommandLineEndsWithItsTrueStatus) {
                 << cart.toStdString();
     }
     EXPECT_TRUE(ReadFile("d:\\Cartbank\\Carts0\\OVL00001.WAV").isEmpty());   // nothing went to the first cart
+}
+
+// A Windows Media file (made by ffmpeg's encoder) goes into its cart with its
+// length and pitch; a damaged one is reported as not imported and the file
+// after it still goes in.
+TEST_F(BankLoaderProgram, WindowsMediaFilesAreImportedAndADamagedOneEndsNothing) {
+    demo::tyImportStation station;
+    station.NumberCarts = 100;
+    ASSERT_TRUE(demo::MakeImportStation(station));
+    ASSERT_TRUE(demo::WriteToneWav("c:\\in\\tone.wav", 2.0, 1000));
+    const QString made = audio::runTool("ffmpeg", {"-v", "error", "-y", "-i", NativePath("c:\\in\\tone.wav"), "-c:a",
+                                                   "wmav2", "-b:a", "128k", NativePath("c:\\in\\Song.wma")});
+    if (!made.isEmpty()) GTEST_SKIP() << made.toStdString();
+    ASSERT_TRUE(WriteFile("c:\\in\\Broken.wma", ReadFile("c:\\in\\Song.wma").left(200)));
+    ASSERT_TRUE(demo::WriteToneWav("c:\\in\\after.wav", 1.0, 440));
+    const ProgramRun run = RunProgram(
+        "BankLoader3", {"/FILES=c:\\in\\Song.wma|c:\\in\\Broken.wma|c:\\in\\after.wav", "/START=7", "/SILENT"});
+    EXPECT_EQ(run.exitCode, 1) << run.err.data();
+    EXPECT_TRUE(run.out.contains("c:\\in\\Song.wma -> cart 7: imported\r\n")) << run.out.data();
+    EXPECT_TRUE(run.err.contains("BankLoader3: c:\\in\\Broken.wma: not imported: ")) << run.err.data();
+    EXPECT_TRUE(run.out.contains("c:\\in\\after.wav -> cart 9: imported\r\n")) << run.out.data();
+    EXPECT_TRUE(ReadFile("d:\\Cartbank\\Carts0\\OVL00008.WAV").isEmpty());
+    const audio::Signal cart = audio::readSignal(NativePath("d:\\Cartbank\\Carts0\\OVL00007.WAV"));
+    ASSERT_GT(cart.rate, 0);
+    // Within one codec block of the source's two seconds, at the source's pitch.
+    EXPECT_NEAR(double(cart.frames()), 2.0 * cart.rate, 2048.0 * cart.rate / 44100);
+    audio::Signal middle = cart;
+    middle.samples.assign(cart.samples.begin() + cart.rate / 4 * cart.channels,
+                          cart.samples.begin() + cart.rate * 3 / 2 * cart.channels);
+    EXPECT_NEAR(audio::frequency(middle), 1000.0, 1.0);
 }
 
 TEST_F(BankLoaderProgram, AUserWhoMayNotAddCartsIsTurnedAway) {
