@@ -109,6 +109,10 @@ public:
     // opening its list file first when needed.  A record another holder
     // keeps past the lock wait gives an unheld lock (LockError: in use).
     CartListFile::RecordLock LockInfoRecord(int32_t n);
+    // Empty when cart n's record may be written; else the list file and the
+    // system's reason it is open for reading only ("/srv/carts/Carts1.lst:
+    // Read-only file system").  The location is opened first.
+    QString WriteRefusal(int32_t n);
     // How long a record lock waits for another holder (milliseconds).
     void SetLockWait(int milliseconds) { lockWait_ = milliseconds; }
 

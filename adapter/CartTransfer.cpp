@@ -1,6 +1,7 @@
 #include "adapter/CartTransfer.h"
 
 #include "adapter/CartStore.h"
+#include "adapter/FileErrors.h"
 #include "Common/General/DebugLog.h"
 #include "platform/FileSystem.h"
 #include "platform/OwnerFile.h"
@@ -238,6 +239,11 @@ TransferResult RunTransfer(CartStore& store, const TransferPlan& plan) {
     carts.erase(std::unique(carts.begin(), carts.end()), carts.end());
     std::vector<CartListFile::RecordLock> locks;
     for (const int32_t n : carts) {
+        // A location this account may only read: nothing is tried.
+        if (const QString refusal = store.WriteRefusal(n); !refusal.isEmpty()) {
+            WriteDebugLog(QStringLiteral("Cart ") + QString::number(n) + QStringLiteral(" cannot be changed: ") + refusal, 5);
+            return fail(TransferStep::Record, kErrPermissionDenied, 0, store.CartFileBase(n) + QStringLiteral(".LST"));
+        }
         locks.push_back(store.LockInfoRecord(n));
         if (locks.back().Error() == EAGAIN)
             return fail(TransferStep::Record, LockError(locks.back()), 0, store.CartFileBase(n) + QStringLiteral(".LST"));
