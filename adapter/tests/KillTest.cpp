@@ -1,10 +1,11 @@
 // A workstation killed (SIGKILL) at random moments, inside any step of its
-// work, while it saves, copies, moves (within a folder and between the two
-// folders of a Cartbank), imports and deletes carts and logs plays.  After
-// each kill the store is opened again; then every cart is whole (its record,
-// notes and audio from one source, the audio's samples intact), the carts
-// are those of the changes finished plus or minus the one under way (none
-// lost, none doubled), and no file of an unfinished change is left.
+// work, while it saves, copies, moves and swaps carts (within a folder and
+// between the two folders of a Cartbank), imports and deletes them and logs
+// plays.  After each kill the store is opened again; then every cart is
+// whole (its record, notes and audio from one source, the audio's samples
+// intact), the carts are those of the changes finished plus or minus the one
+// under way (none lost, none doubled), and no file of an unfinished change
+// is left.
 #include "TestStore.h"
 
 #include "adapter/CartFiles.h"
@@ -14,6 +15,7 @@
 #include "engine/core/cOrvale3Settings.h"
 #include "engine/playout/cPlayLog.h"
 #include "platform/FileSystem.h"
+#include "platform/UiService.h"
 #include "platform/VbText.h"
 #include "testsupport/TestRoot.h"
 
@@ -52,7 +54,7 @@ struct CartContent {
 using Model = std::map<int32_t, CartContent>;
 
 struct Op {
-    char kind = 0;   // 's'ave, 'c'opy, 'm'ove, 'd'elete, 'i'mport, 'p'lay
+    char kind = 0;   // 's'ave, 'c'opy, 'm'ove, s'w'ap, 'd'elete, 'i'mport, 'p'lay
     int32_t a = 0, b = 0;
 };
 
@@ -61,6 +63,7 @@ Model applied(Model m, const Op& op) {
     switch (op.kind) {
     case 'c': m[op.b] = m[op.a]; break;
     case 'm': m[op.b] = m[op.a]; m[op.a] = {}; break;
+    case 'w': std::swap(m[op.a], m[op.b]); break;
     case 'd': m[op.a] = {}; break;
     case 'i': m[op.b] = {op.a, false}; break;
     default: break;
@@ -169,13 +172,17 @@ protected:
             for (const auto& [n, c] : m) (c.id >= 0 ? used : empty).push_back(n);
             const auto any = [&](const std::vector<int32_t>& from) { return from[random.bounded(int(from.size()))]; };
             Op op;
-            const int pick = used.size() < 3 ? 5 : int(random.bounded(6));
+            const int pick = used.size() < 3 ? 5 : int(random.bounded(7));
             if (pick == 0) op = {'s', any(used), 0};
             else if (pick == 1) {
                 op = {'c', any(used), any(kCarts)};
                 if (op.b == op.a) op.kind = 'p';
             } else if (pick == 2 && !empty.empty()) op = {'m', any(used), any(empty)};
             else if (pick == 3) op = {'d', any(used), 0};
+            else if (pick == 4) {
+                op = {'w', any(used), any(used)};
+                if (op.b == op.a) op.kind = 'p';
+            }
             else if (pick == 5) op = {'i', id, any(kCarts)};
             else op = {'p', any(kCarts), 0};
             if (op.kind == 'i' && !WriteTestWav(QStringLiteral("e:\\In\\") + titleOf(id) + QStringLiteral(".wav"),
@@ -195,6 +202,10 @@ protected:
             }
             case 'c': ok = a.CopyHDItem(QString::number(op.a), QString::number(op.b), true, 0); break;
             case 'm': ok = a.MoveHDItem(QString::number(op.a), QString::number(op.b), true, 0); break;
+            case 'w':
+                Ui().QueueResult(platform::mb::No);   // not overwritten: swapped
+                ok = a.MoveHDItem(QString::number(op.a), QString::number(op.b), false, 0);
+                break;
             case 'd': ok = a.DeleteHDItem(QString::number(op.a), true, true); break;
             case 'i':
                 ok = a.ImportAudioFile(0, QString::number(op.b),
