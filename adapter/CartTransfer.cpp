@@ -430,12 +430,17 @@ bool recoverPlan(CartStore& store, const QString& path, std::set<QString>& keep)
 
 int RecoverTransfers(CartStore& store, const QString& folder, std::set<QString>& keep) {
     int recovered = 0;
-    for (const QString& name : platform::paths::ListDirectory(folder, QStringLiteral("~OV*.~TX")))
-        if (IsReservedBaseName(name) && recoverPlan(store, platform::paths::Join(folder, name), keep)) ++recovered;
+    // One listing serves the plans and the reservations.
+    const QStringList names = platform::paths::ListDirectory(folder, QStringLiteral("~OV*"));
+    const auto withSuffix = [](const QString& name, const char* suffix) {
+        return IsReservedBaseName(name) && name.mid(8).compare(QLatin1String(suffix), Qt::CaseInsensitive) == 0;
+    };
+    for (const QString& name : names)
+        if (withSuffix(name, ".~TX") && recoverPlan(store, platform::paths::Join(folder, name), keep)) ++recovered;
     // A change that also held files here may have its plan in another
     // folder: its stale reservation here names it.
-    for (const QString& name : platform::paths::ListDirectory(folder, QStringLiteral("~OV*.~RS"))) {
-        if (!IsReservedBaseName(name)) continue;
+    for (const QString& name : names) {
+        if (!withSuffix(name, ".~RS")) continue;
         platform::OwnerFile reservation;
         if (!reservation.Claim(platform::paths::Join(folder, name))) continue;   // still at work
         const auto bytes = reservation.ReadAll();
