@@ -111,6 +111,17 @@ ReservedBase::~ReservedBase() {
 
 QString ReservedBase::Path(const QString& suffix) const { return platform::paths::Join(folder_, base_ + suffix); }
 
+bool ReservedBase::NotePlan(const QString& planPath) {
+    return reservation_.IsOpen() && reservation_.Append("PLAN " + planPath.toUtf8().toPercentEncoding() + '\n');
+}
+
+QStringList PlansNamedIn(const QByteArray& reservationBytes) {
+    QStringList plans;
+    for (const QByteArray& line : reservationBytes.split('\n'))
+        if (line.startsWith("PLAN ")) plans << QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(5)));
+    return plans;
+}
+
 void RemoveStaleReservations(const QString& folder, const std::set<QString>& keep) {
     if (!platform::fs::FolderExists(folder)) return;
     const QStringList names = platform::paths::ListDirectory(folder, QStringLiteral("~OV*"), platform::paths::ListKind::Both);

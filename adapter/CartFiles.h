@@ -62,11 +62,19 @@ public:
     const QString& Base() const { return base_; }
     const QString& Folder() const { return folder_; }
     QString Path(const QString& suffix) const;   // folder + "\" + base + suffix
+    // Names, in the reservation file, the plan of the change whose files
+    // this base holds, when the plan lies in another folder: the next open
+    // of this folder finds the plan through it and recovers the change
+    // before anything here is tidied away.
+    bool NotePlan(const QString& planPath);
 
 private:
     QString folder_, base_;
     platform::OwnerFile reservation_;
 };
+
+// The plans named in a reservation file (ReservedBase::NotePlan).
+HVORVALEV2_EXPORT QStringList PlansNamedIn(const QByteArray& reservationBytes);
 
 // True for a reserved base's name ("~OV" and five digits, any case).
 HVORVALEV2_EXPORT bool IsReservedBaseName(const QString& name);

@@ -38,7 +38,15 @@ int32_t CartListFile::Open(const QString& path) {
         file_.Close();
         return kErrFileNotFound;
     }
-    return fileError(file_.Open(path));
+    readOnlyReason_.clear();
+    readOnlyError_ = 0;
+    const int error = file_.Open(path);
+    if ((error == EACCES || error == EPERM || error == EROFS) && file_.OpenReadOnly(path) == 0) {
+        readOnlyError_ = error;
+        readOnlyReason_ = QString::fromLocal8Bit(std::strerror(error));
+        return 0;
+    }
+    return fileError(error);
 }
 
 int32_t CartListFile::Reopen() {
@@ -73,12 +81,14 @@ int32_t CartListFile::WriteRecord(int32_t r, const InfoRecord& record) const {
     DropReadAhead();
     if (!file_.IsOpen()) return kErrBadFileNumber;
     if (r < 1) return kErrPathFileAccess;
+    if (readOnlyError_) return fileError(readOnlyError_);
     return fileError(file_.Write(r, &record));
 }
 
 int32_t CartListFile::FillRecords(int32_t first, int32_t last, const InfoRecord& empty) const {
     DropReadAhead();
     if (!file_.IsOpen()) return kErrBadFileNumber;
+    if (readOnlyError_) return fileError(readOnlyError_);
     if (first < 1) first = 1;
     // Whole blocks of records at a time: a new list file is 1000 records.
     constexpr int32_t kBlock = 256;

@@ -19,8 +19,15 @@ public:
     CartListFile& operator=(const CartListFile&) = delete;
 
     // Opens the file (Windows or native form) for reading and writing,
-    // creating it when missing.  0, or a file error number.
+    // creating it when missing.  0, or a file error number.  A file this
+    // account may read but not write (a read-only mount, a file of another
+    // account of the station's group) is opened for reading only: its
+    // records are read as ever, and every write is refused with the
+    // system's reason (ReadOnlyReason).
     int32_t Open(const QString& path);
+    // Why the file is open for reading only ("Read-only file system"), or
+    // empty when it is open for writing too.
+    const QString& ReadOnlyReason() const { return readOnlyReason_; }
     void Close() {
         DropReadAhead();
         file_.Close();
@@ -65,6 +72,8 @@ public:
 private:
     static constexpr int32_t kReadAheadRecords = 64;
     platform::RecordFile file_{kInfoRecordSize};
+    QString readOnlyReason_;
+    int readOnlyError_ = 0;
     // The block of whole records first .. first+count-1 read ahead.
     mutable std::unique_ptr<InfoRecord[]> ahead_;
     mutable int32_t aheadFirst_ = 0;

@@ -97,6 +97,10 @@ public:
     // Writes the stored bytes of cart n's record as they are (and the cart's
     // own copy).  0, -1 or a file error number.
     int32_t WriteRawRecord(const InfoRecord& buffer, int32_t n);
+    // Empty when cart n's record may be written; else the list file and the
+    // system's reason it is open for reading only ("/srv/carts/Carts1.lst:
+    // Read-only file system").  The location is opened first.
+    QString WriteRefusal(int32_t n);
     // What WriteInfoRecord does to W before it packs it: the version step of
     // a record written with its cart chunk, the empty cart's version 0, the
     // normalised points.

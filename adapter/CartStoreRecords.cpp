@@ -4,6 +4,7 @@
 
 #include "adapter/CartTransfer.h"
 #include "adapter/FileErrors.h"
+#include "platform/Paths.h"
 #include "cartbank/cCartbank.h"
 #include "components/helpers/FileHelper.h"
 #include "Common/General/DebugLog.h"
@@ -45,7 +46,9 @@ void CartStore::openListFile(int16_t i) {
     e.State = lsOpen;
     const int32_t share = i == LastLocation() ? LocationShare(i) : kCartsPerLocation;
     const int64_t length = e.List.Length();
-    if (length >= 0) {
+    // A list file open for reading only is read as it is: records past its
+    // end hold no cart.
+    if (length >= 0 && e.List.ReadOnlyReason().isEmpty()) {
         const double present = double(length) / kInfoRecordSize;
         if (present < share) {
             const int32_t first = int32_t(platform::vb::RoundHalfEven(present + 1));
@@ -241,6 +244,13 @@ void CartStore::PrepareInfoRecord(InfoWorkRecord& W, bool WriteCartChunk) {
         IncrementRecordVersion(W);
     if (!(W.TotalLength >= 0)) W.RecordVersion = 0;
     NormaliseInfoRecord(W);
+}
+
+QString CartStore::WriteRefusal(int32_t n) {
+    if (!cartbank_ || n > NumberCarts() || n <= 0) return {};
+    const int16_t i = CartLocationIndex(n);
+    if (!ensureOpen(i) || entry(i).List.ReadOnlyReason().isEmpty()) return {};
+    return platform::paths::ToNative(entry(i).ListFilePath) + QStringLiteral(": ") + entry(i).List.ReadOnlyReason();
 }
 
 int32_t CartStore::WriteRawRecord(const InfoRecord& buffer, int32_t n) {

@@ -1,6 +1,7 @@
 #include "adapter/CartTransfer.h"
 
 #include "adapter/CartStore.h"
+#include "adapter/FileErrors.h"
 #include "Common/General/DebugLog.h"
 #include "platform/FileSystem.h"
 #include "platform/OwnerFile.h"
@@ -238,6 +239,11 @@ TransferResult RunTransfer(CartStore& store, const TransferPlan& plan) {
     carts.erase(std::unique(carts.begin(), carts.end()), carts.end());
     std::vector<CartListFile::RecordLock> locks;
     for (const int32_t n : carts) {
+        // A location this account may only read: nothing is tried.
+        if (const QString refusal = store.WriteRefusal(n); !refusal.isEmpty()) {
+            WriteDebugLog(QStringLiteral("Cart ") + QString::number(n) + QStringLiteral(" cannot be changed: ") + refusal, 5);
+            return fail(TransferStep::Record, kErrPermissionDenied, 0, store.CartFileBase(n) + QStringLiteral(".LST"));
+        }
         locks.push_back(store.LockInfoRecord(n));
         if (locks.back().Error() == EAGAIN)
             return fail(TransferStep::Record, LockError(locks.back()), 0, store.CartFileBase(n) + QStringLiteral(".LST"));
@@ -292,10 +298,13 @@ TransferResult RunTransfer(CartStore& store, const TransferPlan& plan) {
         }
     }
     // A cart file that replaces another takes that file's mode, as every
-    // rewrite does; the modes are read now, while the old files have their names.
-    std::vector<std::pair<QString, mode_t>> replacedModes;
+    // rewrite does; a new one the mode of a new file under the umask, whatever
+    // the mode of its source or of the temporary file it was made in (so the
+    // station's other accounts can play it).  The modes are read now, while
+    // the old files have their names.
+    std::vector<std::pair<QString, mode_t>> placedModes;
     for (const PlanStep& p : place)
-        if (const std::optional<mode_t> mode = permissionsOf(finalNameOf(p.to))) replacedModes.push_back({p.from, *mode});
+        placedModes.push_back({p.from, permissionsOf(finalNameOf(p.to)).value_or(mode_t(platform::fs::NewFileMode()))});
     file.steps.insert(file.steps.end(), place.begin(), place.end());
     for (const PlanRecord& r : file.records)
         if (!sameRecord(r.before, r.after))
@@ -318,6 +327,14 @@ TransferResult RunTransfer(CartStore& store, const TransferPlan& plan) {
         planFile.Remove();
         return fail(TransferStep::Stage, -1, 0, owner->Path(QStringLiteral(".~TX")));
     }
+    // The reserved bases of other folders name the plan, so that an open of
+    // their folder alone still finds it before tidying their files away.
+    const QString planPath = owner->Path(QStringLiteral(".~TX"));
+    for (const std::unique_ptr<ReservedBase>& base : reserved)
+        if (base.get() != owner && !base->NotePlan(planPath)) {
+            planFile.Remove();
+            return fail(TransferStep::Stage, -1, 0, base->Path(QStringLiteral(".~RS")));
+        }
     ops.StepDone();
 
     // A failure from here on is undone from the plan; a plan that could not
@@ -344,7 +361,7 @@ TransferResult RunTransfer(CartStore& store, const TransferPlan& plan) {
             error = ops.Copy(s.from, s.to, plan.CopyCaption, plan.UseProgress);
         } else {
             if (s.step == TransferStep::Place)
-                for (const auto& [staged, mode] : replacedModes)
+                for (const auto& [staged, mode] : placedModes)
                     if (staged == s.from &&
                         ::chmod(QFile::encodeName(platform::paths::ToNative(staged)).constData(), mode) != 0)
                         WriteDebugLog(QStringLiteral("The mode of ") + staged + QStringLiteral(" could not be set: ") +
@@ -369,43 +386,76 @@ TransferResult RunTransfer(CartStore& store, const TransferPlan& plan) {
     return result;
 }
 
+namespace {
+
+// Finishes or undoes the transfer of one plan file no live process owns.
+// True when the plan is settled and gone; the names of the files a plan not
+// settled still needs are added to `keep`.
+bool recoverPlan(CartStore& store, const QString& path, std::set<QString>& keep) {
+    platform::OwnerFile planFile;
+    if (!planFile.Claim(path)) return false;   // its transfer is still at work, or it is gone
+    const auto bytes = planFile.ReadAll();
+    if (!bytes) return false;
+    const std::optional<PlanFile> plan = PlanFile::parse(*bytes);
+    if (!plan) {
+        // Cut short while it was written: nothing had changed yet.
+        planFile.Remove();
+        return true;
+    }
+    // The records are held against other writers while they are put right.
+    std::vector<CartListFile::RecordLock> locks;
+    bool inUse = false;
+    for (const PlanRecord& r : plan->records) {
+        locks.push_back(store.LockInfoRecord(r.cart));
+        inUse = inUse || locks.back().Error() == EAGAIN;
+    }
+    if (inUse) {
+        // A record still held elsewhere: the plan waits for the next open.
+        keepNamesOf(*plan, keep);
+        return false;
+    }
+    const bool whole = plan->committed ? rollForward(store, *plan) : rollBack(store, *plan);
+    WriteDebugLog((plan->committed ? QStringLiteral("Finished") : QStringLiteral("Took back")) +
+                      QStringLiteral(" the interrupted change of ") + path,
+                  5);
+    if (!whole) {
+        keepNamesOf(*plan, keep);
+        return false;
+    }
+    planFile.Remove();
+    return true;
+}
+
+} // namespace
+
 int RecoverTransfers(CartStore& store, const QString& folder, std::set<QString>& keep) {
     int recovered = 0;
-    for (const QString& name : platform::paths::ListDirectory(folder, QStringLiteral("~OV*.~TX"))) {
-        if (!IsReservedBaseName(name)) continue;
-        const QString path = platform::paths::Join(folder, name);
-        platform::OwnerFile planFile;
-        if (!planFile.Claim(path)) continue;   // its transfer is still at work
-        const auto bytes = planFile.ReadAll();
+    // One listing serves the plans and the reservations.
+    const QStringList names = platform::paths::ListDirectory(folder, QStringLiteral("~OV*"));
+    const auto withSuffix = [](const QString& name, const char* suffix) {
+        return IsReservedBaseName(name) && name.mid(8).compare(QLatin1String(suffix), Qt::CaseInsensitive) == 0;
+    };
+    for (const QString& name : names)
+        if (withSuffix(name, ".~TX") && recoverPlan(store, platform::paths::Join(folder, name), keep)) ++recovered;
+    // A change that also held files here may have its plan in another
+    // folder: its stale reservation here names it.
+    for (const QString& name : names) {
+        if (!withSuffix(name, ".~RS")) continue;
+        platform::OwnerFile reservation;
+        if (!reservation.Claim(platform::paths::Join(folder, name))) continue;   // still at work
+        const auto bytes = reservation.ReadAll();
+        reservation.Close();
         if (!bytes) continue;
-        const std::optional<PlanFile> plan = PlanFile::parse(*bytes);
-        if (!plan) {
-            // Cut short while it was written: nothing had changed yet.
-            planFile.Remove();
-            ++recovered;
-            continue;
-        }
-        // The records are held against other writers while they are put right.
-        std::vector<CartListFile::RecordLock> locks;
-        bool inUse = false;
-        for (const PlanRecord& r : plan->records) {
-            locks.push_back(store.LockInfoRecord(r.cart));
-            inUse = inUse || locks.back().Error() == EAGAIN;
-        }
-        if (inUse) {
-            // A record still held elsewhere: the plan waits for the next open.
-            keepNamesOf(*plan, keep);
-            continue;
-        }
-        const bool whole = plan->committed ? rollForward(store, *plan) : rollBack(store, *plan);
-        WriteDebugLog((plan->committed ? QStringLiteral("Finished") : QStringLiteral("Took back")) +
-                          QStringLiteral(" the interrupted change of ") + path,
-                      5);
-        if (whole) {
-            planFile.Remove();
-            ++recovered;
-        } else {
-            keepNamesOf(*plan, keep);
+        for (const QString& plan : PlansNamedIn(*bytes)) {
+            if (!platform::fs::FileExists(plan)) continue;   // settled already
+            if (recoverPlan(store, plan, keep)) {
+                ++recovered;
+            } else if (platform::fs::FileExists(plan)) {
+                // Not settled yet: nothing of this base goes.
+                keep.insert(name.left(8).toUpper() + QStringLiteral(".~RS"));
+                for (const QString& file : platform::paths::ListDirectory(folder, name.left(8) + QLatin1Char('*')))
+                    keep.insert(file.toUpper());
+            }
         }
     }
     return recovered;

@@ -110,6 +110,16 @@ int32_t cOrvalev2::SaveHDItem(const QString& HDRef, cHardDiskItem& cHDItem, enHD
             WriteDebugLog(QStringLiteral("Invalid Cart Number ") + QString::number(n), 10, dmOutdent);
             return -1;
         }
+        // A location this account may only read refuses the save at once.
+        if (const QString refusal = store_->WriteRefusal(n); !refusal.isEmpty()) {
+            if (WriteHistory)
+                WriteCartStoreEvent(3, QStringLiteral("Save Cart"),
+                                    HDRef + QStringLiteral(" - Fail code: ") + QString::number(kErrPermissionDenied) +
+                                        QStringLiteral(" (") + refusal + QLatin1Char(')'),
+                                    0);
+            WriteDebugLog(QStringLiteral("Cart ") + HDRef + QStringLiteral(" cannot be saved: ") + refusal, 5, dmOutdent);
+            return kErrPermissionDenied;
+        }
         // Another workstation's read-modify-write of this record waits.
         const auto lock = store_->LockInfoRecord(n);
         if (lock.Error() == EAGAIN) {

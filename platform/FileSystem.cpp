@@ -379,9 +379,29 @@ QString FileReplacer::NativePath() const { return d->nativePath; }
 QString FileReplacer::TemporaryPath() const { return d->temp ? QFile::decodeName(d->temp->path) : QString(); }
 QString FileReplacer::ErrorText() const { return d->error; }
 
-bool PreparePrivateFile(const QString& path, QStringList* notices) {
+bool PreparePrivateFile(const QString& path, QStringList* notices, const QByteArray& signature) {
     if (path.isEmpty()) return false;
     const QByteArray file = native(path);
+    // Only the program's own file is made private: a folder, a device or a
+    // file of some other kind given in its place is refused and left as it was.
+    struct stat present;
+    if (::stat(file.constData(), &present) == 0) {
+        const QString name = QFile::decodeName(file);
+        if (!S_ISREG(present.st_mode)) {
+            if (notices)
+                *notices << QStringLiteral("%1 is not a file (%2): its mode is left as it was")
+                                .arg(name, S_ISDIR(present.st_mode) ? QStringLiteral("a folder") : QStringLiteral("not a regular file"));
+            return false;
+        }
+        if (!signature.isEmpty() && present.st_size > 0) {
+            QFile existing(QFile::decodeName(file));
+            const QByteArray head = existing.open(QIODevice::ReadOnly) ? existing.read(signature.size()) : QByteArray();
+            if (head != signature) {
+                if (notices) *notices << QStringLiteral("%1 is not a file of this program: its mode is left as it was").arg(name);
+                return false;
+            }
+        }
+    }
     bool existed = false;
     if (!createPrivateFile(file, notices, &existed) && !existed) return false;
     bool ok = tightenFile(file, notices);
@@ -452,6 +472,8 @@ QString TempFolder() {
     MakeFolder(folder);
     return folder;
 }
+
+unsigned NewFileMode() { return defaultMode(); }
 
 bool IsTemporaryFileName(const QString& name) {
     const qsizetype mark = name.size() - 6 - 4;

@@ -43,7 +43,14 @@ ORVALE_PLATFORM_EXPORT bool WriteAllAtomic(const QString& path, const QByteArray
 // "-journal"), loses every bit for others.  False when the file is missing
 // and could not be made, or stays open to others; `notices` (when given)
 // receives one line for each file tightened and for each that could not be.
-ORVALE_PLATFORM_EXPORT bool PreparePrivateFile(const QString& path, QStringList* notices = nullptr);
+// Only the file itself is touched: a path that is a folder or anything but a
+// regular file, or (when `signature` is given) an existing non-empty file
+// that does not begin with those bytes, is refused with a notice and keeps
+// its mode.
+ORVALE_PLATFORM_EXPORT bool PreparePrivateFile(const QString& path, QStringList* notices = nullptr,
+                                               const QByteArray& signature = {});
+// The first bytes of every SQLite database file.
+inline const QByteArray kSqliteSignature = QByteArray("SQLite format 3", 16);
 
 // The same safe rewrite for a file written piece by piece: the bytes are
 // buffered and go to a temporary file beside the target (beside the file a
@@ -85,6 +92,10 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+// The permission bits a new file gets under the process's umask (0644 under
+// 022, 0664 under 002).
+ORVALE_PLATFORM_EXPORT unsigned NewFileMode();
 
 // True for a name of the rewrite's temporary files.
 ORVALE_PLATFORM_EXPORT bool IsTemporaryFileName(const QString& name);

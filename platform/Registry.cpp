@@ -589,7 +589,7 @@ RegistryStore::RegistryStore(const QString& databaseFile) : d(std::make_unique<I
         QDir().mkpath(QFileInfo(databaseFile).absolutePath());
         // The store is private to its owner (or the machine root's group);
         // SQLite gives its side files the mode of the store file.
-        fs::PreparePrivateFile(databaseFile);
+        fs::PreparePrivateFile(databaseFile, nullptr, fs::kSqliteSignature);
     }
     if (d->db.open(databaseFile, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX) != SQLITE_OK) {
         d->fail(QStringLiteral("cannot be opened"));

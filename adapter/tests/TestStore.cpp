@@ -14,19 +14,21 @@
 
 namespace orvale::testing {
 
-void WriteProfile(const QString& folder, int32_t numberCarts, const QString& version) {
+void WriteProfile(const QString& folder, int32_t numberCarts, const QString& version, const QString& otherLocations) {
     auto& registry = platform::RegistryStore::Machine();
     const QString key = QStringLiteral("SOFTWARE\\Halvern\\Cartbank\\Profiles\\Profile1");
     for (int i = 1; i <= 11; ++i)
-        registry.WriteString(platform::RegRoot::LocalMachine, key, QStringLiteral("AudioLocation%1").arg(i), folder);
+        registry.WriteString(platform::RegRoot::LocalMachine, key, QStringLiteral("AudioLocation%1").arg(i),
+                             i == 1 || otherLocations.isEmpty() ? folder : otherLocations);
     platform::fs::MakeFolder(folder);
+    if (!otherLocations.isEmpty()) platform::fs::MakeFolder(otherLocations);
     QString ini = QStringLiteral("[Cartbank]\r\nNoCarts=%1\r\n").arg(numberCarts);
     if (!version.isEmpty()) ini += QStringLiteral("Version=") + version + QStringLiteral("\r\n");
     WriteFile(folder + QStringLiteral("\\Cartbnk.ini"), ini.toLatin1());
 }
 
 TestStore::TestStore(const TestStoreOptions& options) : adapter_(std::make_shared<cOrvalev2>()) {
-    WriteProfile(QString::fromLatin1(Folder), options.NumberCarts, options.Version);
+    WriteProfile(QString::fromLatin1(Folder), options.NumberCarts, options.Version, options.OtherLocationsFolder);
     auto settings = std::make_shared<cAudioSettings>();
     settings->ProfileName = QStringLiteral("Profile1");
     adapter_->SetAudioSettings(settings);
@@ -70,7 +72,7 @@ std::vector<int> RunInChildren(int count, const std::function<int(int)>& work) {
     return codes;
 }
 
-bool WriteTestWav(const QString& path, int seconds) {
+bool WriteTestWav(const QString& path, int seconds, char sample) {
     const int32_t rate = 8000;
     const int32_t data = rate * seconds;
     QByteArray b;
@@ -88,7 +90,7 @@ bool WriteTestWav(const QString& path, int seconds) {
     u16(8);
     b += "data";
     u32(uint32_t(data));
-    b += QByteArray(data, char(0x80));
+    b += QByteArray(data, sample);
     return WriteFile(path, b);
 }
 

@@ -22,6 +22,9 @@ struct TestStoreOptions {
     int32_t NumberCarts = 9999;
     QString Version = QStringLiteral("2.6");
     bool Initialise = true;
+    // When set, locations 2 to 11 lie in this folder and only location 1 in
+    // TestStore::Folder (a Cartbank spread over two folders).
+    QString OtherLocationsFolder;
 };
 
 class TestStore {
@@ -55,10 +58,12 @@ std::shared_ptr<components::DirectoryObject> LogInEditor(TestStore& store);
 std::vector<int> RunInChildren(int count, const std::function<int(int)>& work);
 
 // A mono 8-bit PCM file at 8000 Hz of the given length, without chunks of
-// information.
-bool WriteTestWav(const QString& path, int seconds);
+// information, every sample `sample`.
+bool WriteTestWav(const QString& path, int seconds, char sample = char(0x80));
 
-// Registry and settings file of profile "Profile1" with every location in `folder`.
-void WriteProfile(const QString& folder, int32_t numberCarts, const QString& version);
+// Registry and settings file of profile "Profile1" with every location in
+// `folder` (locations 2 to 11 in `otherLocations` when it is given).
+void WriteProfile(const QString& folder, int32_t numberCarts, const QString& version,
+                  const QString& otherLocations = QString());
 
 } // namespace orvale::testing

@@ -6,6 +6,7 @@
 #include "platform/SystemInfo.h"
 #include "platform/UiService.h"
 #include <QDateTime>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <sodium.h>
 
@@ -260,8 +261,11 @@ int16_t DirectoryObject::OpenDirectoryFile(const QString& file) {
     }
     // The file holds every user's password hash and rights: private to its
     // owner, or to the group that shares the station's data folder.
-    filePrivate_ = platform::fs::PreparePrivateFile(file, &openNotices_);
+    filePrivate_ = platform::fs::PreparePrivateFile(file, &openNotices_, platform::fs::kSqliteSignature);
     for (const QString& notice : openNotices_) Debug(notice, 1);
+    // A folder or device named in the file's place is not opened at all.
+    const QFileInfo given(platform::paths::ToNative(file));
+    if (given.exists() && !given.isFile()) return kFailed;
     auto store = std::make_shared<DirectoryStore>(platform::paths::ToNative(file));
     if (!store->IsOpen()) {
         openNotices_ << store->LastError();

@@ -60,11 +60,11 @@ TEST(PrivateFile, ExistingFilesOpenToOthersAreTightenedWithTheirSideFiles) {
     const QString folder = MakeFolder(QStringLiteral("data"), 0755);
     const QString file = folder + QStringLiteral("/Directory.db");
     for (const char* name : {"", "-journal"}) {
-        ASSERT_TRUE(orvale::testing::WriteFile(file + name, "x"));
+        ASSERT_TRUE(orvale::testing::WriteFile(file + name, fs::kSqliteSignature + "x"));
         ::chmod(QFile::encodeName(file + name).constData(), 0646);
     }
     QStringList notices;
-    EXPECT_TRUE(fs::PreparePrivateFile(file, &notices));
+    EXPECT_TRUE(fs::PreparePrivateFile(file, &notices, fs::kSqliteSignature));
     EXPECT_EQ(ModeOf(file), 0640u);   // the owner's and group's bits stay as they were
     EXPECT_EQ(ModeOf(file + "-journal"), 0640u);
     ASSERT_EQ(notices.size(), 2);
@@ -74,6 +74,23 @@ TEST(PrivateFile, ExistingFilesOpenToOthersAreTightenedWithTheirSideFiles) {
     notices.clear();
     EXPECT_TRUE(fs::PreparePrivateFile(file, &notices));
     EXPECT_TRUE(notices.isEmpty());
+}
+
+// Only the program's own file is tightened: a folder, or a file of another
+// kind, named in its place is refused by name and keeps its mode.
+TEST(PrivateFile, APathThatIsNotTheProgramsFileKeepsItsMode) {
+    const QString folder = MakeFolder(QStringLiteral("given"), 0755);
+    const QString other = folder + QStringLiteral("/notes.txt");
+    ASSERT_TRUE(orvale::testing::WriteFile(other, "station notes"));
+    ::chmod(QFile::encodeName(other).constData(), 0644);
+    struct Case { QString path; const char* says; mode_t mode; };
+    for (const Case& c : {Case{folder, "a folder", 0755}, Case{other, "not a file of this program", 0644}}) {
+        QStringList notices;
+        EXPECT_FALSE(fs::PreparePrivateFile(c.path, &notices, fs::kSqliteSignature));
+        EXPECT_EQ(ModeOf(c.path), c.mode) << c.path.toStdString();
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_TRUE(notices[0].contains(c.path) && notices[0].contains(c.says)) << notices[0].toStdString();
+    }
 }
 
 TEST(PrivateFile, MissingFolderIsReported) {

@@ -5,6 +5,7 @@
 #include "testsupport/SecretScan.h"
 #include "testsupport/TestRoot.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <fcntl.h>
@@ -128,12 +129,25 @@ TEST(DirectoryProgram, HelpAndTheDirectoryFileTheProgramOpens) {
     }
     EXPECT_EQ(ModeOf(NativePath(kFile)), 0600u);
 
-    // A file that is not a directory: the message names it and the reason.
+    // A file that is not a directory: the message names it and the reason,
+    // and the file keeps its mode (the owner-only rule is for the directory).
     ASSERT_TRUE(orvale::testing::WriteFile("c:\\Damaged.db", QByteArray(4096, 'x')));
+    ::chmod(QFile::encodeName(NativePath("c:\\Damaged.db")).constData(), 0644);
     run = orvale::testing::RunProgram("orvale-directory", {"--file", "c:\\Damaged.db", "users"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(NativePath("c:\\Damaged.db").toUtf8())) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("not a database")) << run.err.toStdString();
+    EXPECT_EQ(ModeOf(NativePath("c:\\Damaged.db")), 0644u);
+
+    // A folder given in the file's place is refused by name and left as it was.
+    const QString folder = NativePath("c:\\Orvale\\Shared");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    run = orvale::testing::RunProgram("orvale-directory", {"--file", "c:\\Orvale\\Shared", "users"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(folder.toUtf8()) && run.err.contains("a folder")) << run.err.toStdString();
+    EXPECT_EQ(ModeOf(folder), 0755u);
+    EXPECT_TRUE(QDir(folder).isEmpty());
 }
 
 TEST(DirectoryProgram, WorldReadableDirectoryIsTightenedOnOpen) {

@@ -6,7 +6,9 @@
 #include "testsupport/TestRoot.h"
 #include "tools/bankloader/demo/DemoImportFiles.h"
 #include "tools/bankloader/demo/DemoImportStation.h"
+#include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace orvale;
 using namespace orvale::testing;
@@ -136,6 +138,40 @@ TEST_F(BankLoaderProgram, WindowsMediaFilesAreImportedAndADamagedOneEndsNothing)
     middle.samples.assign(cart.samples.begin() + cart.rate / 4 * cart.channels,
                           cart.samples.begin() + cart.rate * 3 / 2 * cart.channels);
     EXPECT_NEAR(audio::frequency(middle), 1000.0, 1.0);
+}
+
+// New cart audio has the mode of a new file under the run's umask, whether it
+// was converted, normalised or copied as it is, whatever the mode of its
+// source or of the temporary file it was made in: the station's other
+// accounts can play it, and no cart is world-writable or executable.
+TEST_F(BankLoaderProgram, NewCartAudioTakesTheModeOfANewFile) {
+    struct Case { mode_t umask; int16_t normalise; mode_t expected; };
+    int start = 10;   // each case fills new carts
+    for (const Case& c : {Case{022, 0, 0644}, Case{002, 0, 0664}, Case{022, 85, 0644}, Case{002, 85, 0664}}) {
+        start += 10;
+        SCOPED_TRACE(::testing::Message() << "umask " << std::oct << c.umask << (c.normalise ? ", normalised" : ""));
+        demo::tyImportStation station;
+        station.NumberCarts = 100;
+        station.NormalisePercent = c.normalise;
+        ASSERT_TRUE(demo::MakeImportStation(station));
+        ASSERT_TRUE(demo::WriteToneMp3("c:\\in\\Song.mp3", 1.0, 440, "Song", "Band", ""));
+        ASSERT_TRUE(demo::WriteToneWav("c:\\in\\open.wav", 1.0, 880));
+        ASSERT_TRUE(demo::WriteToneWav("c:\\in\\script.wav", 1.0, 660));
+        ::chmod(QFile::encodeName(NativePath("c:\\in\\Song.mp3")).constData(), 0600);
+        ::chmod(QFile::encodeName(NativePath("c:\\in\\open.wav")).constData(), 0666);
+        ::chmod(QFile::encodeName(NativePath("c:\\in\\script.wav")).constData(), 0755);
+        const mode_t saved = ::umask(c.umask);
+        const ProgramRun run = RunProgram(
+            "BankLoader3", {"/FILES=c:\\in\\Song.mp3|c:\\in\\open.wav|c:\\in\\script.wav", "/START=" + QString::number(start), "/SILENT"});
+        ::umask(saved);
+        ASSERT_EQ(run.exitCode, 0) << run.err.data();
+        for (int cart : {start, start + 1, start + 2}) {
+            const QString audio = QString("d:\\Cartbank\\Carts0\\OVL%1.WAV").arg(cart, 5, 10, QChar('0'));
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(NativePath(audio)).constData(), &st), 0) << audio.toStdString();
+            EXPECT_EQ(st.st_mode & 07777, c.expected) << audio.toStdString();
+        }
+    }
 }
 
 TEST_F(BankLoaderProgram, AUserWhoMayNotAddCartsIsTurnedAway) {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,6 +79,33 @@ TEST_F(BankCatalogProgram, ReplacesOnlyRegularFiles) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_EQ(QDir(lists).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList({"link.csv", "pipe.csv", "real.csv"}));   // no temporary left behind
+}
+
+// A Cartbank this account may read but not write (here a read-only bind
+// mount in a private mount namespace: the tests run as root, and root ignores
+// modes) lists every cart.
+TEST_F(BankCatalogProgram, AReadOnlyCartbankListsEveryCart) {
+    AddCart(7, "Jingle", "Voices", 2.5f, 1);
+    AddCart(1500, "Bed", "Music", 30.0f);
+    const QString cartbank = NativePath("d:\\Cartbank");
+    const QString list = NativePath(kList);
+    QProcess process;
+    // The folder is mounted over itself, read-only, for this one run.
+    process.start("unshare", {"-m", "--propagation", "private", "sh", "-c",
+                              "mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" \"$0\" || exit 97\n"
+                              "touch \"$0/Carts0/probe\" 2>/dev/null && exit 98\n"
+                              "exec \"$@\"",
+                              cartbank, orvale::testing::ProgramPath("BankCatalog3"), "/START=1", "/END=2000",
+                              "/FILE=" + list, "/SILENT"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QByteArray err = process.readAllStandardError();
+    if (process.error() == QProcess::FailedToStart || process.exitCode() == 97 || err.startsWith("unshare:"))
+        GTEST_SKIP() << "no read-only bind mount in a private mount namespace here: " << err.data();
+    ASSERT_NE(process.exitCode(), 98) << "the mount is not read-only";
+    ASSERT_EQ(process.exitCode(), 0) << err.data();
+    const QByteArray written = ReadFile(list);
+    EXPECT_TRUE(written.contains("\n7,\"Jingle\",\"Voices\"")) << written.data();
+    EXPECT_TRUE(written.contains("\n1500,\"Bed\",\"Music\"")) << written.data();
 }
 
 TEST_F(BankCatalogProgram, FailureNamesTheLinuxPathAndTheReason) {

@@ -1,0 +1,94 @@
+// A Cartbank location this account may read but not write: the store opens
+// it for reading, its carts are read and their audio found, and every change
+// is refused with the list file's path and the system's reason, changing
+// nothing.  The location is made read-only by a bind mount in a private
+// mount namespace of a child process (the tests run as root, and root
+// ignores modes).
+#include "TestStore.h"
+
+#include "cartbank/cHardDiskItem.h"
+#include "components/directory/DirectoryObject.h"
+#include "platform/FileSystem.h"
+#include "testsupport/TestRoot.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace orvale::testing {
+namespace {
+
+const QString kFolder = QString::fromLatin1(TestStore::Folder);
+
+// Runs `work` in a child process that sees `folder` mounted read-only and
+// returns what it wrote; "SKIP: <reason>" when the mount cannot be made.
+QByteArray RunWithReadOnlyFolder(const QString& folder, const std::function<QByteArray()>& work) {
+    int channel[2];
+    if (::pipe(channel) != 0) return "SKIP: no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        const auto say = [&](const QByteArray& text) {
+            (void)!::write(channel[1], text.constData(), size_t(text.size()));
+            ::_exit(0);
+        };
+        const QByteArray path = QFile::encodeName(folder);
+        if (::unshare(CLONE_NEWNS) != 0) say(QByteArray("SKIP: unshare: ") + std::strerror(errno));
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            say(QByteArray("SKIP: read-only bind mount: ") + std::strerror(errno));
+        say(work());
+    }
+    ::close(channel[1]);
+    QByteArray out;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) out.append(buffer, n);
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return out;
+}
+
+TEST(ReadOnlyLocation, ItsCartsAreReadAndEveryChangeIsRefusedWithTheReason) {
+    TestStore store;
+    auto directory = LogInEditor(store);
+    cOrvalev2& a = store.Adapter();
+    ASSERT_TRUE(WriteTestWav(kFolder + QStringLiteral("\\OVL00012.WAV"), 2));
+    store.PutRecord(12, TestStore::Cart(QStringLiteral("Twelve"), 2));
+    const QByteArray before = ReadFile(store.ListFile(1));
+
+    const QByteArray seen = RunWithReadOnlyFolder(NativePath(kFolder), [&] {
+        QByteArray out;
+        if (!a.Initialise()) out += "not opened\n";
+        enHDInfoLevel level = hiilBasic;
+        const auto item = a.GetHDItem(QStringLiteral("12"), level);
+        out += "title: " + (item ? item->ItemTitle.toUtf8() : QByteArray("none")) + '\n';
+        out += "audio: " + QByteArray::number(platform::fs::FileLength(a.Store().CartAudioFileName(12, false))) + '\n';
+        cHardDiskItem changed = item ? *item : cHardDiskItem();
+        changed.ItemTitle = QStringLiteral("Changed");
+        out += "save: " + QByteArray::number(a.SaveHDItem(QStringLiteral("12"), changed, hiilBasic, true, false)) + '\n';
+        out += "event: " + directory->EventLog()->Events(1).front().Message.toUtf8() + '\n';
+        out += "copy: " + QByteArray(a.CopyHDItem(QStringLiteral("12"), QStringLiteral("13"), true, 0) ? "done" : "refused") + '\n';
+        out += "delete: " + QByteArray(a.DeleteHDItem(QStringLiteral("12"), true, true) ? "done" : "refused") + '\n';
+        return out;
+    });
+    if (seen.startsWith("SKIP: ")) GTEST_SKIP() << seen.mid(6).data();
+    const QByteArray list = QFile::encodeName(NativePath(store.ListFile(1)));
+    EXPECT_EQ(seen.toStdString(), ("title: Twelve\n"
+                    "audio: " + QByteArray::number(platform::fs::FileLength(kFolder + QStringLiteral("\\OVL00012.WAV"))) + "\n"
+                    "save: 70\n"
+                    "event: 12 - Fail code: 70 (" + list + ": Read-only file system)\n"
+                    "copy: refused\n"
+                    "delete: refused\n").toStdString());
+    EXPECT_EQ(ReadFile(store.ListFile(1)), before);
+    qunsetenv("ORVALE_USERNAME");
+}
+
+} // namespace
+} // namespace orvale::testing
