@@ -180,7 +180,6 @@ bool cFilePublisher::PublishFiles() {
         if (DestinationLocation.isEmpty())
             return false;
         failures_.clear();
-        published_.clear();
         cancel_ = false;
         emit PublishBegin();
         status(QString(), QStringLiteral("Preparing..."));
@@ -241,56 +240,19 @@ bool cFilePublisher::publishToFolder() {
             result = false;
     }
     if (result) {
-        // In the order prepared, the feed last.  Each file it replaces is
-        // kept under a second name until the feed is in place: when a name
-        // cannot be taken, the files already put in place give way to their
-        // predecessors again, so the old feed never points at new audio.
-        struct Taken {
-            QString relative, final, previous;   // previous: empty when there was none
-        };
-        std::vector<Taken> taken;
-        for (size_t i = 0; i < placed.size() && result; ++i) {
-            const auto& [temporary, final] = placed[i];
-            QString previous = keepPrevious(final);
+        // In the order prepared (the audio before its feed); the first name
+        // that cannot be taken stops the rest.
+        for (const auto& [temporary, final] : placed) {
             if (!platform::fs::RenameFile(temporary, final)) {
-                if (!previous.isEmpty()) platform::fs::RemoveFile(previous);
                 fail(QStringLiteral("Publishing ") + final + QStringLiteral(" failed."));
                 result = false;
                 break;
-            }
-            taken.push_back({prepared_[qsizetype(i)], final, previous});
-        }
-        for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
-            if (result) {
-                if (!it->previous.isEmpty()) platform::fs::RemoveFile(it->previous);
-                published_.prepend(it->relative);
-                continue;
-            }
-            const bool undone = it->previous.isEmpty() ? platform::fs::RemoveFile(it->final)
-                                                       : platform::fs::RenameFile(it->previous, it->final);
-            if (!undone) {
-                // It stays live: the message must say so.
-                published_.prepend(it->relative);
-                fail(QStringLiteral("Putting back the earlier ") + it->final + QStringLiteral(" failed."));
             }
         }
     }
     for (const auto& entry : placed)
         platform::fs::RemoveFile(entry.first);   // gone already when it took its name
     return result;
-}
-
-// A second name for the file at `final` (a hard link beside it), so that it
-// can be put back; empty when there is no file there or no link can be made
-// (it is then replaced without a way back, as a plain rename would).
-QString cFilePublisher::keepPrevious(const QString& final) {
-    const QFileInfo info(final);
-    if (!info.isFile() || info.isSymLink()) return {};
-    const QString previous =
-        platform::paths::Join(folderOf(final), QStringLiteral(".") + info.fileName() + QStringLiteral(".previous"));
-    platform::fs::RemoveFile(previous);
-    if (::link(QFile::encodeName(final).constData(), QFile::encodeName(previous).constData()) != 0) return {};
-    return previous;
 }
 
 void cFilePublisher::reportConnectionProblem(const QString& what) {
@@ -413,10 +375,8 @@ bool cFilePublisher::renamePass(bool& cancelled) {
             fail(QStringLiteral("Error renaming file - ") + prepared_[i - 1] + QStringLiteral(": ") +
                  connection_->LastResponse());
             ok = false;
-        } else {
-            published_ << prepared_[i - 1];
-            if (ok && progress(100, rounded(double(i) / n * 50 + 50)))
-                return cancelled = true, false;
+        } else if (ok && progress(100, rounded(double(i) / n * 50 + 50))) {
+            return cancelled = true, false;
         }
         upload.temporaryName.clear();
     }

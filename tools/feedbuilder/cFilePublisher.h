@@ -5,8 +5,7 @@
 // final names, so readers never see a half-written feed, nor a feed whose
 // audio is missing.  A file already under a name about to be used is moved
 // aside under a random temporary name and deleted just before its successor
-// takes the name; in a folder it is kept until the feed, which goes last,
-// is in place, and put back when a later name cannot be taken.
+// takes the name.
 //
 // Destination names use "/" between folders ("\" counts as "/"); a name
 // with "..", an absolute path or a drive is refused, so nothing is written
@@ -60,9 +59,6 @@ public:
     // What went wrong with single files in the last PublishFiles, one line
     // each, for the person who started it.
     QStringList TransferFailures() const { return failures_; }
-    // The prepared names that took their final names in the last
-    // PublishFiles (went live), in the order prepared.
-    QStringList PublishedFiles() const { return published_; }
 
     // The destination name as a path below a folder ("a/b.mp3"), or empty
     // for a name that is refused.
@@ -92,7 +88,6 @@ private:
     bool remoteRename(const QString& from, const QString& to);
     void reportConnectionProblem(const QString& what);
     void fail(const QString& line);
-    static QString keepPrevious(const QString& final);
 
     QStringList prepared_;
     std::vector<Upload> uploads_;
@@ -105,7 +100,6 @@ private:
     double lastOverallProgress_ = 0;
     bool cancel_ = false;
     QStringList failures_;
-    QStringList published_;
 };
 
 } // namespace orvale

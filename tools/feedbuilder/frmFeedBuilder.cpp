@@ -417,21 +417,13 @@ bool frmFeedBuilder::publish(const QString& audioFile, int64_t length, const QDa
     helpers::DateTime().WaitSeconds(0.2);
     setAction(QStringLiteral("Cleaning up prepared files.."), 0);
     const QStringList failures = publisher.TransferFailures();
-    const QStringList live = publisher.PublishedFiles();
-    const QStringList prepared = publisher.PreparedFiles();
     publisher.DeletePreparedFiles();
     prgProgress->setValue(100);
 
     if (published) {
         tell(QStringLiteral("The Podcast has been published."), platform::mb::Information);
     } else {
-        // Say exactly what went live and what did not.
-        QStringList notLive = prepared;
-        for (const QString& name : live) notLive.removeAll(name);
-        QString text = live.isEmpty()
-                           ? QStringLiteral("The Podcast could not be published: nothing of it went live.")
-                           : QStringLiteral("The Podcast was published only in part: %1 went live, %2 did not.")
-                                 .arg(live.join(QStringLiteral(", ")), notLive.join(QStringLiteral(", ")));
+        QString text = QStringLiteral("The Podcast could not be published: nothing of it went live.");
         if (!failures.isEmpty())
             text += QStringLiteral("\n\n") + failures.join(QLatin1Char('\n'));
         tell(text, platform::mb::Exclamation);

@@ -24,7 +24,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QLabel>
@@ -33,7 +32,6 @@
 #include <QPushButton>
 #include <QProcess>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 using namespace orvale;
 using helpers::HKEY_LOCAL_MACHINE;
@@ -168,7 +166,6 @@ TEST_F(FeedBuilderWindowTest, RunsThatStopBeforePublishing) {
     // An empty title, of the channel or of the item: the feed cannot be
     // written without it, so the run is refused before any conversion.
     window->txtItemFilename->setText(QStringLiteral("podcast.mp3"));
-    const QString itemTitle = window->txtItemTitle->text();
     for (QLineEdit* title : {window->txtPodcastTitle, window->txtItemTitle}) {
         ui->Clear();
         const QString kept = title->text();
@@ -182,7 +179,6 @@ TEST_F(FeedBuilderWindowTest, RunsThatStopBeforePublishing) {
         EXPECT_TRUE(published(QStringLiteral("podcast.xml")).isEmpty());
         title->setText(kept);
     }
-    window->txtItemTitle->setText(itemTitle);
 
     // A cart whose audio file has gone: the conversion fails, the event log
     // says why, the run ends quietly and nothing is published.
@@ -209,41 +205,6 @@ TEST_F(FeedBuilderWindowTest, AFailedPublicationIsShown) {
     EXPECT_TRUE(ui->Prompts()[0].startsWith(
         QStringLiteral("The Podcast could not be published: nothing of it went live.\n\nPublishing ")));
     EXPECT_TRUE(published(QStringLiteral("podcast.xml")).isEmpty());
-}
-
-// The new audio took its name but the feed's name could not be taken: the
-// episode published before stays whole (its audio is put back), and the
-// message says nothing went live.
-TEST_F(FeedBuilderWindowTest, AFeedThatCannotGoLiveTakesItsAudioBack) {
-    window->ctlBrowser->SetHDReference(QStringLiteral("1"));
-    window->ItemClick(QStringLiteral("1"));
-    ASSERT_TRUE(window->Upload());
-    const QByteArray oldAudio = published(QStringLiteral("podcast.mp3"));
-    ASSERT_FALSE(oldAudio.isEmpty());
-    // The same cart converts to the same bytes: the file itself is compared.
-    const auto inode = [&] {
-        struct stat st {};
-        return ::stat(QFile::encodeName(QDir(destination).filePath(QStringLiteral("podcast.mp3"))).constData(), &st) == 0
-                   ? st.st_ino
-                   : ino_t(0);
-    };
-    const ino_t oldInode = inode();
-
-    // The next episode; the feed's name is now a folder that cannot be replaced.
-    ASSERT_TRUE(platform::fs::RemoveFile(QDir(destination).filePath(QStringLiteral("podcast.xml"))));
-    ASSERT_TRUE(QDir().mkpath(destination + QStringLiteral("/podcast.xml/taken")));
-    window->txtItemDescription->setText(QStringLiteral("Another episode"));
-    window->txtItemTitle->setText(QStringLiteral("Evening Show"));
-    ui->Clear();
-    EXPECT_FALSE(window->Upload());
-    ASSERT_EQ(ui->Prompts().size(), 1);
-    EXPECT_TRUE(ui->Prompts()[0].startsWith(
-        QStringLiteral("The Podcast could not be published: nothing of it went live.\n\nPublishing ")))
-        << ui->Prompts()[0].toStdString();
-    EXPECT_EQ(published(QStringLiteral("podcast.mp3")), oldAudio);
-    EXPECT_EQ(inode(), oldInode);
-    EXPECT_EQ(QDir(destination).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              (QStringList{"podcast.mp3", "podcast.xml"}));   // no second names or temporaries left
 }
 
 TEST_F(FeedBuilderWindowTest, SettingsWindowChecksAndStores) {

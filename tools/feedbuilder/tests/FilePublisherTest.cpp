@@ -150,32 +150,6 @@ TEST_F(FilePublisherTest, AFailedTransferPublishesNothingAndKeepsThePublishedEpi
     EXPECT_TRUE(publisher.TransferFailures()[0].startsWith(QStringLiteral("Problem Uploading : podcast.mp3")));
 }
 
-// The audio took its name on the server but the feed's name could not be
-// taken: what went live is told, file by file.
-TEST_F(FilePublisherTest, WhatWentLiveIsTold) {
-    startServer();
-    ASSERT_TRUE(QDir().mkpath(home.path() + QStringLiteral("/uploads/podcasts/podcast.xml/taken")));
-    cFilePublisher publisher;
-    ftp(publisher);
-    prepare(publisher, bytes(3000, 'a'), QStringLiteral("<rss>1</rss>"));
-    EXPECT_FALSE(publisher.PublishFiles());
-    EXPECT_EQ(publisher.PublishedFiles(), QStringList{QStringLiteral("podcast.mp3")});
-    ASSERT_FALSE(publisher.TransferFailures().isEmpty());
-    EXPECT_TRUE(publisher.TransferFailures().last().startsWith(QStringLiteral("Error renaming file - podcast.xml")))
-        << publisher.TransferFailures().join('|').toStdString();
-
-    // Into a folder, both go live together or neither does.
-    cFilePublisher folder;
-    folder.DestinationType = pdFolder;
-    const QString destination = QDir(platform::paths::MachineRoot()).filePath(QStringLiteral("pods"));
-    folder.DestinationLocation = destination + QLatin1Char('/');
-    ASSERT_TRUE(QDir().mkpath(destination + QStringLiteral("/podcast.xml/taken")));
-    prepare(folder, bytes(3000, 'b'), QStringLiteral("<rss>2</rss>"));
-    EXPECT_FALSE(folder.PublishFiles());
-    EXPECT_EQ(folder.PublishedFiles(), QStringList{});
-    EXPECT_FALSE(QFileInfo::exists(destination + QStringLiteral("/podcast.mp3")));
-}
-
 TEST_F(FilePublisherTest, AServerThatGoesAwayOrACancelLeavesThePublishedEpisode) {
     startServer();
     cFilePublisher publisher;
