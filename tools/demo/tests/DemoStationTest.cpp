@@ -52,7 +52,9 @@ TEST(DemoStation, MakesAStationOnceAndTheListerAsksNothing) {
         RunProgram(QStringLiteral("BankCatalog3"), {"/START=1", "/END=9999", "/FILE=c:\\carts.csv", "/SILENT"});
     EXPECT_EQ(listed.exitCode, 0);
     EXPECT_TRUE(listed.err.isEmpty()) << listed.err.data();   // no question, no computer name asked
-    EXPECT_EQ(ReadFile("c:\\carts.csv").count("\r\n"), 5 + 6);
+    // Five header lines, the demo's six carts and the 40 songs and 40 adverts
+    // its day files name.
+    EXPECT_EQ(ReadFile("c:\\carts.csv").count("\r\n"), 5 + 6 + 80);
 }
 
 // The demo's log road: the station database the demo station made takes the
