@@ -41,6 +41,9 @@ public:
     virtual QString name() const = 0;
     // True when nothing runs until the engine's virtual clock is advanced.
     virtual bool isVirtual() const { return false; }
+    // What the backend could not do (a device file that could not be made or
+    // written), naming the path and the reason; empty while all went well.
+    virtual QString fault() const { return {}; }
     // Opens the device's stream; `format` holds the wanted format and receives
     // the one the device runs at.  False when the device cannot be opened.
     virtual bool openOutput(int32_t device, StreamFormat& format, OutputRenderer* renderer) = 0;

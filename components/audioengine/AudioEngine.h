@@ -58,6 +58,12 @@ public:
 
     explicit AudioEngine(const Options& options);
     ~AudioEngine();
+
+    // The line saying why a backend choice ("portaudio", "null",
+    // "file:<folder>") names no backend; empty for a good one.
+    static QString BackendChoiceFault(const QString& choice);
+    // What the backend could not do (AudioBackend::fault); empty when all went well.
+    QString backendFault() const;
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
 

@@ -105,7 +105,18 @@ void ClockedBackend::renderBlock(int32_t) {
 }
 
 FileBackend::FileBackend(const QString& folder, bool virtualClock) : ClockedBackend(virtualClock), folder_(folder) {
-    QDir().mkpath(folder_);
+    if (!QDir().mkpath(folder_))
+        noteFault(QStringLiteral("%1: the folder for the device files cannot be created").arg(folder_));
+}
+
+void FileBackend::noteFault(const QString& text) {
+    std::lock_guard lock(faultMutex_);
+    if (fault_.isEmpty()) fault_ = text;
+}
+
+QString FileBackend::fault() const {
+    std::lock_guard lock(faultMutex_);
+    return fault_;
 }
 
 FileBackend::~FileBackend() {
@@ -130,11 +141,15 @@ void FileBackend::deliver(int32_t device, const StreamFormat& format, const floa
         writer.file->SetFormat(format.sampleRate, format.channels);
         if (!writer.file->CreateFile(fileFor(device), aeWave)) {
             writer.failed = true;
+            noteFault(QStringLiteral("%1: the device file cannot be created").arg(fileFor(device)));
             return;
         }
     }
     const std::size_t count = std::size_t(frames) * std::size_t(format.channels);
-    if (!writer.file->WriteSamples(samples, count)) writer.failed = true;
+    if (!writer.file->WriteSamples(samples, count)) {
+        writer.failed = true;
+        noteFault(QStringLiteral("%1: writing the device file failed").arg(fileFor(device)));
+    }
 }
 
 } // namespace orvale::components::audioengine

@@ -78,6 +78,7 @@ public:
     QString name() const override { return QStringLiteral("file"); }
     // The WAV file of a device.
     QString fileFor(int32_t device) const;
+    QString fault() const override;
 
 protected:
     void deliver(int32_t device, const StreamFormat& format, const float* samples, int32_t frames) override;
@@ -87,8 +88,12 @@ private:
         std::unique_ptr<AudioFileObject> file;
         bool failed = false;
     };
+    void noteFault(const QString& text);
+
     QString folder_;
     std::map<int32_t, Writer> writers_;
+    mutable std::mutex faultMutex_;
+    QString fault_;   // the first thing that failed
 };
 
 } // namespace orvale::components::audioengine

@@ -1,6 +1,7 @@
 #include "engine/playout/cPlayers.h"
 
 #include "cartbank/cAudioSettings.h"
+#include "components/audioengine/AudioEngine.h"
 #include "engine/controls/frmGraphicsHolder.h"
 #include "engine/playout/cBasePlayer.h"
 #include "engine/playout/cListPlayer.h"
@@ -41,6 +42,18 @@ private:
 cPlayers::cPlayers(std::shared_ptr<components::audioengine::AudioEngine> engine)
     : engine_(std::move(engine)), settings_(std::make_shared<cAudioSettings>()),
       callback_(std::make_unique<Parent>(*this)) {}
+
+QString cPlayers::AudioFault() const {
+    const auto engine = engine_ ? engine_ : components::audioengine::AudioEngine::Default();
+    return engine->backendFault();
+}
+
+QString cPlayers::AudioBackendEnvironmentFault() {
+    const QString choice = qEnvironmentVariable("ORVALE_AUDIO_BACKEND");
+    if (choice.trimmed().isEmpty()) return {};
+    const QString fault = components::audioengine::AudioEngine::BackendChoiceFault(choice);
+    return fault.isEmpty() ? QString() : QStringLiteral("ORVALE_AUDIO_BACKEND: ") + fault;
+}
 
 cPlayers::~cPlayers() {
     Terminate();

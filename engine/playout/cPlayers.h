@@ -42,6 +42,13 @@ public:
     // Null outside 1 to NumberPlayers.
     std::shared_ptr<cPlayer> Player(int16_t index);
     void Terminate();
+    // What the audio backend the players sound through could not do (a
+    // device file that could not be made or written), with its path; empty
+    // while all went well.
+    QString AudioFault() const;
+    // The line saying why ORVALE_AUDIO_BACKEND names no backend; empty when
+    // it is unset or names one.
+    static QString AudioBackendEnvironmentFault();
     std::shared_ptr<cRecorder> Recorder() const { return recorder_; }
     bool LoadProfile(const QString& ProfileName);
     int16_t NumberPlayers() const { return numberPlayers_; }

@@ -1,11 +1,13 @@
 #include "orvale_version.h"
 #include "tools/cartbatch/CBCatalog.h"
+#include "cartbank/cCartbank.h"
 #include "cartbank/cHardDiskItem.h"
 #include "engine/core/iPlaySysAudio.h"
 #include "platform/UiService.h"
 #include "platform/VbText.h"
 #include "tools/common/csv/cCSVFile.h"
 #include "tools/common/frame/ToolFrame.h"
+#include "tools/common/frame/ToolOutcome.h"
 #include <QCoreApplication>
 
 namespace orvale {
@@ -98,6 +100,15 @@ int CBCatalogMain() {
     const QString separator = SeparatorOf(ToolSwitchValue(QStringLiteral("/SEPARATOR")));
     QCoreApplication::processEvents();
 
+    // A range value that names no cart of this Cartbank is a bad command
+    // line: the usage comes with the valid range.
+    for (const auto& [name, value] : {std::pair{QStringLiteral("/START"), start}, std::pair{QStringLiteral("/END"), end}}) {
+        if (value.isEmpty() || store.IsHDReferenceValid(value)) continue;
+        const auto cartbank = store.CartBank();
+        Tell(CartRangeFault(name, value, cartbank ? cartbank->NumberCarts : 9999) + QStringLiteral("\r\n") + kUsage,
+             platform::mb::Exclamation);
+        return kToolBadCommandLine;
+    }
     if (!store.IsHDReferenceValid(start) || !store.IsHDReferenceValid(end) || file.isEmpty())
         return Tell(kUsage, platform::mb::Exclamation);
     if (!store.IsHDReferenceInRange(start, start, end))

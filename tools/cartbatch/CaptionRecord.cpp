@@ -98,6 +98,17 @@ std::shared_ptr<cHardDiskItem> CreateCartFromRecord(const QStringList& record, c
     return cart;
 }
 
+bool FieldsNameTheCart(const QStringList& fieldNames) {
+    return std::any_of(fieldNames.begin(), fieldNames.end(),
+                       [](const QString& name) { return Named(name.toLower(), kReferenceNames); });
+}
+
+QString CartColumnNames() {
+    QStringList names;
+    for (const char* name : kReferenceNames) names << QLatin1String(name);
+    return names.join(QStringLiteral(", "));
+}
+
 bool ApplyCaptionRecord(const cHardDiskItem& record, cHardDiskItem& cart, bool importTiming, float totalLength) {
     cart.ItemTitle = record.ItemTitle;
     cart.SetArtistName(1, record.ArtistName(1));

@@ -17,6 +17,12 @@ class cHardDiskItem;
 std::shared_ptr<cHardDiskItem> CreateCartFromRecord(const QStringList& record, const QStringList& fieldNames,
                                                     bool numericReference);
 
+// True when one of the field names is a cart-number column ("cartno",
+// "reference", ...): without one no record can name its cart.
+bool FieldsNameTheCart(const QStringList& fieldNames);
+// The cart-number column names, for a message ("cartno, reference, ...").
+QString CartColumnNames();
+
 // The title clean-up: blanks trimmed and one pair of enclosing double
 // quotes removed, so a list written by the cart lister reads back as written.
 QString CleanCaptionText(const QString& value);

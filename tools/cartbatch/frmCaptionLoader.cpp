@@ -5,18 +5,25 @@
 #include "components/helpers/FileHelper.h"
 #include "engine/core/cOrvale3.h"
 #include "engine/core/iPlaySysAudio.h"
+#include "platform/Paths.h"
 #include "platform/UiService.h"
 #include "tools/cartbatch/CaptionRecord.h"
 #include "tools/cartbatch/TitleLines.h"
 #include "tools/common/controls/uFilePathBrowse.h"
 #include "tools/common/csv/cCSVFile.h"
 #include "tools/common/frame/ToolFrame.h"
+#include "tools/common/frame/ToolOutcome.h"
 #include <QApplication>
+#include <QFile>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace orvale {
 namespace {
@@ -27,6 +34,12 @@ const QString kUsage = QStringLiteral(
 
 int Warn(const QString& text) {
     return platform::Ui().MsgBox(text, platform::mb::Exclamation, ToolApplication().Title);
+}
+
+// How many carts of one store there are: the top of the cart-number range.
+int32_t NumberOfCarts(iPlaySysAudio& store) {
+    const auto cartbank = store.CartBank();
+    return cartbank ? cartbank->NumberCarts : 9999;
 }
 
 } // namespace
@@ -90,16 +103,17 @@ bool frmCaptionLoader::Load() {
     const bool cartChunk = ToolHasFlag(QStringLiteral("/CARTCHUNK"));
     const bool autoRun = ToolHasFlag(QStringLiteral("/AUTORUN"));
 
+    // A range switch that names no cart of this Cartbank is a bad command
+    // line: the usage says so with the valid range.
+    const auto refuseRange = [&](const QString& name, const QString& value) {
+        Warn(CartRangeFault(name, value, NumberOfCarts(store)) + QStringLiteral("\r\n") + kUsage);
+        exitStatus_ = kToolBadCommandLine;
+        return false;
+    };
     if (start.isEmpty()) start = store.GetFirstHDReference(QString());
-    if (!store.IsHDReferenceValid(start)) {
-        ShowUsage();
-        return false;
-    }
+    if (!store.IsHDReferenceValid(start)) return refuseRange(QStringLiteral("/START"), start);
     if (end.isEmpty()) end = store.GetLastHDReference(QString());
-    if (!store.IsHDReferenceValid(end)) {
-        ShowUsage();
-        return false;
-    }
+    if (!store.IsHDReferenceValid(end)) return refuseRange(QStringLiteral("/END"), end);
     if (const auto cartbank = store.CartBank()) lblNumberCarts->setText(QString::number(cartbank->NumberCarts));
     if (file.isEmpty() && autoRun) {
         // The window opens as designed, for the user to fill in.
@@ -113,7 +127,7 @@ bool frmCaptionLoader::Load() {
     chkUpdateCartChunk->setChecked(cartChunk);
     if (!autoRun) return true;
 
-    exitStatus_ = ImportList(Tool().ToolSilent) ? 0 : 1;
+    exitStatus_ = ImportList(Tool().ToolSilent) ? kToolDone : kToolNotDone;
     return false;
 }
 
@@ -154,12 +168,28 @@ bool frmCaptionLoader::ImportList(bool Silent) {
         return false;
     }
 
+    // A Cartbank whose folder cannot be written takes no titles at all: said
+    // once, before anything is read, instead of once for every cart.
+    if (const auto cartbank = store.CartBank()) {
+        const QString folder = cartbank->AudioLocation(1);
+        if (!folder.isEmpty() && ::access(QFile::encodeName(platform::paths::ToNative(folder)).constData(), W_OK) != 0) {
+            const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+            ReportNotDone(folder, QStringLiteral("no cart can be written: the Cartbank's folder is not writable (%1)")
+                                      .arg(reason));
+            if (!ToolUnattended())
+                Warn(QStringLiteral("No titles can be imported: the Cartbank's folder %1 is not writable (%2).")
+                         .arg(folder, reason));
+            return false;
+        }
+    }
+
     LockRange(true);
     SetAction(QStringLiteral(" Backing Up Cartbank"));
     if (const auto cartbank = store.CartBank()) cartbank->BackupCartbank(true);
     cmdStop->setEnabled(true);
 
     SetAction(QStringLiteral("Opening CSV File"));
+    bool complete = false;
     cCSVFile csv;
     const int32_t opened = csv.OpenFile(file, separator_);
     const QPointer<frmCaptionLoader> self(this);
@@ -169,39 +199,81 @@ bool frmCaptionLoader::ImportList(bool Silent) {
         SetAction(QStringLiteral("Importing Carts"));
         const QStringList fieldNames = csv.Fields();
         int32_t processed = 0;
+        QStringList notWritten;   // "cart <n>: <reason>" of each save that failed
         QStringList record;
         while (csv.ReadRecord(record) == 0 && cmdStop->isEnabled()) {
             QApplication::processEvents();
             if (!self) return false;   // the window went away under the run
             if (!cmdStop->isEnabled()) break;
-            if (ImportRecord(record, fieldNames, start, end, timing, cartChunk)) {
+            QString failure;
+            if (ImportRecord(record, fieldNames, start, end, timing, cartChunk, &failure)) {
                 ++processed;
                 lblProcessedCount->setText(QString::number(processed));
+            } else if (!failure.isEmpty()) {
+                notWritten << failure;
             }
         }
-        if (!Silent) platform::Ui().MsgBox(QStringLiteral("Cart CSV List file has been successfully imported."),
-                                           platform::mb::Information, ToolApplication().Title);
+        // A list that names no cart, or carts that could not be saved, is
+        // not an import that succeeded: each is named, and the run says so.
+        if (!FieldsNameTheCart(fieldNames)) {
+            notWritten.prepend(QStringLiteral("%1: no column names the cart (%2); the columns read were \"%3\", split "
+                                              "on \"%4\"")
+                                   .arg(file, CartColumnNames(), fieldNames.join(QStringLiteral("\", \"")),
+                                        csv.Separator()));
+        }
+        for (const QString& line : notWritten) ReportNotDone(QString(), line);
+        complete = notWritten.isEmpty();
+        if (!complete) {
+            // Unattended, the lines on stderr are the whole report.
+            if (!ToolUnattended())
+                Warn(QStringLiteral("The Cart CSV List file was not imported in full: %1 cart(s) written, %2 not:\r\n")
+                         .arg(processed)
+                         .arg(notWritten.size()) +
+                     QStringList(notWritten.mid(0, 10)).join(QStringLiteral("\r\n")));
+        } else if (!Silent) {
+            platform::Ui().MsgBox(QStringLiteral("Cart CSV List file has been successfully imported."),
+                                  platform::mb::Information, ToolApplication().Title);
+        }
     }
     csv.CloseFile();
     cmdStart->setText(QStringLiteral("Start"));
     LockRange(false);
     cmdStop->setEnabled(false);
     SetAction(QStringLiteral(" Done"));
-    return opened == 0;
+    return opened == 0 && complete;
 }
 
 bool frmCaptionLoader::ImportRecord(const QStringList& record, const QStringList& fieldNames, const QString& start,
-                                    const QString& end, bool timing, bool cartChunk) {
+                                    const QString& end, bool timing, bool cartChunk, QString* failure) {
     iPlaySysAudio& store = Store();
     const bool numeric = (store.Flags() & afNumericReference) != 0;
     const std::shared_ptr<cHardDiskItem> values = CreateCartFromRecord(record, fieldNames, numeric);
     if (!values) return false;
     const QString reference = values->Reference;
-    if (!store.IsHDReferenceValid(reference) || !store.IsHDReferenceInRange(reference, start, end)) return false;
-    if (!Tool().ToolEngine || !Tool().ToolEngine->CanEditHDItem(reference, false)) return false;
+    // A record outside the chosen range is passed over as asked; one that
+    // names no cart, or a cart that cannot be written, is named.
+    if (!store.IsHDReferenceValid(reference)) {
+        // The cart number as the list gives it ("abc", not the 0 it reads as).
+        QString given;
+        for (qsizetype i = 0; i < std::min(record.size(), fieldNames.size()); ++i)
+            if (FieldsNameTheCart({fieldNames[i]})) given = record[i];
+        if (!given.trimmed().isEmpty())
+            *failure = QStringLiteral("\"%1\": not written: it names no cart (cart numbers run from 1 to %2)")
+                           .arg(given)
+                           .arg(NumberOfCarts(store));
+        return false;
+    }
+    if (!store.IsHDReferenceInRange(reference, start, end)) return false;
+    if (!Tool().ToolEngine || !Tool().ToolEngine->CanEditHDItem(reference, false)) {
+        *failure = QStringLiteral("cart %1: not written: you may not edit this cart").arg(reference);
+        return false;
+    }
     enHDInfoLevel level = hiilBasic;
     const std::shared_ptr<cHardDiskItem> cart = store.GetHDItem(reference, level);
-    if (!cart) return false;
+    if (!cart) {
+        *failure = QStringLiteral("cart %1: not written: the cart cannot be read").arg(reference);
+        return false;
+    }
 
     const QString audioFile = store.GetHDAudioFileName(reference);
     const float length = MultimediaAPI::GetWaveFileLength(audioFile);
@@ -211,7 +283,13 @@ bool frmCaptionLoader::ImportRecord(const QStringList& record, const QStringList
         // over it all the same.
         store.ImportAudioFile(0, reference, audioFile, false, false, nullptr, QString(), true);
     }
-    return store.SaveHDItem(reference, *cart, hiilBasic, true, cartChunk) == 0;
+    const int32_t saved = store.SaveHDItem(reference, *cart, hiilBasic, true, cartChunk);
+    if (saved != 0)
+        *failure = QStringLiteral("cart %1: not written: the Cartbank refused the save (error %2; are its files "
+                                  "read-only, or is the cart in use?)")
+                       .arg(reference)
+                       .arg(saved);
+    return saved == 0;
 }
 
 } // namespace orvale

@@ -27,7 +27,8 @@ public:
     int ExitStatus() const override { return exitStatus_; }
     // The import run; Silent leaves out the completion message.
     // True when the run went through (stopped or not), false when a check
-    // refused it or the file could not be opened.
+    // refused it, the file could not be opened, it names no cart column or
+    // a cart could not be saved.
     bool ImportList(bool Silent);
 
     uFilePathBrowse* uCSVBrowser;
@@ -41,9 +42,12 @@ protected:
     void StartClicked() override;
 
 private:
-    // Reads one record onto its cart; true when the cart was saved.
+    // Reads one record onto its cart; true when the cart was saved.  A save
+    // that failed, a cart the user may not edit and a record naming no cart
+    // set *failure to the line naming it and the reason; a record outside
+    // the range, or without a cart number, leaves it empty.
     bool ImportRecord(const QStringList& record, const QStringList& fieldNames, const QString& start,
-                      const QString& end, bool timing, bool cartChunk);
+                      const QString& end, bool timing, bool cartChunk, QString* failure);
     void ShowUsage() const;
 
     QString separator_;   // "/SEPARATOR": splits the file in place of its own separator

@@ -13,10 +13,13 @@
 #include "engine/playout/cPlayer.h"
 #include "engine/playout/cPlayers.h"
 #include "tools/common/frame/ToolFrame.h"
+#include "tools/common/frame/ToolOutcome.h"
 #include "tools/common/program/ToolProgram.h"
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <map>
 
@@ -36,6 +39,20 @@ const std::map<int32_t, const char*> kEventNames = {
     {222, "PlayerListItemAdded"}, {223, "PlayerListItemRemoved"}, {224, "PlayerListCurrentItemChanged"},
     {255, "Error"},
 };
+
+// Set by Ctrl-C or a termination request: the run ends the way it ends at the
+// end of the list, so the device file's header holds its length.
+std::atomic<bool> interrupted{false};
+
+void Interrupt(int) { interrupted.store(true); }
+
+void CatchInterrupts() {
+    struct sigaction action {};
+    action.sa_handler = Interrupt;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+}
 
 tyApplicationInfo DemoPlayoutApplication() {
     tyApplicationInfo app;
@@ -63,6 +80,13 @@ int DemoPlayoutMain() {
     cPlayers set;
     if (!set.LoadProfile(Tool().ToolProfileName) || set.NumberPlayers() < 1) {
         std::fprintf(stderr, "The profile %s has no players.\n", qPrintable(Tool().ToolProfileName));
+        return 1;
+    }
+    // A backend that cannot write its device files plays to nobody.
+    if (const QString fault = set.AudioFault(); !fault.isEmpty()) {
+        ReportNotDone(QString(), fault);
+        set.Terminate();
+        TerminateTool();
         return 1;
     }
     auto player = set.Player(1);
@@ -95,16 +119,27 @@ int DemoPlayoutMain() {
     });
     QObject::connect(player.get(), &cPlayer::ListCleared, &loop, [&] { QTimer::singleShot(200, &loop, &QEventLoop::quit); });
     QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    CatchInterrupts();
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+        if (interrupted.load()) loop.quit();
+    });
+    watch.start(50);
     if (!player->PlayItem()) {
         std::fprintf(stderr, "The list did not start.\n");
         return 1;
     }
     loop.exec();
-    const bool ended = !player->ListMode();
+    const bool ended = !player->ListMode() && !interrupted.load();
+    const QString fault = set.AudioFault();
     set.Terminate();
-    std::printf(ended ? "The list has played to its end.\n" : "The list did not end in time.\n");
+    if (ended) std::printf("The list has played to its end.\n");
+    else if (interrupted.load()) ReportNotDone(QString(), QStringLiteral("interrupted: the list did not play to its end"));
+    else ReportNotDone(QString(), QStringLiteral("the list did not end in time"));
+    if (!fault.isEmpty()) ReportNotDone(QString(), fault);
+    std::fflush(stdout);
     TerminateTool();
-    return ended ? 0 : 1;
+    return ended && fault.isEmpty() ? 0 : 1;
 }
 
 } // namespace

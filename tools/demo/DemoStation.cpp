@@ -101,7 +101,10 @@ const char kUsage[] =
     "\n"
     "  --force     also over a root that already holds a station: its Cartbnk.ini and the demo's carts\n"
     "              are overwritten\n"
-    "  --help, -h  this text\n";
+    "  --help, -h  this text\n"
+    "\n"
+    "Exit status: 0 when the station was made; 1 when it was not (the reason on stderr); 2 for a bad\n"
+    "command line.\n";
 
 // The first audio location already holds a Cartbank: settings or list files.
 // Read from the registry alone: loading the Cartbank's settings would already

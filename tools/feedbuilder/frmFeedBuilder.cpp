@@ -311,6 +311,16 @@ bool frmFeedBuilder::Upload() {
     if (running_)
         return false;
     try {
+        // The feed cannot be written without either title: refused before
+        // anything is converted, where a Yes could only end in a refusal.
+        if (txtPodcastTitle->text().isEmpty()) {
+            tell(QStringLiteral("You must enter a Title for the Podcast Channel."), platform::mb::Exclamation);
+            return false;
+        }
+        if (txtItemTitle->text().isEmpty()) {
+            tell(QStringLiteral("You must enter a Title for the Audio in the Podcast."), platform::mb::Exclamation);
+            return false;
+        }
         if (txtPodcastTitle->text().trimmed().isEmpty() &&
             !ask(QStringLiteral("You have not entered a Title for the Podcast Channel.")))
             return false;

@@ -183,7 +183,8 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
             }
             const int playoutMode = static_cast<int>(hourStart->Information(1));
             if (hourStart->ItemFlags & rhsfAdvertsScheduled) {
-                reports.AddError(at + QStringLiteral(" - already had adverts in the Scheduled Log so was not re-sent"));
+                // Sent by an earlier run: nothing of this run failed.
+                reports.AddWarning(at + QStringLiteral(" - already had adverts in the Scheduled Log so was not re-sent"));
                 continue;
             }
 

@@ -89,11 +89,16 @@ bool cMusicRundownIntake::ImportLogFiles(tySerialDate& sdStart, tySerialDate& sd
     reports.AddHistory(QStringLiteral("Importing log into Station Database ") + database_->Description());
 
     WriteDebugLog(QStringLiteral("Importing Log Entries"), 5, dmIndent);
+    const int32_t failedBefore = ToolNotDoneCount();
     const bool wrote = SendMusicLogs(sdStart, sdEnd, reports, progress);
     WriteDebugLog(QStringLiteral("Importing Log Entries Complete"), 5, dmOutdent);
 
+    // Nothing written because every hour was in the log already is a run
+    // that had nothing to do, not one that failed: the report still says so.
+    const bool failed = ToolNotDoneCount() > failedBefore || !database_ || !database_->dbDatabase();
     if (wrote) progress.Finish();
-    else reports.AddError(QStringLiteral("Importing log was abandoned"));
+    else if (failed) reports.AddError(QStringLiteral("Importing log was abandoned"));
+    else reports.AddWarning(QStringLiteral("Importing log was abandoned"));
     ShowRunOutcome(reports, silent);
     return wrote;
 }
@@ -149,7 +154,7 @@ bool cMusicRundownIntake::SendMusicLogs(const tySerialDate& start, const tySeria
             hourList.Clear();
             if (HourInLog(moment)) {
                 dayRead = true;
-                reports.AddError(hourText + QStringLiteral(" - was already in the Station Database Log so was not re-sent"));
+                reports.AddWarning(hourText + QStringLiteral(" - was already in the Station Database Log so was not re-sent"));
                 continue;
             }
 

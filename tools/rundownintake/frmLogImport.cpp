@@ -531,6 +531,7 @@ void frmLogImport::ImportClicked(int16_t Index) {
     // although the first one reads the log again and moves the proposal.
     tySerialDate start = dtImportRange_->GetStartDate(), end = dtImportRange_->GetEndDate();
     bool ok = false;
+    const int32_t failedBefore = ToolNotDoneCount();
     if (Index == 3) {
         const bool music = ImportLogs(1, start, end);
         // The adverts go into every hour since the last one that has them,
@@ -543,6 +544,11 @@ void frmLogImport::ImportClicked(int16_t Index) {
         const bool adverts = ImportLogs(2, start2, end2);
         if (advertIntake) advertIntake->SetContinuesReport(false);
         ok = adverts && (music || (AdvertIntake_ && AdvertIntake_->HoursWritten() > 0));
+        // Hours already in the log are only warnings; a run that wrote
+        // nothing at all is said once as what was not done.
+        if (!ok && ToolNotDoneCount() == failedBefore)
+            ReportNotDone(QString(), QStringLiteral("nothing was imported: no hour of music was new and no hour was "
+                                                    "waiting for its adverts"));
     } else {
         ok = ImportLogs(Index, start, end);
     }

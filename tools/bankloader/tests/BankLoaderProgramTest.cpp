@@ -27,6 +27,19 @@ TEST_F(BankLoaderProgram, HelpNamesTheSwitches) {
         << run.out.data();
 }
 
+// A login name the station directory does not hold is named, not replaced
+// by a default user without a word.
+TEST_F(BankLoaderProgram, AUserMissingFromTheDirectoryIsNamed) {
+    demo::tyImportStation station;
+    ASSERT_TRUE(demo::MakeImportStation(station));
+    ASSERT_TRUE(demo::WriteToneWav("c:\\in\\a.wav", 1.0, 880));
+    qputenv("ORVALE_USERNAME", "alice");
+    const ProgramRun run = RunProgram("BankLoader3", {"/FILES=c:\\in\\a.wav", "/SILENT"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("the login was refused: \"alice\" is not one of its users")) << run.err.data();
+    EXPECT_FALSE(run.out.contains("imported")) << run.out.data();
+}
+
 TEST_F(BankLoaderProgram, ImportsFilesUnattended) {
     demo::tyImportStation station;
     station.NumberCarts = 100;

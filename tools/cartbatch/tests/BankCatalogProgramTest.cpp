@@ -118,6 +118,27 @@ TEST_F(BankCatalogProgram, FailureNamesTheLinuxPathAndTheReason) {
     EXPECT_FALSE(run.err.contains('\r'));
 }
 
+// A cart number outside the Cartbank is a bad command line that names the
+// valid range; a missing one still gets the usage alone.
+TEST_F(BankCatalogProgram, RangeValuesOutsideTheCartbankAreRefused) {
+    const struct {
+        QStringList arguments;
+        int status;
+        QByteArray line;
+    } cases[] = {
+        {{"/START=0", "/END=10"}, 2, "\"/START=0\" is not a cart number: cart numbers run from 1 to 2000\nusage: "},
+        {{"/START=1", "/END=100000"}, 2, "\"/END=100000\" is not a cart number: cart numbers run from 1 to 2000\n"},
+        {{"/START=abc", "/END=10"}, 2, "\"/START=abc\" is not a cart number: cart numbers run from 1 to 2000\n"},
+        {{"/END=10"}, 1, "Orvale v3 Bank Catalog: usage: /START="},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = Catalog(c.arguments + QStringList{"/FILE=" + kList, "/SILENT"});
+        EXPECT_EQ(run.exitCode, c.status) << run.err.data();
+        EXPECT_TRUE(run.err.contains(c.line)) << run.err.data();
+        EXPECT_FALSE(QFileInfo::exists(NativePath(kList)));
+    }
+}
+
 // A machine that was never set up, and a mistyped profile, say what is
 // missing and what to do, after the questions the console answered.
 TEST(BankCatalogSetup, MissingSetupIsExplained) {

@@ -69,8 +69,11 @@ TEST_F(BankCatalog, UsageAndRangeMessages) {
     const Case cases[] = {
         {{"/START=1", "/END=10"}, usage},
         {{"/START=1", "/FILE=" + kList}, usage},
-        {{"/START=1", "/END=2001", "/FILE=" + kList}, usage},      // beyond the store's last cart
-        {{"/START=x", "/END=10", "/FILE=" + kList, "/SILENT"}, usage},
+        // beyond the store's last cart, or no number: the valid range above the usage
+        {{"/START=1", "/END=2001", "/FILE=" + kList},
+         "\"/END=2001\" is not a cart number: cart numbers run from 1 to 2000\r\n" + usage},
+        {{"/START=x", "/END=10", "/FILE=" + kList, "/SILENT"},
+         "\"/START=x\" is not a cart number: cart numbers run from 1 to 2000\r\n" + usage},
         {{"/START=20", "/END=10", "/FILE=" + kList}, "The Start cart must be before the End cart"},
     };
     for (const Case& c : cases) {

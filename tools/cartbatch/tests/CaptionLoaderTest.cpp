@@ -2,6 +2,7 @@
 #include "platform/FileSystem.h"
 #include "testsupport/BrowserFixtures.h"
 #include "testsupport/FormChecks.h"
+#include "testsupport/RunProgram.h"
 #include "tools/cartbatch/CaptionRecord.h"
 #include "tools/cartbatch/frmCaptionLoader.h"
 #include "tools/cartbatch/tests/BatchStation.h"
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 using namespace orvale;
 
@@ -253,10 +255,85 @@ TEST_F(CaptionLoader, ChecksBeforeTheRun) {
         TerminateTool();
         directory->CloseDirectory();
     }
-    // A start-up range that is no cart number shows the usage and closes.
-    Ui().Clear();
-    Loader({file, "/START=abc"}, false);
-    EXPECT_EQ(Ui().Prompts(), QStringList{kUsage});
+    // A start-up range that is no cart number of this Cartbank names the
+    // valid range above the usage, closes, and is a bad command line.
+    for (const char* bad : {"/START=abc", "/START=0", "/END=100000", "/END=2001"}) {
+        Ui().Clear();
+        frmCaptionLoader& loader = Loader({file, bad}, false);
+        const QString name = QString(bad).section('=', 0, 0), value = QString(bad).section('=', 1);
+        EXPECT_EQ(Ui().Prompts(), QStringList{"\"" + name + "=" + value +
+                                              "\" is not a cart number: cart numbers run from 1 to 2000\r\n" + kUsage})
+            << bad;
+        EXPECT_EQ(loader.ExitStatus(), 2) << bad;
+        window.reset();
+        TerminateTool();
+        directory->CloseDirectory();
+    }
+}
+
+// A list the cart lister wrote reads back whatever its separator, a tab too.
+TEST_F(CaptionLoader, ReadsBackEachSeparatorTheListerWrites) {
+    for (const char* separator : {",", ";", "\t"}) {
+        TimedCart(3, "Song", "Band", 20);
+        SetToolApplication(BankCatalogApplication());
+        ASSERT_EQ(Run({"/START=1", "/END=10", "/FILE=" + kList, QString("/SEPARATOR=") + separator, "/SILENT"}), 0);
+        TerminateTool();
+        TimedCart(3, "", "", 20, false);
+        frmCaptionLoader& loader = Loader({"/AUTORUN", "/FILE=" + kList}, false);
+        EXPECT_EQ(loader.ExitStatus(), 0) << separator;
+        EXPECT_EQ(Ui().Prompts(), QStringList{kImported}) << separator;
+        EXPECT_EQ(Lines(3), (QStringList{"Song", "Band", "Live"})) << separator;
+        window.reset();
+        TerminateTool();
+        directory->CloseDirectory();
+        Ui().Clear();
+    }
+}
+
+// A list without a cart-number column changes nothing and says why.
+TEST_F(CaptionLoader, AListThatNamesNoCartIsNotAnImport) {
+    TimedCart(5, "Five", "", 10);
+    const QString file = ListFile("Title;Artist\r\nNew;Me\r\n");
+    frmCaptionLoader& loader = Loader({"/AUTORUN", file}, false);
+    EXPECT_EQ(loader.ExitStatus(), 1);
+    ASSERT_EQ(Ui().Prompts().size(), 1);
+    EXPECT_TRUE(Ui().Prompts()[0].startsWith("The Cart CSV List file was not imported in full: 0 cart(s) written, 1 not:"))
+        << Ui().Prompts()[0].toStdString();
+    EXPECT_TRUE(Ui().Prompts()[0].contains("no column names the cart (cartno, reference")) << Ui().Prompts()[0].toStdString();
+    EXPECT_EQ(Lines(5).value(0), "Five");
+}
+
+// The program on a Cartbank it may read but not write (a read-only bind
+// mount): the Cartbank is named as not writable, and the run exits 1.
+TEST_F(CaptionLoader, AReadOnlyCartbankIsNamedAndTheRunFails) {
+    TimedCart(5, "Five", "", 10);
+    {
+        // The editor in the station's own directory, where the program logs in.
+        components::DirectoryObject station;
+        station.SetProfile(orvale::testing::kProfile);
+        ASSERT_EQ(station.OpenDefaultDirectory(true), 0);
+        ASSERT_TRUE(station.AddUser("editor", "pw", 1, "1-500", false));
+        station.CloseDirectory();
+    }
+    const QString file = ListFile("CartNo,Title\r\n5,New\r\n");
+    const QString cartbank = platform::paths::ToNative("d:\\Cartbank");
+    QProcess process;
+    process.start("unshare", {"-m", "sh", "-c",
+                              "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" || exit 77; shift; "
+                              "exec \"$@\"",
+                              "sh", cartbank, orvale::testing::ProgramPath("BankCaptionLoader3"), "/AUTORUN", file});
+    ASSERT_TRUE(process.waitForStarted(30000));
+    process.write("pw\n");   // the editor's password, should the login ask for it
+    process.closeWriteChannel();
+    const orvale::testing::ProgramRun run = orvale::testing::FinishProgram(process);
+    if (run.exitCode == 77) GTEST_SKIP() << "no read-only bind mount here: " << run.err.data();
+    EXPECT_EQ(run.exitCode, 1) << run.err.data();
+    EXPECT_TRUE(run.err.contains("BankCaptionLoader3: d:\\Cartbank\\Carts0: no cart can be written: the Cartbank's "
+                                 "folder is not writable (Read-only file system)"))
+        << run.err.data();
+    EXPECT_FALSE(run.err.contains("successfully")) << run.err.data();
+    Start(BankCaptionLoaderApplication());
+    EXPECT_EQ(Lines(5).value(0), "Five");
 }
 
 } // namespace

@@ -37,6 +37,18 @@ std::optional<QString> TextForm(const QVariant& value) {
     }
 }
 
+// The separator a "#Separator:" line names: its value without the blanks
+// around it.  A tab is kept: a list written with a tab separator reads back
+// split on it, where trimming all white space would leave it unsplit.
+QString HeaderSeparator(const QString& value) {
+    qsizetype first = 0;
+    qsizetype last = value.size();
+    while (first < last && value[first] == QLatin1Char(' ')) ++first;
+    while (last > first && value[last - 1] == QLatin1Char(' ')) --last;
+    const QString separator = value.mid(first, last - first);
+    return separator.trimmed().isEmpty() ? separator : separator.trimmed();
+}
+
 } // namespace
 
 cCSVFile::cCSVFile() { Reset(); }
@@ -137,7 +149,7 @@ int32_t cCSVFile::OpenFile(const QString& fileName, const QString& separator) {
         if (name.compare(QLatin1String("software"), Qt::CaseInsensitive) == 0) software_ = value;
         else if (name.compare(QLatin1String("version"), Qt::CaseInsensitive) == 0) formatVersion_ = value;
         else if (name.compare(QLatin1String("date"), Qt::CaseInsensitive) == 0) dateCreated_ = value;
-        else if (name.compare(QLatin1String("separator"), Qt::CaseInsensitive) == 0) separator_ = value;
+        else if (name.compare(QLatin1String("separator"), Qt::CaseInsensitive) == 0) separator_ = HeaderSeparator(colon < 0 ? QString() : line.mid(colon + 1));
         else if (name.compare(QLatin1String("fields"), Qt::CaseInsensitive) == 0) {
             fieldLine_ = value;
             fieldsFromHeader = true;

@@ -2,6 +2,7 @@
 #include "adapter/cOrvalev2.h"
 #include "cartbank/MultimediaDevices.h"
 #include "components/devices/WaveDevices.h"
+#include "engine/playout/cPlayers.h"
 #include "tools/common/frame/ToolConsoleUi.h"
 #include "tools/common/frame/ToolFrame.h"
 #include "tools/common/frame/ToolOutcome.h"
@@ -45,6 +46,18 @@ QString UnattendedFormsText(const tyApplicationInfo& application) {
     QStringList forms;
     for (const QStringList& form : application.UnattendedForms) forms << form.join(QLatin1Char(' '));
     return forms.join(QStringLiteral(" or "));
+}
+
+// Why a window program ends at once: where it would show its window nobody
+// can see it, and it would wait for ever.
+int RefuseWindowlessRun(const tyApplicationInfo& application, const QString& why) {
+    QString line = QStringLiteral("there is no display to show the window on (%1)").arg(why);
+    if (!application.UnattendedForms.empty())
+        line += QStringLiteral("; run it on a display or unattended, with ") + UnattendedFormsText(application);
+    else
+        line += QStringLiteral("; run it on a display");
+    ToolStderr(line);
+    return kToolBadCommandLine;
 }
 
 } // namespace
@@ -116,22 +129,21 @@ int RunToolProgram(int argc, char** argv, const tyApplicationInfo& application, 
     // must never let a run go on with a default in its place.
     const QString fault = CommandLineFault(application, arguments);
     if (!fault.isEmpty()) return RefuseCommandLine(fault);
+    // A backend the environment names but no program has would be replaced by
+    // silence without a word.
+    const QString backendFault = cPlayers::AudioBackendEnvironmentFault();
+    if (!backendFault.isEmpty()) {
+        ToolStderr(backendFault);
+        return kToolBadCommandLine;
+    }
     const bool unattended = IsUnattendedCommandLine(application, arguments);
     SetToolUnattended(unattended);
     EnsurePrivateRuntimeFolder();
     const bool haveDisplay = !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if (!haveDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         // A window nobody can see would wait for ever: say so and end.
-        if (application.HasWindows && !unattended) {
-            QString line = QStringLiteral("there is no display to show the window on (DISPLAY and WAYLAND_DISPLAY are "
-                                          "not set)");
-            if (!application.UnattendedForms.empty())
-                line += QStringLiteral("; run it on a display or unattended, with ") + UnattendedFormsText(application);
-            else
-                line += QStringLiteral("; run it on a display");
-            ToolStderr(line);
-            return kToolBadCommandLine;
-        }
+        if (application.HasWindows && !unattended)
+            return RefuseWindowlessRun(application, QStringLiteral("DISPLAY and WAYLAND_DISPLAY are not set"));
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     // Messages go to the terminal without a display; a tool without windows
@@ -140,6 +152,10 @@ int RunToolProgram(int argc, char** argv, const tyApplicationInfo& application, 
     if (haveDisplay || application.HasWindows) app = std::make_unique<QApplication>(argc, argv);
     else app = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(application.ExeName);
+    // Qt's offscreen or minimal platform draws windows nobody sees.
+    if (application.HasWindows && !unattended && !ShowsWindows())
+        return RefuseWindowlessRun(application, QStringLiteral("Qt's \"%1\" platform shows no windows")
+                                                    .arg(QGuiApplication::platformName()));
     SetToolCommandLine(arguments);
     // Unattended, or without windows to show: every message to stderr, every
     // question its default answer, never a box that waits.

@@ -5,7 +5,10 @@
 #include "testsupport/TestRoot.h"
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <sndfile.h>
 #include <cmath>
 #include <vector>
@@ -59,12 +62,16 @@ double Onset(const std::vector<float>& audio, int rate, double frequency) {
     return -1;
 }
 
-TEST(DemoPlayout, PlaysTwoCartsWithASegueIntoAWaveFile) {
+void MakeDemoStation() {
     ASSERT_EQ(RunProgram(QStringLiteral("orvale-regedit"),
                          {"import", orvale::testing::ExampleStationRegistry()})
                   .exitCode,
               0);
     ASSERT_EQ(RunProgram(QStringLiteral("orvale-demo-station"), {}).exitCode, 0);
+}
+
+TEST(DemoPlayout, PlaysTwoCartsWithASegueIntoAWaveFile) {
+    MakeDemoStation();
     const QString folder = QDir(MachineRoot()).filePath(QStringLiteral("playout"));
     ASSERT_TRUE(QDir().mkpath(folder));
     qputenv("ORVALE_AUDIO_BACKEND", ("file:" + folder).toUtf8());
@@ -90,6 +97,61 @@ TEST(DemoPlayout, PlaysTwoCartsWithASegueIntoAWaveFile) {
     ASSERT_GE(second, 0);
     EXPECT_GE(second - first, 5.48) << "first at " << first << " s, second at " << second << " s";
     EXPECT_LE(second - first, 5.75) << "first at " << first << " s, second at " << second << " s";
+}
+
+// A backend that names nothing, or a file backend whose folder cannot be
+// made, is said at once; nothing plays "to its end" into nowhere.
+TEST(DemoPlayout, ABackendThatCannotPlayIsSaid) {
+    MakeDemoStation();
+    const QString blocker = QDir(MachineRoot()).filePath(QStringLiteral("a-file"));
+    ASSERT_TRUE(orvale::testing::WriteFile(blocker, "not a folder"));
+    const struct {
+        QByteArray backend;
+        int status;
+        QByteArray line;
+    } cases[] = {
+        {"bogus", 2, "orvale-demo-playout: ORVALE_AUDIO_BACKEND: \"bogus\" names no audio backend"},
+        {"file:", 2, "orvale-demo-playout: ORVALE_AUDIO_BACKEND: \"file:\" names no audio backend"},
+        {"file:" + QFile::encodeName(blocker) + "/out", 1,
+         "orvale-demo-playout: " + QFile::encodeName(blocker) + "/out: the folder for the device files cannot be created"},
+    };
+    for (const auto& c : cases) {
+        qputenv("ORVALE_AUDIO_BACKEND", c.backend);
+        const ProgramRun run = RunProgram(QStringLiteral("orvale-demo-playout"), {"/Profile=Profile1"});
+        qunsetenv("ORVALE_AUDIO_BACKEND");
+        EXPECT_EQ(run.exitCode, c.status) << c.backend.data() << "\n" << run.err.data();
+        EXPECT_TRUE(run.err.contains(c.line)) << run.err.data();
+        EXPECT_FALSE(run.out.contains("played to its end")) << run.out.data();
+    }
+}
+
+// Ctrl-C ends the run as its end would: the device file's header holds the
+// length played so far, and the run says it was interrupted.
+TEST(DemoPlayout, AnInterruptedRunLeavesAWholeWaveFile) {
+    MakeDemoStation();
+    const QString folder = QDir(MachineRoot()).filePath(QStringLiteral("playout"));
+    qputenv("ORVALE_AUDIO_BACKEND", ("file:" + folder).toUtf8());
+    const auto process = orvale::testing::StartProgram(QStringLiteral("orvale-demo-playout"), {"/Profile=Profile1"});
+    qunsetenv("ORVALE_AUDIO_BACKEND");
+    ASSERT_TRUE(process);
+    QByteArray out;
+    while (!out.contains("PositionChanged") && process->state() == QProcess::Running && process->waitForReadyRead(30000))
+        out += process->readAllStandardOutput();
+    ASSERT_TRUE(out.contains("PositionChanged")) << out.data();
+    QThread::msleep(1500);
+    ::kill(pid_t(process->processId()), SIGINT);
+    const ProgramRun run = orvale::testing::FinishProgram(*process);
+    EXPECT_EQ(run.exitCode, 1) << run.err.data();
+    EXPECT_TRUE(run.err.contains("orvale-demo-playout: interrupted: the list did not play to its end")) << run.err.data();
+    const QStringList written = QDir(folder).entryList({"device*.wav"});
+    ASSERT_EQ(written.size(), 1);
+    const QString device = QDir(folder).filePath(written[0]);
+    const float length = orvale::MultimediaAPI::GetWaveFileLength(device);
+    EXPECT_GT(length, 1.0f);
+    EXPECT_LT(length, 6.0f);
+    // The header's data length is what the file holds.
+    int rate = 0;
+    EXPECT_NEAR(double(LeftChannel(device, &rate).size()) / rate, double(length), 0.01);
 }
 
 } // namespace

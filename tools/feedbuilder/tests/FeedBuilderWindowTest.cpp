@@ -163,16 +163,22 @@ TEST_F(FeedBuilderWindowTest, RunsThatStopBeforePublishing) {
     ASSERT_EQ(ui->Prompts().size(), 1);
     EXPECT_TRUE(ui->Prompts()[0].startsWith(QStringLiteral("The file name '../../etc/podcast.mp3' cannot be used")));
 
-    // An empty channel title, answered Yes: the header is refused and the
-    // run stops with a message instead of publishing a headless document.
-    ui->Clear();
+    // An empty title, of the channel or of the item: the feed cannot be
+    // written without it, so the run is refused before any conversion.
     window->txtItemFilename->setText(QStringLiteral("podcast.mp3"));
-    window->txtPodcastTitle->clear();
-    ui->QueueResult(platform::mb::Yes);
-    EXPECT_FALSE(window->Upload());
-    EXPECT_EQ(ui->Prompts().last(), QStringLiteral("The Podcast XML file could not be created: the Podcast Channel "
-                                                   "needs a Title, a Description and a Link URL."));
-    EXPECT_TRUE(published(QStringLiteral("podcast.xml")).isEmpty());
+    for (QLineEdit* title : {window->txtPodcastTitle, window->txtItemTitle}) {
+        ui->Clear();
+        const QString kept = title->text();
+        title->clear();
+        EXPECT_FALSE(window->Upload());
+        EXPECT_EQ(ui->Prompts(), QStringList{title == window->txtPodcastTitle
+                                                 ? QStringLiteral("You must enter a Title for the Podcast Channel.")
+                                                 : QStringLiteral("You must enter a Title for the Audio in the Podcast.")});
+        const auto events = Tool().ToolDirectory->EventLog()->Events(1);   // nothing converted
+        EXPECT_TRUE(events.empty() || events[0].Title != QStringLiteral("PodCast Exported"));
+        EXPECT_TRUE(published(QStringLiteral("podcast.xml")).isEmpty());
+        title->setText(kept);
+    }
 
     // A cart whose audio file has gone: the conversion fails, the event log
     // says why, the run ends quietly and nothing is published.

@@ -49,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"EmptyValues", "A,B,C\n1,,3\n", {"A", "B", "C"}, ",", {"1", "", "3"}},
         OpenCase{"TrailingSeparator", "A,B,C\n1,2,\n", {"A", "B", "C"}, ",", {"1", "2", ""}},
         OpenCase{"EmptySeparator", "#Separator:    \nA,B\n1,2\n", {"A,B"}, "", {"1,2"}},
+        // The cart lister writes a tab separator as "#Separator: <tab>".
+        OpenCase{"TabSeparator", "#Separator: \t\r\nA\tB\r\n1\t2\r\n", {"A", "B"}, "\t", {"1", "2"}},
         OpenCase{"LoneCrDropped", "Ti\rtle\nA\r\r\n", {"Title"}, ",", {"A"}}),
     [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
 
