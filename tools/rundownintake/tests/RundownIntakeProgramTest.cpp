@@ -92,10 +92,10 @@ TEST_F(RundownIntakeProgram, RunsCutShortAreTakenUpByTheNext) {
     RemoveAdvertLogs();
     RunProgram("RundownIntake3", kAuto);
     ASSERT_TRUE(demo::WriteIntakeLogs(day, 18));
-    // No new music: the hours already in the log are named as not re-sent
-    // (exit 1), and the adverts still go into the hours without them.
+    // No new music, but the adverts go into the hours without them: the hours
+    // already in the log are named as warnings and the run did its work.
     run = RunProgram("RundownIntake3", kAuto);
-    EXPECT_EQ(run.exitCode, 1) << run.err.data();
+    EXPECT_EQ(run.exitCode, 0) << run.err.data();
     EXPECT_TRUE(run.err.contains("was already in the Station Database Log so was not re-sent")) << run.err.data();
     EXPECT_EQ(Joined(demo::CheckIntakeLog(day, 18, false)), "");
 }
