@@ -277,7 +277,7 @@ bool frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
     progress->SetCurrentProcessValue(0);
     std::vector<tyKeptHour> keptHours;   // every hour written, with the copy of the hour it replaced
     bool error = false;
-    QString refusal;   // why the log refused an hour, when it said
+    QString logRefusal;   // why the log refused an hour, when it said
     double lastFraction = 0;
     size_t index = 0;
     WalkHours(sdStart, sdLast, [&](const tyWalkHour& hour) {
@@ -321,7 +321,7 @@ bool frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
         }
         tySerialDate at = hour.Date();
         if (kept ? !database->ReplaceHour(at, &hourList) : !database->AddHour(at, &hourList)) {
-            refusal = database->LastLogRefusal();
+            logRefusal = database->LastLogRefusal();
             error = true;
             return false;
         }
@@ -365,8 +365,8 @@ bool frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
     progress->close();
 
     if (error) {
-        const QString cause = refusal.isEmpty() ? QStringLiteral("an error occurred during the import")
-                                                : QStringLiteral("the log refused an hour (") + refusal +
+        const QString cause = logRefusal.isEmpty() ? QStringLiteral("an error occurred during the import")
+                                                : QStringLiteral("the log refused an hour (") + logRefusal +
                                                       QLatin1Char(')');
         ReportNotDone(FileName, QStringLiteral("not imported: ") + cause +
                                     (restored ? QStringLiteral(" and every change was rolled back")
