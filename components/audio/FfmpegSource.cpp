@@ -1,5 +1,8 @@
 // Windows Media audio (ASF containers) through FFmpeg's libavformat and
-// libavcodec, decoded to float like the other compressed formats.
+// libavcodec, decoded to float like the other compressed formats.  Built as a
+// module of its own, loaded the first time such a file is opened: FFmpeg's
+// libraries and the hundred they stand on would otherwise be loaded at the
+// start of every program, Windows Media or not.
 //
 // ASF time stamps are whole milliseconds, too coarse to place a sample, so
 // the length is counted by decoding the file once when it is opened, and a
@@ -247,13 +250,16 @@ private:
 
 } // namespace
 
-std::unique_ptr<AudioSource> OpenFfmpegSource(const QString& nativePath, QString& error) {
+} // namespace orvale::components
+
+// The reader module's one entry, found by name when the module is loaded
+// (see FfmpegModule.cpp): a new source the caller owns, or null with `error`.
+extern "C" __attribute__((visibility("default"))) orvale::components::AudioSource*
+OrvaleOpenFfmpegSource(const QString& nativePath, QString& error) {
     // FFmpeg's own messages would go to stderr: the error text says enough.
     static std::once_flag quiet;
     std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
-    auto source = std::make_unique<FfmpegSource>();
+    auto source = std::make_unique<orvale::components::FfmpegSource>();
     if (!source->open(nativePath, error)) return nullptr;
-    return source;
+    return source.release();
 }
-
-} // namespace orvale::components
