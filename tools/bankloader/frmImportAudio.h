@@ -276,7 +276,7 @@ private:
     // The cart checks of the run, shared by the file and CD runs.
     bool cartTaken(const QString& cart);
     QString nextFreeCart(const QString& cart);
-    std::unique_ptr<HDItemClaim> claimCart(QString& cart, const QString& source, QString& failure);
+    std::unique_ptr<HDItemClaim> claimCart(QString& cart, const QString& source, QString& failure, bool moveOn);
     std::unique_ptr<HDItemClaim> claimItemCart(RunItem& run);
     void setOverall(double fraction);
     void onScanStart();

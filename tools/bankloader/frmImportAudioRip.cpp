@@ -324,9 +324,10 @@ void frmImportAudio::importRippedTrack() {
     const QString itemText = queued.text;
     const QString title = queued.title;
     // The audio and the titles go in under one hold of the cart, checked
-    // again for another run's import since the rip began.
+    // again for another run's import since the rip began; a cart filled
+    // meanwhile is skipped, as one filled since the summary is.
     QString failure;
-    const std::unique_ptr<HDItemClaim> claim = claimCart(RipCart, itemText, failure);
+    const std::unique_ptr<HDItemClaim> claim = claimCart(RipCart, itemText, failure, false);
     if (!claim) {
         discardRipFile();
         AddResultText(itemText + QStringLiteral(": not imported: ") + failure, true);
@@ -338,7 +339,6 @@ void frmImportAudio::importRippedTrack() {
                  0);
         return;
     }
-    RipFileName = store().GetHDAudioFileName(RipCart, true);
     bool ok = store().ImportAudioFile(int32_t(winId()), RipCart, ripTemporaryFile_, false, false, nullptr, QString(), false);
     discardRipFile();
     if (ok) {

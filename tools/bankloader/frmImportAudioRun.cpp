@@ -381,9 +381,11 @@ QString frmImportAudio::nextFreeCart(const QString& cart) {
 // checks again, under the hold, that the cart is still free (or to be
 // overwritten): another run, here or on another workstation, may have filled
 // it while this file was converted.  A cart taken meanwhile is reported in
-// use and the next free cart is tried where the numbering allows (`cart`
-// then names it).  Null when no cart is left: `failure` says why.
-std::unique_ptr<HDItemClaim> frmImportAudio::claimCart(QString& cart, const QString& source, QString& failure) {
+// use and, with moveOn, the next free cart is tried where the numbering
+// allows (`cart` then names it).  Null when no cart is left: `failure` says
+// why.
+std::unique_ptr<HDItemClaim> frmImportAudio::claimCart(QString& cart, const QString& source, QString& failure,
+                                                       bool moveOn) {
     iPlaySysAudio& cartStore = store();
     for (;;) {
         bool inUse = false;
@@ -406,7 +408,7 @@ std::unique_ptr<HDItemClaim> frmImportAudio::claimCart(QString& cart, const QStr
                           QStringLiteral(" because the cart is in use"),
                       true);
         failure = QStringLiteral("cart ") + cart + QStringLiteral(" is in use");
-        const QString next = nextFreeCart(cart);
+        const QString next = moveOn ? nextFreeCart(cart) : QString();
         if (next.isEmpty()) return nullptr;
         cart = next;
     }
@@ -416,7 +418,7 @@ std::unique_ptr<HDItemClaim> frmImportAudio::claimCart(QString& cart, const QStr
 // summary and becomes the item's cart.
 std::unique_ptr<HDItemClaim> frmImportAudio::claimItemCart(RunItem& run) {
     const QString planned = run.cart;
-    std::unique_ptr<HDItemClaim> claim = claimCart(run.cart, run.sourcePath, run.failure);
+    std::unique_ptr<HDItemClaim> claim = claimCart(run.cart, run.sourcePath, run.failure, true);
     if (run.cart != planned) {
         lvwSummary->SetSubItem(run.item, QStringLiteral("DEST"), run.cart);
         run.cartAudio = store().GetHDAudioFileName(run.cart, true);

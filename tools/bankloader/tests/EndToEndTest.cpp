@@ -150,6 +150,40 @@ TEST_F(EndToEnd, CDTracksIntoTheCartbankSampleForSample) {
               (QStringList{"OVL00030.WAV", "OVL00031.WAV"}));
 }
 
+// A CD track whose cart another program holds when the rip is to go in is
+// skipped as in use and not imported; the next track goes on into its own.
+TEST_F(EndToEnd, ARipIntoACartHeldElsewhereIsSkipped) {
+    iPlaySysAudio& store = *Tool().ToolPlaySysAudio;
+    const QString cue = components::WriteCueImage("c:\\Image", "disc", {{150, true, 440.0}, {150, true, 660.0}});
+    ASSERT_FALSE(cue.isEmpty());
+    CartStore other(store.CartBank());
+    ASSERT_FALSE(other.OpenLocations(0, true));
+    int32_t error = 0;
+    const auto held = other.ClaimInfoRecord(30, error);
+    ASSERT_TRUE(held) << error;
+
+    frmImportAudio wizard;
+    std::vector<std::unique_ptr<components::CDDrive>> drives;
+    drives.push_back(std::make_unique<components::CueImageDrive>(cue));
+    wizard.CDRipperX1->SetDrives(std::move(drives));
+    ASSERT_TRUE(wizard.PrepareWizard(1, "30", QString(), nullptr));
+    wizard.tmrCD_Timer();
+    ASSERT_EQ(wizard.lvwCDTracks->RowCount(), 2);
+    wizard.cmdCDSelectAll_Click();
+    for (int page : {3, 4, 5, 6}) {
+        ASSERT_EQ(wizard.ctlWizard->CurrentPageNumber(), page) << Ui().Prompts().join('|').toStdString();
+        wizard.ctlWizard->PressNext();
+    }
+    const QString results = wizard.ResultsText();
+    EXPECT_TRUE(results.contains("because the cart is in use")) << results.toStdString();
+    EXPECT_TRUE(results.contains(": not imported: cart 30 is in use")) << results.toStdString();
+    EXPECT_FALSE(Cart("30") && Cart("30")->TotalLength >= 0);
+    ASSERT_TRUE(Cart("31"));
+    EXPECT_EQ(Cart("31")->ItemTitle, "Track 2");
+    EXPECT_EQ(QDir(platform::paths::ToNative(demo::CartFolder(1))).entryList({"*.WAV", "*.wav"}, QDir::Files),
+              QStringList{"OVL00031.WAV"});
+}
+
 // A cart another program holds when the file's audio is to go in (filled
 // by another run since the summary was made) is reported in use: the file
 // goes to the next free cart when carts are numbered in order, and is not
