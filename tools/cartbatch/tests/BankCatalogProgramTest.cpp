@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,6 +79,19 @@ TEST_F(BankCatalogProgram, ReplacesOnlyRegularFiles) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_EQ(QDir(lists).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList({"link.csv", "pipe.csv", "real.csv"}));   // no temporary left behind
+}
+
+// A Linux path on the command line names the file it spells, case and all:
+// an existing "lower.csv" is not the "Lower.CSV" asked for.
+TEST_F(BankCatalogProgram, ALinuxPathIsTakenAsTyped) {
+    AddCart(7, "Jingle", "Voices", 2.5f, 1);
+    QTemporaryDir lists;
+    ASSERT_TRUE(lists.isValid());
+    ASSERT_TRUE(orvale::testing::WriteFile(lists.path() + "/lower.csv", "old list"));
+    const ProgramRun run = Catalog({"/START=1", "/END=10", "/FILE=" + lists.path() + "/Lower.CSV", "/SILENT"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.data();
+    EXPECT_EQ(ReadFile(lists.path() + "/lower.csv"), "old list");
+    EXPECT_TRUE(ReadFile(lists.path() + "/Lower.CSV").startsWith("#Software: "));
 }
 
 TEST_F(BankCatalogProgram, FailureNamesTheLinuxPathAndTheReason) {
