@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace orvale {
@@ -115,6 +116,25 @@ public:
     CartListFile::RecordLock LockInfoRecord(int32_t n);
     // How long a record lock waits for another holder (milliseconds).
     void SetLockWait(int milliseconds) { lockWait_ = milliseconds; }
+    // Holds cart n's record for this store object's own change of several
+    // steps: other holders wait as for any record lock, while this store's
+    // own locks of the record (a save, an import, a transfer) are had at once
+    // until the claim is destroyed.  Null when the record is not held (an
+    // invalid number, a list file that cannot be opened, or another holder
+    // past the wait: `error` is then LockError's in-use number, else -1).
+    class HVORVALEV2_EXPORT RecordClaim {
+    public:
+        RecordClaim(CartStore& store, int32_t n, CartListFile::RecordLock lock);
+        ~RecordClaim();
+        RecordClaim(const RecordClaim&) = delete;
+        RecordClaim& operator=(const RecordClaim&) = delete;
+
+    private:
+        CartStore& store_;
+        int32_t n_;
+        CartListFile::RecordLock lock_;
+    };
+    std::unique_ptr<RecordClaim> ClaimInfoRecord(int32_t n, int32_t& error);
 
     // The file operations of this store's multi-file changes; the real ones
     // unless replaced (null puts them back).
@@ -154,6 +174,7 @@ private:
     std::shared_ptr<CartFileOperations> fileOps_;
     bool tidying_ = false;
     int lockWait_ = platform::RecordFile::kLockWaitMilliseconds;
+    std::map<int32_t, int> claims_;   // carts this store holds, and how many claims each
 };
 
 // Normalises a record before it is written: lengths rounded to 3 decimals,

@@ -15,6 +15,7 @@
 #include "platform/VbText.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <set>
 
 namespace orvale {
@@ -279,9 +280,36 @@ bool CartStore::WriteCartChunk(int32_t n) { return cartChunkWriter_ && cartChunk
 
 CartListFile::RecordLock CartStore::LockInfoRecord(int32_t n) {
     if (!validNumber(n)) return {};
+    // This store's own claim already keeps every other holder out.
+    if (claims_.count(n)) return {};
     const int16_t i = CartLocationIndex(n);
     if (!ensureOpen(i)) return {};
     return entry(i).List.LockRecord(RecordInLocation(n), lockWait_);
+}
+
+CartStore::RecordClaim::RecordClaim(CartStore& store, int32_t n, CartListFile::RecordLock lock)
+    : store_(store), n_(n), lock_(std::move(lock)) {
+    ++store_.claims_[n_];
+}
+
+CartStore::RecordClaim::~RecordClaim() {
+    const auto held = store_.claims_.find(n_);
+    if (held != store_.claims_.end() && --held->second <= 0) store_.claims_.erase(held);
+}
+
+std::unique_ptr<CartStore::RecordClaim> CartStore::ClaimInfoRecord(int32_t n, int32_t& error) {
+    error = 0;
+    if (!validNumber(n) || !ensureOpen(CartLocationIndex(n))) {
+        error = -1;
+        return nullptr;
+    }
+    if (claims_.count(n)) return std::make_unique<RecordClaim>(*this, n, CartListFile::RecordLock());
+    CartListFile::RecordLock lock = LockInfoRecord(n);
+    if (!lock.IsHeld()) {
+        error = lock.Error() == EAGAIN ? LockError(lock) : -1;
+        return nullptr;
+    }
+    return std::make_unique<RecordClaim>(*this, n, std::move(lock));
 }
 
 } // namespace orvale

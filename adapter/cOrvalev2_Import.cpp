@@ -121,7 +121,28 @@ void clearReadOnly(const QString& path) {
     if (::stat(native.constData(), &sb) == 0 && !(sb.st_mode & S_IWUSR)) ::chmod(native.constData(), sb.st_mode | S_IWUSR);
 }
 
+// The store's record claim behind the engine's cart claim.
+class StoreClaim : public HDItemClaim {
+public:
+    explicit StoreClaim(std::unique_ptr<CartStore::RecordClaim> claim) : claim_(std::move(claim)) {}
+
+private:
+    std::unique_ptr<CartStore::RecordClaim> claim_;
+};
+
 } // namespace
+
+std::unique_ptr<HDItemClaim> cOrvalev2::ClaimHDItem(const QString& HDRef, bool& InUse) {
+    InUse = false;
+    if (!store_) return nullptr;
+    int32_t error = 0;
+    std::unique_ptr<CartStore::RecordClaim> claim = store_->ClaimInfoRecord(ReferenceNumber(HDRef), error);
+    if (!claim) {
+        InUse = error > 0;
+        return nullptr;
+    }
+    return std::make_unique<StoreClaim>(std::move(claim));
+}
 
 bool cOrvalev2::ImportAudioFile(int32_t hwnd, const QString& HDRef, const QString& Filename, bool LinkToFile,
                                 bool DeleteOriginal, bool* ReturnInformationRead, const QString& InformationFileName,

@@ -144,6 +144,10 @@ QString ToNative(const QString& path) {
         unified.replace(u'\\', u'/');
         if (nativeExists(unified)) return unified;
         const bool absolute = unified.startsWith(u'/');
+        // A Linux path a user typed names exactly the file it spells; only the
+        // native form of a Windows-form path (under the machine root's drives
+        // and unc folders) is looked up without regard to case.
+        if (absolute && !IsWindowsForm(ToWindows(unified))) return unified;
         base = absolute ? QStringLiteral("/") : QString();
         components = unified.split(u'/', Qt::SkipEmptyParts);
         QString resolved = resolve(base, components);

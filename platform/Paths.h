@@ -4,9 +4,10 @@
 //   X:\a\b            -> $ORVALE_ROOT/drives/x/a/b
 //   \\server\share\p  -> $ORVALE_ROOT/unc/server/share/p
 //   /native/path      -> used as it is
-// A component whose exact name is missing is looked up case-insensitively, so
+// A component of a Windows-form path (or of its native form under the machine
+// root) whose exact name is missing is looked up case-insensitively, so
 // stores made on Windows (".LST" beside ".lst") open; a new file gets exactly
-// the name it is given.
+// the name it is given.  Any other Linux path is used as it is, case and all.
 #pragma once
 #include "platform/export.h"
 #include <QString>
@@ -19,9 +20,11 @@ namespace orvale::platform::paths {
 ORVALE_PLATFORM_EXPORT QString MachineRoot();
 ORVALE_PLATFORM_EXPORT void SetMachineRoot(const QString& root);
 
-// The native path for a Windows-form or native path.  Existing components are
-// matched case-insensitively when the exact name is missing; the remaining
-// components are appended as given.  "\" separators become "/".
+// The native path for a Windows-form or native path.  Existing components of
+// a Windows-form path, of its native form under the machine root and of a
+// relative path are matched case-insensitively when the exact name is
+// missing; the remaining components are appended as given.  Any other path
+// beginning with "/" is used as it is.  "\" separators become "/".
 ORVALE_PLATFORM_EXPORT QString ToNative(const QString& path);
 
 // The Windows form of a native path under the machine root ("c:\x" for

@@ -378,5 +378,35 @@ TEST(CartStore, ARecordLockKeepsOthersOutOfThatRecordOnly) {
     EXPECT_TRUE(fresh.LockInfoRecord(42).IsHeld());
 }
 
+// A claim keeps another store (another program or workstation) out of the
+// record while this store's own locks of it, as a save or an import takes
+// them inside the claimed change, are had at once; nested claims nest.
+TEST(CartStore, AClaimKeepsOthersOutAndLetsItsOwnStoreIn) {
+    CartStore mine(configuration(9999));
+    CartStore other(configuration(9999));
+    ASSERT_FALSE(mine.OpenLocations(0, true));
+    ASSERT_FALSE(other.OpenLocations(0, true));
+    other.SetLockWait(50);
+    int32_t error = 0;
+    {
+        auto claim = mine.ClaimInfoRecord(42, error);
+        ASSERT_TRUE(claim) << error;
+        EXPECT_EQ(mine.LockInfoRecord(42).Error(), 0);
+        InfoWorkRecord w = TestStore::Cart(QStringLiteral("mine"));
+        EXPECT_EQ(mine.WriteInfoRecord(w, 42, false), 0);
+        {
+            auto inner = mine.ClaimInfoRecord(42, error);
+            EXPECT_TRUE(inner);
+        }
+        EXPECT_EQ(other.LockInfoRecord(42).Error(), EAGAIN);   // the inner claim's end kept the outer
+        EXPECT_FALSE(other.ClaimInfoRecord(42, error));
+        EXPECT_GT(error, 0);   // in use
+        EXPECT_TRUE(other.ClaimInfoRecord(43, error));
+    }
+    EXPECT_TRUE(other.LockInfoRecord(42).IsHeld());
+    EXPECT_FALSE(mine.ClaimInfoRecord(0, error));
+    EXPECT_EQ(error, -1);
+}
+
 } // namespace
 } // namespace orvale::testing

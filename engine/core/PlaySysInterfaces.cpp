@@ -7,6 +7,7 @@
 
 namespace orvale {
 
+HDItemClaim::~HDItemClaim() = default;
 iPlaySysAudio::~iPlaySysAudio() = default;
 iPlaySysGeneral::~iPlaySysGeneral() = default;
 iPlaySysPlayLog::~iPlaySysPlayLog() = default;

@@ -37,6 +37,15 @@ enum enHDInfoLevel : int32_t {
     hiilFull = 255,
 };
 
+// A hold on one cart against every other writer of its store (other
+// programs and workstations) while a change of several steps is made; the
+// holder's own saves and imports of the cart go through.  Released when
+// destroyed.
+class HVORVALE3_EXPORT HDItemClaim {
+public:
+    virtual ~HDItemClaim();
+};
+
 class HVORVALE3_EXPORT iPlaySysAudio {
 public:
     static constexpr const char* InterfaceId = "{FFA91548-9BEF-4430-9796-250A086D0C30}";
@@ -108,6 +117,13 @@ public:
     virtual bool DeleteHDItem(const QString& HDRef, bool WriteHistory, bool SilentMode) { return false; }
     virtual bool UpdateHDItemCartChunk(const QString& HDRef) { return false; }
     virtual bool CreateBackup(bool ForceBackup) { return false; }
+    // Holds the cart for this store's own change.  Null when another holder
+    // keeps it past the wait (InUse set) or it cannot be held at all.  A store
+    // with no other writers holds nothing and answers a claim at once.
+    virtual std::unique_ptr<HDItemClaim> ClaimHDItem(const QString& HDRef, bool& InUse) {
+        InUse = false;
+        return std::make_unique<HDItemClaim>();
+    }
     virtual bool ImportAudioFile(int32_t hwnd, const QString& HDRef, const QString& Filename,
                                  bool LinkToFile, bool DeleteOriginal,
                                  bool* ReturnInformationRead = nullptr,

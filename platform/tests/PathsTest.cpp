@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace orvale::platform;
@@ -70,6 +71,18 @@ TEST(Paths, FindsExistingNamesCaseInsensitivelyAndKeepsNewNames) {
     // Native paths get the same lookup.
     EXPECT_EQ(paths::ToNative(root + "/drives/d/cartbank/audio1/carts1.lst"),
               root + "/drives/d/CartBank/Audio1/Carts1.LST");
+}
+
+// A Linux path outside the machine root names exactly the file it spells:
+// "Lower.CSV" is a new file beside "lower.csv", never that file.
+TEST(Paths, LinuxPathsOutsideTheRootKeepTheirCase) {
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    ASSERT_FALSE(outside.path().startsWith(MachineRoot() + "/"));
+    touchNative(outside.path() + "/lists/lower.csv");
+    EXPECT_EQ(paths::ToNative(outside.path() + "/lists/Lower.CSV"), outside.path() + "/lists/Lower.CSV");
+    EXPECT_EQ(paths::ToNative(outside.path() + "/Lists/lower.csv"), outside.path() + "/Lists/lower.csv");
+    EXPECT_EQ(paths::ToNative(outside.path() + "\\lists\\lower.csv"), outside.path() + "/lists/lower.csv");
 }
 
 TEST(Paths, ExactNameWinsOverOtherCases) {

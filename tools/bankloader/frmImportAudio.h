@@ -7,6 +7,7 @@
 #pragma once
 #include "components/audio/AudioFormatObject.h"
 #include "components/cd/uFREEDB.h"
+#include "engine/core/iPlaySysAudio.h"
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -272,6 +273,11 @@ private:
     bool convertItem(RunItem& run, bool& converted);
     bool saveTitles(RunItem& run);
     void deleteSource(RunItem& run);
+    // The cart checks of the run, shared by the file and CD runs.
+    bool cartTaken(const QString& cart);
+    QString nextFreeCart(const QString& cart);
+    std::unique_ptr<HDItemClaim> claimCart(QString& cart, const QString& source, QString& failure, bool moveOn);
+    std::unique_ptr<HDItemClaim> claimItemCart(RunItem& run);
     void setOverall(double fraction);
     void onScanStart();
     void onScanProgress(int16_t percent);

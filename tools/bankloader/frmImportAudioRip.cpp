@@ -22,6 +22,7 @@
 #include "tools/bankloader/ImportListView.h"
 #include "tools/bankloader/frmImportAudio.h"
 #include "tools/common/frame/ToolFrame.h"
+#include "tools/common/frame/ToolOutcome.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -322,6 +323,22 @@ void frmImportAudio::importRippedTrack() {
     const RipItem& queued = ripItem();
     const QString itemText = queued.text;
     const QString title = queued.title;
+    // The audio and the titles go in under one hold of the cart, checked
+    // again for another run's import since the rip began; a cart filled
+    // meanwhile is skipped, as one filled since the summary is.
+    QString failure;
+    const std::unique_ptr<HDItemClaim> claim = claimCart(RipCart, itemText, failure, false);
+    if (!claim) {
+        discardRipFile();
+        AddResultText(itemText + QStringLiteral(": not imported: ") + failure, true);
+        ReportNotDone(itemText, QStringLiteral("not imported: ") + failure);
+        ripFailed_ = true;
+        eventLog(kEventImportCDTrack, QStringLiteral("Import CD Track"),
+                 QStringLiteral("CD Track : ") + itemText + QStringLiteral(" '(") + title + QStringLiteral("')") +
+                     QStringLiteral(" into Cart ") + RipCart,
+                 0);
+        return;
+    }
     bool ok = store().ImportAudioFile(int32_t(winId()), RipCart, ripTemporaryFile_, false, false, nullptr, QString(), false);
     discardRipFile();
     if (ok) {

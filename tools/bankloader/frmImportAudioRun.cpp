@@ -200,15 +200,23 @@ bool frmImportAudio::importItem(QTreeWidgetItem* item, bool& failed) {
         reportItem(run, false);
         return false;
     }
-    if (record->TotalLength >= 0 && !chkOverwriteHDItems->isChecked()) {
+    // A cart filled since the summary was made (by another run, say) is
+    // passed over for the next free one where the numbering allows.
+    while (cartTaken(run.cart)) {
         AddResultText(QStringLiteral("Couldn't import '") + run.sourcePath + QStringLiteral("' into cart ") + run.cart +
                           QStringLiteral(" because the cart is in use"),
                       true);
         run.failure = QStringLiteral("cart ") + run.cart + QStringLiteral(" is in use");
-        failed = true;
-        reportItem(run, false);
-        setOverall(double(ItemsDone) / ItemsTotal);
-        return false;
+        const QString next = nextFreeCart(run.cart);
+        if (next.isEmpty()) {
+            failed = true;
+            reportItem(run, false);
+            setOverall(double(ItemsDone) / ItemsTotal);
+            return false;
+        }
+        run.cart = next;
+        run.failure.clear();
+        lvwSummary->SetSubItem(item, QStringLiteral("DEST"), run.cart);
     }
     // Nothing is converted or touched for a cart the user may not change.
     if (!CanEditCart(Tool().ToolDirectory.get(), run.cart, false)) {
@@ -240,6 +248,8 @@ bool frmImportAudio::importItem(QTreeWidgetItem* item, bool& failed) {
 }
 
 bool frmImportAudio::importTransportFile(RunItem& run) {
+    const std::unique_ptr<HDItemClaim> claim = claimItemCart(run);
+    if (!claim) return false;
     const QString name = helpers::Files().FileNamePart(run.sourcePath);
     setStatus(QStringLiteral("Unpacking Transport File '") + name + QStringLiteral("'..."));
     AddResultText(QStringLiteral("Unpacking Transport File '") + run.sourcePath + QStringLiteral("'..."), false);
@@ -310,6 +320,13 @@ bool frmImportAudio::importAudioItem(RunItem& run) {
     const bool link = chkFilesCreateLink->isChecked();
     bool converted = false;
     if (!convertItem(run, converted)) return false;
+    // The audio and the titles go in under one hold of the cart, so they come
+    // from this file even with another run importing into the same station.
+    const std::unique_ptr<HDItemClaim> claim = claimItemCart(run);
+    if (!claim) {
+        if (!run.temporaryFile.isEmpty()) platform::fs::RemoveFile(run.temporaryFile);
+        return false;
+    }
     setStatus(QStringLiteral("Importing '") + helpers::Files().FileNamePart(run.currentFile) + QStringLiteral("'"));
     // The results name the source and its cart, never the converted copy.
     AddResultText(QStringLiteral("Importing '") + run.sourcePath + QStringLiteral("' into cart ") + run.cart +
@@ -338,6 +355,76 @@ bool frmImportAudio::importAudioItem(RunItem& run) {
     AddResultText(QStringLiteral("OK"), true);
     deleteSource(run);
     return true;
+}
+
+// Whether the cart holds audio that is not to be overwritten.
+bool frmImportAudio::cartTaken(const QString& cart) {
+    enHDInfoLevel level = hiilBasic;
+    const auto record = store().GetHDItem(cart, level);
+    return record && record->TotalLength >= 0 && !chkOverwriteHDItems->isChecked();
+}
+
+// The cart after `cart` that may take a file when the numbering gives carts
+// in order: the next free one, or simply the next when carts are
+// overwritten.  Empty with numbering from the file names, or past the last
+// cart (the numbering never starts over at the first).
+QString frmImportAudio::nextFreeCart(const QString& cart) {
+    if (!optAssignHDRefs->isChecked()) return {};
+    const QString after = store().GetNextHDReference(cart);
+    if (after.isEmpty()) return {};
+    const QString next = chkOverwriteHDItems->isChecked() ? after : store().GetFirstEmptyHDReference(after);
+    // The store answers "0" when no empty cart is left.
+    return store().IsHDReferenceValid(next) ? next : QString();
+}
+
+// Holds `cart` for the moment a file's audio and record are put in place and
+// checks again, under the hold, that the cart is still free (or to be
+// overwritten): another run, here or on another workstation, may have filled
+// it while this file was converted.  A cart taken meanwhile is reported in
+// use and, with moveOn, the next free cart is tried where the numbering
+// allows (`cart` then names it).  Null when no cart is left: `failure` says
+// why.
+std::unique_ptr<HDItemClaim> frmImportAudio::claimCart(QString& cart, const QString& source, QString& failure,
+                                                       bool moveOn) {
+    iPlaySysAudio& cartStore = store();
+    for (;;) {
+        bool inUse = false;
+        std::unique_ptr<HDItemClaim> claim = cartStore.ClaimHDItem(cart, inUse);
+        if (claim) inUse = cartTaken(cart);
+        else if (!inUse) {
+            failure = QStringLiteral("cart ") + cart + QStringLiteral(" could not be held for the import");
+            return nullptr;
+        }
+        if (!inUse) {
+            if (CanEditCart(Tool().ToolDirectory.get(), cart, false)) return claim;
+            AddResultText(QStringLiteral("Couldn't import '") + source + QStringLiteral("' into cart ") + cart +
+                              QStringLiteral(" because you are not allowed to edit it"),
+                          true);
+            failure = QStringLiteral("you may not edit cart ") + cart;
+            return nullptr;
+        }
+        claim.reset();
+        AddResultText(QStringLiteral("Couldn't import '") + source + QStringLiteral("' into cart ") + cart +
+                          QStringLiteral(" because the cart is in use"),
+                      true);
+        failure = QStringLiteral("cart ") + cart + QStringLiteral(" is in use");
+        const QString next = moveOn ? nextFreeCart(cart) : QString();
+        if (next.isEmpty()) return nullptr;
+        cart = next;
+    }
+}
+
+// The item's cart held for its import; a new cart is written into the
+// summary and becomes the item's cart.
+std::unique_ptr<HDItemClaim> frmImportAudio::claimItemCart(RunItem& run) {
+    const QString planned = run.cart;
+    std::unique_ptr<HDItemClaim> claim = claimCart(run.cart, run.sourcePath, run.failure, true);
+    if (run.cart != planned) {
+        lvwSummary->SetSubItem(run.item, QStringLiteral("DEST"), run.cart);
+        run.cartAudio = store().GetHDAudioFileName(run.cart, true);
+    }
+    if (claim) run.failure.clear();
+    return claim;
 }
 
 // The summary's titles and timing points into the imported cart's record;

@@ -1,6 +1,7 @@
 #include "tools/cartbatch/LinkedFiles.h"
 #include "adapter/CartFiles.h"
 #include "platform/FileSystem.h"
+#include <QRegularExpression>
 
 namespace orvale {
 
@@ -22,19 +23,42 @@ bool IsPortableFileName(const QString& name) {
     return !name.isEmpty();
 }
 
+namespace {
+
+QRegularExpressionMatch storeNameMatch(const QString& name) {
+    static const QRegularExpression storeName(QStringLiteral("^OVL([0-9]{5,})(\\..*)?$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    return storeName.match(name);
+}
+
+} // namespace
+
+int32_t StoreFileNumber(const QString& name) {
+    const QRegularExpressionMatch match = storeNameMatch(name);
+    bool ok = false;
+    const int32_t number = match.hasMatch() ? match.captured(1).toInt(&ok) : 0;
+    return ok ? number : 0;
+}
+
+bool IsStoreFileName(const QString& name) { return storeNameMatch(name).hasMatch(); }
+
 bool MoveWithoutReplacing(const QString& from, const QString& to) {
     CartFileOperations files;
     return files.Rename(from, to) == 0;
 }
 
 QString MoveToFreeName(const QString& from, const QString& folder, const QString& base, const QString& extension,
-                       const std::function<bool(const QString& candidate)>& beforeMove) {
+                       const std::function<bool(const QString& candidate)>& beforeMove,
+                       const std::function<bool(const QString& candidate)>& taken) {
     if (!platform::fs::FileExists(from)) return {};
     for (int32_t attempt = 1; attempt < 100000; ++attempt) {
         const QString name = base + (attempt > 1 ? QStringLiteral(" ") + QString::number(attempt) : QString()) +
                              QStringLiteral(".") + extension;
         if (!IsPortableFileName(name)) return {};
         const QString candidate = folder + QStringLiteral("\\") + name;
+        // A store file name belongs to its cart even while that cart is
+        // empty: its next import would overwrite the linked audio.
+        if (IsStoreFileName(name) || (taken && taken(candidate))) continue;
         if (platform::fs::FileExists(candidate) || platform::fs::FolderExists(candidate)) continue;
         if (beforeMove && !beforeMove(candidate)) return {};
         if (MoveWithoutReplacing(from, candidate)) return candidate;

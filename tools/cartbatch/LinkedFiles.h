@@ -3,6 +3,7 @@
 #pragma once
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <functional>
 
 namespace orvale {
@@ -17,13 +18,22 @@ QString LinkedNameBase(const std::array<QString, 3>& parts, QChar separator, boo
 // reach another folder.
 bool IsPortableFileName(const QString& name);
 
+// True for a name a cart store gives a cart's own files: "OVL", five or more
+// digits and any extension, in any case ("ovl01004.wav").  Such a name is
+// the file of a cart whether or not that cart holds anything yet.
+bool IsStoreFileName(const QString& name);
+// The cart number of such a name; 0 for any other name.
+int32_t StoreFileNumber(const QString& name);
+
 // Moves `from` into `folder` under the first free name base + ("" or " n") +
 // "." + extension, claiming each candidate with a rename that refuses an
-// existing file.  The new path, or empty when the file could not be moved.
-// beforeMove (when given) is told each candidate before its rename; false
-// from it ends the attempts without a move.
+// existing file.  A store file name is never taken, nor a candidate `taken`
+// (when given) says is spoken for.  The new path, or empty when the file
+// could not be moved.  beforeMove (when given) is told each candidate before
+// its rename; false from it ends the attempts without a move.
 QString MoveToFreeName(const QString& from, const QString& folder, const QString& base, const QString& extension,
-                       const std::function<bool(const QString& candidate)>& beforeMove = {});
+                       const std::function<bool(const QString& candidate)>& beforeMove = {},
+                       const std::function<bool(const QString& candidate)>& taken = {});
 
 // Moves `from` to `to` unless `to` exists; true when moved.
 bool MoveWithoutReplacing(const QString& from, const QString& to);

@@ -3,7 +3,9 @@
 #include "cartbank/cHardDiskItem.h"
 #include "components/helpers/FileHelper.h"
 #include "engine/core/iPlaySysAudio.h"
+#include "platform/Paths.h"
 #include "platform/UiService.h"
+#include "platform/VbText.h"
 #include "tools/cartbatch/LinkPlan.h"
 #include "tools/cartbatch/LinkedFiles.h"
 #include "tools/cartbatch/TitleLines.h"
@@ -72,9 +74,39 @@ QString frmJoiner::Confirmation() const {
 }
 
 void frmJoiner::LockOptions(bool locked) {
+    // A run starts or ends: the links are gathered afresh for the next one.
+    linkTargets_.reset();
     for (QComboBox* list : cboFileFormat) list->setEnabled(!locked);
     cboSep->setEnabled(!locked);
     chkIncludeEmpty->setEnabled(!locked);
+}
+
+namespace {
+
+QString targetKey(const QString& path) { return platform::paths::ToNative(path).toCaseFolded(); }
+
+} // namespace
+
+// Every link of the Cartbank, whatever the range: the ".FLK" files of each
+// location's folder, read through the store.
+const QSet<QString>& frmJoiner::linkTargets() {
+    if (linkTargets_) return *linkTargets_;
+    linkTargets_.emplace();
+    iPlaySysAudio& store = Store();
+    const int32_t last = int32_t(platform::vb::Val(store.GetLastHDReference(QString())));
+    QSet<QString> folders;
+    for (int32_t first = 1; first <= last; first += 1000) {
+        const QString folder = helpers::Files().FolderPart(store.GetHDAudioFileName(QString::number(first), true));
+        if (folder.isEmpty() || folders.contains(targetKey(folder))) continue;
+        folders.insert(targetKey(folder));
+        for (const QString& name : platform::paths::ListDirectory(folder, QStringLiteral("OVL*.FLK"))) {
+            const int32_t n = StoreFileNumber(name);
+            if (n < 1 || n > last) continue;
+            const QString target = store.GetHDLinkFileName(QString::number(n));
+            if (!target.isEmpty()) linkTargets_->insert(targetKey(target));
+        }
+    }
+    return *linkTargets_;
 }
 
 // A cart that still plays its own store file gets that file moved to its
@@ -99,11 +131,17 @@ bool frmJoiner::ProcessCart(const QString& reference, cHardDiskItem& cart) {
     // between the move and the link is put right by the next open.
     cLinkPlan plan;
     if (!plan.Begin(cLinkPlan::enKind::Join, reference, storeFile)) return false;
-    const QString moved =
-        MoveToFreeName(cart.AudioFileName, files.FolderPart(cart.AudioFileName), base,
-                       files.FileExtension(cart.AudioFileName), [&](const QString& name) { return plan.Candidate(name); });
+    // Never a name another cart's link points to, though its file is gone.
+    const QSet<QString>& targets = linkTargets();
+    const QString moved = MoveToFreeName(
+        cart.AudioFileName, files.FolderPart(cart.AudioFileName), base, files.FileExtension(cart.AudioFileName),
+        [&](const QString& name) { return plan.Candidate(name); },
+        [&](const QString& name) { return targets.contains(targetKey(name)); });
     if (moved.isEmpty()) return false;
-    if (store.SetHDLinkFileName(reference, moved)) return true;
+    if (store.SetHDLinkFileName(reference, moved)) {
+        linkTargets_->insert(targetKey(moved));
+        return true;
+    }
     MoveWithoutReplacing(moved, cart.AudioFileName);
     return false;
 }

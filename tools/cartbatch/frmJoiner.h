@@ -4,7 +4,9 @@
 #pragma once
 #include "tools/cartbatch/BatchWindow.h"
 #include "tools/common/ApplicationInfo.h"
+#include <QSet>
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -33,6 +35,12 @@ protected:
     void LockOptions(bool locked) override;
     bool ProcessCart(const QString& reference, cHardDiskItem& cart) override;
     void EndMessage(int32_t processed) override;
+
+private:
+    // The files the links of the whole Cartbank point to (native paths,
+    // case-folded), gathered once a run and kept up to date by it.
+    const QSet<QString>& linkTargets();
+    std::optional<QSet<QString>> linkTargets_;
 };
 
 } // namespace orvale

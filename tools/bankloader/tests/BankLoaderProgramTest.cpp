@@ -1,6 +1,20 @@
 // BankLoader3 run as a user runs it from a terminal.
 #include "cartbank/cHardDiskItem.h"
 #include "components/audio/tests/AudioFixtures.h"
+#include "cartbank/wav/MultimediaAPI.h"
+#include "engine/core/iPlaySysAudio.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+#include "tools/bankloader/CBLoader.h"
+#include "tools/common/frame/ToolFrame.h"
+#include "tools/common/frame/frmSplash.h"
+#include "tools/common/program/ToolProgram.h"
+#include <QDir>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <cmath>
 #include "components/zip/ZipControl.h"
 #include "testsupport/RunProgram.h"
 #include "testsupport/TestRoot.h"
@@ -195,6 +209,74 @@ TEST_F(BankLoaderProgram, AUserWhoMayNotAddCartsIsTurnedAway) {
     const ProgramRun run = RunProgram("BankLoader3", {"/FILES=c:\\in\\a.wav", "/SILENT"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains("You do not have the correct permissions to add carts to the Cartbank")) << run.err.data();
+}
+
+// Two unattended runs at once into one station, both numbering from the
+// first empty cart: each cart is written by one run only, its record and its
+// audio come from one file, and every file said to be imported is there.
+TEST_F(BankLoaderProgram, TwoRunsAtOnceNeverShareACart) {
+    if (QStandardPaths::findExecutable("sox").isEmpty()) GTEST_SKIP() << "sox is not installed";
+    demo::tyImportStation station;
+    station.NumberCarts = 100;
+    ASSERT_TRUE(demo::MakeImportStation(station));
+    ASSERT_TRUE(QDir().mkpath(platform::paths::ToNative("c:\\in")));
+    // Each file has its own length, so a cart's audio and record name it.
+    const QMap<QString, double> lengths = {{"A1", 1.0},  {"A2", 24.0}, {"A3", 1.5}, {"A4", 2.0}, {"A5", 30.0},
+                                           {"B1", 1.25}, {"B2", 27.0}, {"B3", 1.75}, {"B4", 2.25}, {"B5", 33.0}};
+    for (auto it = lengths.begin(); it != lengths.end(); ++it)
+        ASSERT_EQ(QProcess::execute("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16",
+                                            platform::paths::ToNative("c:\\in\\" + it.key() + ".wav"), "synth",
+                                            QString::number(it.value()), "sine", "440"}),
+                  0);
+    const auto files = [](const char run) {
+        QStringList list;
+        for (int i = 1; i <= 5; ++i) list << QString("c:\\in\\%1%2.wav").arg(run).arg(i);
+        return "/FILES=" + list.join('|');
+    };
+    const auto a = StartProgram("BankLoader3", {files('A'), "/SILENT"});
+    const auto b = StartProgram("BankLoader3", {files('B'), "/SILENT"});
+    ASSERT_TRUE(a && b);
+    const ProgramRun runs[] = {FinishProgram(*a), FinishProgram(*b)};
+
+    // What each run says it imported, file by file.
+    QMap<QString, int> cartOf;   // file name -> cart
+    QMap<int, QString> fileIn;   // cart -> file name
+    const QRegularExpression imported(R"(c:\\in\\(\w+)\.wav -> cart (\d+): imported)");
+    for (const ProgramRun& run : runs) {
+        EXPECT_EQ(run.exitCode, 0) << run.out.data() << run.err.data();
+        for (auto m = imported.globalMatch(QString::fromLocal8Bit(run.out)); m.hasNext();) {
+            const auto match = m.next();
+            const int cart = match.captured(2).toInt();
+            EXPECT_FALSE(fileIn.contains(cart)) << "cart " << cart << " written by " << fileIn.value(cart).toStdString()
+                                                << " and " << match.captured(1).toStdString();
+            fileIn[cart] = match.captured(1);
+            cartOf[match.captured(1)] = cart;
+        }
+    }
+    EXPECT_EQ(cartOf.size(), lengths.size()) << runs[0].out.data() << runs[1].out.data();
+
+    // The carts read back through the store, in this process.
+    Tool() = tyToolState{};
+    SetToolApplication(BankLoaderApplication());
+    UseFileBasedCartStore();
+    ASSERT_TRUE(InitialiseTool(2, false, QString()));
+    iPlaySysAudio& store = *Tool().ToolPlaySysAudio;
+    int used = 0;
+    for (int n = 1; n <= 100; ++n) {
+        enHDInfoLevel level = hiilBasic;
+        const auto cart = store.GetHDItem(QString::number(n), level);
+        if (!cart || cart->TotalLength < 0) continue;
+        ++used;
+        const QString file = fileIn.value(n);
+        ASSERT_FALSE(file.isEmpty()) << "cart " << n << " holds " << cart->ItemTitle.toStdString() << ", said by no run";
+        EXPECT_EQ(cart->ItemTitle.trimmed(), file) << n;
+        EXPECT_NEAR(cart->TotalLength, lengths[file], 0.05) << n << " " << file.toStdString();
+        EXPECT_NEAR(MultimediaAPI::GetWaveFileLength(store.GetHDAudioFileName(QString::number(n))), lengths[file], 0.05)
+            << n << " " << file.toStdString();
+    }
+    EXPECT_EQ(used, cartOf.size());
+    TerminateTool();
+    Tool() = tyToolState{};
 }
 
 } // namespace

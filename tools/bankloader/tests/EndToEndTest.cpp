@@ -1,6 +1,7 @@
 // A WAV file with a cart chunk, an MP3 file with tags and a transport file
 // imported into a temporary Cartbank through the whole wizard, then read
 // back through the cart store.
+#include "adapter/CartStore.h"
 #include "cartbank/cHardDiskItem.h"
 #include "cartbank/wav/MultimediaAPI.h"
 #include "components/cd/CDImageWriter.h"
@@ -10,6 +11,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QDir>
 #include "testsupport/TestRoot.h"
 #include "tools/bankloader/CBLoader.h"
@@ -146,6 +148,85 @@ TEST_F(EndToEnd, CDTracksIntoTheCartbankSampleForSample) {
     // Only the carts' own files are left: the rips went into them.
     EXPECT_EQ(QDir(platform::paths::ToNative(demo::CartFolder(1))).entryList({"*.WAV", "*.wav"}, QDir::Files),
               (QStringList{"OVL00030.WAV", "OVL00031.WAV"}));
+}
+
+// A CD track whose cart another program holds when the rip is to go in is
+// skipped as in use and not imported; the next track goes on into its own.
+TEST_F(EndToEnd, ARipIntoACartHeldElsewhereIsSkipped) {
+    iPlaySysAudio& store = *Tool().ToolPlaySysAudio;
+    const QString cue = components::WriteCueImage("c:\\Image", "disc", {{150, true, 440.0}, {150, true, 660.0}});
+    ASSERT_FALSE(cue.isEmpty());
+    CartStore other(store.CartBank());
+    ASSERT_FALSE(other.OpenLocations(0, true));
+    int32_t error = 0;
+    const auto held = other.ClaimInfoRecord(30, error);
+    ASSERT_TRUE(held) << error;
+
+    frmImportAudio wizard;
+    std::vector<std::unique_ptr<components::CDDrive>> drives;
+    drives.push_back(std::make_unique<components::CueImageDrive>(cue));
+    wizard.CDRipperX1->SetDrives(std::move(drives));
+    ASSERT_TRUE(wizard.PrepareWizard(1, "30", QString(), nullptr));
+    wizard.tmrCD_Timer();
+    ASSERT_EQ(wizard.lvwCDTracks->RowCount(), 2);
+    wizard.cmdCDSelectAll_Click();
+    for (int page : {3, 4, 5, 6}) {
+        ASSERT_EQ(wizard.ctlWizard->CurrentPageNumber(), page) << Ui().Prompts().join('|').toStdString();
+        wizard.ctlWizard->PressNext();
+    }
+    const QString results = wizard.ResultsText();
+    EXPECT_TRUE(results.contains("because the cart is in use")) << results.toStdString();
+    EXPECT_TRUE(results.contains(": not imported: cart 30 is in use")) << results.toStdString();
+    EXPECT_FALSE(Cart("30") && Cart("30")->TotalLength >= 0);
+    ASSERT_TRUE(Cart("31"));
+    EXPECT_EQ(Cart("31")->ItemTitle, "Track 2");
+    EXPECT_EQ(QDir(platform::paths::ToNative(demo::CartFolder(1))).entryList({"*.WAV", "*.wav"}, QDir::Files),
+              QStringList{"OVL00031.WAV"});
+}
+
+// A cart another program holds when the file's audio is to go in (filled
+// by another run since the summary was made) is reported in use: the file
+// goes to the next free cart when carts are numbered in order, and is not
+// imported when the file's name gives the cart.
+TEST_F(EndToEnd, ACartHeldElsewhereIsPassedOver) {
+    iPlaySysAudio& store = *Tool().ToolPlaySysAudio;
+    ASSERT_TRUE(demo::WriteToneWav(kIn + "0042 Ident.wav", 1.0, 880.0));
+    const struct { bool fromNames; const char* held; const char* into; } cases[] = {
+        {false, "20", "21"},
+        {true, "42", nullptr},
+    };
+    for (const auto& c : cases) {
+        CartStore other(store.CartBank());
+        ASSERT_FALSE(other.OpenLocations(0, true));
+        int32_t error = 0;
+        const auto held = other.ClaimInfoRecord(QString(c.held).toInt(), error);
+        ASSERT_TRUE(held) << error;
+
+        frmImportAudio wizard;
+        ASSERT_TRUE(wizard.PrepareWizard(2, "20", kIn + "0042 Ident.wav", nullptr));
+        wizard.chkNormalise->setChecked(false);
+        if (c.fromNames) wizard.optReadHDRefs->setChecked(true);
+        for (int page : {2, 4, 5, 6}) {
+            ASSERT_EQ(wizard.ctlWizard->CurrentPageNumber(), page) << c.held;
+            wizard.ctlWizard->PressNext();
+        }
+        const QString results = wizard.ResultsText();
+        EXPECT_TRUE(results.contains("Couldn't import '" + kIn + "0042 Ident.wav' into cart " + c.held +
+                                     " because the cart is in use"))
+            << results.toStdString();
+        EXPECT_FALSE(platform::fs::FileExists(store.GetHDAudioFileName(c.held, true))) << c.held;
+        if (c.into) {
+            EXPECT_TRUE(results.contains(kIn + "0042 Ident.wav -> cart " + c.into + ": imported")) << results.toStdString();
+            ASSERT_TRUE(Cart(c.into));
+            EXPECT_NEAR(Cart(c.into)->TotalLength, 1.0, 0.01);
+        } else {
+            EXPECT_TRUE(results.contains(kIn + "0042 Ident.wav: not imported: cart 42 is in use")) << results.toStdString();
+        }
+        // No converted copy is left beside the carts.
+        for (const QString& name :
+             QDir(platform::paths::ToNative(demo::CartFolder(1))).entryList({"*.WAV", "*.wav"}, QDir::Files))
+            EXPECT_TRUE(name.startsWith("OVL")) << name.toStdString();
+    }
 }
 
 } // namespace

@@ -138,14 +138,19 @@ TEST_F(ImportRun, AFormatThatCannotBeReadFailsAnMp3ButNotAWaveAndTheRunGoesOn) {
     EXPECT_FALSE(wizard->lvwFiles->Checked(wizard->lvwFiles->Row(3)));
 }
 
+// A cart filled after the summary was made (by another run) is reported in
+// use and the file goes to the next free cart of the numbering, and so on.
 TEST_F(ImportRun, ACartInUseIsPassedOverAndTheRunGoesOn) {
     formats[kIn + "a.wav"] = formats[kIn + "b.wav"] = kWav44();
     Ready({"a.wav", "b.wav"});
     fake->Add("10", 5, 5);
-    EXPECT_FALSE(Run());
-    EXPECT_EQ(Lines()[0], "Couldn't import 'e:\\In\\a.wav' into cart 10 because the cart is in use");
-    EXPECT_EQ(Lines()[1], "e:\\In\\a.wav: not imported: cart 10 is in use");
-    EXPECT_TRUE(wizard->lvwFiles->Checked(wizard->lvwFiles->Row(1)));
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(Lines(), (QStringList{"Couldn't import 'e:\\In\\a.wav' into cart 10 because the cart is in use",
+                                    "Importing 'e:\\In\\a.wav' into cart 11...OK", "e:\\In\\a.wav -> cart 11: imported",
+                                    "Couldn't import 'e:\\In\\b.wav' into cart 11 because the cart is in use",
+                                    "Importing 'e:\\In\\b.wav' into cart 12...OK", "e:\\In\\b.wav -> cart 12: imported",
+                                    "Finished!"}));
+    EXPECT_FALSE(wizard->lvwFiles->Checked(wizard->lvwFiles->Row(1)));
     EXPECT_FALSE(wizard->lvwFiles->Checked(wizard->lvwFiles->Row(2)));
 }
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,6 +107,19 @@ TEST_F(BankCatalogProgram, AReadOnlyCartbankListsEveryCart) {
     const QByteArray written = ReadFile(list);
     EXPECT_TRUE(written.contains("\n7,\"Jingle\",\"Voices\"")) << written.data();
     EXPECT_TRUE(written.contains("\n1500,\"Bed\",\"Music\"")) << written.data();
+}
+
+// A Linux path on the command line names the file it spells, case and all:
+// an existing "lower.csv" is not the "Lower.CSV" asked for.
+TEST_F(BankCatalogProgram, ALinuxPathIsTakenAsTyped) {
+    AddCart(7, "Jingle", "Voices", 2.5f, 1);
+    QTemporaryDir lists;
+    ASSERT_TRUE(lists.isValid());
+    ASSERT_TRUE(orvale::testing::WriteFile(lists.path() + "/lower.csv", "old list"));
+    const ProgramRun run = Catalog({"/START=1", "/END=10", "/FILE=" + lists.path() + "/Lower.CSV", "/SILENT"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.data();
+    EXPECT_EQ(ReadFile(lists.path() + "/lower.csv"), "old list");
+    EXPECT_TRUE(ReadFile(lists.path() + "/Lower.CSV").startsWith("#Software: "));
 }
 
 TEST_F(BankCatalogProgram, FailureNamesTheLinuxPathAndTheReason) {

@@ -131,6 +131,38 @@ TEST_F(LinkTools, JoinMovesAndLinksEachCartOnce) {
     EXPECT_EQ(AudioOf(12).toUpper(), (folder + "Song - Band - Live.WAV").toUpper());
 }
 
+// A link name is never a cart's store file name (in any case, of an empty
+// cart or one past the Cartbank's end) nor a file another cart's link names,
+// in this location or another, though that file is not there.
+TEST_F(LinkTools, LinkNamesAvoidStoreNamesAndOtherLinks) {
+    const QString folder = Folder(AudioCart(1, "First", "", ""));
+    // Links without their files: cart 30 here, cart 1500 in the second location.
+    for (const auto& [cart, target] : {std::pair{30, "Gone.WAV"}, std::pair{1500, "Far.WAV"}}) {
+        PutCart(cart, "Linked", "", "");
+        const QString own = Tool().ToolPlaySysAudio->GetHDAudioFileName(QString::number(cart), true);
+        ASSERT_TRUE(orvale::testing::WriteFile(own.left(own.lastIndexOf('.')) + ".FLK", (folder + target).toUtf8() + "\r\n"));
+    }
+    const struct { int32_t cart; const char* title; const char* name; } cases[] = {
+        {3, "OVL01004", "OVL01004 2.WAV"},   // cart 1004 is empty
+        {4, "ovl00003", "ovl00003 2.WAV"},   // cart 3's own file, in another case
+        {5, "OVL99999", "OVL99999 2.WAV"},   // past the last cart
+        {6, "OVL1004", "OVL1004.WAV"},       // four digits: no store name
+        {7, "Gone", "Gone 2.WAV"},
+        {8, "Far", "Far 2.WAV"},
+        {9, "Free", "Free.WAV"},
+    };
+    for (const auto& c : cases) AudioCart(c.cart, c.title, "", "");
+    Joiner();
+    RunRange("2", "500");
+    for (const auto& c : cases) {
+        EXPECT_EQ(fs::FileNamePart(AudioOf(c.cart)), c.name) << c.title;
+        EXPECT_EQ(Folder(AudioOf(c.cart)).toUpper(), folder.toUpper()) << c.title;
+        EXPECT_EQ(orvale::testing::ReadFile(AudioOf(c.cart)), "RIFF" + QByteArray::number(c.cart)) << c.title;
+    }
+    EXPECT_FALSE(fs::FileExists(folder + "Gone.WAV"));
+    EXPECT_FALSE(fs::FileExists(folder + "OVL01004.WAV"));
+}
+
 TEST_F(LinkTools, JoinWithEmptyFieldsAndOtherParts) {
     AudioCart(1, "Song", "", "Live");
     AudioCart(2, "Song", "Band", "Live");
