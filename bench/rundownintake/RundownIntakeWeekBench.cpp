@@ -1,16 +1,23 @@
 // A week imported by the log import program as a scheduler runs it: a fresh
 // station (workstation, Cartbank with the week's 80 carts, an empty station
 // database) and a generated week of music and advert day files, then
-// "RundownIntake3 /AUTO /QUIT /DATABASE=Intake.mdb", timed from start to
-// exit.  After each run the log is checked: every hour present and marked,
-// its songs and every advert in its break, the error report empty; a run
-// that fails the check fails the benchmark.  Beside it, the log store alone
-// doing the same writes in-process (168 AddHour calls of the same hours and
-// the 336 break replacements with their timing) on a cart store in memory:
-// the log store's week-import figure, so that the two times print side by
-// side.  No goal is judged: the program's time includes its start-up, the
-// reading of the day files and the file-based cart store, and the short
-// pauses of its progress window.
+// "RundownIntake3 /AUTO /QUIT /DATABASE=Intake.mdb", from start to exit.
+// After each run the log is checked: every hour present and marked, its
+// songs and every advert in its break, the error report empty; a run that
+// fails the check fails the benchmark.  The reference, in the same run: the
+// log store alone doing the same writes in-process (168 AddHour calls of the
+// same hours and the 336 break replacements with their timing) on a cart
+// store in memory.
+// Goal: the program's processor time (user and system, of the process and
+// its threads) at most 1.5x the store's.  Not met yet (about 2.8x: the
+// program's start-up and exit, and the hour-by-hour look-ups of the log
+// that the store's writes do not need), so it is reported and not judged:
+// a missed goal would fail every run of the benchmarks.  Processor time, not the clock:
+// the program pauses on purpose, as its progress window asks (about 1.6 s
+// in all: the log read's 0.2 s, three times, and the half second at the end
+// of each of the two imports), which is more than the whole budget; those
+// pauses cost the machine nothing.  The clock times of both are printed
+// beside the goal.
 #include "engine/stationdb/DAO_DatabaseFunctions.h"
 #include "engine/stationdb/StationSettingsDialog.h"
 #include "engine/stationdb/cLogItems.h"
@@ -28,8 +35,10 @@
 #include <QTemporaryDir>
 #include "bench/common/BenchGoals.h"
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace orvale;
@@ -37,10 +46,25 @@ using namespace orvale;
 namespace {
 
 constexpr int kHours = 168;
+constexpr double kGoal = 1.5;   // not judged yet, see above
 QString gProgram;
 QTemporaryDir* gRoots = nullptr;
-std::vector<double> programSeconds, storeSeconds;
-bool checkFailed = false;
+std::vector<double> programSeconds, storeSeconds;   // clock times, for the report
+
+// Processor seconds of the ended and waited-for child processes.
+double ChildrenCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Processor seconds of this process, every thread.
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 class Accepting : public iStationSettingsDialog {
 public:
@@ -68,21 +92,20 @@ void BM_RundownIntake3Week(benchmark::State& state) {
         }
         QProcess program;
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const double cpuBefore = ChildrenCpuSeconds();
         QElapsedTimer timer;
         timer.start();
         program.start(gProgram, {QStringLiteral("/AUTO"), QStringLiteral("/QUIT"),
                                  QStringLiteral("/DATABASE=") + demo::kIntakeDatabase});
         const bool ended = program.waitForFinished(600000);
         const double seconds = timer.nsecsElapsed() / 1e9;
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(std::max(1e-9, ChildrenCpuSeconds() - cpuBefore));
         if (!ended || program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0) {
-            checkFailed = true;
             state.SkipWithError("RundownIntake3 failed");
             return;
         }
         const QStringList problems = demo::CheckIntakeLog(firstDay, kHours);
         if (!problems.isEmpty()) {
-            checkFailed = true;
             std::fprintf(stderr, "%s\n", qPrintable(problems.mid(0, 10).join(QLatin1Char('\n'))));
             state.SkipWithError("the imported week is not complete");
             return;
@@ -138,6 +161,7 @@ void BM_LogStoreWeek(benchmark::State& state) {
         station.SetSilentMode(true);
         station.SetPlayoutSysAudio(carts);
         const int32_t firstDay = rundownintake::TodayNumber() + 1;
+        const double cpuBefore = ProcessCpuSeconds();
         QElapsedTimer timer;
         timer.start();
         bool ok = true;
@@ -166,10 +190,9 @@ void BM_LogStoreWeek(benchmark::State& state) {
             station.UpdateHourStartTimes(timing);
         }
         const double seconds = timer.nsecsElapsed() / 1e9;
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(std::max(1e-9, ProcessCpuSeconds() - cpuBefore));
         station.CloseStationDatabase();
         if (!ok) {
-            checkFailed = true;
             state.SkipWithError("an hour could not be written");
             return;
         }
@@ -177,8 +200,8 @@ void BM_LogStoreWeek(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_RundownIntake3Week)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_LogStoreWeek)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RundownIntake3Week)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LogStoreWeek)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 double Median(std::vector<double> values) {
     if (values.empty()) return 0;
@@ -198,14 +221,15 @@ int main(int argc, char** argv) {
     platform::SetUi(std::make_shared<platform::ConsoleUi>());
     gProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/RundownIntake3");
 
-    benchmark::Initialize(&argc, argv);
-    orvale::bench::ConsoleReporter reporter(orvale::bench::OutputOptionsOf(argc, argv));
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
+    const int status = orvale::bench::RunWithGoals(
+        argc, argv,
+        {{"RundownIntake3 /AUTO /QUIT week / the log store's week in-process (processor time)",
+          "BM_RundownIntake3Week", "BM_LogStoreWeek", 0}},
+        5);
+    std::printf("goal for the processor time ratio above: at most %.1f (not judged yet)\n", kGoal);
     const double program = Median(programSeconds), store = Median(storeSeconds);
-    std::printf("RundownIntake3 /AUTO /QUIT, a week of %d hours: %.2f s (median); the log store's week of the same "
-                "writes in-process: %.2f s; program / store: %.1f\n",
-                kHours, program, store, store > 0 ? program / store : 0.0);
-    return checkFailed || program <= 0 || store <= 0 ? 1 : 0;
+    std::printf("clock times, medians: RundownIntake3 /AUTO /QUIT, a week of %d hours: %.2f s; the log store's "
+                "week of the same writes in-process: %.2f s\n",
+                kHours, program, store);
+    return status;
 }

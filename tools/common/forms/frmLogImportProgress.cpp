@@ -6,12 +6,14 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 
 namespace orvale {
 
 namespace {
 constexpr int kTwipsPerPixel = 15;
+constexpr qint64 kFrameMilliseconds = 16;
 const QString kNotApplicable = QStringLiteral("n/a");
 } // namespace
 
@@ -73,6 +75,14 @@ frmLogImportProgress::frmLogImportProgress(QWidget* parent) : QDialog(parent) {
     }
     grid->setColumnStretch(1, 1);
 
+    barTimer_ = new QTimer(this);
+    barTimer_->setSingleShot(true);
+    barTimer_->setInterval(int(kFrameMilliseconds));
+    connect(barTimer_, &QTimer::timeout, this, [this] {
+        for (int bar = 0; bar < 2; ++bar)
+            if (barPending_[bar]) showBar(bar);
+    });
+
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - rect().center());
@@ -108,8 +118,32 @@ void frmLogImportProgress::setProgressLabel(QLabel* label, const QString& text) 
 void frmLogImportProgress::SetCurrentTask(const QString& text) { setProgressLabel(lblCurrentTask_, text); }
 void frmLogImportProgress::SetCurrentProcess(const QString& text) { setProgressLabel(lblCurrentProcess_, text); }
 void frmLogImportProgress::SetOverallProcess(const QString& text) { setProgressLabel(lblOverallProcess_, text); }
-void frmLogImportProgress::SetCurrentProcessValue(int percent) { progCurrentProcess_->setValue(std::clamp(percent, 0, 100)); }
-void frmLogImportProgress::SetOverallProcessValue(int percent) { progOverallProcess_->setValue(std::clamp(percent, 0, 100)); }
+
+// A bar's own setValue paints it at once, on every change; a run that moves
+// the bar line by line would spend its time painting.  A bar is painted at
+// most once a frame (about 60 times a second); a value set sooner is shown
+// by the next change after that or, should none come, when the window's
+// events next run a frame later (a label change or a wait lets them run).
+void frmLogImportProgress::setProgressBar(int bar, int percent) {
+    percent = std::clamp(percent, 0, 100);
+    if (barValue_[bar] == percent) return;
+    barValue_[bar] = percent;
+    if (barShown_[bar].isValid() && !barShown_[bar].hasExpired(kFrameMilliseconds)) {
+        barPending_[bar] = true;
+        if (!barTimer_->isActive()) barTimer_->start();
+        return;
+    }
+    showBar(bar);
+}
+
+void frmLogImportProgress::showBar(int bar) {
+    (bar == 0 ? progCurrentProcess_ : progOverallProcess_)->setValue(barValue_[bar]);
+    barShown_[bar].start();
+    barPending_[bar] = false;
+}
+
+void frmLogImportProgress::SetCurrentProcessValue(int percent) { setProgressBar(0, percent); }
+void frmLogImportProgress::SetOverallProcessValue(int percent) { setProgressBar(1, percent); }
 
 void frmLogImportProgress::SetReportDescription(int16_t ReportNumber, const QString& text) {
     if (ReportNumber >= 1 && ReportNumber <= 2) lblReportDesc_[ReportNumber - 1]->setText(text);
@@ -118,8 +152,8 @@ void frmLogImportProgress::SetReportDescription(int16_t ReportNumber, const QStr
 QString frmLogImportProgress::CurrentTask() const { return lblCurrentTask_->text(); }
 QString frmLogImportProgress::CurrentProcess() const { return lblCurrentProcess_->text(); }
 QString frmLogImportProgress::OverallProcess() const { return lblOverallProcess_->text(); }
-int frmLogImportProgress::CurrentProcessValue() const { return progCurrentProcess_->value(); }
-int frmLogImportProgress::OverallProcessValue() const { return progOverallProcess_->value(); }
+int frmLogImportProgress::CurrentProcessValue() const { return barValue_[0]; }
+int frmLogImportProgress::OverallProcessValue() const { return barValue_[1]; }
 
 QString frmLogImportProgress::ReportDescription(int16_t ReportNumber) const {
     return ReportNumber >= 1 && ReportNumber <= 2 ? lblReportDesc_[ReportNumber - 1]->text() : QString();

@@ -5,12 +5,14 @@
 // changes, so a caller that only sets labels keeps every window painted.
 #pragma once
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QString>
 #include <array>
 #include <cstdint>
 
 class QLabel;
 class QProgressBar;
+class QTimer;
 
 namespace orvale {
 
@@ -46,6 +48,9 @@ protected:
 
 private:
     void setProgressLabel(QLabel* label, const QString& text);
+    // bar 0: the current process's, 1: the overall one.
+    void setProgressBar(int bar, int percent);
+    void showBar(int bar);
     QLabel* lblCurrentTask_ = nullptr;
     QLabel* lblCurrentProcess_ = nullptr;
     QLabel* lblOverallProcess_ = nullptr;
@@ -53,6 +58,10 @@ private:
     QProgressBar* progOverallProcess_ = nullptr;
     std::array<QLabel*, 2> lblReportDesc_{};
     std::array<QLabel*, 2> lblReportCount_{};
+    std::array<int, 2> barValue_{};             // the value last set, shown or not
+    std::array<QElapsedTimer, 2> barShown_{};   // since each bar last showed its value
+    std::array<bool, 2> barPending_{};          // a value set and not shown yet
+    QTimer* barTimer_ = nullptr;                // shows pending values a frame later
 };
 
 } // namespace orvale

@@ -3,6 +3,8 @@
 #include "testsupport/TestRoot.h"
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QProgressBar>
+#include <QTest>
 #include <QTextCursor>
 #include <gtest/gtest.h>
 
@@ -133,4 +135,27 @@ TEST(LogImportProgress, ClearAndReportCounts) {
     // An empty count counts as 0.
     progress.IncrementReportCount(1);
     EXPECT_EQ(progress.ReportCount(1), "1");
+}
+
+// Bars moved faster than a frame show the last value once the window's events
+// run, including after the last change of a run (nothing else changes then).
+TEST(LogImportProgress, QuickBarChangesEndShowingTheLastValue) {
+    frmLogImportProgress progress;
+    progress.show();
+    auto* current = progress.findChild<QProgressBar*>(QStringLiteral("progCurrentProcess"));
+    auto* overall = progress.findChild<QProgressBar*>(QStringLiteral("progOverallProcess"));
+    ASSERT_TRUE(current && overall);
+    for (int percent = 1; percent <= 100; ++percent) {
+        progress.SetCurrentProcessValue(percent);
+        progress.SetOverallProcessValue(percent / 2);
+    }
+    progress.SetCurrentProcessValue(140);   // held at 100
+    EXPECT_EQ(progress.CurrentProcessValue(), 100);
+    EXPECT_EQ(progress.OverallProcessValue(), 50);
+    QTest::qWait(100);
+    EXPECT_EQ(current->value(), 100);
+    EXPECT_EQ(overall->value(), 50);
+    progress.SetCurrentProcessValue(-5);
+    QTest::qWait(100);
+    EXPECT_EQ(current->value(), 0);
 }
