@@ -103,6 +103,7 @@ public:
     bool MoveHDItem(const QString& SourceHDRef, const QString& DestHDRef, bool SilentMode, int32_t ParentHWND) override;
     bool DeleteHDItem(const QString& HDRef, bool WriteHistory, bool SilentMode) override;
     std::unique_ptr<HDItemClaim> ClaimHDItem(const QString& HDRef, bool& InUse) override;
+    QString HDItemWriteRefusal(const QString& HDRef) override;
     bool ImportAudioFile(int32_t hwnd, const QString& HDRef, const QString& Filename, bool LinkToFile,
                          bool DeleteOriginal, bool* ReturnInformationRead = nullptr,
                          const QString& InformationFileName = {}, bool WriteHistory = true) override;

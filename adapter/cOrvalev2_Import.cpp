@@ -144,6 +144,12 @@ std::unique_ptr<HDItemClaim> cOrvalev2::ClaimHDItem(const QString& HDRef, bool& 
     return std::make_unique<StoreClaim>(std::move(claim));
 }
 
+QString cOrvalev2::HDItemWriteRefusal(const QString& HDRef) {
+    if (!store_) return {};
+    const int32_t n = ReferenceNumber(HDRef);
+    return n > 0 ? store_->WriteRefusal(n) : QString();
+}
+
 bool cOrvalev2::ImportAudioFile(int32_t hwnd, const QString& HDRef, const QString& Filename, bool LinkToFile,
                                 bool DeleteOriginal, bool* ReturnInformationRead, const QString& InformationFileName,
                                 bool WriteHistory) {

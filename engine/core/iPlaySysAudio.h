@@ -124,6 +124,10 @@ public:
         InUse = false;
         return std::make_unique<HDItemClaim>();
     }
+    // Empty when the cart may be written; else the file that keeps it and the
+    // system's reason it cannot be written ("<list file>: Read-only file
+    // system"), for a message that says why a write was refused.
+    virtual QString HDItemWriteRefusal(const QString& HDRef) { return {}; }
     virtual bool ImportAudioFile(int32_t hwnd, const QString& HDRef, const QString& Filename,
                                  bool LinkToFile, bool DeleteOriginal,
                                  bool* ReturnInformationRead = nullptr,

@@ -194,8 +194,14 @@ bool frmImportAudio::importItem(QTreeWidgetItem* item, bool& failed) {
     }
     if (!record) {
         AddResultText(QStringLiteral("Couldn't import ") + run.sourcePath + QStringLiteral(" because no cart number"), true);
-        run.failure = QStringLiteral("no cart to go into (the numbering ran past the Cartbank's last cart, or the cart its "
-                                     "name gives is in use)");
+        // A Cartbank this account can only read has no empty cart to offer:
+        // say that, with the file and the system's reason, where it is so.
+        const QString refusal =
+            cartStore.HDItemWriteRefusal(cartStore.IsHDReferenceValid(run.cart) ? run.cart : QStringLiteral("1"));
+        run.failure = refusal.isEmpty()
+                          ? QStringLiteral("no cart to go into (the numbering ran past the Cartbank's last cart, or the "
+                                           "cart its name gives is in use)")
+                          : QStringLiteral("the Cartbank cannot be written: ") + refusal;
         failed = true;
         reportItem(run, false);
         return false;
@@ -392,7 +398,9 @@ std::unique_ptr<HDItemClaim> frmImportAudio::claimCart(QString& cart, const QStr
         std::unique_ptr<HDItemClaim> claim = cartStore.ClaimHDItem(cart, inUse);
         if (claim) inUse = cartTaken(cart);
         else if (!inUse) {
-            failure = QStringLiteral("cart ") + cart + QStringLiteral(" could not be held for the import");
+            const QString refusal = cartStore.HDItemWriteRefusal(cart);
+            failure = QStringLiteral("cart ") + cart + QStringLiteral(" could not be held for the import") +
+                      (refusal.isEmpty() ? QString() : QStringLiteral(": ") + refusal);
             return nullptr;
         }
         if (!inUse) {

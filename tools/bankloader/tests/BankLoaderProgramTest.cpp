@@ -171,6 +171,35 @@ TEST_F(BankLoaderProgram, WindowsMediaFilesAreImportedAndADamagedOneEndsNothing)
 // was converted, normalised or copied as it is, whatever the mode of its
 // source or of the temporary file it was made in: the station's other
 // accounts can play it, and no cart is world-writable or executable.
+// A Cartbank this account may read but not write (a read-only bind mount in
+// a private mount namespace: the tests run as root, and root ignores modes):
+// the file is not imported, and the line says which file refused and why.
+TEST_F(BankLoaderProgram, AReadOnlyCartbankIsNamedWithTheReason) {
+    demo::tyImportStation station;
+    station.NumberCarts = 100;
+    ASSERT_TRUE(demo::MakeImportStation(station));
+    ASSERT_TRUE(demo::WriteToneWav("c:\\in\\tone.wav", 1.0, 440));
+    // A Cartbank in use: its list file is there, with a cart.
+    ASSERT_EQ(RunProgram("BankLoader3", {"/FILES=c:\\in\\tone.wav", "/START=1", "/SILENT"}).exitCode, 0);
+    const QString cartbank = NativePath("d:\\Cartbank");
+    QProcess process;
+    process.start("unshare", {"-m", "--propagation", "private", "sh", "-c",
+                              "mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" \"$0\" || exit 97\n"
+                              "touch \"$0/Carts0/probe\" 2>/dev/null && exit 98\n"
+                              "exec \"$@\"",
+                              cartbank, orvale::testing::ProgramPath("BankLoader3"), "/FILES=c:\\in\\tone.wav",
+                              "/START=5", "/SILENT"});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    const QByteArray err = process.readAllStandardError();
+    if (process.error() == QProcess::FailedToStart || process.exitCode() == 97 || err.startsWith("unshare:"))
+        GTEST_SKIP() << "no read-only bind mount in a private mount namespace here: " << err.data();
+    ASSERT_NE(process.exitCode(), 98) << "the mount is not read-only";
+    EXPECT_EQ(process.exitCode(), 1) << err.data();
+    EXPECT_TRUE(err.contains("c:\\in\\tone.wav: not imported: ")) << err.data();
+    EXPECT_TRUE(err.contains("Read-only file system")) << err.data();
+    EXPECT_TRUE(ReadFile("d:\\Cartbank\\Carts0\\OVL00005.WAV").isEmpty());
+}
+
 TEST_F(BankLoaderProgram, NewCartAudioTakesTheModeOfANewFile) {
     struct Case { mode_t umask; int16_t normalise; mode_t expected; };
     int start = 10;   // each case fills new carts
