@@ -21,6 +21,33 @@ ProgramRun RunProgram(const QString& program, const QStringList& arguments, cons
     return FinishProgram(process);
 }
 
+ReadOnlyRun RunProgramWithReadOnlyFolder(const QString& folder, const QString& program, const QStringList& arguments,
+                                         const QByteArray& input) {
+    // 97: the mount was refused; 98: the folder can still be written.
+    QProcess process;
+    process.start("unshare", QStringList{"-m", "--propagation", "private", "sh", "-c",
+                                         "mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" \"$0\" || exit 97\n"
+                                         "probe=\"$0/.orvale-write-probe\"\n"
+                                         "touch \"$probe\" 2>/dev/null && { rm -f \"$probe\"; exit 98; }\n"
+                                         "exec \"$@\"",
+                                         folder, ProgramPath(program)} +
+                              arguments);
+    ReadOnlyRun result;
+    if (!process.waitForStarted(30000)) {
+        result.skipped = QStringLiteral("unshare could not be started");
+        return result;
+    }
+    if (!input.isEmpty()) process.write(input);
+    process.closeWriteChannel();
+    result.run = FinishProgram(process);
+    if (result.run.exitCode == 97 || result.run.err.startsWith("unshare:"))
+        result.skipped = QStringLiteral("no read-only bind mount in a private mount namespace here: ") +
+                         QString::fromLocal8Bit(result.run.err);
+    else if (result.run.exitCode == 98)
+        result.run.err += "the read-only mount can still be written: the test proves nothing here\n";
+    return result;
+}
+
 std::unique_ptr<QProcess> StartProgram(const QString& program, const QStringList& arguments) {
     auto process = std::make_unique<QProcess>();
     process->start(ProgramPath(program), arguments);

@@ -37,6 +37,18 @@ struct KilledRun {
 };
 KilledRun RunProgramKilledAfter(const QString& program, const QStringList& arguments, int milliseconds);
 
+// Runs `program` as RunProgram does, but with `folder` read-only for this one
+// run: a read-only bind mount of the folder over itself in a private mount
+// namespace (the tests run as root, and root ignores modes), as a Cartbank on
+// a read-only share or of another account looks.  `skipped` holds why, when
+// the machine allows no such mount (the program did not run then).
+struct ReadOnlyRun {
+    QString skipped;
+    ProgramRun run;
+};
+ReadOnlyRun RunProgramWithReadOnlyFolder(const QString& folder, const QString& program, const QStringList& arguments,
+                                         const QByteArray& input = {});
+
 // Runs a screenshot program of the build into a new folder under the test's
 // machine root, as scripts/screenshots does, and lists what went wrong: a
 // failing exit, and each expected picture ("name" for "name.png") that is

@@ -182,19 +182,11 @@ TEST_F(BankLoaderProgram, AReadOnlyCartbankIsNamedWithTheReason) {
     // A Cartbank in use: its list file is there, with a cart.
     ASSERT_EQ(RunProgram("BankLoader3", {"/FILES=c:\\in\\tone.wav", "/START=1", "/SILENT"}).exitCode, 0);
     const QString cartbank = NativePath("d:\\Cartbank");
-    QProcess process;
-    process.start("unshare", {"-m", "--propagation", "private", "sh", "-c",
-                              "mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" \"$0\" || exit 97\n"
-                              "touch \"$0/Carts0/probe\" 2>/dev/null && exit 98\n"
-                              "exec \"$@\"",
-                              cartbank, orvale::testing::ProgramPath("BankLoader3"), "/FILES=c:\\in\\tone.wav",
-                              "/START=5", "/SILENT"});
-    ASSERT_TRUE(process.waitForFinished(120000));
-    const QByteArray err = process.readAllStandardError();
-    if (process.error() == QProcess::FailedToStart || process.exitCode() == 97 || err.startsWith("unshare:"))
-        GTEST_SKIP() << "no read-only bind mount in a private mount namespace here: " << err.data();
-    ASSERT_NE(process.exitCode(), 98) << "the mount is not read-only";
-    EXPECT_EQ(process.exitCode(), 1) << err.data();
+    const auto readOnly = orvale::testing::RunProgramWithReadOnlyFolder(
+        cartbank, "BankLoader3", {"/FILES=c:\\in\\tone.wav", "/START=5", "/SILENT"});
+    if (!readOnly.skipped.isEmpty()) GTEST_SKIP() << readOnly.skipped.toStdString();
+    const QByteArray& err = readOnly.run.err;
+    EXPECT_EQ(readOnly.run.exitCode, 1) << err.data();
     EXPECT_TRUE(err.contains("c:\\in\\tone.wav: not imported: ")) << err.data();
     EXPECT_TRUE(err.contains("Read-only file system")) << err.data();
     EXPECT_TRUE(ReadFile("d:\\Cartbank\\Carts0\\OVL00005.WAV").isEmpty());

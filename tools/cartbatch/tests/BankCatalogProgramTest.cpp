@@ -90,20 +90,10 @@ TEST_F(BankCatalogProgram, AReadOnlyCartbankListsEveryCart) {
     AddCart(1500, "Bed", "Music", 30.0f);
     const QString cartbank = NativePath("d:\\Cartbank");
     const QString list = NativePath(kList);
-    QProcess process;
-    // The folder is mounted over itself, read-only, for this one run.
-    process.start("unshare", {"-m", "--propagation", "private", "sh", "-c",
-                              "mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" \"$0\" || exit 97\n"
-                              "touch \"$0/Carts0/probe\" 2>/dev/null && exit 98\n"
-                              "exec \"$@\"",
-                              cartbank, orvale::testing::ProgramPath("BankCatalog3"), "/START=1", "/END=2000",
-                              "/FILE=" + list, "/SILENT"});
-    ASSERT_TRUE(process.waitForFinished(60000));
-    const QByteArray err = process.readAllStandardError();
-    if (process.error() == QProcess::FailedToStart || process.exitCode() == 97 || err.startsWith("unshare:"))
-        GTEST_SKIP() << "no read-only bind mount in a private mount namespace here: " << err.data();
-    ASSERT_NE(process.exitCode(), 98) << "the mount is not read-only";
-    ASSERT_EQ(process.exitCode(), 0) << err.data();
+    const auto readOnly = orvale::testing::RunProgramWithReadOnlyFolder(
+        cartbank, "BankCatalog3", {"/START=1", "/END=2000", "/FILE=" + list, "/SILENT"});
+    if (!readOnly.skipped.isEmpty()) GTEST_SKIP() << readOnly.skipped.toStdString();
+    ASSERT_EQ(readOnly.run.exitCode, 0) << readOnly.run.err.data();
     const QByteArray written = ReadFile(list);
     EXPECT_TRUE(written.contains("\n7,\"Jingle\",\"Voices\"")) << written.data();
     EXPECT_TRUE(written.contains("\n1500,\"Bed\",\"Music\"")) << written.data();

@@ -317,16 +317,11 @@ TEST_F(CaptionLoader, AReadOnlyCartbankIsNamedAndTheRunFails) {
     }
     const QString file = ListFile("CartNo,Title\r\n5,New\r\n");
     const QString cartbank = platform::paths::ToNative("d:\\Cartbank");
-    QProcess process;
-    process.start("unshare", {"-m", "sh", "-c",
-                              "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" || exit 77; shift; "
-                              "exec \"$@\"",
-                              "sh", cartbank, orvale::testing::ProgramPath("BankCaptionLoader3"), "/AUTORUN", file});
-    ASSERT_TRUE(process.waitForStarted(30000));
-    process.write("pw\n");   // the editor's password, should the login ask for it
-    process.closeWriteChannel();
-    const orvale::testing::ProgramRun run = orvale::testing::FinishProgram(process);
-    if (run.exitCode == 77) GTEST_SKIP() << "no read-only bind mount here: " << run.err.data();
+    // The editor's password goes to standard input, should the login ask for it.
+    const auto readOnly =
+        orvale::testing::RunProgramWithReadOnlyFolder(cartbank, "BankCaptionLoader3", {"/AUTORUN", file}, "pw\n");
+    if (!readOnly.skipped.isEmpty()) GTEST_SKIP() << readOnly.skipped.toStdString();
+    const orvale::testing::ProgramRun& run = readOnly.run;
     EXPECT_EQ(run.exitCode, 1) << run.err.data();
     EXPECT_TRUE(run.err.contains("BankCaptionLoader3: d:\\Cartbank\\Carts0: no cart can be written: the Cartbank's "
                                  "folder is not writable (Read-only file system)"))
