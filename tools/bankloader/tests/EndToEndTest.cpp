@@ -118,11 +118,9 @@ QByteArray dataChunk(const QByteArray& wav) {
     return {};
 }
 
-TEST_F(EndToEnd, CDTracksIntoTheCartbankSampleForSample) {
-    std::vector<QByteArray> pcm;
-    const QString cue = components::WriteCueImage("c:\\Image", "disc", {{225, true, 440.0}, {150, true, 660.0}}, &pcm);
-    ASSERT_FALSE(cue.isEmpty());
-    frmImportAudio wizard;
+// Takes the wizard through its CD pages from cart 30 with every track of the
+// disc image at `cue` (two tracks) selected, to its results.
+void RipEveryTrack(frmImportAudio& wizard, const QString& cue) {
     std::vector<std::unique_ptr<components::CDDrive>> drives;
     drives.push_back(std::make_unique<components::CueImageDrive>(cue));
     wizard.CDRipperX1->SetDrives(std::move(drives));
@@ -134,6 +132,15 @@ TEST_F(EndToEnd, CDTracksIntoTheCartbankSampleForSample) {
         ASSERT_EQ(wizard.ctlWizard->CurrentPageNumber(), page) << Ui().Prompts().join('|').toStdString();
         wizard.ctlWizard->PressNext();
     }
+}
+
+TEST_F(EndToEnd, CDTracksIntoTheCartbankSampleForSample) {
+    std::vector<QByteArray> pcm;
+    const QString cue = components::WriteCueImage("c:\\Image", "disc", {{225, true, 440.0}, {150, true, 660.0}}, &pcm);
+    ASSERT_FALSE(cue.isEmpty());
+    frmImportAudio wizard;
+    RipEveryTrack(wizard, cue);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(wizard.ctlWizard->CurrentPageNumber(), components::WizardManager::kFinishPage)
         << wizard.ResultsText().toStdString();
     iPlaySysAudio& store = *Tool().ToolPlaySysAudio;
@@ -163,17 +170,8 @@ TEST_F(EndToEnd, ARipIntoACartHeldElsewhereIsSkipped) {
     ASSERT_TRUE(held) << error;
 
     frmImportAudio wizard;
-    std::vector<std::unique_ptr<components::CDDrive>> drives;
-    drives.push_back(std::make_unique<components::CueImageDrive>(cue));
-    wizard.CDRipperX1->SetDrives(std::move(drives));
-    ASSERT_TRUE(wizard.PrepareWizard(1, "30", QString(), nullptr));
-    wizard.tmrCD_Timer();
-    ASSERT_EQ(wizard.lvwCDTracks->RowCount(), 2);
-    wizard.cmdCDSelectAll_Click();
-    for (int page : {3, 4, 5, 6}) {
-        ASSERT_EQ(wizard.ctlWizard->CurrentPageNumber(), page) << Ui().Prompts().join('|').toStdString();
-        wizard.ctlWizard->PressNext();
-    }
+    RipEveryTrack(wizard, cue);
+    if (HasFatalFailure()) return;
     const QString results = wizard.ResultsText();
     EXPECT_TRUE(results.contains("because the cart is in use")) << results.toStdString();
     EXPECT_TRUE(results.contains(": not imported: cart 30 is in use")) << results.toStdString();
