@@ -70,7 +70,7 @@ public:
     static int32_t WriteSingleRecord(const QString& path, const InfoRecord& record);
 
 private:
-    static constexpr int32_t kReadAheadRecords = 64;
+    static constexpr int32_t kReadAheadRecords = 512;
     platform::RecordFile file_{kInfoRecordSize};
     QString readOnlyReason_;
     int readOnlyError_ = 0;

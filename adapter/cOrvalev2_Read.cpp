@@ -67,11 +67,12 @@ void applyYearRule(cHardDiskItem& cart, std::initializer_list<const QString*> li
 // A stored line without its leading and trailing blanks, trimmed in place:
 // the line was just decoded for this read alone, so no copy is made.
 QString trimmedLine(QString& line) {
+    const char16_t* d = reinterpret_cast<const char16_t*>(line.constData());
     qsizetype last = line.size();
-    while (last > 0 && line.at(last - 1) == QLatin1Char(' ')) --last;
-    line.truncate(last);
+    while (last > 0 && d[last - 1] == u' ') --last;
     qsizetype first = 0;
-    while (first < last && line.at(first) == QLatin1Char(' ')) ++first;
+    while (first < last && d[first] == u' ') ++first;
+    if (last < line.size()) line.truncate(last);
     if (first > 0) line.remove(0, first);
     return std::move(line);
 }

@@ -23,12 +23,19 @@
 // code, so Qt's Gui, Widgets and PrintSupport, X11/EGL/GL, fontconfig,
 // freetype, harfbuzz, ICU and the sound libraries are loaded though the
 // program opens no window (a core application without a display) and no
-// sound device.  Of the program's own start-up work, registry reads are the
-// largest part (a fifth of the instructions: each read walks the key path
-// with one query per part), then the audio settings' profile; the Cartbank
+// sound device.  Qt's Widgets, Gui and PrintSupport are bound at load
+// (BIND_NOW): of the 18,000 symbol relocations the loader looks up, 11,600 are
+// theirs.  A program of QtCore alone starts in a quarter of that CPU time, so
+// the 10,000-cart ratio, where start-up is half the program's time, waits on
+// a listing program that loads none of the window and sound libraries.  Of
+// the program's own start-up work, registry reads are the largest part (a
+// fifth of the instructions: each read walks the key path with one query per
+// part), then the audio settings' profile; the Cartbank
 // settings file is read once per key.  No directory and no station database
 // are opened.  The listing itself is the store's walk with its records read
-// ahead, and the CSV records encoded into one reused line buffer.
+// ahead 64 KiB at a time, the title lines decoded by a table look-up per
+// byte, and the CSV records encoded into one reused line buffer (a record's
+// eleven times in one go).
 // The exit status is 1 when a run failed or the outputs differ, 3 (the
 // benchmarks' convention for scripts/bench) when a time or memory goal was
 // missed (printed as MISSED).

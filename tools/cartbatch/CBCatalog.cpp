@@ -57,10 +57,10 @@ int32_t WriteCartRecord(cCSVFile& csv, const QString& reference, const cHardDisk
     csv.AddQuotedField(cart.ItemTitle);
     csv.AddQuotedField(cart.ArtistName(1));
     csv.AddQuotedField(cart.description(1));
-    for (const float value : {cart.IntroStart(), cart.IntroEnd(), cart.Extro(), cart.TotalLength, cart.AudioStart(),
-                              cart.AudioEnd, cart.AudioLength(), cart.HookStart, cart.HookEnd, cart.LoopStart,
-                              cart.LoopEnd})
-        csv.AddField(value);
+    const float times[] = {cart.IntroStart(), cart.IntroEnd(), cart.Extro(),     cart.TotalLength,
+                           cart.AudioStart(), cart.AudioEnd,   cart.AudioLength(), cart.HookStart,
+                           cart.HookEnd,      cart.LoopStart,  cart.LoopEnd};
+    csv.AddFields(times);
     csv.AddQuotedField(cart.EndTypeDescription(false));
     return csv.EndRecord();
 }

@@ -260,9 +260,19 @@ void cCSVFile::AddField(QStringView text) {
 }
 
 void cCSVFile::AddQuotedField(QStringView text) {
-    if (!firstField_) appendBytes(line_, separatorBytes_.constData(), separatorBytes_.size());
+    // The separator and the opening quote in one copy when the separator is
+    // short (it nearly always is one byte).
+    char prefix[17];
+    qsizetype n = 0;
+    if (!firstField_ && separatorBytes_.size() < qsizetype(sizeof prefix)) {
+        std::memcpy(prefix, separatorBytes_.constData(), size_t(separatorBytes_.size()));
+        n = separatorBytes_.size();
+    } else if (!firstField_) {
+        appendBytes(line_, separatorBytes_.constData(), separatorBytes_.size());
+    }
     firstField_ = false;
-    appendBytes(line_, "\"", 1);
+    prefix[n++] = '"';
+    appendBytes(line_, prefix, n);
     platform::codepage::AppendAnsi(line_, text);
     appendBytes(line_, "\"", 1);
 }
@@ -272,6 +282,26 @@ void cCSVFile::AddField(float value) {
     firstField_ = false;
     char buffer[64];
     appendBytes(line_, buffer, platform::vb::CStrSingleChars(value, buffer));
+}
+
+// All the values written straight into the line buffer, which grows once
+// for the lot and is cut back to what they took.
+void cCSVFile::AddFields(std::span<const float> values) {
+    constexpr qsizetype kNumberRoom = 64;   // what CStrSingleChars may write
+    const qsizetype separator = separatorBytes_.size();
+    const qsizetype at = line_.size();
+    line_.resize(at + qsizetype(values.size()) * (separator + kNumberRoom));
+    char* const begin = line_.data() + at;
+    char* o = begin;
+    for (const float value : values) {
+        if (!firstField_) {
+            std::memcpy(o, separatorBytes_.constData(), size_t(separator));
+            o += separator;
+        }
+        firstField_ = false;
+        o += platform::vb::CStrSingleChars(value, o);
+    }
+    line_.resize(at + (o - begin));
 }
 
 int32_t cCSVFile::EndRecord() {

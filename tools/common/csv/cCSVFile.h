@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace orvale {
 
@@ -67,6 +68,7 @@ public:
     void AddField(QStringView text);
     void AddQuotedField(QStringView text);   // between double quotes, unchanged
     void AddField(float value);              // the general text form of a Single
+    void AddFields(std::span<const float> values);   // each as AddField(float)
     int32_t EndRecord();
     // Replaces `record` with the next line split on the separator; an empty
     // line leaves it as it was.

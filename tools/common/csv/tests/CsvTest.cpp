@@ -130,6 +130,38 @@ TEST(Csv, WritesHeaderFieldsCustomHeadersAndRecords) {
     EXPECT_EQ(lines[6], "1001;Jingle;2.5\r");
 }
 
+// Records built field by field: the times of a record go in one go and a
+// quoted field takes its separator with the opening quote; a separator too
+// long for that takes the general path.  Every form must give the bytes the
+// separator and the code page say.
+TEST(Csv, FieldByFieldRecordsWithShortAndLongSeparators) {
+    ASSERT_TRUE(orvale::platform::fs::MakeFolder("c:\\lists"));
+    for (const QString separator : {QStringLiteral(","), QStringLiteral("\t"), QStringLiteral("<-a separator of 24->")}) {
+        SCOPED_TRACE(separator.toStdString());
+        cCSVFile csv;
+        ASSERT_EQ(csv.CreateFile(kFile, true, "3.01", separator), 0);
+        const float first[] = {1.5f, 0.1f};
+        const float last[] = {30.0f};
+        csv.BeginRecord();
+        csv.AddFields(first);   // the record's first fields: no separator before them
+        csv.AddQuotedField(QStringLiteral("Caf\u00e9"));
+        csv.AddFields({});
+        csv.AddField(QStringView(u"x"));
+        csv.AddFields(last);
+        ASSERT_EQ(csv.EndRecord(), 0);
+        csv.BeginRecord();
+        csv.AddQuotedField(QStringLiteral("a"));
+        csv.AddField(2.25f);
+        ASSERT_EQ(csv.EndRecord(), 0);
+        ASSERT_EQ(csv.CloseFileChecked(), 0);
+
+        const QByteArray s = separator.toLatin1();
+        const QByteArray bytes = ReadFile(kFile);
+        EXPECT_TRUE(bytes.endsWith("1.5" + s + "0.1" + s + "\"Caf\xe9\"" + s + "x" + s + "30\r\n\"a\"" + s + "2.25\r\n"))
+            << bytes.toStdString();
+    }
+}
+
 TEST(Csv, CreateAndOpenResultCodes) {
     cCSVFile csv;
     EXPECT_EQ(csv.CreateFile("", true, "3.01", ","), 2);
