@@ -82,19 +82,22 @@ float cStationDatabase::CalculateHourStartTimes(tyCalcStartTimes& request) {
         WriteDebugLog(u"UpdateHourStartTimes - No Start Item Index Specified"_s, 5, dmOutdent);
         return 0.0f;
     }
+    // The look-up of the hour start, the walk and its saves share one held
+    // recordset; it is let go again on every way out when the caller did not
+    // hold it.
+    const bool wasPersistent = persistentLogObject_;
+    SetPersistentLogObject(true);
     const std::shared_ptr<cLogItem> hourStart = GetHourStartLogItem(request.rStartIndex);
     if (!hourStart) {
+        if (!wasPersistent)
+            SetPersistentLogObject(false);
         WriteDebugLog(u"UpdateHourStartTimes - Start Item cannot be found in Log"_s, 5, dmOutdent);
         return 0.0f;
     }
 
-    // The walk and its saves share one held recordset; it is let go again on
-    // every way out when the caller did not hold it.
     // The stores of one run go in one transaction, so that the run does not
     // sync the file once per entry; what was stored stays stored on every
     // way out.
-    const bool wasPersistent = persistentLogObject_;
-    SetPersistentLogObject(true);
     platform::dao::Workspace& workspace = platform::dao::Workspace::Default();
     const bool inTransaction = workspace.BeginTrans();
     const auto release = qScopeGuard([&] {

@@ -91,7 +91,6 @@ public:
                 return Fail(jet::NotInCollection);
             index_ = index;
         }
-        fetchSql_.clear();
         cancelEdit();
         return edge(true, false);
     }
@@ -261,17 +260,20 @@ private:
     // Runs a one-row query; the row found becomes current.  false only on an
     // engine error; `found` tells whether there was a row.
     bool fetch(const QString& where, const QVariantList& binds, bool forward, bool& found) {
-        // the statement texts by condition and direction, for the current index
-        const QString key = (forward ? QLatin1Char('>') : QLatin1Char('<')) + where;
-        auto cached = fetchSql_.constFind(key);
-        if (cached == fetchSql_.constEnd()) {
+        // the statement texts by index, direction and condition, shared by
+        // every recordset on the table
+        QHash<QString, std::string>& fetchSql = table_.texts->fetchSql;
+        const QString key = (index_ ? index_->def.Name : QString()) + QChar(0x1F) +
+                            (forward ? QLatin1Char('>') : QLatin1Char('<')) + where;
+        auto cached = fetchSql.constFind(key);
+        if (cached == fetchSql.constEnd()) {
             QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selectList_, from_);
             if (!where.isEmpty())
                 sql += QStringLiteral(" WHERE ") + where;
             sql += orderBy(forward) + QStringLiteral(" LIMIT 1");
-            if (fetchSql_.size() >= kFetchTextsKept)
-                fetchSql_.clear();
-            cached = fetchSql_.insert(key, sql.toStdString());
+            if (fetchSql.size() >= kFetchTextsKept)
+                fetchSql.clear();
+            cached = fetchSql.insert(key, sql.toStdString());
         }
         Statement stmt = connection().prepare(cached.value());
         if (!stmt || !stmt.bindAll(binds))
@@ -325,10 +327,13 @@ private:
     // column affinity turns a text into a number or a number into a text,
     // and no generated column follows the values written.
     bool bufferIsStored() {
-        if (storedAsBound_.empty())
-            storedAsBound_ = StoredAsBound(connection(), table_);
+        TableTexts& texts = *table_.texts;
+        if (!texts.storedAsBoundKnown) {
+            texts.storedAsBound = StoredAsBound(connection(), table_);
+            texts.storedAsBoundKnown = true;
+        }
         for (size_t i = 0; i < fields.size(); ++i)
-            if (changed[i] && !storedAsBound_[i])
+            if (changed[i] && !texts.storedAsBound[i])
                 return false;
         return true;
     }
@@ -404,9 +409,7 @@ private:
     TableMeta table_;
     std::vector<int> columns_;   // field i is table column i
     std::string byRowidSql_;
-    QHash<QString, std::string> fetchSql_;
     ReadMark read_;
-    std::vector<bool> storedAsBound_;   // per field, worked out on the first update
     const IndexMeta* index_ = nullptr;
     QString selectList_;
     QString from_;
