@@ -91,6 +91,7 @@ public:
                 return Fail(jet::NotInCollection);
             index_ = index;
         }
+        simpleConditions_.clear();
         cancelEdit();
         return edge(true, false);
     }
@@ -182,7 +183,7 @@ private:
     // values.size() key columns; `rowidTie` adds the rowid as last key.
     // `orEqual` also takes rows whose leading keys equal `values`.
     QString keyCondition(Direction direction, const std::vector<QVariant>& values, bool orEqual,
-                         const int64_t* rowidTie, QVariantList& binds) const {
+                         const int64_t* rowidTie, QVariantList& binds) {
         const std::vector<KeyColumn> all = orderColumns();
         const size_t count = values.size();
         bool simple = true;
@@ -193,20 +194,32 @@ private:
         // any key: then a plain row-value comparison walks the index.
         const bool nullsPossible = !(index_ && index_->def.Primary);
         if (simple && (direction == Direction::After || !nullsPossible)) {
+            for (size_t i = 0; i < count; ++i)
+                binds << values[i];
+            if (rowidTie)
+                binds << qlonglong(*rowidTie);
+            // the text depends on the shape of the condition alone: it is
+            // made once per index and shape
+            const int shape = ((int(count) * 2 + (rowidTie ? 1 : 0)) * 2 + (orEqual ? 1 : 0)) * 2 +
+                              (direction == Direction::After ? 1 : 0);
+            auto known = simpleConditions_.constFind(shape);
+            if (known != simpleConditions_.constEnd())
+                return known.value();
             QStringList left, right;
             for (size_t i = 0; i < count; ++i) {
                 left << all[i].quoted;
                 right << QStringLiteral("?");
-                binds << values[i];
             }
             if (rowidTie) {
                 left << QStringLiteral("rowid");
                 right << QStringLiteral("?");
-                binds << qlonglong(*rowidTie);
             }
             const QString op = direction == Direction::After ? (orEqual ? QStringLiteral(">=") : QStringLiteral(">"))
                                                              : (orEqual ? QStringLiteral("<=") : QStringLiteral("<"));
-            return QStringLiteral("(%1) %2 (%3)").arg(left.join(QStringLiteral(", ")), op, right.join(QStringLiteral(", ")));
+            const QString text =
+                QStringLiteral("(%1) %2 (%3)").arg(left.join(QStringLiteral(", ")), op, right.join(QStringLiteral(", ")));
+            simpleConditions_.insert(shape, text);
+            return text;
         }
         // The general lexicographic form, with Null sorting first in
         // ascending order and last in descending order.
@@ -415,6 +428,7 @@ private:
     QString from_;
     int64_t rowid_ = 0;
     std::vector<QVariant> key_;
+    QHash<int, QString> simpleConditions_;   // row-value conditions on the current index, by shape
 };
 
 bool TableCursor::seek(const QString& comparison, const QVariantList& keys) {
