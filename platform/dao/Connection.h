@@ -41,7 +41,9 @@ struct TableTexts {
     std::vector<bool> storedAsBound;
 };
 
-struct TableMeta {
+// Read once per schema and never changed after: the connection and the
+// recordsets on the table share one.
+struct TableMeta : std::enable_shared_from_this<TableMeta> {
     QString name;
     std::vector<Field> columns;
     std::vector<IndexMeta> indexes;

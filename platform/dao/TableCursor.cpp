@@ -52,7 +52,7 @@ std::vector<bool> StoredAsBound(Connection& connection, const TableMeta& table) 
 class TableCursor final : public Cursor {
 public:
     TableCursor(std::shared_ptr<DatabaseState> state, const TableMeta& table)
-        : Cursor(std::move(state)), table_(table) {
+        : Cursor(std::move(state)), tableHold_(Held(table)), table_(*tableHold_) {
         name = table_.name;
         fields = table_.columns;
         // the table's own look-ups: field i is table column i
@@ -419,7 +419,13 @@ private:
 
     static constexpr qsizetype kFetchTextsKept = 64;
 
-    TableMeta table_;
+    // the connection's reading of the table, shared rather than copied
+    static std::shared_ptr<const TableMeta> Held(const TableMeta& table) {
+        std::shared_ptr<const TableMeta> held = table.weak_from_this().lock();
+        return held ? held : std::make_shared<TableMeta>(table);
+    }
+    std::shared_ptr<const TableMeta> tableHold_;
+    const TableMeta& table_;
     std::vector<int> columns_;   // field i is table column i
     std::string byRowidSql_;
     ReadMark read_;
