@@ -10,6 +10,7 @@
 #include "engine/stationdb/cStationDatabase_Log.h"
 #include "platform/UiService.h"
 #include "platform/VbText.h"
+#include <QScopeGuard>
 #include <cmath>
 
 namespace orvale {
@@ -83,6 +84,14 @@ bool cStationDatabase::WriteHour(tySerialDate& sdHour, cLogItems* LogItems, bool
             return false;
         const double nextHour = NextHourReference(hourReference);
 
+        // the check, the writes and the timing after them share one held
+        // recordset, let go again on every way out when the caller held none
+        const bool wasPersistent = persistentLogObject_;
+        SetPersistentLogObject(true);
+        const auto release = qScopeGuard([&] {
+            if (!wasPersistent)
+                SetPersistentLogObject(false);
+        });
         LogRecordset rs(*this);
         if (!rs.Opened()) {
             ReportDaoError(u"opening the Log to create a new hour"_s, silentMode_);

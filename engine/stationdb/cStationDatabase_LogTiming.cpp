@@ -82,21 +82,26 @@ float cStationDatabase::CalculateHourStartTimes(tyCalcStartTimes& request) {
         WriteDebugLog(u"UpdateHourStartTimes - No Start Item Index Specified"_s, 5, dmOutdent);
         return 0.0f;
     }
-    const std::shared_ptr<cLogItem> hourStart = GetHourStartLogItem(request.rStartIndex);
-    if (!hourStart) {
-        WriteDebugLog(u"UpdateHourStartTimes - Start Item cannot be found in Log"_s, 5, dmOutdent);
-        return 0.0f;
-    }
-
-    // The walk and its saves share one held recordset; it is let go again on
-    // every way out when the caller did not hold it.
+    // The look-up of the hour start, the walk and its saves share one held
+    // recordset; it is let go again on every way out when the caller did not
+    // hold it.
     // The stores of one run go in one transaction, so that the run does not
     // sync the file once per entry; what was stored stays stored on every
-    // way out.
+    // way out.  The hour start is read inside it, so that no other program
+    // changes it before its total is stored.
     const bool wasPersistent = persistentLogObject_;
     SetPersistentLogObject(true);
     platform::dao::Workspace& workspace = platform::dao::Workspace::Default();
     const bool inTransaction = workspace.BeginTrans();
+    const std::shared_ptr<cLogItem> hourStart = GetHourStartLogItem(request.rStartIndex);
+    if (!hourStart) {
+        if (inTransaction && !workspace.CommitTrans())
+            workspace.Rollback();
+        if (!wasPersistent)
+            SetPersistentLogObject(false);
+        WriteDebugLog(u"UpdateHourStartTimes - Start Item cannot be found in Log"_s, 5, dmOutdent);
+        return 0.0f;
+    }
     const auto release = qScopeGuard([&] {
         if (inTransaction && !workspace.CommitTrans())
             workspace.Rollback();
@@ -149,7 +154,9 @@ float cStationDatabase::CalculateHourStartTimes(tyCalcStartTimes& request) {
         request.rReturnNextTimeEvent = GetFirstReferenceSD(request.sdReturnNextTimeEvent);
     }
     if (request.bUpdateLogEntries) {
-        const std::shared_ptr<cLogItem> start = GetHourStartLogItem(request.rStartIndex);
+        // the walk stores only the entries after the hour start, so inside
+        // the transaction the row read at the start still holds
+        const std::shared_ptr<cLogItem> start = inTransaction ? hourStart : GetHourStartLogItem(request.rStartIndex);
         if (start) {
             start->EstimatedLength = timing.hourTotal;
             SaveLogItem(start->Reference, start.get());

@@ -27,7 +27,23 @@ struct IndexMeta {
     std::vector<int> columns;   // positions in TableMeta::columns
 };
 
-struct TableMeta {
+// What the recordsets on one table work out once and then share: the texts
+// of their statements and the storage facts of the columns.  It belongs to
+// one reading of the table's schema, so a changed schema starts it afresh.
+struct TableTexts {
+    // INSERT and UPDATE texts by the set of table columns they assign
+    std::unordered_map<std::vector<bool>, std::string> insertSql;
+    std::unordered_map<std::vector<bool>, std::string> updateSql;
+    // one-row reads of a table recordset, by index, direction and condition
+    QHash<QString, std::string> fetchSql;
+    // per column: a value bound for its field type is stored unchanged
+    bool storedAsBoundKnown = false;
+    std::vector<bool> storedAsBound;
+};
+
+// Read once per schema and never changed after: the connection and the
+// recordsets on the table share one.
+struct TableMeta : std::enable_shared_from_this<TableMeta> {
     QString name;
     std::vector<Field> columns;
     std::vector<IndexMeta> indexes;
@@ -35,6 +51,8 @@ struct TableMeta {
     QHash<QString, int> byLowerName;   // case-insensitive look-up
     int autoIncrColumn = -1;
     QString selectList;   // "rowid" and every column, quoted: what a table recordset reads
+    // shared by the copies recordsets take of this reading of the schema
+    std::shared_ptr<TableTexts> texts = std::make_shared<TableTexts>();
 
     int columnIndex(const QString& columnName) const;
     const IndexMeta* index(const QString& indexName) const;

@@ -219,8 +219,9 @@ bool Cursor::insertRow(const TableMeta& table, const std::vector<int>& tableColu
         }
     }
 
-    auto cached = insertSql_.find(assigned);
-    if (cached == insertSql_.end()) {
+    std::unordered_map<std::vector<bool>, std::string>& insertSql = table.texts->insertSql;
+    auto cached = insertSql.find(assigned);
+    if (cached == insertSql.end()) {
         QStringList columns, marks;
         for (size_t c = 0; c < assigned.size(); ++c)
             if (assigned[c]) {
@@ -231,7 +232,7 @@ bool Cursor::insertRow(const TableMeta& table, const std::vector<int>& tableColu
                                               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                                     .arg(QuoteName(table.name), columns.join(QStringLiteral(", ")),
                                                          marks.join(QStringLiteral(", ")));
-        cached = insertSql_.emplace(assigned, sql.toStdString()).first;
+        cached = insertSql.emplace(assigned, sql.toStdString()).first;
     }
     Statement stmt = db.prepare(cached->second);
     if (!stmt)
@@ -266,8 +267,9 @@ bool Cursor::updateRow(const TableMeta& table, const std::vector<int>& tableColu
         return true;
     // parameter ?c+1 is the new value of table column c, ?n+c+1 its value
     // at Edit, ?2n+1 the rowid
-    auto cached = updateSql_.find(assigned);
-    if (cached == updateSql_.end()) {
+    std::unordered_map<std::vector<bool>, std::string>& updateSql = table.texts->updateSql;
+    auto cached = updateSql.find(assigned);
+    if (cached == updateSql.end()) {
         QStringList assignments, checks;
         for (size_t c = 0; c < columnCount; ++c) {
             if (!assigned[c])
@@ -282,7 +284,7 @@ bool Cursor::updateRow(const TableMeta& table, const std::vector<int>& tableColu
                             assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = ?") +
                             QString::number(2 * columnCount + 1) + QStringLiteral(" AND ") +
                             checks.join(QStringLiteral(" AND "));
-        cached = updateSql_.emplace(std::move(assigned), sql.toStdString()).first;
+        cached = updateSql.emplace(std::move(assigned), sql.toStdString()).first;
     }
     Statement stmt = connection().prepare(cached->second);
     if (!stmt)

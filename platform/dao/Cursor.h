@@ -108,9 +108,6 @@ protected:
     std::shared_ptr<DatabaseState> state_;
 
 private:
-    // INSERT and UPDATE texts by the set of table columns they assign.
-    std::unordered_map<std::vector<bool>, std::string> insertSql_;
-    std::unordered_map<std::vector<bool>, std::string> updateSql_;
     // Per field, the bytes of a text bound for the insert being stepped.
     std::vector<std::string> textScratch_;
 };

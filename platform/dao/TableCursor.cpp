@@ -52,7 +52,7 @@ std::vector<bool> StoredAsBound(Connection& connection, const TableMeta& table) 
 class TableCursor final : public Cursor {
 public:
     TableCursor(std::shared_ptr<DatabaseState> state, const TableMeta& table)
-        : Cursor(std::move(state)), table_(table) {
+        : Cursor(std::move(state)), tableHold_(Held(table)), table_(*tableHold_) {
         name = table_.name;
         fields = table_.columns;
         // the table's own look-ups: field i is table column i
@@ -91,7 +91,7 @@ public:
                 return Fail(jet::NotInCollection);
             index_ = index;
         }
-        fetchSql_.clear();
+        simpleConditions_.clear();
         cancelEdit();
         return edge(true, false);
     }
@@ -183,7 +183,7 @@ private:
     // values.size() key columns; `rowidTie` adds the rowid as last key.
     // `orEqual` also takes rows whose leading keys equal `values`.
     QString keyCondition(Direction direction, const std::vector<QVariant>& values, bool orEqual,
-                         const int64_t* rowidTie, QVariantList& binds) const {
+                         const int64_t* rowidTie, QVariantList& binds) {
         const std::vector<KeyColumn> all = orderColumns();
         const size_t count = values.size();
         bool simple = true;
@@ -194,20 +194,32 @@ private:
         // any key: then a plain row-value comparison walks the index.
         const bool nullsPossible = !(index_ && index_->def.Primary);
         if (simple && (direction == Direction::After || !nullsPossible)) {
+            for (size_t i = 0; i < count; ++i)
+                binds << values[i];
+            if (rowidTie)
+                binds << qlonglong(*rowidTie);
+            // the text depends on the shape of the condition alone: it is
+            // made once per index and shape
+            const int shape = ((int(count) * 2 + (rowidTie ? 1 : 0)) * 2 + (orEqual ? 1 : 0)) * 2 +
+                              (direction == Direction::After ? 1 : 0);
+            auto known = simpleConditions_.constFind(shape);
+            if (known != simpleConditions_.constEnd())
+                return known.value();
             QStringList left, right;
             for (size_t i = 0; i < count; ++i) {
                 left << all[i].quoted;
                 right << QStringLiteral("?");
-                binds << values[i];
             }
             if (rowidTie) {
                 left << QStringLiteral("rowid");
                 right << QStringLiteral("?");
-                binds << qlonglong(*rowidTie);
             }
             const QString op = direction == Direction::After ? (orEqual ? QStringLiteral(">=") : QStringLiteral(">"))
                                                              : (orEqual ? QStringLiteral("<=") : QStringLiteral("<"));
-            return QStringLiteral("(%1) %2 (%3)").arg(left.join(QStringLiteral(", ")), op, right.join(QStringLiteral(", ")));
+            const QString text =
+                QStringLiteral("(%1) %2 (%3)").arg(left.join(QStringLiteral(", ")), op, right.join(QStringLiteral(", ")));
+            simpleConditions_.insert(shape, text);
+            return text;
         }
         // The general lexicographic form, with Null sorting first in
         // ascending order and last in descending order.
@@ -261,17 +273,20 @@ private:
     // Runs a one-row query; the row found becomes current.  false only on an
     // engine error; `found` tells whether there was a row.
     bool fetch(const QString& where, const QVariantList& binds, bool forward, bool& found) {
-        // the statement texts by condition and direction, for the current index
-        const QString key = (forward ? QLatin1Char('>') : QLatin1Char('<')) + where;
-        auto cached = fetchSql_.constFind(key);
-        if (cached == fetchSql_.constEnd()) {
+        // the statement texts by index, direction and condition, shared by
+        // every recordset on the table
+        QHash<QString, std::string>& fetchSql = table_.texts->fetchSql;
+        const QString key = (index_ ? index_->def.Name : QString()) + QChar(0x1F) +
+                            (forward ? QLatin1Char('>') : QLatin1Char('<')) + where;
+        auto cached = fetchSql.constFind(key);
+        if (cached == fetchSql.constEnd()) {
             QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selectList_, from_);
             if (!where.isEmpty())
                 sql += QStringLiteral(" WHERE ") + where;
             sql += orderBy(forward) + QStringLiteral(" LIMIT 1");
-            if (fetchSql_.size() >= kFetchTextsKept)
-                fetchSql_.clear();
-            cached = fetchSql_.insert(key, sql.toStdString());
+            if (fetchSql.size() >= kFetchTextsKept)
+                fetchSql.clear();
+            cached = fetchSql.insert(key, sql.toStdString());
         }
         Statement stmt = connection().prepare(cached.value());
         if (!stmt || !stmt.bindAll(binds))
@@ -325,10 +340,13 @@ private:
     // column affinity turns a text into a number or a number into a text,
     // and no generated column follows the values written.
     bool bufferIsStored() {
-        if (storedAsBound_.empty())
-            storedAsBound_ = StoredAsBound(connection(), table_);
+        TableTexts& texts = *table_.texts;
+        if (!texts.storedAsBoundKnown) {
+            texts.storedAsBound = StoredAsBound(connection(), table_);
+            texts.storedAsBoundKnown = true;
+        }
         for (size_t i = 0; i < fields.size(); ++i)
-            if (changed[i] && !storedAsBound_[i])
+            if (changed[i] && !texts.storedAsBound[i])
                 return false;
         return true;
     }
@@ -401,17 +419,22 @@ private:
 
     static constexpr qsizetype kFetchTextsKept = 64;
 
-    TableMeta table_;
+    // the connection's reading of the table, shared rather than copied
+    static std::shared_ptr<const TableMeta> Held(const TableMeta& table) {
+        std::shared_ptr<const TableMeta> held = table.weak_from_this().lock();
+        return held ? held : std::make_shared<TableMeta>(table);
+    }
+    std::shared_ptr<const TableMeta> tableHold_;
+    const TableMeta& table_;
     std::vector<int> columns_;   // field i is table column i
     std::string byRowidSql_;
-    QHash<QString, std::string> fetchSql_;
     ReadMark read_;
-    std::vector<bool> storedAsBound_;   // per field, worked out on the first update
     const IndexMeta* index_ = nullptr;
     QString selectList_;
     QString from_;
     int64_t rowid_ = 0;
     std::vector<QVariant> key_;
+    QHash<int, QString> simpleConditions_;   // row-value conditions on the current index, by shape
 };
 
 bool TableCursor::seek(const QString& comparison, const QVariantList& keys) {

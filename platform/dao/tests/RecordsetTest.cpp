@@ -57,6 +57,38 @@ TEST_F(RecordsetTest, SeekFindsFirstOrLastInIndexOrder) {
     EXPECT_EQ(NameOf(*rs), QStringLiteral("c"));
 }
 
+// Recordsets on one table share what they work out of it: each still reads
+// in its own index's order, and a field added to the table is written and
+// read by the recordsets opened after it.
+TEST_F(RecordsetTest, RecordsetsOnOneTableKeepTheirOwnIndexAndSeeANewField) {
+    fill();
+    auto byCode = db->OpenRecordset(QStringLiteral("Items"));
+    ASSERT_TRUE(byCode && byCode->SetIndex(QStringLiteral("Main")));
+    EXPECT_EQ(NameOf(*rs), QStringLiteral("a"));   // key 10
+    EXPECT_EQ(NameOf(*byCode), QStringLiteral("b"));   // code 1
+    ASSERT_TRUE(rs->MoveLast() && byCode->MoveLast());
+    EXPECT_EQ(NameOf(*rs), QStringLiteral("d"));   // key 30
+    EXPECT_EQ(NameOf(*byCode), QStringLiteral("c"));   // code 4
+    ASSERT_TRUE(rs->Seek(QStringLiteral(">"), 10.0) && byCode->Seek(QStringLiteral(">"), 1));
+    EXPECT_EQ(NameOf(*rs), QStringLiteral("b"));
+    EXPECT_EQ(NameOf(*byCode), QStringLiteral("a"));
+
+    auto table = db->TableDefs(QStringLiteral("Items"));
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(table->AppendField(table->CreateField(QStringLiteral("Extra"), dbText, 20)));
+    auto after = db->OpenRecordset(QStringLiteral("Items"));
+    ASSERT_TRUE(after && after->SetIndex(QStringLiteral("Main")));
+    ASSERT_TRUE(after->AddNew() && after->SetValue(QStringLiteral("Code"), 5) &&
+                after->SetValue(QStringLiteral("Key"), 40.0) && after->SetValue(QStringLiteral("Extra"), QStringLiteral("new")) &&
+                after->Update());
+    ASSERT_TRUE(after->Seek(QStringLiteral("="), 2) && !after->NoMatch() && after->Edit() &&
+                after->SetValue(QStringLiteral("Extra"), QStringLiteral("edited")) && after->Update());
+    ASSERT_TRUE(after->Seek(QStringLiteral("="), 5) && !after->NoMatch());
+    EXPECT_EQ(after->Value(QStringLiteral("Extra")).toString(), QStringLiteral("new"));
+    ASSERT_TRUE(after->Seek(QStringLiteral("="), 2) && !after->NoMatch());
+    EXPECT_EQ(after->Value(QStringLiteral("Extra")).toString(), QStringLiteral("edited"));
+}
+
 TEST_F(RecordsetTest, SeekNeedsAnIndexAndAKnownOperator) {
     fill();
     EXPECT_FALSE(rs->Seek(QStringLiteral("<>"), 1.0));
