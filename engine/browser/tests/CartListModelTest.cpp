@@ -36,17 +36,17 @@ TEST(CartListModel, RowsAddedWhileSortedTakeTheirPlaceWithoutAResort) {
         const char* reference;
         int place;
     };
-    for (const Case& c : {Case{"5", 1}, Case{"1", 0}, Case{"99", 5}, Case{"10", 4}}) {
+    for (const Case& c : {Case{"5", 1}, Case{"1", 0}, Case{"99", 5}, Case{"10", 4}, Case{"99", 7}}) {
         model.Add(RowOf(QLatin1String(c.reference), QStringLiteral("Added")));
         ASSERT_FALSE(inserted.isEmpty());
         EXPECT_EQ(inserted.takeLast().at(1).toInt(), c.place) << c.reference;   // equal keys: after the ones there
     }
-    EXPECT_EQ(Column(model, 0), QStringList({"1", "2", "5", "10", "10", "33", "99"}));
+    EXPECT_EQ(Column(model, 0), QStringList({"1", "2", "5", "10", "10", "33", "99", "99"}));
     EXPECT_EQ(model.Text(3, 1), QStringLiteral("Morning"));
     // Descending: a block goes in row by row, each at its place.
     model.ColumnClick(0);
-    model.Append({RowOf("7", "Seven"), RowOf("100", "Hundred")});
-    EXPECT_EQ(Column(model, 0), QStringList({"100", "99", "33", "10", "10", "7", "5", "2", "1"}));
+    model.Append({RowOf("7", "Seven"), RowOf("100", "Hundred"), RowOf("0", "Zero")});
+    EXPECT_EQ(Column(model, 0), QStringList({"100", "99", "99", "33", "10", "10", "7", "5", "2", "1", "0"}));
     EXPECT_EQ(relaid.size(), 1);   // the click's sort, nothing else
     EXPECT_EQ(reset.size(), 0);
 }
