@@ -41,8 +41,12 @@ struct Codec {
     // The byte of each character below U+0100 (-1: none), so that the common
     // text is encoded by a table look-up instead of a hash look-up.
     std::array<int16_t, 256> fromLowUnicode{};
+    // The character each byte decodes to, "?" for a byte that has none: the
+    // decoding of a text is one table look-up a byte.
+    std::array<char16_t, 256> decoded{};
 
     void buildReverse() {
+        for (int b = 0; b < 256; ++b) decoded[size_t(b)] = toUnicode[size_t(b)] == kUndefined ? u'?' : toUnicode[size_t(b)];
         fromUnicode.clear();
         for (int b = 255; b >= 0; --b)   // the lowest byte wins for a shared character
             if (toUnicode[b] != kUndefined) fromUnicode.insert(toUnicode[b], uchar(b));
@@ -267,10 +271,8 @@ void AppendAnsi(QByteArray& out, QStringView text) {
 bool FromSingleByteAnsi(const char* data, qsizetype size, QChar* out) {
     const auto codec = currentCodec();
     if (!codec->singleByte) return false;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t u = codec->toUnicode[uchar(data[i])];
-        out[i] = u == kUndefined ? QLatin1Char('?') : QChar(u);
-    }
+    const char16_t* decoded = codec->decoded.data();
+    for (qsizetype i = 0; i < size; ++i) out[i] = QChar(decoded[uchar(data[i])]);
     return true;
 }
 
