@@ -86,8 +86,36 @@ void CartListModel::Clear() {
     endResetModel();
 }
 
+namespace {
+
+// The hidden column of padded cart references (the Cart column's twin).
+constexpr int kPaddedReferenceColumn = 9;
+
+// Compares two references as their padded texts compare (filled on the left
+// with blanks to 16 characters, a longer one cut to its first 16), without
+// making those texts.
+int comparePadded(QStringView a, QStringView b) {
+    a = a.left(16);
+    b = b.left(16);
+    const qsizetype padA = 16 - a.size(), padB = 16 - b.size();
+    for (qsizetype i = 0; i < 16; ++i) {
+        const char16_t ca = i < padA ? u' ' : a[i - padA].unicode();
+        const char16_t cb = i < padB ? u' ' : b[i - padB].unicode();
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+QString CartListModel::sortKeyOf(const Row& row) const {
+    // Sorted by the padded references, a row's key is its reference itself
+    // (shared, nothing made): before() compares them as padded.
+    return sortColumn_ == kPaddedReferenceColumn ? row.reference : TextOf(row, sortColumn_);
+}
+
 bool CartListModel::before(const QString& a, const QString& b) const {
-    const int c = QString::compare(a, b, Qt::CaseSensitive);
+    const int c = sortColumn_ == kPaddedReferenceColumn ? comparePadded(a, b) : QString::compare(a, b, Qt::CaseSensitive);
     return order_direction_ == Qt::AscendingOrder ? c < 0 : c > 0;
 }
 
@@ -116,7 +144,7 @@ void CartListModel::Append(std::vector<Row>& rows) {
     places.assign(rows.size(), Count());
     if (sorted_) {
         for (size_t i = 0; i < rows.size(); ++i) {
-            keys.push_back(TextOf(rows[i], sortColumn_));
+            keys.push_back(sortKeyOf(rows[i]));
             places[i] = placeOf(keys[i]);
         }
         // Rows of one block that take the same place sort among themselves
@@ -203,7 +231,7 @@ void CartListModel::ColumnClick(int column) {
     // for the rows added later.
     sortKeys_.clear();
     sortKeys_.reserve(store_.size());
-    for (const Row& row : store_) sortKeys_.push_back(TextOf(row, sortColumn_));
+    for (const Row& row : store_) sortKeys_.push_back(sortKeyOf(row));
     std::stable_sort(order_.begin(), order_.end(),
                      [this](int32_t a, int32_t b) { return before(sortKeys_[size_t(a)], sortKeys_[size_t(b)]); });
     std::vector<int32_t> positionOf(store_.size());

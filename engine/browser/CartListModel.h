@@ -88,7 +88,11 @@ public:
     Qt::DropActions supportedDragActions() const override { return Qt::CopyAction | Qt::MoveAction; }
 
 private:
+    // Whether sort key a goes before b in the current order.
     bool before(const QString& a, const QString& b) const;
+    // A row's sort key: its text of the sort column, or (for the padded
+    // references) the reference, which before() compares as padded.
+    QString sortKeyOf(const Row& row) const;
     // Puts the rows (with their sort keys) in at the display positions
     // given, each the position among the rows there before.
     void insertRows(std::vector<Row>& rows, std::vector<QString>& keys, const std::vector<int>& places);
@@ -98,7 +102,7 @@ private:
     CartListTags tags_;
     std::vector<Row> store_;          // in the order added
     std::vector<int32_t> order_;      // display position -> index into store_
-    std::vector<QString> sortKeys_;   // while sorted: each stored row's text of the sort column
+    std::vector<QString> sortKeys_;   // while sorted: each stored row's sort key
     // Room for one block's keys and places, kept from block to block.
     std::vector<QString> blockKeys_;
     std::vector<int> blockPlaces_;
