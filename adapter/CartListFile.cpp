@@ -65,7 +65,7 @@ int32_t CartListFile::ReadRecordAhead(int32_t r, InfoRecord& out) const {
     if (r < 1) return kErrPathFileAccess;
     if (r < aheadFirst_ || r >= aheadFirst_ + aheadCount_) {
         aheadCount_ = 0;
-        if (!ahead_) ahead_ = std::make_unique<InfoRecord[]>(kReadAheadRecords);
+        if (!ahead_) ahead_ = std::make_unique_for_overwrite<InfoRecord[]>(kReadAheadRecords);
         const int64_t n = file_.ReadRecords(r, kReadAheadRecords, ahead_.get());
         if (n < 0) return FileErrorFromErrno(errno);
         aheadFirst_ = r;

@@ -29,7 +29,7 @@ public:
     // empty when it is open for writing too.
     const QString& ReadOnlyReason() const { return readOnlyReason_; }
     void Close() {
-        DropReadAhead();
+        ReleaseReadAhead();
         file_.Close();
     }
     // Closes and opens the same file again, so that what was written is in
@@ -48,8 +48,11 @@ public:
     // workstation's write after the block was read is seen once the block is
     // dropped, so a walk drops it whenever it hands control back.
     int32_t ReadRecordAhead(int32_t r, InfoRecord& out) const;
+    // Drops the block; its memory is kept for the next block, so a walk that
+    // hands control back every hundred carts does not allocate it again.
+    void DropReadAhead() const { aheadCount_ = 0; }
     // Drops the block and gives its memory back.
-    void DropReadAhead() const {
+    void ReleaseReadAhead() const {
         aheadCount_ = 0;
         ahead_.reset();
     }

@@ -176,14 +176,16 @@ int32_t CartStore::ReadRawRecord(int32_t n, InfoRecord& buffer) {
 int32_t CartStore::readAhead(int16_t i, int32_t n, InfoRecord& buffer) {
     // A walk that moves on to the next list file leaves the last one's block:
     // one block is held however many list files the walk passes.
-    if (readAheadLocation_ != i && readAheadLocation_ > 0) entry(readAheadLocation_).List.DropReadAhead();
+    if (readAheadLocation_ != i && readAheadLocation_ > 0) entry(readAheadLocation_).List.ReleaseReadAhead();
     readAheadLocation_ = i;
     return entry(i).List.ReadRecordAhead(RecordInLocation(n), buffer);
 }
 
 void CartStore::SetSequentialReads(bool on) {
+    // Only the location read last holds a block's memory: it is kept while a
+    // walk hands control back (dropping the block) every hundred carts, and
+    // freed when the walk moves on to another location.
     sequentialReads_ = on;
-    readAheadLocation_ = 0;
     if (!on)
         for (LocationEntry& e : locations_) e.List.DropReadAhead();
 }

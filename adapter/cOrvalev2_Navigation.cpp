@@ -9,6 +9,22 @@
 #include <cmath>
 
 namespace orvale {
+namespace {
+
+// The decimal digits of a positive number, written straight into the text
+// (a walk makes one for every cart it passes).
+QString digitsOf(qint64 n) {
+    char16_t buffer[20];
+    char16_t* end = buffer + 20;
+    char16_t* p = end;
+    do {
+        *--p = char16_t(u'0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    return QString(reinterpret_cast<const QChar*>(p), qsizetype(end - p));
+}
+
+} // namespace
 
 bool cOrvalev2::IsHDReferenceValid(const QString& HDRef) {
     const double v = ReferenceValue(HDRef);
@@ -16,9 +32,13 @@ bool cOrvalev2::IsHDReferenceValid(const QString& HDRef) {
 }
 
 bool cOrvalev2::IsHDReferenceInRange(const QString& HDRef, const QString& RangeStart, const QString& RangeEnd) {
-    if (!IsHDReferenceValid(HDRef) || !IsHDReferenceValid(RangeStart)) return false;
+    // Each reference read once: a walk asks this for every cart.
+    const double carts = store_->NumberCarts();
     const double v = ReferenceValue(HDRef);
-    return ReferenceValue(RangeStart) <= v && v <= ReferenceValue(RangeEnd);
+    if (!(v > 0 && v <= carts)) return false;
+    const double start = ReferenceValue(RangeStart);
+    if (!(start > 0 && start <= carts)) return false;
+    return start <= v && v <= ReferenceValue(RangeEnd);
 }
 
 float cOrvalev2::HDPercentagePositionInRange(const QString& HDRef, const QString& RangeStart,
@@ -41,12 +61,12 @@ QString cOrvalev2::GetLastHDReference(const QString& EndHDRef) {
 }
 
 QString cOrvalev2::GetNextHDReference(const QString& StartHDRef) {
-    if (!IsHDReferenceValid(StartHDRef)) return {};
     const double v = ReferenceValue(StartHDRef);
-    if (v >= store_->NumberCarts()) return {};
+    // Valid (above 0, at most the last cart) and not the last cart.
+    if (!(v > 0 && v < store_->NumberCarts())) return {};
     // A whole number (every reference a walk hands on) is its digits, as the
     // general form writes it.
-    if (v == std::floor(v) && v + 1 < 1e15) return QString::number(qint64(v) + 1);
+    if (v == std::floor(v) && v + 1 < 1e15) return digitsOf(qint64(v) + 1);
     return platform::vb::CStrDouble(v + 1);
 }
 

@@ -18,9 +18,52 @@
 #include <cmath>
 #include <stdexcept>
 #include <cerrno>
+#include <memory>
 
 namespace orvale {
 namespace {
+
+// A walk reads carts one after another and drops each before the next: the
+// memory of the last few carts dropped on a thread is kept for the next
+// ones.  A cart is larger than the heap's caches of small blocks, so each
+// fresh one would cost a search of the heap (and a sweep of its caches).
+template <class T>
+struct CartMemory {
+    using value_type = T;
+    CartMemory() = default;
+    template <class U>
+    CartMemory(const CartMemory<U>&) {}
+    template <class U>
+    bool operator==(const CartMemory<U>&) const { return true; }
+
+    T* allocate(std::size_t n) {
+        Kept& kept = keptBlocks();
+        if (n == 1 && kept.count > 0) return static_cast<T*>(kept.blocks[--kept.count]);
+        return std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* p, std::size_t n) {
+        Kept& kept = keptBlocks();
+        if (n == 1 && kept.count < Kept::kMost) {
+            kept.blocks[kept.count++] = p;
+            return;
+        }
+        std::allocator<T>().deallocate(p, n);
+    }
+
+private:
+    struct Kept {
+        static constexpr int kMost = 4;
+        void* blocks[kMost] = {};
+        int count = 0;
+        ~Kept() {
+            for (int i = 0; i < count; ++i) std::allocator<T>().deallocate(static_cast<T*>(blocks[i]), 1);
+        }
+    };
+    static Kept& keptBlocks() {
+        thread_local Kept kept;
+        return kept;
+    }
+};
 
 // Notes and DAB notes are read up to this many bytes for a cart record.
 constexpr qint64 kNotesReadLimit = 32000;
@@ -183,7 +226,7 @@ std::shared_ptr<cHardDiskItem> cOrvalev2::GetHDItem(const QString& HDRef, enHDIn
             return nullptr;
         }
 
-        auto cart = std::make_shared<cHardDiskItem>();
+        auto cart = std::allocate_shared<cHardDiskItem>(CartMemory<cHardDiskItem>());
         cart->Reference = ref;
         // The cart's file base, built once for every name below.
         const QString base = store_->CartFileBase(n);

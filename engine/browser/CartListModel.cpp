@@ -43,7 +43,12 @@ QString CartListModel::TextOf(const Row& row, int column) {
         // The reference filled on the left with blanks to 16 characters (a
         // longer one keeps its first 16), as the general helper pads.
         const qsizetype n = row.reference.size();
-        return n >= 16 ? row.reference.left(16) : QString(16 - n, QLatin1Char(' ')) + row.reference;
+        if (n >= 16) return row.reference.left(16);
+        QString padded(16, Qt::Uninitialized);
+        QChar* out = padded.data();
+        std::fill(out, out + (16 - n), QLatin1Char(' '));
+        std::copy(row.reference.constData(), row.reference.constData() + n, out + (16 - n));
+        return padded;
     }
     case 10: return SortText(row.intro);
     case 11: return SortText(row.extro);
@@ -81,31 +86,66 @@ void CartListModel::Clear() {
     endResetModel();
 }
 
+namespace {
+
+// The hidden column of padded cart references (the Cart column's twin).
+constexpr int kPaddedReferenceColumn = 9;
+
+// Compares two references as their padded texts compare (filled on the left
+// with blanks to 16 characters, a longer one cut to its first 16), without
+// making those texts.
+int comparePadded(QStringView a, QStringView b) {
+    a = a.left(16);
+    b = b.left(16);
+    const qsizetype padA = 16 - a.size(), padB = 16 - b.size();
+    for (qsizetype i = 0; i < 16; ++i) {
+        const char16_t ca = i < padA ? u' ' : a[i - padA].unicode();
+        const char16_t cb = i < padB ? u' ' : b[i - padB].unicode();
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+QString CartListModel::sortKeyOf(const Row& row) const {
+    // Sorted by the padded references, a row's key is its reference itself
+    // (shared, nothing made): before() compares them as padded.
+    return sortColumn_ == kPaddedReferenceColumn ? row.reference : TextOf(row, sortColumn_);
+}
+
 bool CartListModel::before(const QString& a, const QString& b) const {
-    const int c = QString::compare(a, b, Qt::CaseSensitive);
+    const int c = sortColumn_ == kPaddedReferenceColumn ? comparePadded(a, b) : QString::compare(a, b, Qt::CaseSensitive);
     return order_direction_ == Qt::AscendingOrder ? c < 0 : c > 0;
 }
 
 void CartListModel::Add(Row row) {
     std::vector<Row> one;
     one.push_back(std::move(row));
-    Append(std::move(one));
+    Append(one);
 }
 
-void CartListModel::Append(std::vector<Row> rows) {
+int CartListModel::placeOf(const QString& key) const {
+    // After every row that does not sort after it: a row that sorts last
+    // (as the walk's carts do when the list is sorted by cart) is told by
+    // one comparison with the last row, the others by binary search over
+    // the display order.
+    if (order_.empty() || !before(key, sortKeys_[size_t(order_.back())])) return Count();
+    const auto at = std::upper_bound(order_.begin(), order_.end(), key,
+                                     [this](const QString& k, int32_t s) { return before(k, sortKeys_[size_t(s)]); });
+    return int(at - order_.begin());
+}
+
+void CartListModel::Append(std::vector<Row>& rows) {
     if (rows.empty()) return;
-    std::vector<QString> keys;
-    std::vector<int> places(rows.size(), Count());
+    std::vector<QString>& keys = blockKeys_;
+    std::vector<int>& places = blockPlaces_;
+    keys.clear();
+    places.assign(rows.size(), Count());
     if (sorted_) {
-        // Each row's place among the rows there: after every row that does
-        // not sort after it (binary search over the display order).
-        keys.reserve(rows.size());
         for (size_t i = 0; i < rows.size(); ++i) {
-            keys.push_back(TextOf(rows[i], sortColumn_));
-            const auto at = std::upper_bound(order_.begin(), order_.end(), keys[i], [this](const QString& key, int32_t s) {
-                return before(key, sortKeys_[size_t(s)]);
-            });
-            places[i] = int(at - order_.begin());
+            keys.push_back(sortKeyOf(rows[i]));
+            places[i] = placeOf(keys[i]);
         }
         // Rows of one block that take the same place sort among themselves
         // (keeping their order where equal); a block that comes in order, as
@@ -113,31 +153,33 @@ void CartListModel::Append(std::vector<Row> rows) {
         bool inOrder = true;
         for (size_t i = 1; i < rows.size() && inOrder; ++i)
             inOrder = places[i - 1] < places[i] || (places[i - 1] == places[i] && !before(keys[i], keys[i - 1]));
-        if (inOrder) {
-            insertRows(std::move(rows), std::move(keys), places);
+        if (!inOrder) {
+            std::vector<size_t> byPlace(rows.size());
+            for (size_t i = 0; i < byPlace.size(); ++i) byPlace[i] = i;
+            std::stable_sort(byPlace.begin(), byPlace.end(), [&](size_t a, size_t b) {
+                if (places[a] != places[b]) return places[a] < places[b];
+                return before(keys[a], keys[b]);
+            });
+            std::vector<Row> sortedRows;
+            std::vector<QString> sortedKeys;
+            std::vector<int> sortedPlaces;
+            for (size_t i : byPlace) {
+                sortedRows.push_back(std::move(rows[i]));
+                sortedKeys.push_back(std::move(keys[i]));
+                sortedPlaces.push_back(places[i]);
+            }
+            insertRows(sortedRows, sortedKeys, sortedPlaces);
+            rows.clear();
+            keys.clear();
             return;
         }
-        std::vector<size_t> byPlace(rows.size());
-        for (size_t i = 0; i < byPlace.size(); ++i) byPlace[i] = i;
-        std::stable_sort(byPlace.begin(), byPlace.end(), [&](size_t a, size_t b) {
-            if (places[a] != places[b]) return places[a] < places[b];
-            return before(keys[a], keys[b]);
-        });
-        std::vector<Row> sortedRows;
-        std::vector<QString> sortedKeys;
-        std::vector<int> sortedPlaces;
-        for (size_t i : byPlace) {
-            sortedRows.push_back(std::move(rows[i]));
-            sortedKeys.push_back(std::move(keys[i]));
-            sortedPlaces.push_back(places[i]);
-        }
-        insertRows(std::move(sortedRows), std::move(sortedKeys), sortedPlaces);
-        return;
     }
-    insertRows(std::move(rows), {}, places);
+    insertRows(rows, keys, places);
+    rows.clear();
+    keys.clear();
 }
 
-void CartListModel::insertRows(std::vector<Row> rows, std::vector<QString> keys, const std::vector<int>& places) {
+void CartListModel::insertRows(std::vector<Row>& rows, std::vector<QString>& keys, const std::vector<int>& places) {
     // The rows go in run by run: each run of rows taking one place is one
     // insertion, so a block added at the end is one.
     size_t i = 0;
@@ -148,14 +190,17 @@ void CartListModel::insertRows(std::vector<Row> rows, std::vector<QString> keys,
         const int at = places[i] + added;
         const int n = int(end - i);
         beginInsertRows(QModelIndex(), at, at + n - 1);
-        std::vector<int32_t> stored;
-        stored.reserve(size_t(n));
+        const int32_t first = int32_t(store_.size());
         for (size_t k = i; k < end; ++k) {
             store_.push_back(std::move(rows[k]));
             if (sorted_) sortKeys_.push_back(std::move(keys[k]));
-            stored.push_back(int32_t(store_.size() - 1));
         }
-        order_.insert(order_.begin() + at, stored.begin(), stored.end());
+        if (at == Count()) {
+            for (int32_t s = first; s < int32_t(store_.size()); ++s) order_.push_back(s);
+        } else {
+            order_.insert(order_.begin() + at, size_t(n), 0);
+            std::iota(order_.begin() + at, order_.begin() + at + n, first);
+        }
         endInsertRows();
         added += n;
         i = end;
@@ -186,7 +231,7 @@ void CartListModel::ColumnClick(int column) {
     // for the rows added later.
     sortKeys_.clear();
     sortKeys_.reserve(store_.size());
-    for (const Row& row : store_) sortKeys_.push_back(TextOf(row, sortColumn_));
+    for (const Row& row : store_) sortKeys_.push_back(sortKeyOf(row));
     std::stable_sort(order_.begin(), order_.end(),
                      [this](int32_t a, int32_t b) { return before(sortKeys_[size_t(a)], sortKeys_[size_t(b)]); });
     std::vector<int32_t> positionOf(store_.size());

@@ -63,8 +63,10 @@ public:
     QString ColumnTag(int column) const;
     void Clear();
     // Adds the rows in their order: at the end, or each at its sorted place
-    // while the list is sorted.
-    void Append(std::vector<Row> rows);
+    // while the list is sorted.  The rows are moved out of `rows`, which is
+    // left empty with its room kept for the next block.
+    void Append(std::vector<Row>& rows);
+    void Append(std::vector<Row>&& rows) { Append(rows); }
     void Add(Row row);
 
     // Sorting by a clicked column: the list starts unsorted and ascending;
@@ -86,15 +88,24 @@ public:
     Qt::DropActions supportedDragActions() const override { return Qt::CopyAction | Qt::MoveAction; }
 
 private:
+    // Whether sort key a goes before b in the current order.
     bool before(const QString& a, const QString& b) const;
+    // A row's sort key: its text of the sort column, or (for the padded
+    // references) the reference, which before() compares as padded.
+    QString sortKeyOf(const Row& row) const;
     // Puts the rows (with their sort keys) in at the display positions
     // given, each the position among the rows there before.
-    void insertRows(std::vector<Row> rows, std::vector<QString> keys, const std::vector<int>& places);
+    void insertRows(std::vector<Row>& rows, std::vector<QString>& keys, const std::vector<int>& places);
+    // Where a row with this sort key goes among the rows there.
+    int placeOf(const QString& key) const;
 
     CartListTags tags_;
     std::vector<Row> store_;          // in the order added
     std::vector<int32_t> order_;      // display position -> index into store_
-    std::vector<QString> sortKeys_;   // while sorted: each stored row's text of the sort column
+    std::vector<QString> sortKeys_;   // while sorted: each stored row's sort key
+    // Room for one block's keys and places, kept from block to block.
+    std::vector<QString> blockKeys_;
+    std::vector<int> blockPlaces_;
     bool sorted_ = false;
     int sortColumn_ = 0;
     Qt::SortOrder order_direction_ = Qt::AscendingOrder;

@@ -217,9 +217,7 @@ void uAudioBrowser::flushListRows(ScanPass& pass) {
     if (pass.rows.empty()) return;
     // A clicked sort column stays in force: while the list is sorted each
     // row goes to its sorted place.
-    lvwHDItems_->Model()->Append(std::move(pass.rows));
-    pass.rows.clear();
-    pass.rows.reserve(100);
+    lvwHDItems_->Model()->Append(pass.rows);
 }
 
 void uAudioBrowser::showCart(ScanPass& pass, bool backward, const QString& reference,

@@ -180,9 +180,7 @@ void uSearchCartbank::StartSearching() {
     // sorted place; nobody sees the list in between.
     std::vector<CartListModel::Row> found;
     const auto flush = [&] {
-        lvwHDItems_->Model()->Append(std::move(found));
-        found.clear();
-        found.reserve(50);
+        lvwHDItems_->Model()->Append(found);
     };
     found.reserve(50);
     // The store reads ahead while the scan runs, and afresh after each

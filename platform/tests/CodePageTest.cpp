@@ -65,6 +65,10 @@ TEST_F(CodePageTest, OtherSingleByteCodePagesComeFromIconv) {
     cp::SetCurrentCodePage(1250);
     EXPECT_EQ(cp::AnsiChar(0x8A), QChar(0x0160));   // Š
     EXPECT_EQ(cp::AnsiCode(QChar(0x0159)), 0xF8);   // ř
+
+    // 0xAA has no character in 1253 (and is above the control range): it reads as "?".
+    cp::SetCurrentCodePage(1253);
+    EXPECT_EQ(cp::FromAnsi(QByteArray("a\xAA")), QStringLiteral("a?"));
 }
 
 TEST_F(CodePageTest, DoubleByteCodePage) {
