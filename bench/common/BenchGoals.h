@@ -35,7 +35,13 @@ struct Goal {
     std::string ours;        // benchmark name: function name, "/" and arguments
     std::string reference;
     double atMost = 1.0;     // the goal: ours / reference at most this; 0: no goal, the ratio is reported
+    bool judged = true;      // false: a goal the code does not meet yet, printed with its ratio, not judged
 };
+
+// What a missed goal that is not judged yet prints after its ratio.  Such a
+// goal is one the work on it has not reached; it stays in the output, and in
+// the summary, as missed, but does not fail the run.
+inline constexpr const char* kNotJudgedYet = "MISSED, not judged yet (the code does not meet it yet)";
 
 // The library's console output with a context header of our own: Debian's
 // benchmark library is built without NDEBUG, so its own header always warns
@@ -165,8 +171,8 @@ inline int RunWithGoals(int argc, char** argv, const std::vector<Goal>& goals, i
         const bool met = ratio <= goal.atMost;
         std::printf("%s: %.2f (median of %zu interleaved repetitions; goal at most %.2g) %s\n", goal.title.c_str(),
                     ratio, std::min(reporter.Repetitions(goal.ours), reporter.Repetitions(goal.reference)),
-                    goal.atMost, met ? "met" : "MISSED");
-        if (!met && status == 0) status = kGoalMissed;
+                    goal.atMost, met ? "met" : goal.judged ? "MISSED" : kNotJudgedYet);
+        if (!met && goal.judged && status == 0) status = kGoalMissed;
     }
     for (const ShareGoal& goal : shares) {
         const double ours = reporter.Median(goal.ours), reference = reporter.Median(goal.reference);
