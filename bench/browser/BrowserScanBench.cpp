@@ -146,7 +146,10 @@ int main(int argc, char** argv) {
          {"Cartbank search of every cart, unsorted / plain title filter, both 8,000 carts", "BM_CartbankSearch/0",
           "BM_PlainTitleFilter/8000", 0.0},
          {"Cartbank search of every cart after a header click / the same search unsorted, 8,000 carts",
-          "BM_CartbankSearch/1", "BM_CartbankSearch/0", 1.2}});
+          "BM_CartbankSearch/1", "BM_CartbankSearch/0", 1.2}},
+        // Each pass takes a few milliseconds: nine repetitions give a median
+        // that one busy moment of the machine does not move.
+        9);
     gStores.clear();
     return status;
 }
