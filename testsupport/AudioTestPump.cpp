@@ -57,7 +57,7 @@ float PositionCode(int64_t frame) { return float(int32_t(frame % 32768) - 16384)
 
 int64_t PositionFromCode(float sample) { return int64_t(std::lround(sample * 32768.0f)) + 16384; }
 
-bool WriteFixtureAudio(const QString& path, const FixtureSpec& choice) {
+bool WriteFixtureAudio(const QString& path, const FixtureShape& choice) {
     const QString native = platform::paths::ToNative(path);
     const auto frames = int64_t(std::llround(choice.seconds * choice.sampleRate));
     std::vector<int16_t> samples(std::size_t(frames) * std::size_t(choice.channels));

@@ -50,7 +50,7 @@ private:
 // (n mod 32768 - 16384) / 32768 exactly (16-bit PCM at full volume), channel 1
 // its negative.  A tone is a sine of the given frequency and amplitude.
 enum class FixtureFormat { Pcm16, ImaAdpcm, Mp3 };
-struct FixtureSpec {
+struct FixtureShape {
     int32_t sampleRate = 48000;
     int32_t channels = 2;
     double seconds = 10.0;
@@ -59,7 +59,7 @@ struct FixtureSpec {
     FixtureFormat format = FixtureFormat::Pcm16;
 };
 // Writes the fixture at a native or Windows-form path; false on failure.
-bool WriteFixtureAudio(const QString& path, const FixtureSpec& choice);
+bool WriteFixtureAudio(const QString& path, const FixtureShape& choice);
 // The position-code value of frame n (channel 0).
 float PositionCode(int64_t frame);
 // The frame whose position code the sample holds (modulo 32768).

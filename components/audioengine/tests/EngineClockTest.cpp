@@ -24,7 +24,7 @@ TEST_F(PlayerTest, TimersFireAfterTheEventsOfTheirBlock) {
 // callback plays silence meanwhile.
 TEST(PlayerVoice, StarvedReadAheadCountsAnUnderrun) {
     const QString path = QDir(testing::MachineRoot()).filePath("a.wav");
-    ASSERT_TRUE(testing::WriteFixtureAudio(path, testing::FixtureSpec{48000, 2, 10.0}));
+    ASSERT_TRUE(testing::WriteFixtureAudio(path, testing::FixtureShape{48000, 2, 10.0}));
     auto file = std::make_unique<AudioFileObject>();
     ASSERT_TRUE(file->OpenForReading(path));
     audioengine::PlayerVoice voice(std::move(file), path, 48000, 2, 1.0, audioengine::OutputMixer::kMaxBlockFrames);

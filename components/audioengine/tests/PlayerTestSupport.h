@@ -50,7 +50,7 @@ public:
 
 class PlayerTest : public ::testing::Test {
 protected:
-    QString fixture(const QString& name, const testing::FixtureSpec& choice = {}) {
+    QString fixture(const QString& name, const testing::FixtureShape& choice = {}) {
         const QString path = QDir(testing::MachineRoot()).filePath(name);
         EXPECT_TRUE(testing::WriteFixtureAudio(path, choice));
         return path;

@@ -32,7 +32,7 @@ bool waitFor(const std::function<bool()>& done) {
 TEST(RealClock, PlayersPlayToTheirEndWhileAnotherClosesMidway) {
     auto engine = realClockEngine();
     const QString path = QDir(testing::MachineRoot()).filePath("tone.wav");
-    ASSERT_TRUE(testing::WriteFixtureAudio(path, testing::FixtureSpec{44100, 2, 0.4, 440.0, 0.3}));
+    ASSERT_TRUE(testing::WriteFixtureAudio(path, testing::FixtureShape{44100, 2, 0.4, 440.0, 0.3}));
     VelvoPlayer first(engine), second(engine);
     bool ended = false, closed = false;
     QObject::connect(&first, &VelvoPlayer::AudioEndPassed, [&] { ended = true; });

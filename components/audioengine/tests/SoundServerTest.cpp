@@ -47,9 +47,9 @@ protected:
     void SetUp() override {
         if (!server.Start()) GTEST_SKIP() << "no sound server: " << server.Error().toStdString();
     }
-    QString fixture(const QString& name, const testing::FixtureSpec& spec) {
+    QString fixture(const QString& name, const testing::FixtureShape& shape) {
         const QString path = QDir(testing::MachineRoot()).filePath(name);
-        EXPECT_TRUE(testing::WriteFixtureAudio(path, spec));
+        EXPECT_TRUE(testing::WriteFixtureAudio(path, shape));
         return path;
     }
     JackTestServer server;
@@ -130,7 +130,7 @@ int64_t firstDifference(const std::vector<float>& recorded, int64_t offset, cons
 TEST_F(SoundServer, ToneReachesItsEndOnTheDefaultDevice) {
     auto engine = portAudioEngine();
     ASSERT_EQ(engine->backendName(), QLatin1String("portaudio")) << "PortAudio found no device on the server";
-    const QString path = fixture("tone.wav", testing::FixtureSpec{48000, 2, 0.3, 440.0, 0.1});
+    const QString path = fixture("tone.wav", testing::FixtureShape{48000, 2, 0.3, 440.0, 0.1});
     VelvoPlayer player(engine);
     bool ended = false;
     QObject::connect(&player, &VelvoPlayer::AudioEndPassed, [&] { ended = true; });
@@ -149,8 +149,8 @@ TEST_F(SoundServer, ToneReachesItsEndOnTheDefaultDevice) {
 // the virtual one; the rendering then starts it at that same block).
 TEST_F(SoundServer, SegueIsHeardAsTheFileBackendRendersIt) {
     Segue segue;
-    segue.first = fixture("first.wav", testing::FixtureSpec{48000, 2, 1.0});
-    segue.second = fixture("second.wav", testing::FixtureSpec{48000, 2, 0.5});
+    segue.first = fixture("first.wav", testing::FixtureShape{48000, 2, 1.0});
+    segue.second = fixture("second.wav", testing::FixtureShape{48000, 2, 0.5});
     int virtualStart = -1;
     renderOnFileBackend(segue, kAtExtro, &virtualStart);
     ASSERT_GT(virtualStart, 0) << "the file backend did not play the segue";

@@ -8,7 +8,7 @@
 namespace orvale::components {
 namespace {
 
-using testing::FixtureSpec;
+using testing::FixtureShape;
 using testing::PositionCode;
 using testing::PositionFromCode;
 
@@ -121,7 +121,7 @@ TEST_F(PlayerTest, PlayStopsAtTheEndPointAndTheFileStaysOpen) {
 
 TEST_F(PlayerTest, TheFileEndIsTheEndWithoutAnEndPoint) {
     EventLog log(player);
-    player.OpenAudio(fixture("short.wav", FixtureSpec{48000, 2, 0.3}));
+    player.OpenAudio(fixture("short.wav", FixtureShape{48000, 2, 0.3}));
     player.CueAudio();
     player.StartAudio();
     pump.advance(0.5);
@@ -184,7 +184,7 @@ TEST(VolumeLaw, GainOfTheControlsScale) {
 class RampTest : public PlayerTest {
 protected:
     void SetUp() override {
-        player.OpenAudio(fixture("tone.wav", FixtureSpec{48000, 2, 20.0, 1000.0, 0.5}));
+        player.OpenAudio(fixture("tone.wav", FixtureShape{48000, 2, 20.0, 1000.0, 0.5}));
         player.CueAudio();
         player.StartAudio();
     }
@@ -314,7 +314,7 @@ TEST_F(PlayerTest, RecueOrSeekFromTheLastBlocksPositionReportPlaysAgain) {
     for (const bool seek : {false, true}) {
         VelvoPlayer control(pump.engine);
         EventLog log(control);
-        ASSERT_EQ(control.OpenAudio(fixture("tone.wav", FixtureSpec{48000, 2, 1.005, 1000.0, 0.5})), aeeNone);
+        ASSERT_EQ(control.OpenAudio(fixture("tone.wav", FixtureShape{48000, 2, 1.005, 1000.0, 0.5})), aeeNone);
         bool moved = false;
         QObject::connect(&control, &VelvoPlayer::PositionReport, [&](bool) {
             if (moved || control.RemainingSeconds() > 0.0f) return;
@@ -346,7 +346,7 @@ TEST_F(PlayerTest, RecueOrSeekFromTheLastBlocksPositionReportPlaysAgain) {
 // Paused with the end already reached but not yet told: Play tells it.
 TEST_F(PlayerTest, PauseAtTheLastBlockThenPlayReportsTheEnd) {
     EventLog log(player);
-    ASSERT_EQ(player.OpenAudio(fixture("short.wav", FixtureSpec{48000, 2, 0.205})), aeeNone);
+    ASSERT_EQ(player.OpenAudio(fixture("short.wav", FixtureShape{48000, 2, 0.205})), aeeNone);
     QObject::connect(&player, &VelvoPlayer::PositionReport, [&](bool) {
         if (player.RemainingSeconds() <= 0.0f && log.count("Paused") == 0) player.PauseAudio();
     });
@@ -375,7 +375,7 @@ TEST_F(PlayerTest, HandlerMayDeleteTheControl) {
 
 TEST_F(PlayerTest, FileAtAnotherRateIsResampledToItsLength) {
     EventLog log(player);
-    player.OpenAudio(fixture("cd.wav", FixtureSpec{44100, 2, 1.0, 441.0, 0.5}));
+    player.OpenAudio(fixture("cd.wav", FixtureShape{44100, 2, 1.0, 441.0, 0.5}));
     player.CueAudio();
     player.StartAudio();
     pump.advance(1.5);
@@ -396,7 +396,7 @@ struct SourceCase {
 class SourceTest : public PlayerTest, public ::testing::WithParamInterface<SourceCase> {};
 
 TEST_P(SourceTest, PlaysTheToneOfTheFile) {
-    const QString path = fixture(GetParam().name, FixtureSpec{44100, 2, 1.0, 441.0, 0.5, GetParam().format});
+    const QString path = fixture(GetParam().name, FixtureShape{44100, 2, 1.0, 441.0, 0.5, GetParam().format});
     ASSERT_EQ(player.OpenAudio(path), aeeNone);
     player.CueAudio();
     player.StartAudio();
@@ -423,7 +423,7 @@ TEST_F(PlayerTest, MissingOrDamagedFileGivesAudioError) {
 
 TEST_F(PlayerTest, ControlsOnOneDeviceAreMixedIntoOneStream) {
     VelvoPlayer second(pump.engine);
-    const QString tone = fixture("tone.wav", FixtureSpec{48000, 2, 2.0, 1000.0, 0.25});
+    const QString tone = fixture("tone.wav", FixtureShape{48000, 2, 2.0, 1000.0, 0.25});
     for (VelvoPlayer* p : {&player, &second}) {
         p->OpenAudio(tone);
         p->CueAudio();
@@ -442,7 +442,7 @@ TEST(FileBackend, OneVoiceAtUnityGainIsWrittenBitForBit) {
     testing::AudioTestPump pump(QStringLiteral("file:") + folder);
     {
         VelvoPlayer player(pump.engine);
-        ASSERT_TRUE(testing::WriteFixtureAudio(path, FixtureSpec{48000, 2, 1.0, 997.0, 0.9}));
+        ASSERT_TRUE(testing::WriteFixtureAudio(path, FixtureShape{48000, 2, 1.0, 997.0, 0.9}));
         player.SetOutputDevice(2);
         player.OpenAudio(path);
         player.CueAudio();

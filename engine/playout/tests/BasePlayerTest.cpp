@@ -329,7 +329,7 @@ protected:
 };
 
 TEST_F(SweeperTest, MainFirstDucksUnderTheSweeper) {
-    testing::FixtureSpec tone;
+    testing::FixtureShape tone;
     tone.frequency = 500;
     tone.amplitude = 0.5;
     const Cart item = MakeCart(QStringLiteral("2001"), 20, tone);

@@ -11,8 +11,8 @@ using Cart = std::shared_ptr<cHardDiskItem>;
 using Codes = std::vector<int32_t>;
 
 // Long carts are written small (8 kHz mono) and played from near their end.
-testing::FixtureSpec small() {
-    testing::FixtureSpec s;
+testing::FixtureShape small() {
+    testing::FixtureShape s;
     s.sampleRate = 8000;
     s.channels = 1;
     return s;

@@ -61,13 +61,13 @@ public:
 // A cart over generated audio (the position code unless a tone is given),
 // `seconds` long, with its audio end there and no other point set.
 inline std::shared_ptr<cHardDiskItem> MakeCart(const QString& reference, double seconds,
-                                                FixtureSpec spec = {}) {
+                                                FixtureShape shape = {}) {
     auto cart = std::make_shared<cHardDiskItem>();
     cart->Reference = reference;
     cart->ItemTitle = QStringLiteral("Title ") + reference;
     const QString path = QDir(MachineRoot()).filePath(QStringLiteral("cart%1.wav").arg(reference));
-    spec.seconds = seconds;
-    EXPECT_TRUE(WriteFixtureAudio(path, spec));
+    shape.seconds = seconds;
+    EXPECT_TRUE(WriteFixtureAudio(path, shape));
     cart->AudioFileName = path;
     cart->AudioEnd = float(seconds);
     cart->TotalLength = float(seconds);
