@@ -7,7 +7,21 @@
 
 namespace orvale {
 
-double ReferenceValue(const QString& reference) { return platform::vb::Val(reference); }
+double ReferenceValue(const QString& reference) {
+    // A reference of nothing but a few digits (every one a walk hands on)
+    // is its number; anything else is read as Val reads it.
+    const qsizetype size = reference.size();
+    if (size > 0 && size <= 9) {
+        int32_t value = 0;
+        for (const QChar c : reference) {
+            const char16_t u = c.unicode();
+            if (u < u'0' || u > u'9') return platform::vb::Val(reference);
+            value = value * 10 + (u - u'0');
+        }
+        return value;
+    }
+    return platform::vb::Val(reference);
+}
 
 int32_t WholeNumber(double value) {
     if (std::isnan(value)) return 0;

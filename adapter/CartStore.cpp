@@ -76,17 +76,21 @@ QString CartStore::LocationFolder(int32_t n) const {
     return Location(CartLocationIndex(n)).Folder;
 }
 
-QString CartStore::CartFileBase(int32_t n) const {
+QString CartStore::CartFileBase(int32_t n) const { return CartFileName(n, {}); }
+
+QString CartStore::CartFileName(int32_t n, QLatin1StringView suffix) const {
     if (!validNumber(n)) return {};
-    // Built in one piece: a walk over the store asks for every cart's base.
+    // Built in one piece: a walk over the store asks for every cart's name.
     const QString& folder = Location(CartLocationIndex(n)).Folder;
     int digits = 5;   // at least five, with leading zeros
     for (int32_t rest = n / 100000; rest > 0; rest /= 10) ++digits;
-    QString base(folder.size() + 4 + digits, Qt::Uninitialized);
-    QChar* out = std::copy(folder.cbegin(), folder.cend(), base.begin());
+    QString name(folder.size() + 4 + digits + suffix.size(), Qt::Uninitialized);
+    QChar* out = std::copy(folder.cbegin(), folder.cend(), name.begin());
     for (const char c : {'\\', 'O', 'V', 'L'}) *out++ = QLatin1Char(c);
     for (int32_t k = digits - 1, rest = n; k >= 0; --k, rest /= 10) out[k] = QLatin1Char(char('0' + rest % 10));
-    return base;
+    out += digits;
+    for (const char c : suffix) *out++ = QLatin1Char(c);
+    return name;
 }
 
 QString CartStore::CartPictureFileName(int32_t n, int16_t k) const {
@@ -115,18 +119,12 @@ QString CartStore::linkFileOfBase(const QString& base) const {
 }
 
 QString CartStore::CartAudioFileName(int32_t n, bool IgnoreLinkedFiles) const {
-    if (n > NumberCarts() || n < 0) return {};
-    return CartAudioFileNameOfBase(CartFileBase(n), IgnoreLinkedFiles);
-}
-
-QString CartStore::CartAudioFileNameOfBase(const QString& base, bool IgnoreLinkedFiles) const {
-    // Number 0 has no files: no name built from an empty base.
-    if (base.isEmpty()) return {};
-    if (!IgnoreLinkedFiles) {
-        const QString linked = linkFileOfBase(base);
+    // Number 0 has no files: no name (CartFileName gives none outside the store).
+    if (!IgnoreLinkedFiles && cartbank_ && cartbank_->AllowAudioFileLinking) {
+        const QString linked = linkFileOfBase(CartFileBase(n));
         if (!linked.isEmpty()) return linked;
     }
-    return base + QStringLiteral(".WAV");
+    return CartFileName(n, QLatin1StringView(".WAV"));
 }
 
 QString CartStore::CartNotesFileName(int32_t n, bool& Found) const {

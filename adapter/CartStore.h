@@ -66,12 +66,12 @@ public:
     QString LocationFolder(int32_t n) const;
     // Folder + "\OVL" + n with at least five digits; empty outside 1..NumberCarts.
     QString CartFileBase(int32_t n) const;
+    // The base with a suffix (".WAV"), made in one piece; empty like the base.
+    QString CartFileName(int32_t n, QLatin1StringView suffix) const;
     QString CartPictureFileName(int32_t n, int16_t k) const;
     int16_t CartPictureCount(int32_t n) const;
     // The linked file when linking is on and a ".FLK" names one, else ".WAV".
     QString CartAudioFileName(int32_t n, bool IgnoreLinkedFiles) const;
-    // The same from a file base CartFileBase gave (empty: no cart).
-    QString CartAudioFileNameOfBase(const QString& base, bool IgnoreLinkedFiles) const;
     // The first line of the cart's ".FLK" when linking is on; else empty.
     QString CartLinkFileName(int32_t n) const;
     QString CartNotesFileName(int32_t n, bool& Found) const;
@@ -85,6 +85,10 @@ public:
     // --- records ---
     // 0 when read; -1 or a file error number otherwise (W is then empty).
     int32_t ReadInfoRecord(InfoWorkRecord& W, int32_t n);
+    // The same, with the title lines trimmed of blanks at both ends (the
+    // empty text for a blank line): what a cart read shows, made without the
+    // padded lines.  Not for writing back: the stored form is the padded one.
+    int32_t ReadTrimmedInfoRecord(InfoWorkRecord& W, int32_t n);
     // Normalises W in place, then writes it.  0, -1 or a file error number.
     int32_t WriteInfoRecord(InfoWorkRecord& W, int32_t n, bool WriteCartChunk);
     // The stored bytes of cart n's record, from the cart's own ".LST" when
@@ -151,6 +155,7 @@ public:
 
 private:
     LocationEntry& entry(int16_t i) { return locations_.at(size_t(i)); }
+    int32_t readInfoRecord(InfoWorkRecord& W, int32_t n, bool trimmed);
     QString configuredFolder(int16_t i) const;
     void markFolder(const QString& folder, LocationState state);
     void openListFile(int16_t i);

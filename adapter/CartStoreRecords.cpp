@@ -190,20 +190,29 @@ void CartStore::SetSequentialReads(bool on) {
         for (LocationEntry& e : locations_) e.List.DropReadAhead();
 }
 
-int32_t CartStore::ReadInfoRecord(InfoWorkRecord& W, int32_t n) {
-    W = emptyWork_;
+int32_t CartStore::readInfoRecord(InfoWorkRecord& W, int32_t n, bool trimmed) {
+    const auto empty = [&] {
+        W = emptyWork_;
+        if (trimmed) W.Line1 = W.Line2 = W.Line3 = QStringLiteral("");
+    };
     InfoRecord buffer;
-    if (const int32_t error = ReadRawRecord(n, buffer)) return error;
-
-    W = UnpackInfoRecord(buffer);
+    if (const int32_t error = ReadRawRecord(n, buffer)) {
+        empty();
+        return error;
+    }
+    W = trimmed ? UnpackInfoRecordTrimmed(buffer) : UnpackInfoRecord(buffer);
     if (!(W.AudioEnd > 0 && W.AudioLength > 0)) {
         W.AudioStart = 0;
         W.AudioEnd = W.TotalLength;
         W.AudioLength = W.TotalLength;
     }
-    if (W.TotalLength < 0) W = emptyWork_;
+    if (W.TotalLength < 0) empty();
     return 0;
 }
+
+int32_t CartStore::ReadInfoRecord(InfoWorkRecord& W, int32_t n) { return readInfoRecord(W, n, false); }
+
+int32_t CartStore::ReadTrimmedInfoRecord(InfoWorkRecord& W, int32_t n) { return readInfoRecord(W, n, true); }
 
 void NormaliseInfoRecord(InfoWorkRecord& W) {
     W.TotalLength = roundTo3(W.TotalLength);

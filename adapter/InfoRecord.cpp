@@ -42,6 +42,65 @@ QString unpackLine(const char* first, const char* rest) {
                            InfoWorkRecord::kLineLength);
 }
 
+// A decoded line without its leading and trailing blanks.  Only the blank
+// itself is trimmed (zero bytes and other white space stay), and a blank line
+// is the empty text, not a null one.
+QString trimmedText(const QChar* text, qsizetype length) {
+    qsizetype end = length;
+    while (end > 0 && text[end - 1] == QLatin1Char(' ')) --end;
+    qsizetype begin = 0;
+    while (begin < end && text[begin] == QLatin1Char(' ')) ++begin;
+    return QString(text + begin, end - begin);
+}
+
+QString unpackTrimmedLine(const char* first, const char* rest) {
+    // As unpackLine, but trimmed before it is made: the stored bytes are put
+    // together on the stack, their padding is left undecoded, and the line's
+    // own text is made once, at its trimmed length (none for a blank line).
+    // (The padding after the second part's zero byte is blanks, which the
+    // trim drops anyway.)
+    const void* zero = std::memchr(rest, '\0', 30);
+    const qsizetype restLength = zero ? static_cast<const char*>(zero) - rest : 30;
+    char bytes[InfoWorkRecord::kLineLength];
+    std::memcpy(bytes, first, 20);
+    std::memcpy(bytes + 20, rest, size_t(restLength));
+    QChar line[InfoWorkRecord::kLineLength];
+    const qsizetype length = platform::codepage::FromSingleByteAnsiTrimmed(bytes, 20 + restLength, line);
+    if (length >= 0) return QString(line, length);
+    const QString padded = unpackLine(first, rest);
+    return trimmedText(padded.constData(), padded.size());
+}
+
+// Every field of the record but the title lines.
+void unpackNumbers(const InfoRecord& r, InfoWorkRecord& w) {
+    w.BackColour = r.BackColour;
+    w.TextColour = r.TextColour;
+    w.EndType = r.EndType;
+    w.HookStart = r.HookStart;
+    w.HookEnd = r.HookEnd;
+    w.IntroStartHW = r.IntroStartHW;
+    w.IntroEndHW = r.IntroEndHW;
+    w.ExtroHW = r.ExtroHW;
+    w.HookStartHW = r.HookStartHW;
+    w.HookEndHW = r.HookEndHW;
+    for (int k = 0; k < 5; ++k) {
+        w.LastPlay[k] = r.LastPlay[k];
+        w.LastPlayLocation[k] = r.LastPlayLocation[k];
+    }
+    w.IntroStart = r.IntroStart;
+    w.IntroEnd = r.IntroEnd;
+    w.Extro = r.Extro;
+    w.TotalLength = r.TotalLength;
+    w.AudioStart = r.AudioStart;
+    w.AudioEnd = r.AudioEnd;
+    w.AudioLength = r.AudioLength;
+    w.LoopStart = r.LoopStart;
+    w.LoopEnd = r.LoopEnd;
+    w.LoopWord = r.LoopWord;
+    w.ExtraContentFlags = r.ExtraContentFlags;
+    w.RecordVersion = r.RecordVersion;
+}
+
 } // namespace
 
 QString FixedLengthText(const QString& text, int length) {
@@ -99,32 +158,16 @@ InfoWorkRecord UnpackInfoRecord(const InfoRecord& r) {
     w.Line1 = unpackLine(r.Title1a, r.Title1b);
     w.Line2 = unpackLine(r.Title2a, r.Title2b);
     w.Line3 = unpackLine(r.Title3a, r.Title3b);
-    w.BackColour = r.BackColour;
-    w.TextColour = r.TextColour;
-    w.EndType = r.EndType;
-    w.HookStart = r.HookStart;
-    w.HookEnd = r.HookEnd;
-    w.IntroStartHW = r.IntroStartHW;
-    w.IntroEndHW = r.IntroEndHW;
-    w.ExtroHW = r.ExtroHW;
-    w.HookStartHW = r.HookStartHW;
-    w.HookEndHW = r.HookEndHW;
-    for (int k = 0; k < 5; ++k) {
-        w.LastPlay[k] = r.LastPlay[k];
-        w.LastPlayLocation[k] = r.LastPlayLocation[k];
-    }
-    w.IntroStart = r.IntroStart;
-    w.IntroEnd = r.IntroEnd;
-    w.Extro = r.Extro;
-    w.TotalLength = r.TotalLength;
-    w.AudioStart = r.AudioStart;
-    w.AudioEnd = r.AudioEnd;
-    w.AudioLength = r.AudioLength;
-    w.LoopStart = r.LoopStart;
-    w.LoopEnd = r.LoopEnd;
-    w.LoopWord = r.LoopWord;
-    w.ExtraContentFlags = r.ExtraContentFlags;
-    w.RecordVersion = r.RecordVersion;
+    unpackNumbers(r, w);
+    return w;
+}
+
+InfoWorkRecord UnpackInfoRecordTrimmed(const InfoRecord& r) {
+    InfoWorkRecord w;
+    w.Line1 = unpackTrimmedLine(r.Title1a, r.Title1b);
+    w.Line2 = unpackTrimmedLine(r.Title2a, r.Title2b);
+    w.Line3 = unpackTrimmedLine(r.Title3a, r.Title3b);
+    unpackNumbers(r, w);
     return w;
 }
 

@@ -105,6 +105,11 @@ HVORVALEV2_EXPORT InfoWorkRecord MakeEmptyWorkRecord();
 
 HVORVALEV2_EXPORT InfoRecord PackInfoRecord(const InfoWorkRecord& work);
 HVORVALEV2_EXPORT InfoWorkRecord UnpackInfoRecord(const InfoRecord& stored);
+// The same, but each title line without its blanks at both ends, as a cart
+// read shows it (a blank line is the empty text).  The trimmed lines are
+// decoded straight from the stored bytes: a walk over the store reads
+// thousands of records and never needs their padded form.
+HVORVALEV2_EXPORT InfoWorkRecord UnpackInfoRecordTrimmed(const InfoRecord& stored);
 
 // A text brought to exactly `length` characters: cut, or padded with blanks.
 HVORVALEV2_EXPORT QString FixedLengthText(const QString& text, int length);

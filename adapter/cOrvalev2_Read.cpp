@@ -3,6 +3,7 @@
 #include "adapter/cOrvalev2.h"
 
 #include "adapter/CartReference.h"
+#include "adapter/CartStore.h"
 #include "adapter/RtfText.h"
 #include "cartbank/cCartbank.h"
 #include "cartbank/cHardDiskItem.h"
@@ -107,19 +108,6 @@ void applyYearRule(cHardDiskItem& cart, std::initializer_list<const QString*> li
     }
 }
 
-// A stored line without its leading and trailing blanks, trimmed in place:
-// the line was just decoded for this read alone, so no copy is made.
-QString trimmedLine(QString& line) {
-    const char16_t* d = reinterpret_cast<const char16_t*>(line.constData());
-    qsizetype last = line.size();
-    while (last > 0 && d[last - 1] == u' ') --last;
-    qsizetype first = 0;
-    while (first < last && d[first] == u' ') ++first;
-    if (last < line.size()) line.truncate(last);
-    if (first > 0) line.remove(0, first);
-    return std::move(line);
-}
-
 void applyRecord(cHardDiskItem& cart, const InfoWorkRecord& w) {
     cart.BackColour = w.BackColour;
     cart.TextColour = w.TextColour;
@@ -151,12 +139,12 @@ void applyRecord(cHardDiskItem& cart, const InfoWorkRecord& w) {
 }
 
 // The "Maybe" markers that stand in for the notes a basic read leaves out.
-void applyExtraContentMarkers(cHardDiskItem& cart, const InfoWorkRecord& w, const QString& base) {
+void applyExtraContentMarkers(cHardDiskItem& cart, const InfoWorkRecord& w, int32_t n, const CartStore& store) {
     const QString maybe = QStringLiteral("Maybe");
     if (w.ExtraContentFlags & kExtraNotes) {
         cart.Notes = maybe;
         cart.NotesRTF = maybe;
-        cart.NotesFileName = base + QStringLiteral(".rtf");
+        cart.NotesFileName = store.CartFileName(n, QLatin1StringView(".rtf"));
     }
     if (w.ExtraContentFlags & kExtraDABNotes) cart.DABNotes = maybe;
     if (w.ExtraContentFlags & kExtraWebNotes) cart.WebNotes = maybe;
@@ -220,26 +208,26 @@ std::shared_ptr<cHardDiskItem> cOrvalev2::GetHDItem(const QString& HDRef, enHDIn
             return nullptr;
         }
         const int32_t n = ReferenceNumber(ref);
+        // The title lines come trimmed, as the cart keeps them.
         InfoWorkRecord w;
-        if (store_->ReadInfoRecord(w, n) != 0) {
+        if (store_->ReadTrimmedInfoRecord(w, n) != 0) {
             WriteDebugLog(QStringLiteral("Failed to read cart"), 10, dmOutdent);
             return nullptr;
         }
 
         auto cart = std::allocate_shared<cHardDiskItem>(CartMemory<cHardDiskItem>());
         cart->Reference = ref;
-        // The cart's file base, built once for every name below.
-        const QString base = store_->CartFileBase(n);
-        cart->AudioFileName = store_->CartAudioFileNameOfBase(base, false);
-        const QString line2 = trimmedLine(w.Line2), line3 = trimmedLine(w.Line3);
-        cart->ItemTitle = trimmedLine(w.Line1);
-        cart->SetArtistName(1, line2);
-        cart->SetDescription(1, line3);
-        applyYearRule(*cart, {&cart->ItemTitle, &line2, &line3});
+        cart->AudioFileName = store_->CartAudioFileName(n, false);
+        cart->ItemTitle = std::move(w.Line1);
+        cart->SetArtistName(1, w.Line2);
+        cart->SetDescription(1, w.Line3);
+        applyYearRule(*cart, {&cart->ItemTitle, &w.Line2, &w.Line3});
         applyRecord(*cart, w);
 
         const int32_t level = int32_t(InfoLevel);
         if ((level & 65) == 65) {
+            // The cart's file base, built once for every name below.
+            const QString base = store_->CartFileBase(n);
             const QString infoFile = base + QStringLiteral(".INF");
             WriteDebugLog(QStringLiteral("Read from Extra Info File ") + infoFile, 10);
             if (helpers::Files().FileExists(infoFile)) ExtraInfo::Read(infoFile).ApplyTo(*cart);
@@ -249,7 +237,7 @@ std::shared_ptr<cHardDiskItem> cOrvalev2::GetHDItem(const QString& HDRef, enHDIn
                    helpers::Files().FileExists(store_->CartPictureFileName(n, int16_t(cart->PictureCount + 1))))
                 ++cart->PictureCount;
         } else {
-            applyExtraContentMarkers(*cart, w, base);
+            applyExtraContentMarkers(*cart, w, n, *store_);
         }
         WriteDebugLog(QStringLiteral("Finished"), 10, dmOutdent);
         return cart;

@@ -11,13 +11,18 @@
 #include "platform/CodePage.h"
 
 #include <QHash>
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <atomic>
 #include <cerrno>
 #include <iconv.h>
 #include <memory>
 #include <mutex>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace orvale::platform::codepage {
 namespace {
@@ -44,9 +49,19 @@ struct Codec {
     // The character each byte decodes to, "?" for a byte with none: a line
     // is decoded by a plain table look-up per byte.
     std::array<char16_t, 256> decoded{};
+    // Whether bytes 0-127 decode to themselves (every single-byte Windows
+    // code page): a run of such bytes is then widened without the table.
+    bool asciiSelf = false;
+    // Whether byte 0x20 is the only one that decodes to a blank: blanks can
+    // then be trimmed from the bytes before they are decoded.
+    bool blankOnlyFromSpace = false;
 
     void buildReverse() {
         for (int b = 0; b < 256; ++b) decoded[size_t(b)] = toUnicode[size_t(b)] == kUndefined ? u'?' : toUnicode[size_t(b)];
+        asciiSelf = true;
+        for (int b = 0; b < 128; ++b) asciiSelf = asciiSelf && decoded[size_t(b)] == char16_t(b);
+        blankOnlyFromSpace = true;
+        for (int b = 0; b < 256; ++b) blankOnlyFromSpace = blankOnlyFromSpace && (decoded[size_t(b)] == u' ') == (b == 0x20);
         fromUnicode.clear();
         for (int b = 255; b >= 0; --b)   // the lowest byte wins for a shared character
             if (toUnicode[b] != kUndefined) fromUnicode.insert(toUnicode[b], uchar(b));
@@ -272,8 +287,48 @@ bool FromSingleByteAnsi(const char* data, qsizetype size, QChar* out) {
     const auto codec = currentCodec();
     if (!codec->singleByte) return false;
     const char16_t* table = codec->decoded.data();
-    for (qsizetype i = 0; i < size; ++i) out[i] = QChar(table[uchar(data[i])]);
+    qsizetype i = 0;
+    if (codec->asciiSelf) {
+        // Runs of bytes none of which has its top bit set (stored titles are
+        // mostly plain letters) are widened a block at a time.
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 16 <= size; i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+            if (_mm_movemask_epi8(bytes) != 0) break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
+        }
+#endif
+        for (; i + 8 <= size; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, data + i, 8);
+            if (word & 0x8080808080808080ull) break;
+            for (int k = 0; k < 8; ++k) out[i + k] = QChar(char16_t(uchar(data[i + k])));
+        }
+    }
+    for (; i < size; ++i) out[i] = QChar(table[uchar(data[i])]);
     return true;
+}
+
+qsizetype FromSingleByteAnsiTrimmed(const char* data, qsizetype size, QChar* out) {
+    const auto codec = currentCodec();
+    if (!codec->singleByte) return -1;
+    if (codec->blankOnlyFromSpace) {
+        qsizetype end = size;
+        while (end > 0 && data[end - 1] == ' ') --end;
+        qsizetype begin = 0;
+        while (begin < end && data[begin] == ' ') ++begin;
+        FromSingleByteAnsi(data + begin, end - begin, out);
+        return end - begin;
+    }
+    FromSingleByteAnsi(data, size, out);
+    qsizetype end = size;
+    while (end > 0 && out[end - 1] == QLatin1Char(' ')) --end;
+    qsizetype begin = 0;
+    while (begin < end && out[begin] == QLatin1Char(' ')) ++begin;
+    std::copy(out + begin, out + end, out);
+    return end - begin;
 }
 
 QString FromAnsi(const char* data, qsizetype size) {

@@ -24,6 +24,11 @@ ORVALE_PLATFORM_EXPORT QString FromAnsi(const char* data, qsizetype size);
 // character (every Western one): true; false, and nothing written, for a
 // multi-byte code page, whose text length differs from its byte count.
 ORVALE_PLATFORM_EXPORT bool FromSingleByteAnsi(const char* data, qsizetype size, QChar* out);
+// The same with the blanks (U+0020) at both ends of the decoded text left
+// out: the kept characters go to out[0..n), and n is returned; -1 for a
+// multi-byte code page.  Stored fields are padded with blanks, which are
+// then not decoded at all.
+ORVALE_PLATFORM_EXPORT qsizetype FromSingleByteAnsiTrimmed(const char* data, qsizetype size, QChar* out);
 
 // Asc()/Chr() of the current code page for one character / byte.
 ORVALE_PLATFORM_EXPORT unsigned char AnsiCode(QChar c);

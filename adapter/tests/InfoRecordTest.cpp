@@ -1,4 +1,5 @@
 #include "adapter/InfoRecord.h"
+#include "platform/CodePage.h"
 
 #include <QByteArray>
 #include <cstring>
@@ -68,6 +69,56 @@ TEST(InfoRecord, UnpackEndsTheSecondPartAtItsFirstZeroByteAndPadsLines) {
     EXPECT_EQ(w.Line1, FixedLengthText(QStringLiteral("Twenty characters...abcde"), 50));
     EXPECT_EQ(w.Line2.size(), 50);
     EXPECT_EQ(w.Line3, QString(50, QLatin1Char(' ')));
+}
+
+// The trimmed unpack a cart read uses gives the padded lines with their
+// blanks at both ends dropped, byte pattern by byte pattern, in a one-byte
+// code page and in a double-byte one (which decodes another way).
+TEST(InfoRecord, TrimmedUnpackIsThePaddedLinesTrimmedOfBlanks) {
+    struct Line {
+        char first[21];   // 20 bytes (a shorter text ends in zero bytes)
+        char rest[31];    // 30 bytes
+    };
+    const Line lines[] = {
+        {"  Leading blanks    ", "and the rest, then blanks     "},
+        {"Twenty characters...", "abcde\0xyz then zero bytes    "},   // the rest ends at its zero
+        {"                    ", "                              "},   // blank: the empty text
+        {"\0\0 zero bytes stay ", "\0                             "},   // zeros in the first part are kept
+        {"\tTab stays, blank  \t", "                              "},   // only the blank is trimmed
+        {"ABCDEFGHIJKLMNOPQRST", "abcdefghijklmnopqrstuvwxyz0123"},   // all fifty used
+        {"Caf\xe9 \x81\x82       ", "      inner and after        \xa0"},
+    };
+    for (const int codePage : {1252, 932}) {
+        platform::codepage::SetCurrentCodePage(codePage);
+        for (const Line& line : lines) {
+            InfoRecord r = PackInfoRecord(MakeEmptyWorkRecord());
+            std::memcpy(r.Title1a, line.first, 20);
+            std::memcpy(r.Title1b, line.rest, 30);
+            std::memcpy(r.Title2a, line.first, 20);   // the same bytes in every line
+            std::memcpy(r.Title2b, line.rest, 30);
+            std::memcpy(r.Title3a, line.first, 20);
+            std::memcpy(r.Title3b, line.rest, 30);
+            r.TotalLength = 3.5f;
+            r.LoopWord = int16_t(0x8003);
+
+            const InfoWorkRecord padded = UnpackInfoRecord(r), trimmed = UnpackInfoRecordTrimmed(r);
+            QString expected = padded.Line1;
+            while (expected.endsWith(QLatin1Char(' '))) expected.chop(1);
+            while (expected.startsWith(QLatin1Char(' '))) expected.remove(0, 1);
+            SCOPED_TRACE(codePage);
+            SCOPED_TRACE(expected.toStdString());
+            for (const QString* got : {&trimmed.Line1, &trimmed.Line2, &trimmed.Line3}) {
+                EXPECT_EQ(*got, expected);
+                EXPECT_FALSE(got->isNull());
+            }
+            InfoWorkRecord rest = trimmed;
+            rest.Line1 = padded.Line1;
+            rest.Line2 = padded.Line2;
+            rest.Line3 = padded.Line3;
+            EXPECT_EQ(rest, padded);
+        }
+    }
+    platform::codepage::SetCurrentCodePage(1252);
 }
 
 } // namespace

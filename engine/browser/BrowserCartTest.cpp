@@ -85,9 +85,9 @@ bool BrowserCartTest::audioChecks(const cHardDiskItem& cart, const QString& audi
             if (!keep) return false;
         }
     }
-    WriteDebugLog(QStringLiteral("Ending Check?"), 5);
+    if (logging_) WriteDebugLog(QStringLiteral("Ending Check?"), 5);
     if (filters_.EndingType >= 0 && int32_t(cart.EndType) != filters_.EndingType) return false;
-    WriteDebugLog(QStringLiteral("Oversize Extro Check?"), 5);
+    if (logging_) WriteDebugLog(QStringLiteral("Oversize Extro Check?"), 5);
     if (filters_.OvSizeExtro > 0 && cart.AudioLength() - cart.Extro() < filters_.OvSizeExtro) return false;
     return true;
 }
@@ -156,8 +156,10 @@ bool BrowserCartTest::Matches(const QString& reference, std::shared_ptr<cHardDis
     bool match = true;
     if (!search_.SearchText.isEmpty()) match = searchMatches(tested);
 
-    // Every cart passes here: the line is built only when it is written.
-    if (DebugLogWants(5)) WriteDebugLog(QStringLiteral("Getting HD Filename ") + reference, 5);
+    // Every cart passes the lines below: whether they are written is asked
+    // once a cart, and a line is built only when it is.
+    logging_ = DebugLogWants(5);
+    if (logging_) WriteDebugLog(QStringLiteral("Getting HD Filename ") + reference, 5);
     const QString audioFile = tested.AudioFileName;
     bool imported = false;
     if (tested.TotalLength < 0 && match) {
@@ -176,7 +178,7 @@ bool BrowserCartTest::Matches(const QString& reference, std::shared_ptr<cHardDis
         match = audioChecks(tested, audioFile);
     }
 
-    WriteDebugLog(QStringLiteral("Incorrect Length Check?"), 5);
+    if (logging_) WriteDebugLog(QStringLiteral("Incorrect Length Check?"), 5);
     if (filters_.LenErr && match) match = lengthCheck(reference, tested, *current, imported, audioFile);
     if (filters_.StLen >= 0 && (tested.TotalLength < filters_.StLen || tested.TotalLength > filters_.EndLen))
         match = false;
@@ -190,9 +192,9 @@ bool BrowserCartTest::Matches(const QString& reference, std::shared_ptr<cHardDis
 
 bool BrowserCartTest::CartPassesContentTest(const tyBrowserFilters& f, const cHardDiskItem& c) {
     // Most scans ask for no content at all: every cart passes.
-    if (std::none_of(f.MustHave.begin(), f.MustHave.end(), [](bool b) { return b; }) &&
-        std::none_of(f.CantHave.begin(), f.CantHave.end(), [](bool b) { return b; }))
-        return true;
+    // (Compared with all-false as one block each: every cart passes here.)
+    static constexpr std::array<bool, kContentPositions> kNone{};
+    if (f.MustHave == kNone && f.CantHave == kNone) return true;
     const float end = c.AudioEnd;
     const auto between = [end](float v) { return v > 0 && v < end; };
     for (int n = 1; n <= kContentPositions; ++n) {

@@ -55,6 +55,8 @@ private:
     const components::DirectoryUser* user_;
     Clock now_;
     DatabaseCheck database_;
+    // Whether the debug log takes the lines of the cart being tested.
+    bool logging_ = false;
 };
 
 } // namespace orvale

@@ -199,12 +199,13 @@ uAudioBrowser::WalkEnd uAudioBrowser::walk(ScanPass& pass, bool backward, int32_
             }
             if (stopRequested_ || !scanning_) break;
         }
-        if (DebugLogWants(5)) WriteDebugLog(QStringLiteral("Reading HD Item") + reference, 5);
+        const bool logging = DebugLogWants(5);
+        if (logging) WriteDebugLog(QStringLiteral("Reading HD Item") + reference, 5);
         enHDInfoLevel level = pass.search.ScanInfoLevel;
         std::shared_ptr<cHardDiskItem> cart = store_->GetHDItem(reference, level);
         const bool match = cart && test.Matches(reference, cart, showEmptyCarts_);
         if (showEmptyCarts_ || match) {
-            WriteDebugLog(QStringLiteral("Cart Found, Adding to List"), 5);
+            if (logging) WriteDebugLog(QStringLiteral("Cart Found, Adding to List"), 5);
             showCart(pass, backward, reference, cart);
         }
         reference = backward ? store_->GetPreviousHDReference(reference) : store_->GetNextHDReference(reference);

@@ -25,6 +25,10 @@ TEST_F(CodePageTest, Windows1252IsTheDefaultAndRoundTripsEveryByte) {
     EXPECT_EQ(cp::ToAnsi(text), allBytes());
     EXPECT_EQ(text[0x41], QLatin1Char('A'));
     EXPECT_EQ(text[0xE9], QChar(0x00E9));
+    // Plain letters are widened eight at a time: a high byte after them, and
+    // a tail shorter than eight, still go through the table.
+    EXPECT_EQ(cp::FromAnsi(QByteArray("Plain letters, then \xE9\x80 and more")),
+              QString::fromUtf8("Plain letters, then é€ and more"));
 }
 
 TEST_F(CodePageTest, Windows1252HighControlRange) {
@@ -55,6 +59,7 @@ TEST_F(CodePageTest, OtherSingleByteCodePagesComeFromIconv) {
     cp::SetCurrentCodePage(1251);
     EXPECT_EQ(cp::CurrentCodePage(), 1251);
     EXPECT_EQ(cp::FromAnsi(QByteArray("\xC6\xE8")), QString::fromUtf8("Жи"));
+    EXPECT_EQ(cp::FromAnsi(QByteArray("Eight ok\xC6\xE8 tail")), QString::fromUtf8("Eight okЖи tail"));
     EXPECT_EQ(cp::ToAnsi(QString::fromUtf8("Жé€")), QByteArray("\xC6?\x88"));
     // 0x98 is undefined in 1251: it reads as U+0098 and writes back unchanged.
     const QString all = cp::FromAnsi(allBytes());
@@ -81,6 +86,29 @@ TEST_F(CodePageTest, DoubleByteCodePage) {
     EXPECT_EQ(cp::ToAnsi(QString::fromUtf8("Ж€")).right(1), QByteArray("?"));
     // A lead byte at the end reads as "?", never past the data.
     EXPECT_EQ(cp::FromAnsi(QByteArray("a\x82")), QStringLiteral("a?"));
+}
+
+TEST_F(CodePageTest, TrimmedDecodingDropsOnlyTheBlanksAtBothEnds) {
+    const struct {
+        QByteArray bytes;
+        QString expected;
+    } cases[] = {
+        {"  two blanks, then padding        ", QStringLiteral("two blanks, then padding")},
+        {"          ", QString()},
+        {"", QString()},
+        {"\tno blank at the ends\t ", QStringLiteral("\tno blank at the ends\t")},
+        {QByteArray(" \0zero kept\0 ", 13), QString(QLatin1String("\0zero kept\0", 11))},
+        {"   Caf\xE9 in the middle of plain letters \x80", QString::fromUtf8("Café in the middle of plain letters €")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        QChar out[64];
+        const qsizetype n = cp::FromSingleByteAnsiTrimmed(c.bytes.constData(), c.bytes.size(), out);
+        EXPECT_EQ(QString(out, n), c.expected);
+    }
+    cp::SetCurrentCodePage(932);
+    QChar out[8];
+    EXPECT_EQ(cp::FromSingleByteAnsiTrimmed(" a ", 3, out), -1);
 }
 
 TEST_F(CodePageTest, UnknownCodePageKeepsTheCurrentOne) {
