@@ -85,6 +85,7 @@ public:
 
     // --- iPlaySysAudio: reading carts ---
     std::shared_ptr<cHardDiskItem> GetHDItem(const QString& HDRef, enHDInfoLevel& InfoLevel) override;
+    bool GetHDListItem(const QString& HDRef, tyHDListItem& Item) override;
     void SetSequentialReads(bool on) override {
         if (store_) store_->SetSequentialReads(on);
     }

@@ -251,6 +251,30 @@ std::shared_ptr<cHardDiskItem> cOrvalev2::GetHDItem(const QString& HDRef, enHDIn
     }
 }
 
+bool cOrvalev2::GetHDListItem(const QString& HDRef, tyHDListItem& Item) {
+    // The values GetHDItem gives at the basic level, from the record alone:
+    // no cart record, no file names.
+    try {
+        const QString ref = TrimBlanks(HDRef);
+        if (!IsHDReferenceValid(ref)) return false;
+        InfoWorkRecord w;
+        if (store_->ReadTrimmedInfoRecord(w, ReferenceNumber(ref)) != 0) return false;
+        Item.ItemTitle = std::move(w.Line1);
+        Item.ArtistName = std::move(w.Line2);
+        Item.Description = std::move(w.Line3);
+        Item.IntroEnd = w.IntroEnd;
+        Item.Extro = w.Extro;
+        Item.HookEnd = w.HookEnd;
+        Item.LoopEnd = (uint16_t(w.LoopWord) & kLoopDefined) ? w.LoopEnd : -1.0f;
+        Item.TotalLength = w.TotalLength;
+        Item.EndType = int32_t(static_cast<enHDEND>(w.EndType));
+        return true;
+    } catch (...) {
+        LogEscapedError("cOrvalev2.GetHDListItem");
+        return false;
+    }
+}
+
 QString cOrvalev2::GetHDAudioFileName(const QString& HDRef, bool IgnoreLinkedFiles) {
     return store_->CartAudioFileName(ReferenceNumber(HDRef), IgnoreLinkedFiles);
 }

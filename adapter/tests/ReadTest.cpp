@@ -94,6 +94,43 @@ TEST_F(Reading, TitleLinesLoseTheirBlanksOnly) {
     }
 }
 
+// The list item read on its own gives what the list takes from the basic
+// read's cart (the interface's own way to the item), cart by cart, and no
+// item where there is no cart.
+TEST_F(Reading, ListItemIsWhatTheBasicReadGives) {
+    InfoWorkRecord full = withLines(QStringLiteral("  Title "), QStringLiteral("Artist"), QStringLiteral(" Desc"));
+    full.EndType = cheSustain;
+    full.IntroEnd = 2.5f;
+    full.Extro = 7.25f;
+    full.HookStart = 1;
+    full.HookEnd = 4;
+    full.LoopWord = int16_t(0x8002);
+    full.LoopStart = 1;
+    full.LoopEnd = 3;
+    store.PutRecord(50, full);
+    InfoWorkRecord noLoop = full;
+    noLoop.LoopWord = 0;   // loop points stored, but no loop defined
+    store.PutRecord(51, noLoop);
+    store.PutRecord(52, withLines(QString()));   // blank lines
+    InfoWorkRecord gone = full;
+    gone.TotalLength = -1;   // an emptied cart: its old titles are not shown
+    store.PutRecord(53, gone);
+
+    for (const char* ref : {"50", " 51 ", "52", "53", "54", "50.4", "", "0", "-3", "10000", "x"}) {
+        SCOPED_TRACE(ref);
+        tyHDListItem item, expected;
+        item.ItemTitle = expected.ItemTitle = QStringLiteral("untouched");
+        const bool got = a.GetHDListItem(QString::fromLatin1(ref), item);
+        EXPECT_EQ(got, a.iPlaySysAudio::GetHDListItem(QString::fromLatin1(ref), expected));
+        EXPECT_EQ(item, expected);
+    }
+    tyHDListItem item;
+    ASSERT_TRUE(a.GetHDListItem(QStringLiteral("51"), item));
+    EXPECT_EQ(item.ItemTitle, QStringLiteral("Title"));
+    EXPECT_EQ(item.LoopEnd, -1.0f);
+    EXPECT_EQ(item.EndType, int32_t(cheSustain));
+}
+
 TEST_F(Reading, LoopWordDecoding) {
     struct Case {
         uint16_t word;

@@ -23,6 +23,13 @@ int64_t HourIndex(double date) {
     return int64_t(day) * 24 + seconds / 3600;
 }
 
+// Whether a must-have or must-not-have flag is set (the flags compared with
+// all-false as one block each: every cart asks this).
+bool AnyContentFlag(const tyBrowserFilters& f) {
+    static constexpr std::array<bool, kContentPositions> kNone{};
+    return f.MustHave != kNone || f.CantHave != kNone;
+}
+
 bool WithinHours(double when, double now, int32_t hours) { return HourIndex(now) - HourIndex(when) <= hours; }
 
 bool InDays(double when, int32_t first, int32_t last) {
@@ -190,11 +197,14 @@ bool BrowserCartTest::Matches(const QString& reference, std::shared_ptr<cHardDis
     return match;
 }
 
+bool BrowserCartTest::TestsOnlyUse() const {
+    return search_.SearchText.isEmpty() && search_.ScanInfoLevel == hiilBasic && !filters_.AnyFilterActive() &&
+           !filters_.LenFixErr && !AnyContentFlag(filters_);
+}
+
 bool BrowserCartTest::CartPassesContentTest(const tyBrowserFilters& f, const cHardDiskItem& c) {
     // Most scans ask for no content at all: every cart passes.
-    // (Compared with all-false as one block each: every cart passes here.)
-    static constexpr std::array<bool, kContentPositions> kNone{};
-    if (f.MustHave == kNone && f.CantHave == kNone) return true;
+    if (!AnyContentFlag(f)) return true;
     const float end = c.AudioEnd;
     const auto between = [end](float v) { return v > 0 && v < end; };
     for (int n = 1; n <= kContentPositions; ++n) {

@@ -40,6 +40,12 @@ public:
 
     static bool CartPassesContentTest(const tyBrowserFilters& filters, const cHardDiskItem& cart);
 
+    // Whether Matches asks nothing of a cart but that it is used (a length
+    // that is not negative): no search text, a basic read, no filter, no
+    // content flag, no length fixing.  A list walk then reads only what the
+    // list shows of each cart.
+    bool TestsOnlyUse() const;
+
 private:
     bool searchMatches(const cHardDiskItem& cart) const;
     bool audioChecks(const cHardDiskItem& cart, const QString& audioFile) const;

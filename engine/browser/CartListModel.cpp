@@ -7,16 +7,20 @@
 namespace orvale {
 
 CartListModel::Row CartListModel::CartRow(const cHardDiskItem& cart, const QString& reference) {
+    return ListRow(iPlaySysAudio::ListItemOf(cart), reference);
+}
+
+CartListModel::Row CartListModel::ListRow(tyHDListItem item, const QString& reference) {
     Row row;
     row.reference = reference;
-    row.title = cart.ItemTitle.trimmed();
-    row.artist = cart.ArtistName(1).trimmed();
-    row.description = cart.description(1).trimmed();
-    row.intro = cart.IntroEnd();
-    row.extro = cart.Extro();
-    row.hook = cart.HookEnd > 0;
-    row.loop = cart.LoopEnd > 0;
-    row.endType = int16_t(cart.EndType);
+    row.title = std::move(item.ItemTitle);
+    row.artist = std::move(item.ArtistName);
+    row.description = std::move(item.Description);
+    row.intro = item.IntroEnd;
+    row.extro = item.Extro;
+    row.hook = item.HookEnd > 0;
+    row.loop = item.LoopEnd > 0;
+    row.endType = int16_t(item.EndType);
     return row;
 }
 
@@ -97,6 +101,12 @@ constexpr int kPaddedReferenceColumn = 9;
 int comparePadded(QStringView a, QStringView b) {
     a = a.left(16);
     b = b.left(16);
+    if (a.size() == b.size()) {
+        // The same padding (as for neighbouring carts): only the texts differ.
+        for (qsizetype i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) return a[i].unicode() < b[i].unicode() ? -1 : 1;
+        return 0;
+    }
     const qsizetype padA = 16 - a.size(), padB = 16 - b.size();
     for (qsizetype i = 0; i < 16; ++i) {
         const char16_t ca = i < padA ? u' ' : a[i - padA].unicode();

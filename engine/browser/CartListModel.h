@@ -13,6 +13,7 @@
 // to its sorted place, found by binary search, so nothing is sorted again.
 #pragma once
 #include "engine/browser/CartListColumns.h"
+#include "engine/core/iPlaySysAudio.h"
 #include "engine/export.h"
 #include <QAbstractItemModel>
 #include <QString>
@@ -46,6 +47,7 @@ public:
     };
     // The row of one cart, its reference as the store's walk gave it.
     static Row CartRow(const cHardDiskItem& cart, const QString& reference);
+    static Row ListRow(tyHDListItem item, const QString& reference);
     // The texts of a row's twelve columns.
     static QString TextOf(const Row& row, int column);
 

@@ -176,6 +176,11 @@ uAudioBrowser::WalkEnd uAudioBrowser::walk(ScanPass& pass, bool backward, int32_
     };
     std::optional<SequentialReads> sequential;
     if (store_) sequential.emplace(*store_);
+    // A list that tests nothing but whether each cart is used reads only
+    // what it shows of each (no whole cart record).  Asked again after each
+    // hand-over, where the filters may change.
+    const auto listOnly = [&] { return displayMode_ == dmList && test.TestsOnlyUse(); };
+    bool readListItems = listOnly();
     int32_t walked = 0;
     while (!reference.isEmpty()) {
         if (buttonCount_ > 0 && pass.shown >= buttonCount_) break;
@@ -193,6 +198,7 @@ uAudioBrowser::WalkEnd uAudioBrowser::walk(ScanPass& pass, bool backward, int32_
             // The store may have been replaced meanwhile.
             if (!store_) break;
             sequential.emplace(*store_);
+            readListItems = listOnly();
             if (terminating_) {
                 scanning_ = false;
                 return WalkEnd::Abandoned;
@@ -201,12 +207,22 @@ uAudioBrowser::WalkEnd uAudioBrowser::walk(ScanPass& pass, bool backward, int32_
         }
         const bool logging = DebugLogWants(5);
         if (logging) WriteDebugLog(QStringLiteral("Reading HD Item") + reference, 5);
-        enHDInfoLevel level = pass.search.ScanInfoLevel;
-        std::shared_ptr<cHardDiskItem> cart = store_->GetHDItem(reference, level);
-        const bool match = cart && test.Matches(reference, cart, showEmptyCarts_);
-        if (showEmptyCarts_ || match) {
-            if (logging) WriteDebugLog(QStringLiteral("Cart Found, Adding to List"), 5);
-            showCart(pass, backward, reference, cart);
+        if (readListItems) {
+            // Such a test passes a used cart (also one whose length is no
+            // number), and the empty ones too while they are shown.
+            tyHDListItem item;
+            if (store_->GetHDListItem(reference, item) && (showEmptyCarts_ || !(item.TotalLength < 0))) {
+                if (logging) WriteDebugLog(QStringLiteral("Cart Found, Adding to List"), 5);
+                pass.rows.push_back(CartListModel::ListRow(std::move(item), reference));
+            }
+        } else {
+            enHDInfoLevel level = pass.search.ScanInfoLevel;
+            std::shared_ptr<cHardDiskItem> cart = store_->GetHDItem(reference, level);
+            const bool match = cart && test.Matches(reference, cart, showEmptyCarts_);
+            if (showEmptyCarts_ || match) {
+                if (logging) WriteDebugLog(QStringLiteral("Cart Found, Adding to List"), 5);
+                showCart(pass, backward, reference, cart);
+            }
         }
         reference = backward ? store_->GetPreviousHDReference(reference) : store_->GetNextHDReference(reference);
     }

@@ -7,6 +7,8 @@
 // The control, its options, layout and list: uSearchCartbank.cpp; the search
 // run (StartSearching, StopSearching, the matching rules): uSearchCartbankRun.cpp.
 #pragma once
+#include <initializer_list>
+#include <utility>
 #include "engine/export.h"
 #include <QString>
 #include <QWidget>
@@ -27,6 +29,7 @@ namespace orvale {
 class CartListView;
 
 class cHardDiskItem;
+struct tyHDListItem;
 class cOrvale3;
 class iPlaySysAudio;
 class uListSettings;
@@ -99,8 +102,14 @@ private:
     // The run (uSearchCartbankRun.cpp).
     struct SearchValues;
     bool cartMatches(const cHardDiskItem& cart, const SearchValues& v) const;
+    // The same for a cart's list item, where the search needs nothing else
+    // (a basic read, recent plays not excluded).
+    bool listItemMatches(const tyHDListItem& item, const SearchValues& v) const;
     void finishSearch();
     static bool MatchSearchText(const QString& FieldText, const QString& T, const QString& P);
+    // The search text in one of the wanted fields (each a flag and its text).
+    static bool textFound(std::initializer_list<std::pair<bool, const QString*>> fields, const QString& T,
+                          const QString& P);
 
     QTabWidget* tbsFind_ = nullptr;
     QLabel* lblSearchDesc_ = nullptr;

@@ -103,28 +103,53 @@ bool uSearchCartbank::MatchSearchText(const QString& FieldText, const QString& T
     return Like(SoundexForm(FieldText), P);
 }
 
+bool uSearchCartbank::textFound(std::initializer_list<std::pair<bool, const QString*>> fields, const QString& T,
+                                const QString& P) {
+    for (const auto& [wanted, text] : fields)
+        if (wanted && MatchSearchText(*text, T, P)) return true;
+    return false;
+}
+
+namespace {
+
+// The length and ending rules, on a cart's extro and ending.
+bool lengthAndEndingMatch(float extro, int32_t endType, float W, float F, int32_t E) {
+    if (F > 0) {
+        const float low = W - F - 1.0f, high = W + F + 1.0f;
+        if (!(low < extro && extro < high)) return false;
+    }
+    return E == -1 || endType == E;
+}
+
+} // namespace
+
 bool uSearchCartbank::cartMatches(const cHardDiskItem& cart, const SearchValues& v) const {
     if (!v.T.isEmpty()) {
-        bool found = false;
-        const auto tryField = [&](bool wanted, const QString& text) {
-            if (!found && wanted) found = MatchSearchText(text, v.T, v.P);
-        };
-        tryField(v.title, cart.ItemTitle);
-        tryField(v.artist, cart.ArtistName(1));
-        tryField(v.description, cart.description(1));
-        tryField(v.notes, cart.Notes);
-        for (const QString* field : {&cart.CopyrightComposer, &cart.CopyrightMusicTitle, &cart.CopyrightPerformer,
-                                     &cart.CopyrightProductTitle, &cart.CopyrightPublisher, &cart.CopyrightRecordLabel})
-            tryField(v.copyright, *field);
-        if (!found) return false;
+        const QString artist = cart.ArtistName(1), description = cart.description(1);
+        if (!textFound({{v.title, &cart.ItemTitle},
+                        {v.artist, &artist},
+                        {v.description, &description},
+                        {v.notes, &cart.Notes},
+                        {v.copyright, &cart.CopyrightComposer},
+                        {v.copyright, &cart.CopyrightMusicTitle},
+                        {v.copyright, &cart.CopyrightPerformer},
+                        {v.copyright, &cart.CopyrightProductTitle},
+                        {v.copyright, &cart.CopyrightPublisher},
+                        {v.copyright, &cart.CopyrightRecordLabel}},
+                       v.T, v.P))
+            return false;
     }
-    if (v.F > 0) {
-        const float low = v.W - v.F - 1.0f, high = v.W + v.F + 1.0f;
-        if (!(low < cart.Extro() && cart.Extro() < high)) return false;
-    }
-    if (v.E != -1 && int32_t(cart.EndType) != v.E) return false;
+    if (!lengthAndEndingMatch(cart.Extro(), int32_t(cart.EndType), v.W, v.F, v.E)) return false;
     if (v.X && orvale_ && orvale_->CheckHDPlayedRecently(&cart)) return false;
     return true;
+}
+
+bool uSearchCartbank::listItemMatches(const tyHDListItem& item, const SearchValues& v) const {
+    if (!v.T.isEmpty() &&
+        !textFound({{v.title, &item.ItemTitle}, {v.artist, &item.ArtistName}, {v.description, &item.Description}},
+                   v.T, v.P))
+        return false;
+    return lengthAndEndingMatch(item.Extro, item.EndType, v.W, v.F, v.E);
 }
 
 void uSearchCartbank::StartSearching() {
@@ -193,13 +218,20 @@ void uSearchCartbank::StartSearching() {
     results->setUpdatesEnabled(false);
     QElapsedTimer sinceDrawn;
     sinceDrawn.start();
+    // A search that needs no more of a cart than its list item (a basic
+    // read, recent plays not excluded) reads only that.
+    const bool readListItems = v.level == hiilBasic && !v.X;
     int32_t count = 0;
     while (!reference.isEmpty() && !stopRequested_) {
         ++count;
-        enHDInfoLevel level = v.level;
-        const auto cart = store_->GetHDItem(reference, level);
-        if (cart && cart->TotalLength >= 0 && cartMatches(*cart, v)) {
-            found.push_back(CartListModel::CartRow(*cart, reference));
+        if (readListItems) {
+            tyHDListItem item;
+            if (store_->GetHDListItem(reference, item) && item.TotalLength >= 0 && listItemMatches(item, v))
+                found.push_back(CartListModel::ListRow(std::move(item), reference));
+        } else {
+            enHDInfoLevel level = v.level;
+            const auto cart = store_->GetHDItem(reference, level);
+            if (cart && cart->TotalLength >= 0 && cartMatches(*cart, v)) found.push_back(CartListModel::CartRow(*cart, reference));
         }
         reference = store_->GetNextHDReference(reference);
         if (count % 50 == 0 && !reference.isEmpty()) {

@@ -37,6 +37,20 @@ enum enHDInfoLevel : int32_t {
     hiilFull = 255,
 };
 
+// What a list of carts shows of one cart and what it needs to tell a used
+// cart from an empty one: the basic record's title lines (trimmed), its
+// marks and its length.  A walk that lists thousands of carts and tests
+// nothing else reads only this, without a whole cart record each.
+struct tyHDListItem {
+    QString ItemTitle, ArtistName, Description;   // line 1 of each
+    float IntroEnd = 0, Extro = 0, HookEnd = 0;
+    float LoopEnd = -1;                           // -1: no loop
+    float TotalLength = -1;                       // negative for an empty cart
+    int32_t EndType = 0;                          // enHDEND
+
+    bool operator==(const tyHDListItem&) const = default;
+};
+
 // A hold on one cart against every other writer of its store (other
 // programs and workstations) while a change of several steps is made; the
 // holder's own saves and imports of the cart go through.  Released when
@@ -75,6 +89,12 @@ public:
     virtual std::shared_ptr<cHardDiskItem> GetHDItem(const QString& HDRef, enHDInfoLevel& InfoLevel) {
         return nullptr;
     }
+    // The list item of a cart, the values its basic record gives: false
+    // (and the item left as it is) where GetHDItem gives no record.  This
+    // default reads the record; a store may read the item alone.
+    virtual bool GetHDListItem(const QString& HDRef, tyHDListItem& Item);
+    // The list item of a cart record.
+    static tyHDListItem ListItemOf(const cHardDiskItem& cart);
     // A hint for a walk that reads the carts in order: while on, the store
     // may read records ahead; off again makes the next read current.
     virtual void SetSequentialReads(bool) {}

@@ -127,6 +127,9 @@ protected:
         auto current = std::make_shared<cHardDiskItem>(cart);
         bool all = true;
         const bool match = test.Matches(cart.Reference, current, showEmpty ? *showEmpty : all);
+        // A test that says it asks nothing but that the cart is used (the
+        // list then reads only its list items) must answer just that.
+        if (test.TestsOnlyUse()) EXPECT_EQ(match, !(cart.TotalLength < 0)) << settings.toStdString();
         last = current;
         return match;
     }
@@ -203,6 +206,32 @@ TEST_F(CartTest, FiltersKeepOrDropCarts) {
         cHardDiskItem cart = AudioCart();
         if (c.cart) c.cart(cart);
         EXPECT_EQ(run(QLatin1String(c.settings), cart), c.expected);
+    }
+}
+
+TEST_F(CartTest, OnlyUseIsTestedWithoutSearchFilterOrAFullerRead) {
+    const struct {
+        const char* settings;
+        QString search;
+        enHDInfoLevel level;
+        bool onlyUse;
+    } cases[] = {
+        {"", {}, hiilBasic, true},
+        {"MustHave=000000000001", {}, hiilBasic, false},   // any content flag, even one that drops nothing
+        {"CantHave=1", {}, hiilBasic, false},
+        {"LenFixErr=1", {}, hiilBasic, false},   // imports empty carts
+        {"LenErr=1", {}, hiilBasic, false},
+        {"EndingType=0", {}, hiilBasic, false},
+        {"", QStringLiteral("title"), hiilBasic, false},
+        {"", {}, hiilExtended, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        filters.SetText(QLatin1String(c.settings));
+        search = tyScanSearch{};
+        search.SearchText = c.search;
+        search.ScanInfoLevel = c.level;
+        EXPECT_EQ(BrowserCartTest(filters, search, store, user.get()).TestsOnlyUse(), c.onlyUse);
     }
 }
 
