@@ -315,9 +315,18 @@ qsizetype FromSingleByteAnsiTrimmed(const char* data, qsizetype size, QChar* out
     const auto codec = currentCodec();
     if (!codec->singleByte) return -1;
     if (codec->blankOnlyFromSpace) {
+        // The padding is passed over eight blanks at a time.
+        constexpr uint64_t kBlanks = 0x2020202020202020ull;
+        const auto blanks = [data](qsizetype at) {
+            uint64_t word;
+            std::memcpy(&word, data + at, 8);
+            return word == kBlanks;
+        };
         qsizetype end = size;
+        while (end >= 8 && blanks(end - 8)) end -= 8;
         while (end > 0 && data[end - 1] == ' ') --end;
         qsizetype begin = 0;
+        while (begin + 8 <= end && blanks(begin)) begin += 8;
         while (begin < end && data[begin] == ' ') ++begin;
         FromSingleByteAnsi(data + begin, end - begin, out);
         return end - begin;
