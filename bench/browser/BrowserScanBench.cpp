@@ -17,9 +17,16 @@
 // Both controls yield to the event loop at their cadence, as in use, and
 // are not shown, as in the browser's pass (whose list is hidden while it
 // fills); with SHOWN set in the environment the search control is shown.
-// Where the time goes: most of it is the store's record read (GetHDItem:
-// the record's code-page texts and the cart object), which the plain read
-// does not do; the lists' own share is a few shared strings a row.
+// Where the time goes: the browser's list and the search of every cart test
+// nothing but whether a cart is used (the search: its title lines, length
+// and ending), so they read each cart's list item alone (GetHDListItem: the
+// record, its three title lines trimmed before they are decoded), not a
+// whole cart.  Of the list pass's instructions about 60% are that read (a
+// third of it the heap: each non-blank line is a text of its own), 12% the
+// next reference, 7% each the hand-overs to the event loop and freeing the
+// last pass's rows, 4% the range test; the rows themselves are a few shared
+// strings each.  The title search still reads whole carts (GetHDItem) and
+// tests them in the browser's cart test.
 #include "bench/common/BenchGoals.h"
 #include "bench/common/GeneratedCartStore.h"
 #include "engine/browser/CartListWidgets.h"
@@ -137,10 +144,8 @@ int main(int argc, char** argv) {
         argc, argv,
         {{"browser title search / plain title filter, 10,000 carts", "BM_BrowserSearch", "BM_PlainTitleFilter/10000",
           5.0},
-         // Not met yet on a loaded machine (2.7 quiet, up to 3.7 under load):
-         // most of the pass is the store making a whole cart for every cart.
          {"browser list of every cart / plain title filter, 10,000 carts", "BM_BrowserList",
-          "BM_PlainTitleFilter/10000", 3.0, false},
+          "BM_PlainTitleFilter/10000", 3.0},
          {"Cartbank search of every cart, 8,000 carts, unsorted / plain title filter, 10,000 carts",
           "BM_CartbankSearch/0", "BM_PlainTitleFilter/10000", 3.0},
          {"Cartbank search of every cart, unsorted / plain title filter, both 8,000 carts", "BM_CartbankSearch/0",
