@@ -271,9 +271,14 @@ void AppendAnsi(QByteArray& out, QStringView text) {
         return;
     }
     const qsizetype start = out.size();
+    out.resize(start + text.size());
+    ToSingleByteAnsi(text, out.data() + start);
+}
+
+bool ToSingleByteAnsi(QStringView text, char* o) {
+    const auto codec = currentCodec();
+    if (!codec->singleByte) return false;
     const qsizetype size = text.size();
-    out.resize(start + size);
-    char* o = out.data() + start;
     const char16_t* in = text.utf16();
     qsizetype i = 0;
     // Eight characters at a time: a block of them all below U+0080 is
@@ -294,6 +299,7 @@ void AppendAnsi(QByteArray& out, QStringView text) {
     }
 #endif
     for (; i < size; ++i) o[i] = codec->encode(in[i]);
+    return true;
 }
 
 
