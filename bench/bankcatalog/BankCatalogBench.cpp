@@ -296,9 +296,9 @@ int main(int argc, char** argv) {
         const Figures& f = figures[carts];
         const double ratio = Median(f.ratios);
         failed = failed || !f.outputsEqual || ratio <= 0;
-        // The ratio is not judged yet (0.42 to 0.45 at 10,000 carts, 0.22 to
-        // 0.24 at 99,999): see where the time goes, above.  Outputs that
-        // differ always fail.
+        // The ratio is not judged yet (0.39 to 0.52 at 10,000 carts, 0.22 to
+        // 0.27 at 99,999, with the machine's load): see where the time goes,
+        // above.  Outputs that differ always fail.
         const bool ok = f.outputsEqual && ratio > 0 && ratio <= kRatioGoal;
         std::printf("BankCatalog3 / script, %d carts: %.2f (goal at most 0.25)%s%s\n", carts, ratio,
                     ok ? "" : "  ", ok ? "" : (f.outputsEqual ? orvale::bench::kNotJudgedYet : "OUTPUTS DIFFER"));
