@@ -273,8 +273,10 @@ const QString kSectionCDDB = QStringLiteral("CDDB");
 
 QString settingsFile(const QString& folder) { return folder + QStringLiteral("\\Cartbnk.ini"); }
 
-int16_t readFlag(const QString& section, const QString& key, int16_t defaultValue, const QString& file) {
-    const int32_t value = platform::ini::GetPrivateProfileInt(section, key, defaultValue, file);
+using platform::ini::IniDocument;
+
+int16_t readFlag(const QString& section, const QString& key, int16_t defaultValue, const IniDocument& settings) {
+    const int32_t value = settings.Number(section, key, defaultValue);
     const int32_t held = std::clamp<int32_t>(value, INT16_MIN, INT16_MAX);
     if (held != value)
         WriteDebugLog(QStringLiteral("cCartbank: ") + section + QLatin1Char('.') + key + QStringLiteral("=") +
@@ -283,14 +285,10 @@ int16_t readFlag(const QString& section, const QString& key, int16_t defaultValu
     return static_cast<int16_t>(held);
 }
 
-QString readText(const QString& section, const QString& key, const QString& defaultValue, const QString& file) {
-    return helpers::Registry().ReadIniString(section, key, defaultValue, file);
-}
-
 // A colour key: "&H" hex or decimal, read as the number at its start and
 // kept as its 32-bit pattern; nullopt for a number no colour can hold.
-std::optional<int32_t> readColour(const QString& key, const QString& defaultText, const QString& file) {
-    const double value = std::trunc(platform::vb::Val(readText(kSectionCartbank, key, defaultText, file)));
+std::optional<int32_t> readColour(const QString& key, const QString& defaultText, const IniDocument& settings) {
+    const double value = std::trunc(platform::vb::Val(settings.Text(kSectionCartbank, key, defaultText)));
     if (value >= 0.0 && value <= 4294967295.0)
         return static_cast<int32_t>(static_cast<uint32_t>(value));
     if (value < 0.0 && value >= -2147483648.0)
@@ -304,50 +302,57 @@ std::optional<int32_t> readColour(const QString& key, const QString& defaultText
 bool cCartbank::GetCartbankSettings(const QString& CartbankLocation) {
     if (CartbankLocation.isEmpty() || !helpers::Files().FolderExists(CartbankLocation))
         return false;
+    // The file is read once for all its keys, and again only after the
+    // version mark was written into it.
     const QString file = settingsFile(CartbankLocation);
-    readSettingsBeforeVersion(file);
-    upgradeVersion(file);
-    readSettingsAfterVersion(file);
+    IniDocument settings = IniDocument::LoadOrEmpty(file);
+    readSettingsBeforeVersion(settings);
+    if (upgradeVersion(settings, file))
+        settings = IniDocument::LoadOrEmpty(file);
+    readSettingsAfterVersion(settings);
     return true;
 }
 
-void cCartbank::readSettingsBeforeVersion(const QString& file) {
-    NumberCarts = platform::ini::GetPrivateProfileInt(kSectionCartbank, QStringLiteral("NoCarts"), 9999, file);
-    PictureFileExtension = readText(kSectionCartbank, QStringLiteral("PictureFileExtension"), QStringLiteral("JPG"), file);
-    AllowAudioFileLinking = readFlag(kSectionCartbank, QStringLiteral("AllowAudioFileLinking"), 0, file);
-    UseIndividualCartListFiles = readFlag(kSectionCartbank, QStringLiteral("UseIndividualCartListFiles"), 0, file);
-    StoreCopyrightInformationInCartChunk = readFlag(kSectionCartChunk, QStringLiteral("UseCopyrightInCartChunk"), 0, file);
+void cCartbank::readSettingsBeforeVersion(const IniDocument& settings) {
+    NumberCarts = settings.Number(kSectionCartbank, QStringLiteral("NoCarts"), 9999);
+    PictureFileExtension = settings.Text(kSectionCartbank, QStringLiteral("PictureFileExtension"), QStringLiteral("JPG"));
+    AllowAudioFileLinking = readFlag(kSectionCartbank, QStringLiteral("AllowAudioFileLinking"), 0, settings);
+    UseIndividualCartListFiles = readFlag(kSectionCartbank, QStringLiteral("UseIndividualCartListFiles"), 0, settings);
+    StoreCopyrightInformationInCartChunk = readFlag(kSectionCartChunk, QStringLiteral("UseCopyrightInCartChunk"), 0, settings);
 }
 
 // A store below the current version is backed up and then marked current.
 // The mark is set only once the backup is safe: a store must never be
-// upgraded without its copy.
-void cCartbank::upgradeVersion(const QString& file) {
-    const QString version = readText(kSectionCartbank, QStringLiteral("Version"), QStringLiteral("0.0"), file);
+// upgraded without its copy.  True when the mark was written.
+bool cCartbank::upgradeVersion(const IniDocument& settings, const QString& file) {
+    const QString version = settings.Text(kSectionCartbank, QStringLiteral("Version"), QStringLiteral("0.0"));
     if (static_cast<float>(platform::vb::Val(version)) >= CurrentCartbankVersion)
-        return;
+        return false;
     if (!BackupCartbank(false)) {
         WriteDebugLog(QStringLiteral("cCartbank.GetCartbankSettings: the backup of the Cartbank lists failed; ") +
                           file + QStringLiteral(" stays at version ") + version,
                       1);
-        return;
+        return false;
     }
-    if (!platform::ini::WritePrivateProfileString(kSectionCartbank, QStringLiteral("Version"), QStringLiteral("2.6"), file))
+    if (!platform::ini::WritePrivateProfileString(kSectionCartbank, QStringLiteral("Version"), QStringLiteral("2.6"), file)) {
         WriteDebugLog(QStringLiteral("cCartbank.GetCartbankSettings: could not write the version into ") + file, 1);
+        return false;
+    }
+    return true;
 }
 
-void cCartbank::readSettingsAfterVersion(const QString& file) {
-    if (const auto colour = readColour(QStringLiteral("NewCartBackColour"), QStringLiteral("&H8000000F"), file))
+void cCartbank::readSettingsAfterVersion(const IniDocument& settings) {
+    if (const auto colour = readColour(QStringLiteral("NewCartBackColour"), QStringLiteral("&H8000000F"), settings))
         NewCartBackColour = *colour;
-    if (const auto colour = readColour(QStringLiteral("NewCartForeColour"), QStringLiteral("&H80000012"), file))
+    if (const auto colour = readColour(QStringLiteral("NewCartForeColour"), QStringLiteral("&H80000012"), settings))
         NewCartForeColour = *colour;
-    CDRipAskBeforeProcess = readFlag(kSectionCDRipping, QStringLiteral("AskBeforeProcess"), 0, file);
-    CDRipNormalisePercent = readFlag(kSectionCDRipping, QStringLiteral("NormaliseAudioPercent"), 63, file);
-    CDRipAutoTop = readFlag(kSectionCDRipping, QStringLiteral("AutoTopAudio"), 0, file);
-    CDDBEnabled = readFlag(kSectionCDDB, QStringLiteral("AllowCDDB"), 0, file);
-    CDDBServer = readText(kSectionCDDB, QStringLiteral("ServerAddress"), QLatin1String(DefaultCDDBServer), file);
-    CDDBEmailAddress = readText(kSectionCDDB, QStringLiteral("EmailAddress"), QString(), file);
-    CDDBAllowSubmit = readFlag(kSectionCDDB, QStringLiteral("AllowSubmit"), 0, file);
+    CDRipAskBeforeProcess = readFlag(kSectionCDRipping, QStringLiteral("AskBeforeProcess"), 0, settings);
+    CDRipNormalisePercent = readFlag(kSectionCDRipping, QStringLiteral("NormaliseAudioPercent"), 63, settings);
+    CDRipAutoTop = readFlag(kSectionCDRipping, QStringLiteral("AutoTopAudio"), 0, settings);
+    CDDBEnabled = readFlag(kSectionCDDB, QStringLiteral("AllowCDDB"), 0, settings);
+    CDDBServer = settings.Text(kSectionCDDB, QStringLiteral("ServerAddress"), QLatin1String(DefaultCDDBServer));
+    CDDBEmailAddress = settings.Text(kSectionCDDB, QStringLiteral("EmailAddress"), QString());
+    CDDBAllowSubmit = readFlag(kSectionCDDB, QStringLiteral("AllowSubmit"), 0, settings);
 }
 
 bool cCartbank::SaveCartbankSettings(const QString& CartbankLocation) {

@@ -11,6 +11,10 @@
 #include <memory>
 #include <vector>
 
+namespace orvale::platform::ini {
+class IniDocument;
+}
+
 namespace orvale {
 
 // Result of the start-up check of the cart locations (and of the engine
@@ -133,9 +137,9 @@ public:
 private:
     QString effectiveLocation(int index) const;
     bool createMissingLocation(const QString& folder) const;
-    void readSettingsBeforeVersion(const QString& file);
-    void upgradeVersion(const QString& file);
-    void readSettingsAfterVersion(const QString& file);
+    void readSettingsBeforeVersion(const platform::ini::IniDocument& settings);
+    bool upgradeVersion(const platform::ini::IniDocument& settings, const QString& file);
+    void readSettingsAfterVersion(const platform::ini::IniDocument& settings);
 
     std::vector<QString> locations_;    // entry 0 is location 1
     std::vector<QString> alternates_;

@@ -13,9 +13,10 @@
 #include <QHash>
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <iconv.h>
 #include <memory>
 #include <mutex>
@@ -55,6 +56,10 @@ struct Codec {
     // Whether byte 0x20 is the only one that decodes to a blank: blanks can
     // then be trimmed from the bytes before they are decoded.
     bool blankOnlyFromSpace = false;
+    // Every character below U+0080 encodes to its own byte (true of the code
+    // pages in use, not of every one), so that a run of them is narrowed as
+    // it is.
+    bool asciiAsIs = false;
 
     void buildReverse() {
         for (int b = 0; b < 256; ++b) decoded[size_t(b)] = toUnicode[size_t(b)] == kUndefined ? u'?' : toUnicode[size_t(b)];
@@ -69,6 +74,8 @@ struct Codec {
             const auto found = fromUnicode.constFind(char16_t(u));
             fromLowUnicode[size_t(u)] = found == fromUnicode.constEnd() ? int16_t(-1) : int16_t(found.value());
         }
+        asciiAsIs = true;
+        for (int u = 0; u < 0x80; ++u) asciiAsIs = asciiAsIs && fromLowUnicode[size_t(u)] == u;
     }
     char encode(char16_t u) const {
         if (u < 256) {
@@ -277,9 +284,34 @@ void AppendAnsi(QByteArray& out, QStringView text) {
     }
     const qsizetype start = out.size();
     out.resize(start + text.size());
-    char* o = out.data() + start;
-    const QChar* in = text.data();
-    for (qsizetype i = 0; i < text.size(); ++i) o[i] = codec->encode(in[i].unicode());
+    ToSingleByteAnsi(text, out.data() + start);
+}
+
+bool ToSingleByteAnsi(QStringView text, char* o) {
+    const auto codec = currentCodec();
+    if (!codec->singleByte) return false;
+    const qsizetype size = text.size();
+    const char16_t* in = text.utf16();
+    qsizetype i = 0;
+    // Eight characters at a time: a block of them all below U+0080 is
+    // narrowed as it is (titles are mostly such text); any other block is
+    // encoded a character at a time.
+#if defined(__SSE2__)
+    if (codec->asciiAsIs) {
+        const __m128i aboveAscii = _mm_set1_epi16(short(0xFF80));
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 8 <= size; i += 8) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(block, aboveAscii), zero)) != 0xFFFF) {
+                for (int k = 0; k < 8; ++k) o[i + k] = codec->encode(in[i + k]);
+                continue;
+            }
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(o + i), _mm_packus_epi16(block, zero));
+        }
+    }
+#endif
+    for (; i < size; ++i) o[i] = codec->encode(in[i]);
+    return true;
 }
 
 

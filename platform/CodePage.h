@@ -18,6 +18,10 @@ ORVALE_PLATFORM_EXPORT QByteArray ToAnsi(const QString& text);
 // ToAnsi of `text` added to the end of `out` (one look-up of the code page, no
 // intermediate array: the writers of large files encode piece by piece).
 ORVALE_PLATFORM_EXPORT void AppendAnsi(QByteArray& out, QStringView text);
+// Encodes `text` into out[0..text.size()) when the code page has one byte
+// per character: true; false, and nothing written, for a double-byte code
+// page (use AppendAnsi or ToAnsi there).
+ORVALE_PLATFORM_EXPORT bool ToSingleByteAnsi(QStringView text, char* out);
 ORVALE_PLATFORM_EXPORT QString FromAnsi(const QByteArray& bytes);
 ORVALE_PLATFORM_EXPORT QString FromAnsi(const char* data, qsizetype size);
 // Decodes `size` bytes into out[0..size) when the code page has one byte per

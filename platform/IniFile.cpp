@@ -216,12 +216,6 @@ QStringList IniDocument::Keys(const QString& section) const {
 
 namespace {
 
-// A missing or unreadable file reads as an empty one.
-IniDocument loadOrEmpty(const QString& file) {
-    auto doc = IniDocument::Load(file);
-    return doc ? std::move(*doc) : IniDocument();
-}
-
 // The integer reader of GetPrivateProfileInt: an optional sign, then decimal
 // digits or "0x" and hex digits, up to the first other character; the value
 // wraps to 32 bits.  A text without digits gives 0.
@@ -251,17 +245,31 @@ int32_t readProfileInt(const QString& text) {
 
 } // namespace
 
+// A missing or unreadable file reads as an empty one.
+IniDocument IniDocument::LoadOrEmpty(const QString& file) {
+    auto doc = Load(file);
+    return doc ? std::move(*doc) : IniDocument();
+}
+
+QString IniDocument::Text(const QString& section, const QString& key, const QString& defaultValue) const {
+    const auto value = Value(section, key);
+    return value ? *value : defaultValue;
+}
+
+int32_t IniDocument::Number(const QString& section, const QString& key, int32_t defaultValue) const {
+    const auto value = Value(section, key);
+    if (!value || value->trimmed().isEmpty()) return defaultValue;
+    return readProfileInt(value->trimmed());
+}
+
 QString GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
                                 const QString& file) {
-    const auto value = loadOrEmpty(file).Value(section, key);
-    return value ? *value : defaultValue;
+    return IniDocument::LoadOrEmpty(file).Text(section, key, defaultValue);
 }
 
 int32_t GetPrivateProfileInt(const QString& section, const QString& key, int32_t defaultValue,
                              const QString& file) {
-    const auto value = loadOrEmpty(file).Value(section, key);
-    if (!value || value->trimmed().isEmpty()) return defaultValue;
-    return readProfileInt(value->trimmed());
+    return IniDocument::LoadOrEmpty(file).Number(section, key, defaultValue);
 }
 
 bool WritePrivateProfileString(const QString& section, const QString& key, const std::optional<QString>& value,
@@ -290,8 +298,8 @@ bool DeleteSection(const QString& section, const QString& file) {
     return doc->Save(file);
 }
 
-QStringList SectionNames(const QString& file) { return loadOrEmpty(file).Sections(); }
+QStringList SectionNames(const QString& file) { return IniDocument::LoadOrEmpty(file).Sections(); }
 
-QStringList KeyNames(const QString& section, const QString& file) { return loadOrEmpty(file).Keys(section); }
+QStringList KeyNames(const QString& section, const QString& file) { return IniDocument::LoadOrEmpty(file).Keys(section); }
 
 } // namespace orvale::platform::ini

@@ -37,6 +37,13 @@ public:
     bool Save(const QString& file) const;
 
     std::optional<QString> Value(const QString& section, const QString& key) const;
+    // What GetPrivateProfileString and GetPrivateProfileInt read, from the
+    // document: for several keys of one file read once.
+    QString Text(const QString& section, const QString& key, const QString& defaultValue) const;
+    int32_t Number(const QString& section, const QString& key, int32_t defaultValue) const;
+    // The document of a file; an empty one when the file is missing or
+    // cannot be read, as the single-key readers take it.
+    static IniDocument LoadOrEmpty(const QString& file);
     void SetValue(const QString& section, const QString& key, const QString& value);
     void RemoveKey(const QString& section, const QString& key);
     void RemoveSection(const QString& section);

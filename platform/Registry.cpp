@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <unordered_map>
 
 namespace orvale::platform {
 namespace {
@@ -96,6 +97,29 @@ struct RegistryStore::Impl {
 
     bool exec(const char* sql) { return db.exec(sql); }
 
+    // Key rows already found, by root and case-folded path.  A tool's
+    // start-up reads a few hundred values from a few dozen keys, and walking
+    // each path part by part, one query a part, was most of every read.  A
+    // row found holds only while the file is unchanged: every write through
+    // this store ends by forgetting them all (a deleted key's row number is
+    // given to the next key made, and a rolled-back write may have found
+    // rows that are gone again), and a change by another process is seen
+    // through the file's data version, read inside the read's own snapshot
+    // before any row kept is used.
+    // `keyRows` holds every leading part of the paths walked, case-folded;
+    // `spelledRows` (one map per root) the paths as the callers spelt them,
+    // so that a key read again costs no folding and no walk, with -1 for a
+    // key that is not there (most keys a start-up reads are missing and
+    // give their defaults), forgotten too as soon as this store makes a key.
+    std::unordered_map<QString, int64_t> keyRows;
+    std::unordered_map<QString, int64_t> spelledRows[4];
+    int64_t keyRowsVersion = -1;
+    void forgetKeyRows() {
+        keyRows.clear();
+        for (auto& rows : spelledRows) rows.clear();
+        keyRowsVersion = -1;
+    }
+
     // After a deletion: the write-ahead log still holds the pages as they
     // were; a checkpoint that empties it takes those bytes out of it too.
     // Busy (another process reading) leaves it to the next one.
@@ -113,6 +137,7 @@ struct RegistryStore::Impl {
     }
     bool finish(bool ok) {
         if (--transactionDepth > 0) return ok;
+        forgetKeyRows();
         if (ok && exec("COMMIT")) return true;
         if (ok) fail(QStringLiteral("cannot commit a write"));
         exec("ROLLBACK");
@@ -128,10 +153,10 @@ struct RegistryStore::Impl {
         Impl& impl;
         bool began = false;
         explicit ReadSnapshot(Impl& i) : impl(i) {
-            if (impl.transactionDepth == 0 && impl.db) began = impl.exec("BEGIN");
+            if (impl.transactionDepth == 0 && impl.db) began = impl.runPrepared(impl.beginRead, "BEGIN");
         }
         ~ReadSnapshot() {
-            if (began && !impl.exec("COMMIT")) impl.exec("ROLLBACK");
+            if (began && !impl.runPrepared(impl.commitRead, "COMMIT")) impl.exec("ROLLBACK");
         }
         ReadSnapshot(const ReadSnapshot&) = delete;
         ReadSnapshot& operator=(const ReadSnapshot&) = delete;
@@ -143,14 +168,36 @@ struct RegistryStore::Impl {
     // open between calls (an open read would hold off other writers).
     Statement childQuery;
     Statement valueQuery;
+    Statement versionQuery;
+    Statement beginRead;
+    Statement commitRead;
     Statement& prepared(Statement& statement, const char* sql) {
         if (!statement) statement = Statement(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT);
         return statement;
     }
+    // A statement without parameters or rows (the read snapshot's BEGIN and
+    // COMMIT), prepared once instead of parsed at every read.
+    bool runPrepared(Statement& statement, const char* sql) {
+        Statement& q = prepared(statement, sql);
+        const bool done = q.run();
+        q.reset();
+        return done;
+    }
 
-    std::optional<int64_t> child(int64_t parent, const QString& name) {
+    // The file's data version inside the current transaction (the pragma
+    // starts the read, so it is the version of the snapshot being read);
+    // -1 when it cannot be read.
+    int64_t dataVersion() {
+        Statement& q = prepared(versionQuery, "PRAGMA data_version");
+        const int64_t version = q.row() ? q.integer(0) : -1;
+        q.reset();
+        return version;
+    }
+
+    std::optional<int64_t> child(int64_t parent, const QString& name) { return foldedChild(parent, fold(name)); }
+    std::optional<int64_t> foldedChild(int64_t parent, const QString& folded) {
         Statement& q = prepared(childQuery, "SELECT id FROM reg_keys WHERE parent = ?1 AND folded = ?2");
-        q.bind(1, parent).bind(2, fold(name));
+        q.bind(1, parent).bind(2, folded);
         std::optional<int64_t> id;
         if (q.row()) id = q.integer(0);
         q.reset();
@@ -159,6 +206,7 @@ struct RegistryStore::Impl {
 
     std::optional<int64_t> makeChild(int64_t parent, const QString& name) {
         if (auto id = child(parent, name)) return id;
+        forgetKeyRows();
         Statement q(db.get(), "INSERT INTO reg_keys(parent, name, folded) VALUES (?1, ?2, ?3)");
         if (!q.bind(1, parent).bind(2, name).bind(3, fold(name)).run()) return std::nullopt;
         return db.lastInsertRowid();
@@ -167,11 +215,32 @@ struct RegistryStore::Impl {
     // The key's row, walking from the root; nullopt when any part is missing.
     std::optional<int64_t> findKey(RegRoot root, const QString& key) {
         if (!db) return std::nullopt;
-        auto id = child(0, RootName(root));
-        for (const QString& part : splitKey(key)) {
-            if (!id) break;
-            id = child(*id, part);
+        const int64_t version = dataVersion();
+        if (version < 0 || version != keyRowsVersion) {
+            forgetKeyRows();
+            keyRowsVersion = version;
         }
+        const uint32_t rootIndex = uint32_t(root) - uint32_t(RegRoot::ClassesRoot);
+        auto* spelled = rootIndex < 4 ? &spelledRows[rootIndex] : nullptr;
+        if (spelled)
+            if (const auto kept = spelled->find(key); kept != spelled->end())
+                return kept->second < 0 ? std::nullopt : std::optional<int64_t>(kept->second);
+        // Each leading part of the path in turn (the keys a start-up reads
+        // share most of theirs): its row kept, or looked up and kept.
+        const QStringList parts = splitKey(fold(key));
+        QString path = QString::number(uint32_t(root));
+        std::optional<int64_t> id;
+        for (qsizetype i = -1; i < parts.size(); ++i) {
+            if (i >= 0) path += u'\\' + parts[i];
+            if (const auto kept = keyRows.find(path); kept != keyRows.end()) {
+                id = kept->second;
+                continue;
+            }
+            id = i < 0 ? child(0, RootName(root)) : foldedChild(*id, parts[i]);
+            if (!id) break;
+            if (version >= 0) keyRows.emplace(path, *id);
+        }
+        if (spelled && version >= 0) spelled->emplace(key, id.value_or(-1));
         return id;
     }
 
@@ -201,6 +270,7 @@ struct RegistryStore::Impl {
     }
 
     bool deleteKeyTree(int64_t id) {
+        forgetKeyRows();
         Statement values(db.get(),
                          "WITH RECURSIVE sub(id) AS (SELECT ?1 UNION ALL"
                          " SELECT k.id FROM reg_keys k JOIN sub ON k.parent = sub.id)"
@@ -655,6 +725,7 @@ bool RegistryStore::MadeTheFile() const { return d->madeTheFile; }
 
 void RegistryStore::CloseAndRemoveFile() {
     std::lock_guard lock(d->mutex);
+    d->forgetKeyRows();
     d->db.close();
     for (const char* side : {"", "-wal", "-shm", "-journal"}) QFile::remove(d->file + QLatin1String(side));
 }

@@ -13,29 +13,43 @@
 // and its start-up without carts (a one-number range that holds no cart) at
 // most 60 ms.
 //
-// Where the start-up goes (callgrind of a run without carts, 47 million
-// instructions; perf of the same run): two thirds are the dynamic loader
-// relocating the 68 shared libraries the program maps, and most of the rest
-// of its CPU time is the kernel mapping them in (exec, mmap, page faults:
-// "BankCatalog3 --help", which starts nothing, already costs 13 ms of CPU).
-// The libraries come with the engine and cart libraries that hold the
-// workstation and Cartbank settings: they also hold the windows and the audio
-// code, so Qt's Gui, Widgets and PrintSupport, X11/EGL/GL, fontconfig,
-// freetype, harfbuzz, ICU and the sound libraries are loaded though the
-// program opens no window (a core application without a display) and no
-// sound device.  Qt's Widgets, Gui and PrintSupport are bound at load
-// (BIND_NOW): of the 18,000 symbol relocations the loader looks up, 11,600 are
-// theirs.  A program of QtCore alone starts in a quarter of that CPU time, so
-// the 10,000-cart ratio, where start-up is half the program's time, waits on
-// a listing program that loads none of the window and sound libraries.  Of
-// the program's own start-up work, registry reads are the largest part (a
-// fifth of the instructions: each read walks the key path with one query per
-// part), then the audio settings' profile; the Cartbank
-// settings file is read once per key.  No directory and no station database
-// are opened.  The listing itself is the store's walk with its records read
-// ahead 64 KiB at a time, the title lines decoded by a table look-up per
-// byte, and the CSV records encoded into one reused line buffer (a record's
-// eleven times in one go).
+// Where the time goes (callgrind instruction counts of single runs, perf of
+// many; wall times on a shared machine swing with its load, the counts do
+// not).  The program's work is linear in the carts: 38 million instructions
+// to start, then about 9,900 a cart at 10,000 and at 99,999 carts alike (137
+// and 1,032 million in all), so there is no further fixed cost hidden in a
+// listing.  Flushing the list to disk takes about 2 ms at 10,000 carts and
+// 12 at 99,999 (the script flushes the same way).  Timed one after the
+// other at a quiet moment the three runs took 20 ms (no carts), 35 and
+// 136 ms, and the line through the two sizes meets the start-up within
+// 3 ms; a line that crossed far above it came from wall times on a busy
+// machine, where a run of 30 ms costs more per cart than one of 200.
+// Start-up is four fifths the dynamic loader (31 of the 38 million, then the
+// kernel mapping and faulting in what it maps: "BankCatalog3 --help", which
+// starts nothing, already costs 32 million and most of the start-up's wall
+// time).  The program maps 68 shared libraries because the engine, cart and
+// platform libraries that hold the workstation and Cartbank settings and the
+// store also hold the windows and the audio code: Qt's Gui, Widgets and
+// PrintSupport (bound at load, BIND_NOW: 11,600 of the 18,000 symbol
+// look-ups are theirs), X11/EGL/GL, fontconfig, freetype, harfbuzz and the
+// sound libraries come with them, though the program opens no window (a
+// core application without a display) and no sound device.  A program of
+// QtCore alone starts in a fifth of that time, QtCore with the sound
+// libraries in a quarter, with Gui, Widgets and PrintSupport too in half.
+// The program's own start-up work is 6.5 million: the registry's reads
+// (2.4 million: every key found, or found missing, is kept while neither
+// this program nor another one changes the file, instead of one query per
+// part of its path at every read), the workstation profile, the audio settings
+// and the store's opening; the Cartbank settings file is read once.  No
+// directory and no station database are opened.  So the 10,000-cart ratio
+// waits on a listing program that maps none of the window and sound
+// libraries (the store and settings code split from them).  The listing
+// itself, a cart: the store's read of its record (about 5,100 instructions:
+// records read ahead 64 KiB at a time, title lines decoded by a table
+// look-up per byte) and the release of the cart (530), the CSV record
+// (about 3,300: one reused record buffer, each field one copy into room
+// made once, plain ASCII narrowed eight characters at a time, the eleven
+// times in one go at about 160 each) and the step to the next cart (600).
 // The exit status is 1 when a run failed or the outputs differ, 3 (the
 // benchmarks' convention for scripts/bench) when the memory or start-up goal
 // was missed (printed as MISSED).  The ratio goal is not met yet: it is
@@ -282,9 +296,9 @@ int main(int argc, char** argv) {
         const Figures& f = figures[carts];
         const double ratio = Median(f.ratios);
         failed = failed || !f.outputsEqual || ratio <= 0;
-        // The ratio is not judged yet (about 0.43 at 10,000 carts, 0.22 to 0.27
-        // at 99,999): see where the time goes, above.  Outputs that differ
-        // always fail.
+        // The ratio is not judged yet (0.39 to 0.52 at 10,000 carts, 0.22 to
+        // 0.27 at 99,999, with the machine's load): see where the time goes,
+        // above.  Outputs that differ always fail.
         const bool ok = f.outputsEqual && ratio > 0 && ratio <= kRatioGoal;
         std::printf("BankCatalog3 / script, %d carts: %.2f (goal at most 0.25)%s%s\n", carts, ratio,
                     ok ? "" : "  ", ok ? "" : (f.outputsEqual ? orvale::bench::kNotJudgedYet : "OUTPUTS DIFFER"));

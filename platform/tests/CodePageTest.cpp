@@ -76,6 +76,36 @@ TEST_F(CodePageTest, OtherSingleByteCodePagesComeFromIconv) {
     EXPECT_EQ(cp::FromAnsi(QByteArray("a\xAA")), QStringLiteral("a?"));
 }
 
+// Texts are encoded in blocks of eight characters, a block of plain ASCII
+// copied as it is: every length and every place of a letter above ASCII
+// (one the code page has, one it lacks) gives what each character gives on
+// its own, also after bytes already in the buffer; in a code page whose
+// ASCII letters are other bytes (EBCDIC 500) nothing is copied as it is.
+TEST_F(CodePageTest, TextsEncodeAsTheirCharactersDoOneByOne) {
+    const auto oneByOne = [](const QString& text) {
+        QByteArray bytes;
+        for (const QChar c : text) bytes.append(char(cp::AnsiCode(c)));
+        return bytes;
+    };
+    for (const int codePage : {1252, 500}) {
+        cp::SetCurrentCodePage(codePage);
+        ASSERT_EQ(cp::CurrentCodePage(), codePage);
+        for (const QChar odd : {QChar(0x00E9), QChar(0x20AC), QChar(0x0416)}) {
+            for (int length = 0; length <= 19; ++length) {
+                for (int at = -1; at < length; ++at) {
+                    QString text;
+                    for (int i = 0; i < length; ++i) text += i == at ? odd : QChar(u'A' + i);
+                    SCOPED_TRACE(QStringLiteral("code page %1, \"%2\"").arg(codePage).arg(text).toStdString());
+                    QByteArray bytes("ab");
+                    cp::AppendAnsi(bytes, text);
+                    EXPECT_EQ(bytes, QByteArray("ab") + oneByOne(text));
+                }
+            }
+        }
+    }
+    EXPECT_EQ(cp::ToAnsi(QStringLiteral("ABCDEFGHIJ")), QByteArray("\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xD1"));
+}
+
 TEST_F(CodePageTest, DoubleByteCodePage) {
     cp::SetCurrentCodePage(932);
     EXPECT_EQ(cp::CurrentCodePage(), 932);

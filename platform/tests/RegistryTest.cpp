@@ -205,6 +205,65 @@ TEST(Registry, ImportDeletesKeysAndValues) {
     EXPECT_TRUE(reg.Value(HKLM, kKey, "Kept"));
 }
 
+// Reads keep the rows of the keys they found, and which keys are missing; a
+// key made must be found, and a key deleted and its row given to a new key
+// must never answer for the old one: not after this store did it, not after
+// another process did (here a second connection to the file), and not later
+// in the same import.
+TEST(Registry, KeysKeptFromEarlierReadsFollowEveryChange) {
+    const QString file = MachineRoot() + "/shared.db";
+    RegistryStore reader(file);
+    RegistryStore other(file);
+    const QString leaf = "SOFTWARE\\Halvern\\Leaf", sibling = "SOFTWARE\\Halvern\\Other";
+    struct Case {
+        const char* what;
+        RegistryStore* writer;
+    };
+    for (const Case& c : {Case{"this store", &reader}, Case{"another connection", &other}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(reader.DeleteKey(HKLM, "SOFTWARE") || !reader.KeyExists(HKLM, "SOFTWARE"));
+        EXPECT_FALSE(reader.ReadString(HKLM, leaf, "v"));
+        // The leaf is the newest key, so the next key made takes its row.
+        ASSERT_TRUE(c.writer->WriteString(HKLM, leaf, "v", "leaf"));
+        ASSERT_EQ(reader.ReadString(HKLM, leaf, "v").value_or("?"), "leaf");
+        ASSERT_TRUE(c.writer->DeleteKey(HKLM, leaf));
+        ASSERT_TRUE(c.writer->WriteString(HKLM, sibling, "v", "other"));
+        EXPECT_FALSE(reader.ReadString(HKLM, leaf, "v"));
+        EXPECT_FALSE(reader.KeyExists(HKLM, leaf));
+        EXPECT_EQ(reader.ReadString(HKLM, sibling, "v").value_or("?"), "other");
+        ASSERT_TRUE(c.writer->WriteString(HKLM, leaf, "v", "again"));
+        EXPECT_EQ(reader.ReadString(HKLM, leaf, "v").value_or("?"), "again");
+    }
+
+    // One import: the leaf goes, a new key takes its row, and a value of the
+    // leaf's name is then removed from the leaf made again, not from the new key.
+    ASSERT_TRUE(reader.DeleteKey(HKLM, "SOFTWARE"));
+    ASSERT_TRUE(reader.WriteString(HKLM, leaf, "v", "leaf"));
+    ASSERT_EQ(reader.ReadString(HKLM, leaf, "v").value_or("?"), "leaf");
+    QString error;
+    ASSERT_TRUE(reader.ImportRegText("REGEDIT4\n[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvern\\Leaf]\n"
+                                     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvern\\Other]\n\"v\"=\"other\"\n"
+                                     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvern\\Leaf]\n\"v\"=-\n",
+                                     "reuse.reg", &error))
+        << error.toStdString();
+    EXPECT_EQ(reader.ReadString(HKLM, sibling, "v").value_or("?"), "other");
+    EXPECT_EQ(other.ReadString(HKLM, sibling, "v").value_or("?"), "other");
+    EXPECT_TRUE(reader.KeyExists(HKLM, leaf));
+    EXPECT_FALSE(reader.ReadString(HKLM, leaf, "v"));
+
+    // One import: a key looked for and missing, then made, then a value of
+    // it removed.
+    const QString made = "SOFTWARE\\Halvern\\Made";
+    ASSERT_FALSE(reader.KeyExists(HKLM, made));
+    ASSERT_TRUE(reader.ImportRegText("REGEDIT4\n[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvern\\Made]\n"
+                                     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvern\\Made]\n\"v\"=\"x\"\n\"w\"=\"y\"\n"
+                                     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvern\\Made]\n\"v\"=-\n",
+                                     "made.reg", &error))
+        << error.toStdString();
+    EXPECT_FALSE(other.ReadString(HKLM, made, "v"));
+    EXPECT_EQ(other.ReadString(HKLM, made, "w").value_or("?"), "y");
+}
+
 TEST(Registry, BadLineNamesFileAndLineAndImportsNothing) {
     RegistryStore& reg = RegistryStore::Machine();
     ASSERT_TRUE(reg.WriteString(HKLM, kKey, "Before", "kept"));

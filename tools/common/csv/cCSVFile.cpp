@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/VbText.h"
+#include <algorithm>
 #include <cstring>
 
 namespace orvale {
@@ -236,62 +237,60 @@ int32_t cCSVFile::WriteRecord(const QStringList& values) {
 
 // The record is encoded straight into one reused line buffer: nothing is
 // converted twice and no text is built for the whole line.
-namespace {
-
-// Bytes added at the end of the line buffer: it keeps its block between
-// records, so this is a copy, without the general insert's checks.
-void appendBytes(QByteArray& line, const char* bytes, qsizetype size) {
-    const qsizetype at = line.size();
-    line.resize(at + size);
-    std::memcpy(line.data() + at, bytes, size_t(size));
+char* cCSVFile::lineRoom(qsizetype bytes) {
+    if (line_.size() < lineSize_ + bytes) line_.resize(std::max(lineSize_ + bytes, 2 * line_.size()));
+    return line_.data() + lineSize_;
 }
 
-} // namespace
+// A text in the code page at the end of the record.
+void cCSVFile::addEncoded(QStringView text) {
+    if (platform::codepage::ToSingleByteAnsi(text, lineRoom(text.size()))) {
+        lineSize_ += text.size();
+        return;
+    }
+    const QByteArray bytes = platform::codepage::ToAnsi(text.toString());
+    std::memcpy(lineRoom(bytes.size()), bytes.constData(), size_t(bytes.size()));
+    lineSize_ += bytes.size();
+}
 
 void cCSVFile::BeginRecord() {
-    line_.resize(0);   // keeps the buffer: no allocation per record
+    lineSize_ = 0;
     firstField_ = true;
 }
 
 void cCSVFile::AddField(QStringView text) {
-    if (!firstField_) appendBytes(line_, separatorBytes_.constData(), separatorBytes_.size());
+    if (!firstField_) {
+        std::memcpy(lineRoom(separatorBytes_.size()), separatorBytes_.constData(), size_t(separatorBytes_.size()));
+        lineSize_ += separatorBytes_.size();
+    }
     firstField_ = false;
-    platform::codepage::AppendAnsi(line_, text);
+    addEncoded(text);
 }
 
 void cCSVFile::AddQuotedField(QStringView text) {
-    // The separator and the opening quote in one copy when the separator is
-    // short (it nearly always is one byte).
-    char prefix[17];
-    qsizetype n = 0;
-    if (!firstField_ && separatorBytes_.size() < qsizetype(sizeof prefix)) {
-        std::memcpy(prefix, separatorBytes_.constData(), size_t(separatorBytes_.size()));
-        n = separatorBytes_.size();
-    } else if (!firstField_) {
-        appendBytes(line_, separatorBytes_.constData(), separatorBytes_.size());
-    }
+    const qsizetype separator = firstField_ ? 0 : separatorBytes_.size();
     firstField_ = false;
-    prefix[n++] = '"';
-    appendBytes(line_, prefix, n);
-    platform::codepage::AppendAnsi(line_, text);
-    appendBytes(line_, "\"", 1);
+    // The separator, the quotes and a text of one byte a character in room
+    // made once.
+    char* o = lineRoom(separator + text.size() + 2);
+    std::memcpy(o, separatorBytes_.constData(), size_t(separator));
+    o[separator] = '"';
+    lineSize_ += separator + 1;
+    addEncoded(text);
+    *lineRoom(1) = '"';
+    ++lineSize_;
 }
 
 void cCSVFile::AddField(float value) {
-    if (!firstField_) appendBytes(line_, separatorBytes_.constData(), separatorBytes_.size());
-    firstField_ = false;
-    char buffer[64];
-    appendBytes(line_, buffer, platform::vb::CStrSingleChars(value, buffer));
+    AddFields(std::span<const float>(&value, 1));
 }
 
-// All the values written straight into the line buffer, which grows once
-// for the lot and is cut back to what they took.
+// All the values written straight into the line buffer, in room made once
+// for the lot.
 void cCSVFile::AddFields(std::span<const float> values) {
     constexpr qsizetype kNumberRoom = 64;   // what CStrSingleChars may write
     const qsizetype separator = separatorBytes_.size();
-    const qsizetype at = line_.size();
-    line_.resize(at + qsizetype(values.size()) * (separator + kNumberRoom));
-    char* const begin = line_.data() + at;
+    char* const begin = lineRoom(qsizetype(values.size()) * (separator + kNumberRoom));
     char* o = begin;
     for (const float value : values) {
         if (!firstField_) {
@@ -301,13 +300,14 @@ void cCSVFile::AddFields(std::span<const float> values) {
         firstField_ = false;
         o += platform::vb::CStrSingleChars(value, o);
     }
-    line_.resize(at + (o - begin));
+    lineSize_ += o - begin;
 }
 
 int32_t cCSVFile::EndRecord() {
     if (fileMode_ != kModeWrite) return kWrongMode;
-    appendBytes(line_, "\r\n", 2);
-    return WriteBytes(line_) ? kNoError : kWriteError;
+    std::memcpy(lineRoom(2), "\r\n", 2);
+    lineSize_ += 2;
+    return WriteBytes(line_.constData(), lineSize_) ? kNoError : kWriteError;
 }
 
 int32_t cCSVFile::ReadRecord(QStringList& record) {
@@ -375,12 +375,12 @@ bool cCSVFile::WriteLine(const QString& text) {
     line_.resize(0);
     platform::codepage::AppendAnsi(line_, text);
     line_.append("\r\n", 2);
-    return WriteBytes(line_);
+    return WriteBytes(line_.constData(), line_.size());
 }
 
-bool cCSVFile::WriteBytes(const QByteArray& bytes) {
+bool cCSVFile::WriteBytes(const char* bytes, qsizetype size) {
     if (!out_) return false;
-    if (out_->Write(bytes)) return true;
+    if (out_->Write(bytes, size)) return true;
     NoteSystemError(out_->NativePath(), out_->ErrorText());
     return false;
 }

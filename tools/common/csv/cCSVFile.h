@@ -85,12 +85,18 @@ private:
     bool AtEnd() const;
     QString NextLine();                       // CR dropped, LF ends the line
     bool WriteLine(const QString& text);      // text + CR LF in the code page
-    bool WriteBytes(const QByteArray& bytes);
+    bool WriteBytes(const char* bytes, qsizetype size);
     void NoteSystemError(const QString& nativePath, const QString& reason);
 
     std::unique_ptr<QFile> file_;                       // reading
     std::unique_ptr<platform::fs::FileReplacer> out_;  // writing
-    QByteArray line_;                                   // the record being encoded
+    // The record being encoded: its first lineSize_ bytes.  The buffer keeps
+    // its size between records and grows only when a record needs more, so
+    // a field is one copy into room already there.
+    QByteArray line_;
+    qsizetype lineSize_ = 0;
+    char* lineRoom(qsizetype bytes);
+    void addEncoded(QStringView text);
     QByteArray separatorBytes_;                         // the separator in the code page
     bool firstField_ = true;
     QString systemError_;

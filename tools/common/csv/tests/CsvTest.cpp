@@ -1,4 +1,5 @@
 #include "tools/common/csv/cCSVFile.h"
+#include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "testsupport/TestRoot.h"
 #include <gtest/gtest.h>
@@ -130,10 +131,10 @@ TEST(Csv, WritesHeaderFieldsCustomHeadersAndRecords) {
     EXPECT_EQ(lines[6], "1001;Jingle;2.5\r");
 }
 
-// Records built field by field: the times of a record go in one go and a
-// quoted field takes its separator with the opening quote; a separator too
-// long for that takes the general path.  Every form must give the bytes the
-// separator and the code page say.
+// Records built field by field: the times of a record go in one go, a
+// quoted field with its separator and quotes in room made once.  Every
+// separator, short or long, must give the bytes the separator and the code
+// page say.
 TEST(Csv, FieldByFieldRecordsWithShortAndLongSeparators) {
     ASSERT_TRUE(orvale::platform::fs::MakeFolder("c:\\lists"));
     for (const QString separator : {QStringLiteral(","), QStringLiteral("\t"), QStringLiteral("<-a separator of 24->")}) {
@@ -160,6 +161,39 @@ TEST(Csv, FieldByFieldRecordsWithShortAndLongSeparators) {
         EXPECT_TRUE(bytes.endsWith("1.5" + s + "0.1" + s + "\"Caf\xe9\"" + s + "x" + s + "30\r\n\"a\"" + s + "2.25\r\n"))
             << bytes.toStdString();
     }
+}
+
+// The record buffer grows for a record longer than every one before it and
+// keeps its bytes; a double-byte code page encodes each field in its own
+// byte count.
+TEST(Csv, LongRecordsAndDoubleByteCodePages) {
+    ASSERT_TRUE(orvale::platform::fs::MakeFolder("c:\\lists"));
+    const QString longTitle = QString(3000, QLatin1Char('t')) + QStringLiteral("\u00e9nd");
+    for (const int codePage : {1252, 932}) {
+        SCOPED_TRACE(codePage);
+        orvale::platform::codepage::SetCurrentCodePage(codePage);
+        cCSVFile csv;
+        ASSERT_EQ(csv.CreateFile(kFile, true, "3.01", ","), 0);
+        const float times[] = {1.5f, 30.0f};
+        csv.BeginRecord();
+        csv.AddField(QStringView(u"1"));
+        csv.AddQuotedField(QStringLiteral("short"));
+        ASSERT_EQ(csv.EndRecord(), 0);
+        csv.BeginRecord();
+        csv.AddField(QStringView(u"2"));
+        csv.AddQuotedField(longTitle);
+        csv.AddQuotedField(QStringLiteral("\u65e5\u672c"));
+        csv.AddFields(times);
+        ASSERT_EQ(csv.EndRecord(), 0);
+        ASSERT_EQ(csv.CloseFileChecked(), 0);
+
+        const QByteArray japanese = codePage == 932 ? QByteArray("\x93\xfa\x96\x7b") : QByteArray("??");
+        const QByteArray e = codePage == 932 ? QByteArray("?") : QByteArray("\xe9");
+        const QByteArray expected = "1,\"short\"\r\n2,\"" + QByteArray(3000, 't') + e + "nd\",\"" + japanese +
+                                    "\",1.5,30\r\n";
+        EXPECT_TRUE(ReadFile(kFile).endsWith(expected));
+    }
+    orvale::platform::codepage::SetCurrentCodePage(1252);
 }
 
 TEST(Csv, CreateAndOpenResultCodes) {
