@@ -4,6 +4,7 @@
 #include "components/helpers/DateTimeHelper.h"
 #include "engine/core/cOrvale3.h"
 #include "engine/core/iPlaySysAudio.h"
+#include "engine/stationdb/cStationDatabase.h"
 #include "platform/UiService.h"
 #include "tools/common/forms/frmLogImportProgress.h"
 #include "tools/common/forms/frmPrintPreview.h"
@@ -49,6 +50,16 @@ std::shared_ptr<cHardDiskItem> CheckScheduledCart(iPlaySysAudio* store, const QS
     if (!item) problem = start + QStringLiteral(" has been scheduled to play, but does not exist");
     else if (!(item->TotalLength > 0)) problem = start + QStringLiteral(" has been scheduled to play, but has no audio");
     return item;
+}
+
+cHeldLog::cHeldLog(cStationDatabase* database) : database_(database) {
+    if (!database_) return;
+    was_ = database_->PersistentLogObject();
+    database_->SetPersistentLogObject(true);
+}
+
+cHeldLog::~cHeldLog() {
+    if (database_ && !was_) database_->SetPersistentLogObject(false);
 }
 
 cRunProgress::cRunProgress(frmLogImportProgress* given) : window_(given) {

@@ -42,6 +42,22 @@ void TellUser(const QString& text, bool silent);
 std::shared_ptr<cHardDiskItem> CheckScheduledCart(iPlaySysAudio* store, const QString& cart, const QString& title,
                                                   QString& problem);
 
+// Keeps the station database's log recordset open from its making to its
+// end, so that the hour-by-hour reads and writes of a run do not open the
+// log table again for every call; the database's own setting comes back at
+// the end.
+class cHeldLog {
+public:
+    explicit cHeldLog(cStationDatabase* database);
+    ~cHeldLog();
+    cHeldLog(const cHeldLog&) = delete;
+    cHeldLog& operator=(const cHeldLog&) = delete;
+
+private:
+    cStationDatabase* database_;
+    bool was_ = false;
+};
+
 // The progress window of a run: the one given, or one of the run's own.
 class cRunProgress {
 public:
