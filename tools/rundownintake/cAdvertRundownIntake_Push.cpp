@@ -193,7 +193,12 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
             bool pushed = false;
             bool replaceFailed = false;
             int32_t hourAdverts = 0;
-            for (auto item = hourStart; item && !corrupt; item = db.GetNextLogItem(item->Reference, false)) {
+            // The walk goes on after the item looked at or, once a break is
+            // filled, after its last advert: the adverts just put in are no
+            // empty breaks, so reading them back would change nothing.
+            double walkedTo = 0;
+            for (auto item = hourStart; item && !corrupt; item = db.GetNextLogItem(walkedTo, false)) {
+                walkedTo = item->Reference;
                 if (item != hourStart && item->ItemType == litHourStart && item->ReferenceTime != hourSeconds) break;
                 if (item->ItemType != litAdvert || item->ItemStatus != rstBad) continue;
                 const float w = std::round(item->ReferenceTime);
@@ -217,6 +222,7 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
                     progress->SetCurrentTask(QStringLiteral(" Inserting Adverts into break"));
                     if (db.ReplaceLogItemWithLogItems(item.get(), &adverts)) {
                         pushed = true;
+                        walkedTo = std::max(walkedTo, adverts.Item(adverts.Count())->Reference);
                         if (toStop) {
                             const auto last = adverts.Item(adverts.Count());
                             last->ScheduledEndType = retStop;

@@ -14,7 +14,9 @@ namespace orvale {
 
 namespace {
 constexpr int kTwipsPerPixel = 15;
-constexpr qint64 kFrameMilliseconds = 16;
+// How often a shown window takes what its callers set: ten times a second
+// reads as smooth progress, and the texts are readable at all.
+constexpr qint64 kRefreshMilliseconds = 100;
 const QString kNotApplicable = QStringLiteral("n/a");
 } // namespace
 
@@ -73,9 +75,9 @@ frmLogImportProgress::frmLogImportProgress(QWidget* parent) : QDialog(parent) {
     }
     grid->setColumnStretch(1, 1);
 
-    frameTimer_ = new QTimer(this);
-    frameTimer_->setSingleShot(true);
-    connect(frameTimer_, &QTimer::timeout, this, &frmLogImportProgress::showPending);
+    refreshTimer_ = new QTimer(this);
+    refreshTimer_->setSingleShot(true);
+    connect(refreshTimer_, &QTimer::timeout, this, &frmLogImportProgress::showPending);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
@@ -126,21 +128,21 @@ void frmLogImportProgress::setProgressBar(int bar, int percent) {
 // A label's new text lays the window out again and paints it, and a bar's
 // own setValue paints it at once: a run that changes them line by line would
 // spend its time on that.  While the window is shown it takes what was set
-// at most once a frame (about 60 times a second): a change made sooner is
-// shown together with the others a frame after the last showing, when the
-// window's events next run (every label change and every wait lets them
-// run).  A hidden window takes every change at once: nothing is painted.
+// at most once a refresh: a change made sooner is shown together with the
+// others a refresh after the last showing, when the window's events next run
+// (every label change and every wait lets them run).  A hidden window takes
+// every change at once: nothing is painted.
 void frmLogImportProgress::showOrSchedule() {
-    if (!isVisible() || !shown_.isValid() || shown_.hasExpired(kFrameMilliseconds)) {
+    if (!isVisible() || !shown_.isValid() || shown_.hasExpired(kRefreshMilliseconds)) {
         showPending();
         return;
     }
-    if (!frameTimer_->isActive())
-        frameTimer_->start(int(std::max<qint64>(1, kFrameMilliseconds - shown_.elapsed())));
+    if (!refreshTimer_->isActive())
+        refreshTimer_->start(int(std::max<qint64>(1, kRefreshMilliseconds - shown_.elapsed())));
 }
 
 void frmLogImportProgress::showPending() {
-    frameTimer_->stop();
+    refreshTimer_->stop();
     for (size_t line = 0; line < lines_.size(); ++line)
         if (std::exchange(linePending_[line], false)) lines_[line]->setText(lineText_[line]);
     for (size_t bar = 0; bar < bars_.size(); ++bar)

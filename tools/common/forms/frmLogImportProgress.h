@@ -4,8 +4,8 @@
 // counters and lets pending window events run whenever a progress label
 // changes, so a caller that only sets labels keeps every window painted.
 // While the window is shown, what the callers set reaches the screen at most
-// once a frame: a run that changes its lines item by item would otherwise
-// spend its time laying out and painting texts nobody can read.
+// ten times a second: a run that changes its lines item by item would
+// otherwise spend its time laying out and painting texts nobody can read.
 #pragma once
 #include <QDialog>
 #include <QElapsedTimer>
@@ -54,7 +54,7 @@ private:
     void setProgressLine(int line, const QString& text);
     // bar 0: the current process's, 1: the overall one.
     void setProgressBar(int bar, int percent);
-    // Shows what is pending now, or a frame after the last showing.
+    // Shows what is pending now, or a refresh after the last showing.
     void showOrSchedule();
     void showPending();
     std::array<QLabel*, 3> lines_{};
@@ -66,7 +66,7 @@ private:
     std::array<bool, 3> linePending_{};      // a text set and not shown yet
     std::array<bool, 2> barPending_{};       // a value set and not shown yet
     QElapsedTimer shown_;                    // since the window last showed what was set
-    QTimer* frameTimer_ = nullptr;           // shows pending changes a frame later
+    QTimer* refreshTimer_ = nullptr;         // shows pending changes a refresh later
 };
 
 } // namespace orvale
