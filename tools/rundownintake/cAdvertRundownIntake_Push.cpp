@@ -143,7 +143,8 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
     const int32_t days = end.SerialDate - start.SerialDate + 1;
 
     for (int32_t day = start.SerialDate; day <= end.SerialDate; ++day) {
-        progress->SetCurrentProcess(QStringLiteral("Opening Log for ") + LongDayText(day));
+        const QString dayText = LongDayText(day);
+        progress->SetCurrentProcess(QStringLiteral("Opening Log for ") + dayText);
         const int firstHour = day == start.SerialDate ? std::clamp(int(start.SerialTime / 3600), 0, 23) : 0;
         const int lastHour = day == end.SerialDate ? std::clamp(int(end.SerialTime / 3600), 0, 23) : 23;
         const QString fileName = GetAdvertLogFileName(&db, day);
@@ -162,7 +163,7 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
             progress->SetCurrentProcessValue(100 * (hour - firstHour) / hours);
             progress->SetOverallProcessValue(static_cast<int>(100.0 * (day - start.SerialDate) / days +
                                                               100.0 * (hour - firstHour) / hours / days));
-            progress->SetCurrentProcess(QStringLiteral("Pushing Adverts for ") + LongDayText(day) +
+            progress->SetCurrentProcess(QStringLiteral("Pushing Adverts for ") + dayText +
                                         QStringLiteral(" %1:00").arg(hour, 2, 10, QLatin1Char('0')));
             QCoreApplication::processEvents();
             progress->SetCurrentTask(QStringLiteral("Finding %1:00 in the Scheduled Log").arg(hour));
