@@ -1,4 +1,5 @@
 #include "tools/rundownintake/IntakeRun.h"
+#include "tools/rundownintake/RunCartStore.h"
 #include "Common/General/DebugLog.h"
 #include "cartbank/cHardDiskItem.h"
 #include "components/helpers/DateTimeHelper.h"
@@ -52,14 +53,18 @@ std::shared_ptr<cHardDiskItem> CheckScheduledCart(iPlaySysAudio* store, const QS
     return item;
 }
 
-cHeldLog::cHeldLog(cStationDatabase* database) : database_(database) {
+cRunHold::cRunHold(cStationDatabase* database) : database_(database) {
     if (!database_) return;
-    was_ = database_->PersistentLogObject();
+    heldBefore_ = database_->PersistentLogObject();
     database_->SetPersistentLogObject(true);
+    store_ = database_->PlayoutSysAudio();
+    if (store_) database_->SetPlayoutSysAudio(std::make_shared<cRunCartStore>(store_));
 }
 
-cHeldLog::~cHeldLog() {
-    if (database_ && !was_) database_->SetPersistentLogObject(false);
+cRunHold::~cRunHold() {
+    if (!database_) return;
+    if (store_) database_->SetPlayoutSysAudio(store_);
+    if (!heldBefore_) database_->SetPersistentLogObject(false);
 }
 
 cRunProgress::cRunProgress(frmLogImportProgress* given) : window_(given) {

@@ -128,7 +128,7 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
                                           const cImportReports& reports, cRunProgress& progress) {
     hoursWritten_ = 0;
     if (!database_ || !database_->dbDatabase()) return false;
-    const cHeldLog held(database_.get());
+    const cRunHold hold(database_.get());
     cStationDatabase& db = *database_;
     const bool silent = db.SilentMode();
     const auto settings = db.Settings();

@@ -386,7 +386,7 @@ void frmLogImport::ReadLogDetails(bool SilentMode) {
         return;
     }
     const BusyGuard busy(*this);
-    const rundownintake::cHeldLog held(database.get());
+    const rundownintake::cRunHold hold(database.get());
     platform::Ui().SetWaitCursor(true);
     progress_->SetOverallProcessValue(0);
     progress_->SetCurrentTask(QStringLiteral(" "));
