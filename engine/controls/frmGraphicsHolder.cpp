@@ -1,9 +1,12 @@
 // The store is one object made on first reference and dropped by Unload; its
-// pictures are drawn once, when it is made.
+// pictures are drawn once, when it is made, and its image lists once, when
+// the first of them is asked for (the box painters, which many windows use
+// alone, need only the pictures).
 #include "engine/controls/frmGraphicsHolder.h"
 #include "engine/controls/GraphicsArtwork.h"
 #include <QPainter>
 #include <algorithm>
+#include <optional>
 
 namespace orvale::controls {
 namespace {
@@ -36,7 +39,7 @@ std::unique_ptr<frmGraphicsHolder>& holder() {
 
 struct frmGraphicsHolder::Store {
     QHash<QString, QImage> pictures = artwork::PictureBoxes();
-    QHash<QString, ImageList> lists = artwork::ImageLists();
+    std::optional<QHash<QString, ImageList>> lists;
     QImage noPicture;
     ImageList noList;
 };
@@ -60,8 +63,9 @@ const QImage& frmGraphicsHolder::Picture(const QString& name) const {
 }
 
 const ImageList& frmGraphicsHolder::List(const QString& name) const {
-    const auto it = store_->lists.constFind(name);
-    return it == store_->lists.constEnd() ? store_->noList : *it;
+    if (!store_->lists) store_->lists = artwork::ImageLists();
+    const auto it = store_->lists->constFind(name);
+    return it == store_->lists->constEnd() ? store_->noList : *it;
 }
 
 std::vector<BoxPiece> frmGraphicsHolder::BoxPieces(BoxKind kind, const RECT& rct) {

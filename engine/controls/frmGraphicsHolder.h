@@ -8,8 +8,9 @@
 // painters is a QPainter here, so a box can be painted into a back buffer, a
 // widget or a recording QPicture alike.
 //
-// The store loads on first reference and stays loaded until Unload (the
-// player set's Terminate); the next reference loads it again.  It keeps no
+// The store loads on first reference (its image lists on the first List) and
+// stays loaded until Unload (the player set's Terminate); the next reference
+// loads it again.  It keeps no
 // state a reload would lose.  User-interface thread only.
 #pragma once
 #include "engine/controls/ImageList.h"

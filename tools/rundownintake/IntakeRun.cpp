@@ -1,9 +1,11 @@
 #include "tools/rundownintake/IntakeRun.h"
+#include "tools/rundownintake/RunCartStore.h"
 #include "Common/General/DebugLog.h"
 #include "cartbank/cHardDiskItem.h"
 #include "components/helpers/DateTimeHelper.h"
 #include "engine/core/cOrvale3.h"
 #include "engine/core/iPlaySysAudio.h"
+#include "engine/stationdb/cStationDatabase.h"
 #include "platform/UiService.h"
 #include "tools/common/forms/frmLogImportProgress.h"
 #include "tools/common/forms/frmPrintPreview.h"
@@ -49,6 +51,20 @@ std::shared_ptr<cHardDiskItem> CheckScheduledCart(iPlaySysAudio* store, const QS
     if (!item) problem = start + QStringLiteral(" has been scheduled to play, but does not exist");
     else if (!(item->TotalLength > 0)) problem = start + QStringLiteral(" has been scheduled to play, but has no audio");
     return item;
+}
+
+cRunHold::cRunHold(cStationDatabase* database) : database_(database) {
+    if (!database_) return;
+    heldBefore_ = database_->PersistentLogObject();
+    database_->SetPersistentLogObject(true);
+    store_ = database_->PlayoutSysAudio();
+    if (store_) database_->SetPlayoutSysAudio(std::make_shared<cRunCartStore>(store_));
+}
+
+cRunHold::~cRunHold() {
+    if (!database_) return;
+    if (store_) database_->SetPlayoutSysAudio(store_);
+    if (!heldBefore_) database_->SetPersistentLogObject(false);
 }
 
 cRunProgress::cRunProgress(frmLogImportProgress* given) : window_(given) {

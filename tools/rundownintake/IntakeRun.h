@@ -42,6 +42,24 @@ void TellUser(const QString& text, bool silent);
 std::shared_ptr<cHardDiskItem> CheckScheduledCart(iPlaySysAudio* store, const QString& cart, const QString& title,
                                                   QString& problem);
 
+// The station database as one run of reads and writes uses it, from the
+// making of this object to its end: its log recordset is kept open, so that
+// the hour-by-hour reads and writes do not open the log table for every
+// call, and its carts are read through a cRunCartStore, each once in the
+// run.  The database's own setting and store come back at the end.
+class cRunHold {
+public:
+    explicit cRunHold(cStationDatabase* database);
+    ~cRunHold();
+    cRunHold(const cRunHold&) = delete;
+    cRunHold& operator=(const cRunHold&) = delete;
+
+private:
+    cStationDatabase* database_;
+    bool heldBefore_ = false;
+    std::shared_ptr<iPlaySysAudio> store_;
+};
+
 // The progress window of a run: the one given, or one of the run's own.
 class cRunProgress {
 public:

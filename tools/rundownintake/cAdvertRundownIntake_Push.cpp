@@ -128,6 +128,7 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
                                           const cImportReports& reports, cRunProgress& progress) {
     hoursWritten_ = 0;
     if (!database_ || !database_->dbDatabase()) return false;
+    const cRunHold hold(database_.get());
     cStationDatabase& db = *database_;
     const bool silent = db.SilentMode();
     const auto settings = db.Settings();
@@ -142,7 +143,8 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
     const int32_t days = end.SerialDate - start.SerialDate + 1;
 
     for (int32_t day = start.SerialDate; day <= end.SerialDate; ++day) {
-        progress->SetCurrentProcess(QStringLiteral("Opening Log for ") + LongDayText(day));
+        const QString dayText = LongDayText(day);
+        progress->SetCurrentProcess(QStringLiteral("Opening Log for ") + dayText);
         const int firstHour = day == start.SerialDate ? std::clamp(int(start.SerialTime / 3600), 0, 23) : 0;
         const int lastHour = day == end.SerialDate ? std::clamp(int(end.SerialTime / 3600), 0, 23) : 23;
         const QString fileName = GetAdvertLogFileName(&db, day);
@@ -161,7 +163,7 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
             progress->SetCurrentProcessValue(100 * (hour - firstHour) / hours);
             progress->SetOverallProcessValue(static_cast<int>(100.0 * (day - start.SerialDate) / days +
                                                               100.0 * (hour - firstHour) / hours / days));
-            progress->SetCurrentProcess(QStringLiteral("Pushing Adverts for ") + LongDayText(day) +
+            progress->SetCurrentProcess(QStringLiteral("Pushing Adverts for ") + dayText +
                                         QStringLiteral(" %1:00").arg(hour, 2, 10, QLatin1Char('0')));
             QCoreApplication::processEvents();
             progress->SetCurrentTask(QStringLiteral("Finding %1:00 in the Scheduled Log").arg(hour));
@@ -192,7 +194,12 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
             bool pushed = false;
             bool replaceFailed = false;
             int32_t hourAdverts = 0;
-            for (auto item = hourStart; item && !corrupt; item = db.GetNextLogItem(item->Reference, false)) {
+            // The walk goes on after the item looked at or, once a break is
+            // filled, after its last advert: the adverts just put in are no
+            // empty breaks, so reading them back would change nothing.
+            double walkedTo = 0;
+            for (auto item = hourStart; item && !corrupt; item = db.GetNextLogItem(walkedTo, false)) {
+                walkedTo = item->Reference;
                 if (item != hourStart && item->ItemType == litHourStart && item->ReferenceTime != hourSeconds) break;
                 if (item->ItemType != litAdvert || item->ItemStatus != rstBad) continue;
                 const float w = std::round(item->ReferenceTime);
@@ -216,6 +223,7 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
                     progress->SetCurrentTask(QStringLiteral(" Inserting Adverts into break"));
                     if (db.ReplaceLogItemWithLogItems(item.get(), &adverts)) {
                         pushed = true;
+                        walkedTo = std::max(walkedTo, adverts.Item(adverts.Count())->Reference);
                         if (toStop) {
                             const auto last = adverts.Item(adverts.Count());
                             last->ScheduledEndType = retStop;

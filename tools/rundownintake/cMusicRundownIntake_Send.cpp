@@ -106,6 +106,7 @@ bool cMusicRundownIntake::ImportLogFiles(tySerialDate& sdStart, tySerialDate& sd
 bool cMusicRundownIntake::SendMusicLogs(const tySerialDate& start, const tySerialDate& end, const Reports& reports,
                                         Progress& progress) {
     if (!database_ || !database_->dbDatabase()) return false;
+    const cRunHold hold(database_.get());
     const bool silent = database_->SilentMode();
     const auto settings = database_->Settings();
     const int32_t cartOffset = settings ? settings->MusicCartOffset : 0;

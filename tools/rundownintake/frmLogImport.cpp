@@ -386,6 +386,7 @@ void frmLogImport::ReadLogDetails(bool SilentMode) {
         return;
     }
     const BusyGuard busy(*this);
+    const rundownintake::cRunHold hold(database.get());
     platform::Ui().SetWaitCursor(true);
     progress_->SetOverallProcessValue(0);
     progress_->SetCurrentTask(QStringLiteral(" "));
@@ -585,7 +586,11 @@ bool frmLogImport::ImportLogs(int16_t Index, tySerialDate& sdStart, tySerialDate
 }
 
 void frmLogImport::setImportEnabled(bool enabled) {
-    for (uPanel3* button : cmdImport_) button->SetEnabled(enabled);
+    // A button already in that state keeps its face: each new face is drawn
+    // whole, and the range control asks again at every change of its dates.
+    for (uPanel3* button : cmdImport_)
+        if (button->isEnabled() != enabled || button->testAttribute(Qt::WA_ForceDisabled) == enabled)
+            button->SetEnabled(enabled);
 }
 
 void frmLogImport::UpdateButton() {

@@ -8,12 +8,15 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace orvale {
 
 namespace {
 constexpr int kTwipsPerPixel = 15;
-constexpr qint64 kFrameMilliseconds = 16;
+// How often a shown window takes what its callers set: ten times a second
+// reads as smooth progress, and the texts are readable at all.
+constexpr qint64 kRefreshMilliseconds = 100;
 const QString kNotApplicable = QStringLiteral("n/a");
 } // namespace
 
@@ -48,20 +51,17 @@ frmLogImportProgress::frmLogImportProgress(QWidget* parent) : QDialog(parent) {
         progress->setFixedHeight(14);
         return progress;
     };
-    lblCurrentTask_ = valueLabel("lblCurrentTask");
-    lblCurrentProcess_ = valueLabel("lblCurrentProcess");
-    lblOverallProcess_ = valueLabel("lblOverallProcess");
-    progCurrentProcess_ = bar("progCurrentProcess");
-    progOverallProcess_ = bar("progOverallProcess");
+    lines_ = {valueLabel("lblCurrentTask"), valueLabel("lblCurrentProcess"), valueLabel("lblOverallProcess")};
+    bars_ = {bar("progCurrentProcess"), bar("progOverallProcess")};
     int row = 0;
     grid->addWidget(caption(QStringLiteral("Current Task:")), row, 0);
-    grid->addWidget(lblCurrentTask_, row++, 1, 1, 2);
+    grid->addWidget(lines_[0], row++, 1, 1, 2);
     grid->addWidget(caption(QStringLiteral("Current Process:")), row, 0);
-    grid->addWidget(lblCurrentProcess_, row++, 1, 1, 2);
-    grid->addWidget(progCurrentProcess_, row++, 0, 1, 3);
+    grid->addWidget(lines_[1], row++, 1, 1, 2);
+    grid->addWidget(bars_[0], row++, 0, 1, 3);
     grid->addWidget(caption(QStringLiteral("Overall Process:")), row, 0);
-    grid->addWidget(lblOverallProcess_, row++, 1, 1, 2);
-    grid->addWidget(progOverallProcess_, row++, 0, 1, 3);
+    grid->addWidget(lines_[2], row++, 1, 1, 2);
+    grid->addWidget(bars_[1], row++, 0, 1, 3);
     for (int i = 0; i < 2; ++i) {
         if (i == 0) grid->addWidget(caption(QStringLiteral("Information:")), row, 0);
         lblReportDesc_[i] = valueLabel(i == 0 ? "lblReportDesc1" : "lblReportDesc2");
@@ -75,13 +75,9 @@ frmLogImportProgress::frmLogImportProgress(QWidget* parent) : QDialog(parent) {
     }
     grid->setColumnStretch(1, 1);
 
-    barTimer_ = new QTimer(this);
-    barTimer_->setSingleShot(true);
-    barTimer_->setInterval(int(kFrameMilliseconds));
-    connect(barTimer_, &QTimer::timeout, this, [this] {
-        for (int bar = 0; bar < 2; ++bar)
-            if (barPending_[bar]) showBar(bar);
-    });
+    refreshTimer_ = new QTimer(this);
+    refreshTimer_->setSingleShot(true);
+    connect(refreshTimer_, &QTimer::timeout, this, &frmLogImportProgress::showPending);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
@@ -108,38 +104,50 @@ void frmLogImportProgress::IncrementReportCount(int16_t ReportNumber) {
     count->setText(QString::number(value + 1));
 }
 
-void frmLogImportProgress::setProgressLabel(QLabel* label, const QString& text) {
-    if (label->text() == text) return;
-    label->setText(text);
+void frmLogImportProgress::setProgressLine(int line, const QString& text) {
+    if (lineText_[line] == text) return;
+    lineText_[line] = text;
+    linePending_[line] = true;
+    showOrSchedule();
     // Let the program's windows paint while the caller works on.
     QCoreApplication::processEvents();
 }
 
-void frmLogImportProgress::SetCurrentTask(const QString& text) { setProgressLabel(lblCurrentTask_, text); }
-void frmLogImportProgress::SetCurrentProcess(const QString& text) { setProgressLabel(lblCurrentProcess_, text); }
-void frmLogImportProgress::SetOverallProcess(const QString& text) { setProgressLabel(lblOverallProcess_, text); }
+void frmLogImportProgress::SetCurrentTask(const QString& text) { setProgressLine(0, text); }
+void frmLogImportProgress::SetCurrentProcess(const QString& text) { setProgressLine(1, text); }
+void frmLogImportProgress::SetOverallProcess(const QString& text) { setProgressLine(2, text); }
 
-// A bar's own setValue paints it at once, on every change; a run that moves
-// the bar line by line would spend its time painting.  A bar is painted at
-// most once a frame (about 60 times a second); a value set sooner is shown
-// by the next change after that or, should none come, when the window's
-// events next run a frame later (a label change or a wait lets them run).
 void frmLogImportProgress::setProgressBar(int bar, int percent) {
     percent = std::clamp(percent, 0, 100);
     if (barValue_[bar] == percent) return;
     barValue_[bar] = percent;
-    if (barShown_[bar].isValid() && !barShown_[bar].hasExpired(kFrameMilliseconds)) {
-        barPending_[bar] = true;
-        if (!barTimer_->isActive()) barTimer_->start();
-        return;
-    }
-    showBar(bar);
+    barPending_[bar] = true;
+    showOrSchedule();
 }
 
-void frmLogImportProgress::showBar(int bar) {
-    (bar == 0 ? progCurrentProcess_ : progOverallProcess_)->setValue(barValue_[bar]);
-    barShown_[bar].start();
-    barPending_[bar] = false;
+// A label's new text lays the window out again and paints it, and a bar's
+// own setValue paints it at once: a run that changes them line by line would
+// spend its time on that.  While the window is shown it takes what was set
+// at most once a refresh: a change made sooner is shown together with the
+// others a refresh after the last showing, when the window's events next run
+// (every label change and every wait lets them run).  A hidden window takes
+// every change at once: nothing is painted.
+void frmLogImportProgress::showOrSchedule() {
+    if (!isVisible() || !shown_.isValid() || shown_.hasExpired(kRefreshMilliseconds)) {
+        showPending();
+        return;
+    }
+    if (!refreshTimer_->isActive())
+        refreshTimer_->start(int(std::max<qint64>(1, kRefreshMilliseconds - shown_.elapsed())));
+}
+
+void frmLogImportProgress::showPending() {
+    refreshTimer_->stop();
+    for (size_t line = 0; line < lines_.size(); ++line)
+        if (std::exchange(linePending_[line], false)) lines_[line]->setText(lineText_[line]);
+    for (size_t bar = 0; bar < bars_.size(); ++bar)
+        if (std::exchange(barPending_[bar], false)) bars_[bar]->setValue(barValue_[bar]);
+    if (isVisible()) shown_.start();
 }
 
 void frmLogImportProgress::SetCurrentProcessValue(int percent) { setProgressBar(0, percent); }
@@ -149,9 +157,9 @@ void frmLogImportProgress::SetReportDescription(int16_t ReportNumber, const QStr
     if (ReportNumber >= 1 && ReportNumber <= 2) lblReportDesc_[ReportNumber - 1]->setText(text);
 }
 
-QString frmLogImportProgress::CurrentTask() const { return lblCurrentTask_->text(); }
-QString frmLogImportProgress::CurrentProcess() const { return lblCurrentProcess_->text(); }
-QString frmLogImportProgress::OverallProcess() const { return lblOverallProcess_->text(); }
+QString frmLogImportProgress::CurrentTask() const { return lineText_[0]; }
+QString frmLogImportProgress::CurrentProcess() const { return lineText_[1]; }
+QString frmLogImportProgress::OverallProcess() const { return lineText_[2]; }
 int frmLogImportProgress::CurrentProcessValue() const { return barValue_[0]; }
 int frmLogImportProgress::OverallProcessValue() const { return barValue_[1]; }
 

@@ -3,6 +3,9 @@
 // The callers drive its labels and bars; the window keeps two report
 // counters and lets pending window events run whenever a progress label
 // changes, so a caller that only sets labels keeps every window painted.
+// While the window is shown, what the callers set reaches the screen at most
+// ten times a second: a run that changes its lines item by item would
+// otherwise spend its time laying out and painting texts nobody can read.
 #pragma once
 #include <QDialog>
 #include <QElapsedTimer>
@@ -47,21 +50,23 @@ protected:
     void reject() override {}
 
 private:
-    void setProgressLabel(QLabel* label, const QString& text);
+    // line 0: the current task, 1: the current process, 2: the overall process.
+    void setProgressLine(int line, const QString& text);
     // bar 0: the current process's, 1: the overall one.
     void setProgressBar(int bar, int percent);
-    void showBar(int bar);
-    QLabel* lblCurrentTask_ = nullptr;
-    QLabel* lblCurrentProcess_ = nullptr;
-    QLabel* lblOverallProcess_ = nullptr;
-    QProgressBar* progCurrentProcess_ = nullptr;
-    QProgressBar* progOverallProcess_ = nullptr;
+    // Shows what is pending now, or a refresh after the last showing.
+    void showOrSchedule();
+    void showPending();
+    std::array<QLabel*, 3> lines_{};
+    std::array<QProgressBar*, 2> bars_{};
     std::array<QLabel*, 2> lblReportDesc_{};
     std::array<QLabel*, 2> lblReportCount_{};
-    std::array<int, 2> barValue_{};             // the value last set, shown or not
-    std::array<QElapsedTimer, 2> barShown_{};   // since each bar last showed its value
-    std::array<bool, 2> barPending_{};          // a value set and not shown yet
-    QTimer* barTimer_ = nullptr;                // shows pending values a frame later
+    std::array<QString, 3> lineText_{};      // the text last set, shown or not
+    std::array<int, 2> barValue_{};          // the value last set, shown or not
+    std::array<bool, 3> linePending_{};      // a text set and not shown yet
+    std::array<bool, 2> barPending_{};       // a value set and not shown yet
+    QElapsedTimer shown_;                    // since the window last showed what was set
+    QTimer* refreshTimer_ = nullptr;         // shows pending changes a refresh later
 };
 
 } // namespace orvale

@@ -3,6 +3,7 @@
 #include "tools/common/frame/ToolFrame.h"
 #include "tools/rundownintake/IntakeRun.h"
 #include "tools/rundownintake/tests/IntakeStation.h"
+#include <algorithm>
 
 using namespace orvale;
 using namespace orvale::testing;
@@ -64,6 +65,34 @@ TEST_F(SendMusicLogs, WritesTheHoursOfTheFileAndReportsCartsAndLengths) {
     EXPECT_EQ(HourRows(kLogDay, 10).size(), 2u);
     EXPECT_TRUE(HourRows(kLogDay, 11).empty());
     EXPECT_EQ(station.Settings()->MusicSentBy, "Music Rundown Intake v3.1.7");
+}
+
+// A run reads each scheduled cart from the store once, however often it is
+// scheduled and timed, and every entry still gets the cart's own values; the
+// next run reads the store again, so a cart changed between runs is seen.
+TEST_F(SendMusicLogs, ARunReadsEachCartOnceAndTheNextRunReadsAgain) {
+    store->Add("3001", 200, 190).ItemTitle = "Song One";
+    store->Add("3002", 100, 95);
+    WriteMusicDay(kLogDay, {"+01/12/2026 09 Morning", MusicItem("3001"), MusicItem("3002"), MusicItem("3001"),
+                            "+01/12/2026 10 Midday", MusicItem("3001")});
+    store->ClearReads();
+    ModalCloser closer;
+    ASSERT_TRUE(Import(kLogDay, 9, kLogDay, 9));
+    EXPECT_EQ(std::count(store->Reads().begin(), store->Reads().end(), QString("3001")), 1);
+    EXPECT_EQ(std::count(store->Reads().begin(), store->Reads().end(), QString("3002")), 1);
+    const auto nine = HourRows(kLogDay, 9);
+    ASSERT_EQ(nine.size(), 4u);
+    EXPECT_EQ(nine[1]->ScheduledLength, 190.0f);
+    EXPECT_EQ(nine[2]->ScheduledLength, 95.0f);
+    EXPECT_EQ(nine[3]->ScheduledLength, 190.0f);
+    EXPECT_EQ(nine[3]->Description(1), "Song One");
+    EXPECT_EQ(station.PlayoutSysAudio(), store);   // the database's own store again after the run
+
+    store->Add("3001", 150, 140);
+    store->ClearReads();
+    ASSERT_TRUE(Import(kLogDay, 10, kLogDay, 10));
+    EXPECT_EQ(std::count(store->Reads().begin(), store->Reads().end(), QString("3001")), 1);
+    EXPECT_EQ(HourRows(kLogDay, 10)[1]->ScheduledLength, 140.0f);
 }
 
 // An hour already in the log is not re-sent; a run that writes nothing is

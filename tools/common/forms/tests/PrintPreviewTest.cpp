@@ -1,6 +1,7 @@
 #include "tools/common/forms/frmLogImportProgress.h"
 #include "tools/common/forms/frmPrintPreview.h"
 #include "testsupport/TestRoot.h"
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProgressBar>
@@ -137,25 +138,39 @@ TEST(LogImportProgress, ClearAndReportCounts) {
     EXPECT_EQ(progress.ReportCount(1), "1");
 }
 
-// Bars moved faster than a frame show the last value once the window's events
-// run, including after the last change of a run (nothing else changes then).
-TEST(LogImportProgress, QuickBarChangesEndShowingTheLastValue) {
+// Lines and bars changed faster than the window refreshes show their last
+// values once the window's events run, including after the last change of a
+// run (nothing else changes then); the callers read back what they set at
+// once.  A hidden window takes every change at once.
+TEST(LogImportProgress, QuickChangesEndShowingTheLastValues) {
     frmLogImportProgress progress;
     progress.show();
     auto* current = progress.findChild<QProgressBar*>(QStringLiteral("progCurrentProcess"));
     auto* overall = progress.findChild<QProgressBar*>(QStringLiteral("progOverallProcess"));
-    ASSERT_TRUE(current && overall);
+    auto* task = progress.findChild<QLabel*>(QStringLiteral("lblCurrentTask"));
+    auto* process = progress.findChild<QLabel*>(QStringLiteral("lblCurrentProcess"));
+    ASSERT_TRUE(current && overall && task && process);
     for (int percent = 1; percent <= 100; ++percent) {
         progress.SetCurrentProcessValue(percent);
         progress.SetOverallProcessValue(percent / 2);
+        progress.SetCurrentTask(QStringLiteral("Adding item %1").arg(percent));
     }
+    progress.SetCurrentProcess(QStringLiteral("Importing into 10:00"));
     progress.SetCurrentProcessValue(140);   // held at 100
     EXPECT_EQ(progress.CurrentProcessValue(), 100);
     EXPECT_EQ(progress.OverallProcessValue(), 50);
-    QTest::qWait(100);
-    EXPECT_EQ(current->value(), 100);
-    EXPECT_EQ(overall->value(), 50);
+    EXPECT_EQ(progress.CurrentTask(), "Adding item 100");
+    EXPECT_EQ(progress.CurrentProcess(), "Importing into 10:00");
+    QTRY_COMPARE(current->value(), 100);
+    QTRY_COMPARE(overall->value(), 50);
+    QTRY_COMPARE(task->text(), QStringLiteral("Adding item 100"));
+    QTRY_COMPARE(process->text(), QStringLiteral("Importing into 10:00"));
     progress.SetCurrentProcessValue(-5);
-    QTest::qWait(100);
-    EXPECT_EQ(current->value(), 0);
+    QTRY_COMPARE(current->value(), 0);
+
+    progress.hide();
+    progress.SetCurrentTask(QStringLiteral("Closing"));
+    progress.SetOverallProcessValue(100);
+    EXPECT_EQ(task->text(), "Closing");
+    EXPECT_EQ(overall->value(), 100);
 }
