@@ -5,6 +5,7 @@
 // cancelled, as the console answers every question with its default.
 #include "cartbank/cAudioSettings.h"
 #include "cartbank/cCartbank.h"
+#include "cartbank/CartbankDefaultDialogs.h"
 #include "cartbank/frmAudioLocations.h"
 #include "cartbank/frmAudioSettings.h"
 #include "cartbank/frmGlobalCartbankSettings.h"
@@ -64,6 +65,7 @@ public:
 
 const bool formsInstalled = [] {
     SetDefaultAudioSettingsDialog(std::make_shared<AudioSettingsForm>());
+    DefaultCartbankDialogs() = CartbankFormDialogs();
     return true;
 }();
 

@@ -1,4 +1,5 @@
 #include "cartbank/cCartbank.h"
+#include "cartbank/CartbankDefaultDialogs.h"
 #include "components/helpers/FileHelper.h"
 #include "components/helpers/ModuleName.h"
 #include "components/helpers/RegistryHelper.h"
@@ -38,12 +39,17 @@ QString listFileName(const QString& folder, int location) {
 
 iCartbankDialogs::~iCartbankDialogs() = default;
 
+std::shared_ptr<iCartbankDialogs>& DefaultCartbankDialogs() {
+    static std::shared_ptr<iCartbankDialogs> dialogs;
+    return dialogs;
+}
+
 QString cCartbank::ProfileKey(const QString& profileName) {
     return QLatin1String(RegistryKey) + QStringLiteral("\\Profiles\\") + profileName;
 }
 
 cCartbank::cCartbank()
-    : locations_(kLocationCount), alternates_(kLocationCount), dialogs_(CartbankFormDialogs()) {
+    : locations_(kLocationCount), alternates_(kLocationCount), dialogs_(DefaultCartbankDialogs()) {
     LoadProfile(QStringLiteral(".default"));
     profileName_.clear();
 }

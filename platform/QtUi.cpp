@@ -1,9 +1,12 @@
 // The Qt widgets UI: message boxes, input boxes, file and folder dialogs, the
 // wait cursor and a progress window.
 #include "platform/Paths.h"
+#include "platform/UiChoice.h"
 #include "platform/UiService.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,7 +18,24 @@
 namespace orvale::platform {
 namespace {
 
-QString titleOrDefault(const QString& title) { return title.isEmpty() ? ApplicationTitle() : title; }
+// A Qt widget UI needs a QApplication on a platform that shows windows.
+bool canShowWidgets() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return false;
+    return QGuiApplication::primaryScreen() != nullptr;
+}
+
+// The widget UI offers itself as the process's default when the library
+// loads; it is taken whenever widgets can be shown.
+const bool widgetUiOffered = [] {
+    DefaultWidgetUi() = []() -> UiService* {
+        if (!canShowWidgets()) return nullptr;
+        static QtUi qtUi;
+        return &qtUi;
+    };
+    return true;
+}();
 
 QMessageBox::Icon iconOf(int style) {
     switch (style & 0x70) {
@@ -70,7 +90,7 @@ QtUi::~QtUi() {
 }
 
 int QtUi::MsgBox(const QString& prompt, int style, const QString& title) {
-    QMessageBox box(iconOf(style), titleOrDefault(title), prompt);
+    QMessageBox box(iconOf(style), TitleOrDefault(title), prompt);
     const std::vector<ButtonMap> buttons = buttonsOf(style);
     for (const ButtonMap& b : buttons) box.addButton(b.button);
     const int wanted = mb::DefaultResult(style);
@@ -92,14 +112,14 @@ int QtUi::MsgBox(const QString& prompt, int style, const QString& title) {
 std::optional<QString> QtUi::InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
     bool ok = false;
     const QString text =
-        QInputDialog::getText(nullptr, titleOrDefault(title), prompt, QLineEdit::Normal, defaultText, &ok);
+        QInputDialog::getText(nullptr, TitleOrDefault(title), prompt, QLineEdit::Normal, defaultText, &ok);
     if (!ok) return std::nullopt;
     return text;
 }
 
 std::optional<QString> QtUi::PasswordBox(const QString& prompt, const QString& title) {
     bool ok = false;
-    const QString text = QInputDialog::getText(nullptr, titleOrDefault(title), prompt, QLineEdit::Password, QString(), &ok);
+    const QString text = QInputDialog::getText(nullptr, TitleOrDefault(title), prompt, QLineEdit::Password, QString(), &ok);
     if (!ok) return std::nullopt;
     return text;
 }

@@ -1,10 +1,9 @@
-// The process's UI service, the console and the scripted implementations.
+// The process's UI service and the console implementation.
 #include "platform/UiService.h"
 #include "platform/SystemInfo.h"
+#include "platform/UiChoice.h"
 
-#include <QApplication>
-#include <QGuiApplication>
-#include <QScreen>
+#include <QCoreApplication>
 #include <cstdio>
 #include <mutex>
 
@@ -57,26 +56,22 @@ UiState& uiState() {
     return s;
 }
 
-// A Qt widget UI needs a QApplication on a platform that shows windows.
-bool canShowWidgets() {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return false;
-    return QGuiApplication::primaryScreen() != nullptr;
-}
-
 UiService& defaultUi() {
-    if (canShowWidgets()) {
-        static QtUi qtUi;
-        return qtUi;
+    if (const WidgetUiChoice widgets = DefaultWidgetUi()) {
+        if (UiService* ui = widgets()) return *ui;
     }
     static ConsoleUi consoleUi;
     return consoleUi;
 }
 
-QString titleOrDefault(const QString& title) { return title.isEmpty() ? ApplicationTitle() : title; }
-
 } // namespace
+
+WidgetUiChoice& DefaultWidgetUi() {
+    static WidgetUiChoice choice = nullptr;
+    return choice;
+}
+
+QString TitleOrDefault(const QString& title) { return title.isEmpty() ? ApplicationTitle() : title; }
 
 UiService& Ui() {
     UiState& s = uiState();
@@ -148,128 +143,24 @@ int ConsoleUi::MsgBox(const QString& prompt, int style, const QString& title) {
     const int answer = mb::DefaultResult(style);
     // A message with a single OK button asks nothing: no answer is shown.
     const bool question = (style & 0x7) != mb::OKOnly;
-    writeToConsole(titleOrDefault(title), prompt, question ? buttonName(answer) : QString());
+    writeToConsole(TitleOrDefault(title), prompt, question ? buttonName(answer) : QString());
     return answer;
 }
 
 std::optional<QString> ConsoleUi::InputBox(const QString& prompt, const QString& title,
                                            const QString& defaultText) {
-    writeToConsole(titleOrDefault(title), prompt, defaultText.isNull() ? QStringLiteral("") : defaultText);
+    writeToConsole(TitleOrDefault(title), prompt, defaultText.isNull() ? QStringLiteral("") : defaultText);
     return defaultText;
 }
 
 // Nothing can be typed unseen here: the empty default answer, as for any box.
 std::optional<QString> ConsoleUi::PasswordBox(const QString& prompt, const QString& title) {
-    writeToConsole(titleOrDefault(title), prompt, QStringLiteral(""));
+    writeToConsole(TitleOrDefault(title), prompt, QStringLiteral(""));
     return QString();
 }
 
 std::optional<QString> ConsoleUi::OpenFile(const QString&, const QString&, const QString&) { return std::nullopt; }
 std::optional<QString> ConsoleUi::SaveFile(const QString&, const QString&, const QString&) { return std::nullopt; }
 std::optional<QString> ConsoleUi::ChooseFolder(const QString&, const QString&) { return std::nullopt; }
-
-// --- scripted --------------------------------------------------------------------
-
-void ScriptedUi::QueueResult(int msgBoxResult) { results_.push_back(msgBoxResult); }
-
-void ScriptedUi::QueueText(std::optional<QString> text) { texts_.push_back(std::move(text)); }
-
-QStringList ScriptedUi::Prompts() const {
-    QStringList prompts;
-    for (const ShownMessage& m : shown_) prompts << m.prompt;
-    return prompts;
-}
-
-void ScriptedUi::Clear() {
-    results_.clear();
-    texts_.clear();
-    colours_.clear();
-    fonts_.clear();
-    shown_.clear();
-    busy_ = false;
-    progressPercent_ = -1;
-    progressCaption_.clear();
-}
-
-std::optional<QString> ScriptedUi::takeText() {
-    std::optional<QString> text = std::move(texts_.front());
-    texts_.pop_front();
-    return text;
-}
-
-int ScriptedUi::MsgBox(const QString& prompt, int style, const QString& title) {
-    shown_.push_back({ShownMessage::Message, prompt, titleOrDefault(title), style, {}, {}, {}});
-    if (results_.empty()) return mb::DefaultResult(style);
-    const int result = results_.front();
-    results_.pop_front();
-    return result;
-}
-
-std::optional<QString> ScriptedUi::InputBox(const QString& prompt, const QString& title,
-                                            const QString& defaultText) {
-    shown_.push_back({ShownMessage::Input, prompt, titleOrDefault(title), 0, defaultText, {}, {}});
-    if (texts_.empty()) return defaultText;
-    return takeText();
-}
-
-std::optional<QString> ScriptedUi::PasswordBox(const QString& prompt, const QString& title) {
-    ShownMessage shown{ShownMessage::Input, prompt, titleOrDefault(title), 0, QString(), {}, {}};
-    shown.hidden = true;
-    shown_.push_back(shown);
-    if (texts_.empty()) return QString();
-    return takeText();
-}
-
-std::optional<QString> ScriptedUi::OpenFile(const QString& title, const QString& folder, const QString& filter) {
-    shown_.push_back({ShownMessage::Open, title, title, 0, {}, folder, filter});
-    if (texts_.empty()) return std::nullopt;
-    return takeText();
-}
-
-std::optional<QString> ScriptedUi::SaveFile(const QString& title, const QString& folder, const QString& filter) {
-    shown_.push_back({ShownMessage::Save, title, title, 0, {}, folder, filter});
-    if (texts_.empty()) return std::nullopt;
-    return takeText();
-}
-
-std::optional<QString> ScriptedUi::ChooseFolder(const QString& title, const QString& folder) {
-    shown_.push_back({ShownMessage::Folder, title, title, 0, {}, folder, {}});
-    if (texts_.empty()) return std::nullopt;
-    return takeText();
-}
-
-void ScriptedUi::QueueColour(std::optional<int32_t> colour) { colours_.push_back(colour); }
-
-void ScriptedUi::QueueFont(std::optional<QFont> font) { fonts_.push_back(std::move(font)); }
-
-std::optional<int32_t> ScriptedUi::ChooseColour(int32_t colour, const QString& title) {
-    ShownMessage shown{ShownMessage::Colour, title, title, 0, {}, {}, {}};
-    shown.colour = colour;
-    shown_.push_back(shown);
-    if (colours_.empty()) return std::nullopt;
-    const std::optional<int32_t> chosen = colours_.front();
-    colours_.pop_front();
-    return chosen;
-}
-
-std::optional<QFont> ScriptedUi::ChooseFont(const QFont& font) {
-    ShownMessage shown{ShownMessage::Font, {}, {}, 0, {}, {}, {}};
-    shown.font = font;
-    shown_.push_back(shown);
-    if (fonts_.empty()) return std::nullopt;
-    std::optional<QFont> chosen = std::move(fonts_.front());
-    fonts_.pop_front();
-    return chosen;
-}
-
-void ScriptedUi::Progress(int percent, const QString& caption) {
-    if (percent < 0) {
-        progressPercent_ = -1;
-        progressCaption_.clear();
-        return;
-    }
-    progressPercent_ = std::min(percent, 100);
-    progressCaption_ = caption;
-}
 
 } // namespace orvale::platform

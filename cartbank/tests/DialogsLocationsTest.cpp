@@ -197,6 +197,9 @@ namespace {
 // cancelled instead of waiting for ever.
 TEST(DefaultForms, WithoutADisplayCountAsCancelled) {
     cCartbank cartbank;
+    // A new Cartbank starts with the library's forms, installed at load.
+    ASSERT_TRUE(cartbank.Dialogs());
+    EXPECT_EQ(cartbank.Dialogs(), CartbankFormDialogs());
     cartbank.SetAudioLocation(1, "c:\\kept");
     EXPECT_FALSE(cartbank.DisplayAudioLocations());
     EXPECT_EQ(cartbank.AudioLocation(1), "c:\\kept");

@@ -118,14 +118,6 @@ QString AudioEngine::backendName() const { return backend_->name(); }
 
 QString AudioEngine::backendFault() const { return backend_->fault(); }
 
-QString AudioEngine::BackendChoiceFault(const QString& choice) {
-    const QString s = choice.trimmed();
-    for (const char* name : {"portaudio", "null"})
-        if (s.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return {};
-    if (s.startsWith(QLatin1String("file:"), Qt::CaseInsensitive) && !s.mid(5).trimmed().isEmpty()) return {};
-    return QStringLiteral("\"%1\" names no audio backend: it is \"portaudio\", \"null\" or \"file:<folder>\"").arg(s);
-}
-
 void AudioEngine::start() {
     if (started_) return;
     started_ = true;

@@ -1,37 +1,11 @@
 #include "engine/core/modGoodInputBox.h"
-#include "engine/core/frmGoodInputBox.h"
+#include "engine/core/GoodInputForm.h"
 #include "Common/General/TextTrim.h"
 #include "platform/UiService.h"
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QLineEdit>
-#include <QLabel>
+#include <algorithm>
 
 namespace orvale {
 namespace {
-
-bool showForm(const QString& Prompt, const QString& Title, const QString& DefaultText, int32_t MaxLength,
-              QString& Result, QWidget* OwnerForm, const QString& PasswordChar, bool Modal, int32_t BackColour) {
-    frmGoodInputBox form(OwnerForm);
-    form.SetBackColour(BackColour);
-    form.setWindowTitle(TrimBlanks(Title));
-    form.Label1->setText(TrimBlanks(Prompt));
-    form.Text1->setText(DefaultText);
-    form.SetTextLength(MaxLength);
-    form.SetPasswordChar(PasswordChar);
-    if (Modal) {
-        form.exec();
-    } else {
-        QEventLoop loop;
-        QObject::connect(&form, &QDialog::finished, &loop, &QEventLoop::quit);
-        form.show();
-        if (form.isVisible()) loop.exec();
-    }
-    const bool cancelled = form.Cancelled();
-    Result = cancelled ? QString() : form.Answer();
-    if (OwnerForm) OwnerForm->show();
-    return cancelled;
-}
 
 // Without a display the question goes to the UI service, which applies the
 // same rules: trimmed texts, no answer longer than the box would allow.
@@ -53,9 +27,17 @@ bool askService(const QString& Prompt, const QString& Title, const QString& Defa
 bool GoodInputBox(const QString& Prompt, const QString& Title, const QString& DefaultText, int32_t MaxLength,
                   QString& Result, QWidget* OwnerForm, const QString& PasswordChar, bool Modal,
                   int32_t BackColour) {
-    if (dynamic_cast<platform::QtUi*>(&platform::Ui()))
-        return showForm(Prompt, Title, DefaultText, MaxLength, Result, OwnerForm, PasswordChar, Modal, BackColour);
+    if (const GoodInputFormShow& form = GoodInputForm()) {
+        if (const std::optional<bool> cancelled =
+                form(Prompt, Title, DefaultText, MaxLength, Result, OwnerForm, PasswordChar, Modal, BackColour))
+            return *cancelled;
+    }
     return askService(Prompt, Title, DefaultText, MaxLength, Result);
+}
+
+GoodInputFormShow& GoodInputForm() {
+    static GoodInputFormShow form;
+    return form;
 }
 
 } // namespace orvale

@@ -48,13 +48,6 @@ QString cPlayers::AudioFault() const {
     return engine->backendFault();
 }
 
-QString cPlayers::AudioBackendEnvironmentFault() {
-    const QString choice = qEnvironmentVariable("ORVALE_AUDIO_BACKEND");
-    if (choice.trimmed().isEmpty()) return {};
-    const QString fault = components::audioengine::AudioEngine::BackendChoiceFault(choice);
-    return fault.isEmpty() ? QString() : QStringLiteral("ORVALE_AUDIO_BACKEND: ") + fault;
-}
-
 cPlayers::~cPlayers() {
     Terminate();
     retired_.clear();

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace orvale;
@@ -46,6 +48,31 @@ TEST(GoodInputBox, AnswersThroughTheUiServiceWithoutADisplay) {
     Ui().QueueText(QString());
     EXPECT_FALSE(GoodInputBox("Name?", "T", "", 0, result));
     EXPECT_TRUE(result.isEmpty());
+}
+
+// With the widget UI as the process's UI the question is the form's: the
+// service is not asked, and the answer is what the form's OK returns.
+TEST(GoodInputBox, ShowsItsFormWhenTheUiIsTheWidgetOne) {
+    orvale::platform::SetUi(std::make_shared<orvale::platform::QtUi>());
+    QString shownPrompt;
+    QTimer::singleShot(0, [&shownPrompt] {
+        QWidget* shown = QApplication::activeModalWidget();
+        auto* form = qobject_cast<frmGoodInputBox*>(shown);
+        if (!form) {
+            if (shown) shown->close();   // another dialog would wait for ever
+            ADD_FAILURE() << "the input box did not show its form";
+            return;
+        }
+        shownPrompt = form->Label1->text();
+        form->Text1->setText(QStringLiteral("Studio 2"));
+        form->cmdOk->click();
+    });
+    QString result;
+    const bool cancelled = GoodInputBox("  Name?  ", "Title", "Default", 32, result);
+    orvale::platform::SetUi(nullptr);
+    EXPECT_FALSE(cancelled);
+    EXPECT_EQ(result, "Studio 2");
+    EXPECT_EQ(shownPrompt, "Name?");
 }
 
 TEST(frmGoodInputBox, TypingStopsAtTheLimit) {
