@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <string_view>
 #include <sys/vfs.h>
 
 namespace orvale::platform::dao::detail {
@@ -211,10 +212,11 @@ bool asciiCopy(const QString& text, char* out) {
 
 bool BindValue(sqlite3_stmt* stmt_, int position, const QVariant& value, bool outlivesStep, std::string* scratch) {
     int rc = SQLITE_OK;
-    if (IsNull(value)) {
+    const int type = value.typeId();
+    if (type == QMetaType::UnknownType || type == QMetaType::Nullptr) {
         rc = sqlite3_bind_null(stmt_, position);
     } else {
-        switch (value.typeId()) {
+        switch (type) {
         case QMetaType::Bool:
             rc = sqlite3_bind_int(stmt_, position, value.toBool() ? -1 : 0);
             break;
@@ -458,6 +460,15 @@ void Connection::dropStaleMetadata() {
              "(SELECT name FROM sqlite_master WHERE type = 'table');"
              "DELETE FROM MSysDaoIndexes WHERE PhysicalName NOT IN "
              "(SELECT name FROM sqlite_master WHERE type = 'index')");
+}
+
+size_t Connection::SqlTextHash::operator()(const std::string& sql) const noexcept {
+    constexpr size_t kPart = 96;
+    const std::hash<std::string_view> hash;
+    if (sql.size() <= 2 * kPart)
+        return hash(sql);
+    const std::string_view text(sql);
+    return hash(text.substr(0, kPart)) ^ (hash(text.substr(text.size() - kPart)) * 31) ^ sql.size();
 }
 
 Statement Connection::prepare(const QString& sql) { return prepare(sql.toStdString()); }

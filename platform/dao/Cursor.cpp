@@ -90,29 +90,46 @@ void Cursor::indexFields() {
     }
 }
 
+namespace {
+
+// Names compared as the characters they hold, without a call into Qt: the
+// look-up of a field runs for every value read or assigned.
+inline bool sameName(const QString& a, const QString& b) {
+    const qsizetype size = a.size();
+    return size == b.size() &&
+           (a.constData() == b.constData() || std::memcmp(a.constData(), b.constData(), size_t(size) * sizeof(QChar)) == 0);
+}
+
+} // namespace
+
+int Cursor::fieldPosition(const QString& fieldName) const {
+    auto it = byName.constFind(fieldName);
+    return it != byName.constEnd() ? it.value() : byLowerName.value(fieldName.toLower(), -1);
+}
+
 int Cursor::fieldIndex(const QString& fieldName) const {
     // callers mostly go through the fields in one order: try the field that
     // followed the last one before, then the next one
-    const int last = lastField_;
-    auto found = [&](int i) {
-        if (last >= 0 && size_t(last) < followedBy_.size())
-            followedBy_[size_t(last)] = i;
-        return lastField_ = i;
-    };
-    if (last >= 0 && size_t(last) < followedBy_.size()) {
-        const int predicted = followedBy_[size_t(last)];
-        if (predicted >= 0 && predicted < int(fields.size()) && fields[size_t(predicted)].Name == fieldName)
-            return lastField_ = predicted;
-    }
+    const int count = int(fields.size());
     if (followedBy_.size() != fields.size())
         followedBy_.assign(fields.size(), -1);
+    const int last = lastField_;
+    int* follower = last >= 0 && last < count ? &followedBy_[size_t(last)] : nullptr;
+    if (follower) {
+        const int predicted = *follower;
+        if (predicted >= 0 && predicted < count && sameName(fields[size_t(predicted)].Name, fieldName))
+            return lastField_ = predicted;
+    }
+    int found = -1;
     const int next = last + 1;
-    if (next < int(fields.size()) && fields[size_t(next)].Name == fieldName)
-        return found(next);
-    auto it = byName.constFind(fieldName);
-    if (it != byName.constEnd())
-        return found(it.value());
-    return found(byLowerName.value(fieldName.toLower(), -1));
+    if (next >= 0 && next < count && sameName(fields[size_t(next)].Name, fieldName)) {
+        found = next;
+    } else {
+        found = fieldPosition(fieldName);
+    }
+    if (follower)
+        *follower = found;
+    return lastField_ = found;
 }
 
 bool Cursor::beginAdd() {
@@ -146,20 +163,22 @@ void Cursor::cancelEdit() {
 }
 
 bool Cursor::checkBuffer() const {
+    const int counter = autoIncrColumn();
     for (size_t i = 0; i < fields.size(); ++i) {
         const Field& field = fields[i];
-        if (int(i) == autoIncrColumn())
+        const bool emptyTextRefused = !field.AllowZeroLength && (field.Type == dbText || field.Type == dbMemo);
+        if ((!field.Required && !emptyTextRefused) || int(i) == counter)
             continue;
         const QVariant& value = buffer[i];
         if (field.Required && IsNull(value))
             return Fail(jet::FieldRequired, name + QLatin1Char('.') + field.Name);
-        if (changed[i] && !field.AllowZeroLength && (field.Type == dbText || field.Type == dbMemo) &&
-            value.typeId() == QMetaType::QString && static_cast<const QString*>(value.constData())->isEmpty())
+        if (changed[i] && emptyTextRefused && value.typeId() == QMetaType::QString &&
+            static_cast<const QString*>(value.constData())->isEmpty())
             return Fail(jet::ZeroLengthText, name + QLatin1Char('.') + field.Name);
     }
     if (const Index* primary = primaryIndex()) {
         for (const IndexField& key : primary->Fields) {
-            const int i = fieldIndex(key.Name);
+            const int i = fieldPosition(key.Name);
             if (i >= 0 && i != autoIncrColumn() && IsNull(buffer[size_t(i)]))
                 return Fail(jet::NullInIndex);
         }
@@ -179,11 +198,32 @@ bool Cursor::update() {
     return ok;
 }
 
+// The INSERT text for the set of table columns assigned, made once per set.
+static const std::string& insertText(const TableMeta& table, const std::vector<bool>& assigned) {
+    std::unordered_map<std::vector<bool>, std::string>& insertSql = table.texts->insertSql;
+    auto cached = insertSql.find(assigned);
+    if (cached == insertSql.end()) {
+        QStringList columns, marks;
+        for (size_t c = 0; c < assigned.size(); ++c)
+            if (assigned[c]) {
+                columns << QuoteName(table.columns[c].Name);
+                marks << QStringLiteral("?%1").arg(c + 1);
+            }
+        const QString sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteName(table.name))
+                                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                    .arg(QuoteName(table.name), columns.join(QStringLiteral(", ")),
+                                                         marks.join(QStringLiteral(", ")));
+        cached = insertSql.emplace(assigned, sql.toStdString()).first;
+    }
+    return cached->second;
+}
+
 bool Cursor::insertRow(const TableMeta& table, const std::vector<int>& tableColumns, int64_t& rowid) {
     Connection& db = connection();
     const int counterColumn = table.autoIncrColumn;
     int counterField = -1;
-    std::vector<bool> assigned(table.columns.size(), false);
+    std::vector<bool>& assigned = assignedScratch_;
+    assigned.assign(table.columns.size(), false);
     for (size_t i = 0; i < fields.size(); ++i) {
         const int column = tableColumns[i];
         if (column < 0)
@@ -219,22 +259,14 @@ bool Cursor::insertRow(const TableMeta& table, const std::vector<int>& tableColu
         }
     }
 
-    std::unordered_map<std::vector<bool>, std::string>& insertSql = table.texts->insertSql;
-    auto cached = insertSql.find(assigned);
-    if (cached == insertSql.end()) {
-        QStringList columns, marks;
-        for (size_t c = 0; c < assigned.size(); ++c)
-            if (assigned[c]) {
-                columns << QuoteName(table.columns[c].Name);
-                marks << QStringLiteral("?%1").arg(c + 1);
-            }
-        const QString sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteName(table.name))
-                                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                    .arg(QuoteName(table.name), columns.join(QStringLiteral(", ")),
-                                                         marks.join(QStringLiteral(", ")));
-        cached = insertSql.emplace(assigned, sql.toStdString()).first;
+    // rows added one after another mostly assign the same columns: the text
+    // of the last insert is kept with the set it was for
+    if (!(insertTexts_ == table.texts && insertAssigned_ == assigned)) {
+        insertSqlText_ = &insertText(table, assigned);
+        insertTexts_ = table.texts;
+        insertAssigned_ = assigned;
     }
-    Statement stmt = db.prepare(cached->second);
+    Statement stmt = db.prepare(*insertSqlText_);
     if (!stmt)
         return fail();
     // parameter ?n is table column n-1; the buffer stays as it is until the

@@ -56,7 +56,11 @@ public:
     std::vector<Field> fields;
     QHash<QString, int> byName;
     QHash<QString, int> byLowerName;
+    // A field by name for the callers' reads and assignments, which follow
+    // the order they went in before; fieldPosition looks it up alone and
+    // leaves that order as it is (for the layer's own look-ups).
     int fieldIndex(const QString& fieldName) const;
+    int fieldPosition(const QString& fieldName) const;
     mutable int lastField_ = -1;   // the field found last
     // per field, the field asked for after it the last time (callers read
     // the fields of each row in one fixed order, not always the table's)
@@ -110,6 +114,12 @@ protected:
 private:
     // Per field, the bytes of a text bound for the insert being stepped.
     std::vector<std::string> textScratch_;
+    // The INSERT text of the last row added, the columns it assigns and the
+    // statement texts it belongs to (held, so the text stays while kept).
+    std::shared_ptr<TableTexts> insertTexts_;
+    std::vector<bool> insertAssigned_;
+    const std::string* insertSqlText_ = nullptr;
+    std::vector<bool> assignedScratch_;   // the columns the row being added assigns
 };
 
 std::unique_ptr<Cursor> OpenTableCursor(std::shared_ptr<DatabaseState> state, const TableMeta& table);

@@ -116,10 +116,9 @@ bool Recordset::SetValue(const QString& field, const QVariant& value) {
     const Field& definition = cursor_->fields[size_t(i)];
     if (definition.Attributes & dbAutoIncrField)
         return Fail(jet::FieldNotUpdatable);
-    QVariant stored;
-    if (!detail::ToStorage(definition, value, stored))
+    // converted straight into the edit buffer; a refused value leaves it as it was
+    if (!detail::ToStorage(definition, value, cursor_->buffer[size_t(i)]))
         return false;
-    cursor_->buffer[size_t(i)] = std::move(stored);
     cursor_->changed[size_t(i)] = true;
     return true;
 }

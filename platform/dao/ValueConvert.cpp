@@ -132,8 +132,8 @@ bool integerInRange(double number, double low, double high, int64_t& result) {
 // A value already of the kind the field stores, in the field's range: kept
 // as it is (a text shares its characters).  False for everything else,
 // which takes the general conversion below.
-static bool storedAsGiven(const Field& field, const QVariant& value, QVariant& stored) {
-    switch (value.typeId()) {
+static bool storedAsGiven(const Field& field, int type, const QVariant& value, QVariant& stored) {
+    switch (type) {
     case QMetaType::QString:
         if (field.Type == dbMemo ||
             (field.Type == dbText && static_cast<const QString*>(value.constData())->size() <= field.EffectiveSize())) {
@@ -147,6 +147,15 @@ static bool storedAsGiven(const Field& field, const QVariant& value, QVariant& s
             return true;
         }
         return false;
+    case QMetaType::Float: {
+        // a finite float is a Single already: stored as the double it widens to
+        const float number = *static_cast<const float*>(value.constData());
+        if (field.Type == dbSingle && std::isfinite(number)) {
+            stored = QVariant(double(number));
+            return true;
+        }
+        return false;
+    }
     case QMetaType::Int: {
         const int number = *static_cast<const int*>(value.constData());
         if (field.Type == dbLong || (field.Type == dbInteger && number >= -32768 && number <= 32767)) {
@@ -161,11 +170,13 @@ static bool storedAsGiven(const Field& field, const QVariant& value, QVariant& s
 }
 
 bool ToStorage(const Field& field, const QVariant& value, QVariant& stored) {
-    if (IsNull(value)) {
+    // the kind of the value, asked once (Null: no kind, or nullptr)
+    const int type = value.typeId();
+    if (type == QMetaType::UnknownType || type == QMetaType::Nullptr) {
         stored = QVariant();
         return true;
     }
-    if (storedAsGiven(field, value, stored))
+    if (storedAsGiven(field, type, value, stored))
         return true;
     switch (field.Type) {
     case dbText:
@@ -224,9 +235,58 @@ bool ToStorage(const Field& field, const QVariant& value, QVariant& stored) {
     }
 }
 
+// The stored kinds the layer writes, given back in the field's type without
+// a conversion through text or a general number; false for everything else.
+static bool givenAsStored(const Field& field, int type, const QVariant& stored, QVariant& given) {
+    if (type == QMetaType::LongLong) {
+        const qlonglong number = *static_cast<const qlonglong*>(stored.constData());
+        switch (field.Type) {
+        case dbLong:
+            if (number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max())
+                return false;
+            given = QVariant::fromValue<int32_t>(int32_t(number));
+            return true;
+        case dbInteger:
+            if (number < std::numeric_limits<int16_t>::min() || number > std::numeric_limits<int16_t>::max())
+                return false;
+            given = QVariant::fromValue<int16_t>(int16_t(number));
+            return true;
+        case dbBoolean:
+            given = QVariant(number != 0);
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (type == QMetaType::Double) {
+        const double number = *static_cast<const double*>(stored.constData());
+        switch (field.Type) {
+        case dbSingle:
+            given = QVariant(float(number));
+            return true;
+        case dbDouble:
+        case dbDate:
+        case dbCurrency:
+            given = stored;
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (type == QMetaType::QString && (field.Type == dbText || field.Type == dbMemo)) {
+        given = stored;
+        return true;
+    }
+    return false;
+}
+
 QVariant FromStorage(const Field& field, const QVariant& stored) {
-    if (IsNull(stored))
+    const int type = stored.typeId();
+    if (type == QMetaType::UnknownType || type == QMetaType::Nullptr)
         return QVariant();
+    QVariant given;
+    if (givenAsStored(field, type, stored, given))
+        return given;
     switch (field.Type) {
     case dbText:
     case dbMemo:
