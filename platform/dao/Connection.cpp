@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <string_view>
@@ -304,20 +305,23 @@ int Statement::step() {
 QVariant Statement::column(int i) const { return ColumnValue(stmt_, i); }
 
 QVariant ColumnValue(sqlite3_stmt* stmt_, int i) {
-    switch (sqlite3_column_type(stmt_, i)) {
+    // one call for the column, then its kind and value read from it (the
+    // connection is used by one thread at a time)
+    sqlite3_value* value = sqlite3_column_value(stmt_, i);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
-        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt_, i)));
+        return QVariant(static_cast<qlonglong>(sqlite3_value_int64(value)));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt_, i));
+        return QVariant(sqlite3_value_double(value));
     case SQLITE_TEXT: {
         // the file's own UTF-8, converted once (SQLite's UTF-16 form would be a second copy)
-        const unsigned char* data = sqlite3_column_text(stmt_, i);
-        const int bytes = sqlite3_column_bytes(stmt_, i);
+        const unsigned char* data = sqlite3_value_text(value);
+        const int bytes = sqlite3_value_bytes(value);
         return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(data), bytes));
     }
     case SQLITE_BLOB: {
-        const void* data = sqlite3_column_blob(stmt_, i);
-        const int bytes = sqlite3_column_bytes(stmt_, i);
+        const void* data = sqlite3_value_blob(value);
+        const int bytes = sqlite3_value_bytes(value);
         return QVariant(QByteArray(static_cast<const char*>(data), bytes));
     }
     default:
@@ -326,6 +330,11 @@ QVariant ColumnValue(sqlite3_stmt* stmt_, int i) {
 }
 
 // ---- TableMeta ----
+
+uint64_t NewFieldListId() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 int TableMeta::columnIndex(const QString& columnName) const {
     auto it = byName.constFind(columnName);

@@ -41,9 +41,15 @@ struct TableTexts {
     std::vector<bool> storedAsBound;
 };
 
+// A number no other list of fields in the process has had: recordsets that
+// show one list give its number, so a caller's positions of fields found
+// under it hold for each of them.
+uint64_t NewFieldListId();
+
 // Read once per schema and never changed after: the connection and the
 // recordsets on the table share one.
 struct TableMeta : std::enable_shared_from_this<TableMeta> {
+    uint64_t fieldListId = NewFieldListId();   // the list of `columns`
     QString name;
     std::vector<Field> columns;
     std::vector<IndexMeta> indexes;

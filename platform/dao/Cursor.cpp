@@ -82,6 +82,7 @@ bool Cursor::usable() const {
 }
 
 void Cursor::indexFields() {
+    fieldListId = NewFieldListId();
     byName.clear();
     byLowerName.clear();
     for (int i = 0; i < int(fields.size()); ++i) {
@@ -288,17 +289,11 @@ bool Cursor::insertRow(const TableMeta& table, const std::vector<int>& tableColu
     return true;
 }
 
-bool Cursor::updateRow(const TableMeta& table, const std::vector<int>& tableColumns, int64_t rowid) {
+// The UPDATE text for the set of table columns assigned, made once per set:
+// parameter ?c+1 is the new value of table column c, ?n+c+1 its value at
+// Edit, ?2n+1 the rowid.
+static const std::string& updateText(const TableMeta& table, const std::vector<bool>& assigned) {
     const size_t columnCount = table.columns.size();
-    std::vector<bool> assigned(columnCount, false);
-    bool any = false;
-    for (size_t i = 0; i < fields.size(); ++i)
-        if (changed[i] && tableColumns[i] >= 0)
-            any = assigned[size_t(tableColumns[i])] = true;
-    if (!any)
-        return true;
-    // parameter ?c+1 is the new value of table column c, ?n+c+1 its value
-    // at Edit, ?2n+1 the rowid
     std::unordered_map<std::vector<bool>, std::string>& updateSql = table.texts->updateSql;
     auto cached = updateSql.find(assigned);
     if (cached == updateSql.end()) {
@@ -316,9 +311,29 @@ bool Cursor::updateRow(const TableMeta& table, const std::vector<int>& tableColu
                             assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = ?") +
                             QString::number(2 * columnCount + 1) + QStringLiteral(" AND ") +
                             checks.join(QStringLiteral(" AND "));
-        cached = updateSql.emplace(std::move(assigned), sql.toStdString()).first;
+        cached = updateSql.emplace(assigned, sql.toStdString()).first;
     }
-    Statement stmt = connection().prepare(cached->second);
+    return cached->second;
+}
+
+bool Cursor::updateRow(const TableMeta& table, const std::vector<int>& tableColumns, int64_t rowid) {
+    const size_t columnCount = table.columns.size();
+    std::vector<bool>& assigned = assignedScratch_;
+    assigned.assign(columnCount, false);
+    bool any = false;
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (changed[i] && tableColumns[i] >= 0)
+            any = assigned[size_t(tableColumns[i])] = true;
+    if (!any)
+        return true;
+    // edits one after another mostly assign the same columns: the text of
+    // the last one is kept with the set it was for
+    if (!(updateTexts_ == table.texts && updateAssigned_ == assigned)) {
+        updateSqlText_ = &updateText(table, assigned);
+        updateTexts_ = table.texts;
+        updateAssigned_ = assigned;
+    }
+    Statement stmt = connection().prepare(*updateSqlText_);
     if (!stmt)
         return false;
     // the buffer and the values read at Edit stay as they are until the

@@ -56,6 +56,7 @@ public:
     std::vector<Field> fields;
     QHash<QString, int> byName;
     QHash<QString, int> byLowerName;
+    uint64_t fieldListId = 0;   // the list of `fields` (NewFieldListId)
     // A field by name for the callers' reads and assignments, which follow
     // the order they went in before; fieldPosition looks it up alone and
     // leaves that order as it is (for the layer's own look-ups).
@@ -119,7 +120,11 @@ private:
     std::shared_ptr<TableTexts> insertTexts_;
     std::vector<bool> insertAssigned_;
     const std::string* insertSqlText_ = nullptr;
-    std::vector<bool> assignedScratch_;   // the columns the row being added assigns
+    // and likewise for the last row edited
+    std::shared_ptr<TableTexts> updateTexts_;
+    std::vector<bool> updateAssigned_;
+    const std::string* updateSqlText_ = nullptr;
+    std::vector<bool> assignedScratch_;   // the columns the row being stored assigns
 };
 
 std::unique_ptr<Cursor> OpenTableCursor(std::shared_ptr<DatabaseState> state, const TableMeta& table);

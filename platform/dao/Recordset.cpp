@@ -73,7 +73,11 @@ bool Recordset::CancelUpdate() {
 
 bool Recordset::Delete() { return cursor_->usable() && cursor_->removeCurrent(); }
 
-QVariant Recordset::Value(const QString& field, bool* ok) const {
+// By name: the position, then the checks of ValueAt and SetValueAt (an
+// unusable recordset fails before an unknown name).
+QVariant Recordset::Value(const QString& field, bool* ok) const { return ValueAt(cursor_->fieldIndex(field), ok); }
+
+QVariant Recordset::ValueAt(int i, bool* ok) const {
     auto failed = [ok]() {
         if (ok)
             *ok = false;
@@ -81,8 +85,7 @@ QVariant Recordset::Value(const QString& field, bool* ok) const {
     };
     if (!cursor_->usable())
         return failed();
-    const int i = cursor_->fieldIndex(field);
-    if (i < 0) {
+    if (i < 0 || size_t(i) >= cursor_->fields.size()) {
         Fail(jet::NotInCollection);
         return failed();
     }
@@ -106,10 +109,13 @@ QVariant Recordset::Value(const QString& field, bool* ok) const {
 }
 
 bool Recordset::SetValue(const QString& field, const QVariant& value) {
+    return SetValueAt(cursor_->fieldIndex(field), value);
+}
+
+bool Recordset::SetValueAt(int i, const QVariant& value) {
     if (!cursor_->usable())
         return false;
-    const int i = cursor_->fieldIndex(field);
-    if (i < 0)
+    if (i < 0 || size_t(i) >= cursor_->fields.size())
         return Fail(jet::NotInCollection);
     if (cursor_->editMode == dbEditNone)
         return Fail(jet::UpdateWithoutEdit);
@@ -122,6 +128,9 @@ bool Recordset::SetValue(const QString& field, const QVariant& value) {
     cursor_->changed[size_t(i)] = true;
     return true;
 }
+
+int Recordset::FieldPosition(const QString& field) const { return cursor_->fieldPosition(field); }
+uint64_t Recordset::FieldListId() const { return cursor_->fieldListId; }
 
 std::vector<Field> Recordset::Fields() const { return cursor_->fields; }
 

@@ -55,6 +55,7 @@ public:
         : Cursor(std::move(state)), tableHold_(Held(table)), table_(*tableHold_) {
         name = table_.name;
         fields = table_.columns;
+        fieldListId = table_.fieldListId;
         // the table's own look-ups: field i is table column i
         byName = table_.byName;
         byLowerName = table_.byLowerName;
@@ -273,6 +274,33 @@ private:
     // Runs a one-row query; the row found becomes current.  false only on an
     // engine error; `found` tells whether there was a row.
     bool fetch(const QString& where, const QVariantList& binds, bool forward, bool& found) {
+        // A walk asks with one condition text again and again (kept per
+        // shape): the same characters, the same index and direction are the
+        // text of the last fetch.  The condition is held, so its characters
+        // cannot be freed and another text take their place.
+        const bool sameAsLast = !lastFetchSql_.empty() && lastFetchIndex_ == index_ &&
+                                lastFetchForward_ == forward && lastFetchWhere_.size() == where.size() &&
+                                lastFetchWhere_.constData() == where.constData();
+        if (!sameAsLast) {
+            lastFetchSql_ = fetchText(where, forward);
+            lastFetchWhere_ = where;
+            lastFetchIndex_ = index_;
+            lastFetchForward_ = forward;
+        }
+        Statement stmt = connection().prepare(lastFetchSql_);
+        if (!stmt || !stmt.bindAll(binds))
+            return false;
+        const int rc = stmt.step();
+        if (rc == SQLITE_ROW) {
+            take(stmt);
+            found = true;
+            return true;
+        }
+        found = false;
+        return rc == SQLITE_DONE;
+    }
+
+    std::string fetchText(const QString& where, bool forward) {
         // the statement texts by index, direction and condition, shared by
         // every recordset on the table
         QHash<QString, std::string>& fetchSql = table_.texts->fetchSql;
@@ -288,17 +316,7 @@ private:
                 fetchSql.clear();
             cached = fetchSql.insert(key, sql.toStdString());
         }
-        Statement stmt = connection().prepare(cached.value());
-        if (!stmt || !stmt.bindAll(binds))
-            return false;
-        const int rc = stmt.step();
-        if (rc == SQLITE_ROW) {
-            take(stmt);
-            found = true;
-            return true;
-        }
-        found = false;
-        return rc == SQLITE_DONE;
+        return cached.value();
     }
 
     void take(const Statement& stmt) {
@@ -435,6 +453,11 @@ private:
     int64_t rowid_ = 0;
     std::vector<QVariant> key_;
     QHash<int, QString> simpleConditions_;   // row-value conditions on the current index, by shape
+    // the last fetch: its condition, index, direction and statement text
+    QString lastFetchWhere_;
+    const IndexMeta* lastFetchIndex_ = nullptr;
+    bool lastFetchForward_ = true;
+    std::string lastFetchSql_;
 };
 
 bool TableCursor::seek(const QString& comparison, const QVariantList& keys) {

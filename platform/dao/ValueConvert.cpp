@@ -235,58 +235,42 @@ bool ToStorage(const Field& field, const QVariant& value, QVariant& stored) {
     }
 }
 
-// The stored kinds the layer writes, given back in the field's type without
-// a conversion through text or a general number; false for everything else.
-static bool givenAsStored(const Field& field, int type, const QVariant& stored, QVariant& given) {
-    if (type == QMetaType::LongLong) {
-        const qlonglong number = *static_cast<const qlonglong*>(stored.constData());
-        switch (field.Type) {
-        case dbLong:
-            if (number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max())
-                return false;
-            given = QVariant::fromValue<int32_t>(int32_t(number));
-            return true;
-        case dbInteger:
-            if (number < std::numeric_limits<int16_t>::min() || number > std::numeric_limits<int16_t>::max())
-                return false;
-            given = QVariant::fromValue<int16_t>(int16_t(number));
-            return true;
-        case dbBoolean:
-            given = QVariant(number != 0);
-            return true;
-        default:
-            return false;
-        }
-    }
-    if (type == QMetaType::Double) {
-        const double number = *static_cast<const double*>(stored.constData());
-        switch (field.Type) {
-        case dbSingle:
-            given = QVariant(float(number));
-            return true;
-        case dbDouble:
-        case dbDate:
-        case dbCurrency:
-            given = stored;
-            return true;
-        default:
-            return false;
-        }
-    }
-    if (type == QMetaType::QString && (field.Type == dbText || field.Type == dbMemo)) {
-        given = stored;
-        return true;
-    }
-    return false;
-}
-
 QVariant FromStorage(const Field& field, const QVariant& stored) {
     const int type = stored.typeId();
     if (type == QMetaType::UnknownType || type == QMetaType::Nullptr)
         return QVariant();
-    QVariant given;
-    if (givenAsStored(field, type, stored, given))
-        return given;
+    // the stored kinds the layer writes, given back in the field's type
+    // without a conversion through a general number
+    if (type == QMetaType::LongLong) {
+        const qlonglong number = *static_cast<const qlonglong*>(stored.constData());
+        switch (field.Type) {
+        case dbLong:
+            if (number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<int32_t>::max())
+                return QVariant(int32_t(number));
+            break;
+        case dbInteger:
+            if (number >= std::numeric_limits<int16_t>::min() && number <= std::numeric_limits<int16_t>::max())
+                return QVariant::fromValue<int16_t>(int16_t(number));
+            break;
+        case dbBoolean:
+            return QVariant(number != 0);
+        default:
+            break;
+        }
+    } else if (type == QMetaType::Double) {
+        switch (field.Type) {
+        case dbSingle:
+            return QVariant(float(*static_cast<const double*>(stored.constData())));
+        case dbDouble:
+        case dbDate:
+        case dbCurrency:
+            return stored;
+        default:
+            break;
+        }
+    } else if (type == QMetaType::QString && (field.Type == dbText || field.Type == dbMemo)) {
+        return stored;
+    }
     switch (field.Type) {
     case dbText:
     case dbMemo:
