@@ -209,6 +209,15 @@ bool asciiCopy(const QString& text, char* out) {
     return seen < 0x80;
 }
 
+// A text that stays unchanged until the step: ASCII copied as it binds
+// (`copyAscii`), anything else bound where it lies as UTF-16.
+[[gnu::noinline]] int bindTextInPlace(sqlite3_stmt* stmt, int position, const QString& text, bool copyAscii) {
+    char ascii[kAsciiBindLimit];
+    if (copyAscii && asciiCopy(text, ascii))
+        return sqlite3_bind_text(stmt, position, ascii, int(text.size()), SQLITE_TRANSIENT);
+    return sqlite3_bind_text16(stmt, position, text.utf16(), int(text.size() * 2), SQLITE_STATIC);
+}
+
 } // namespace
 
 bool BindValue(sqlite3_stmt* stmt_, int position, const QVariant& value, bool outlivesStep, std::string* scratch) {
@@ -261,12 +270,7 @@ bool BindValue(sqlite3_stmt* stmt_, int position, const QVariant& value, bool ou
                         break;
                     }
                 }
-                char ascii[kAsciiBindLimit];
-                if (!scratch && asciiCopy(text, ascii)) {
-                    rc = sqlite3_bind_text(stmt_, position, ascii, int(text.size()), SQLITE_TRANSIENT);
-                    break;
-                }
-                rc = sqlite3_bind_text16(stmt_, position, text.utf16(), int(text.size() * 2), SQLITE_STATIC);
+                rc = bindTextInPlace(stmt_, position, text, !scratch);
                 break;
             }
             [[fallthrough]];

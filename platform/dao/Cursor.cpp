@@ -1,6 +1,7 @@
 #include "platform/dao/Cursor.h"
 #include "platform/dao/DaoError.h"
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstring>
 
 namespace orvale::platform::dao::detail {
@@ -75,11 +76,7 @@ bool Cursor::setIndex(const QString&) { return Fail(jet::NotSupported); }
 bool Cursor::seek(const QString&, const QVariantList&) { return Fail(jet::NotSupported); }
 bool Cursor::find(int, const QString&, const QVariantList&) { return Fail(jet::NotSupported); }
 
-bool Cursor::usable() const {
-    if (!open || !state_ || !state_->open)
-        return Fail(jet::ObjectInvalid);
-    return true;
-}
+bool Cursor::notUsable() { return Fail(jet::ObjectInvalid); }
 
 void Cursor::indexFields() {
     fieldListId = NewFieldListId();
@@ -290,26 +287,28 @@ bool Cursor::insertRow(const TableMeta& table, const std::vector<int>& tableColu
 }
 
 // The UPDATE text for the set of table columns assigned, made once per set:
-// parameter ?c+1 is the new value of table column c, ?n+c+1 its value at
-// Edit, ?2n+1 the rowid.
+// of m columns assigned, parameter ?k is the new value of the k-th, ?m+k its
+// value at Edit, ?2m+1 the rowid.
 static const std::string& updateText(const TableMeta& table, const std::vector<bool>& assigned) {
     const size_t columnCount = table.columns.size();
     std::unordered_map<std::vector<bool>, std::string>& updateSql = table.texts->updateSql;
     auto cached = updateSql.find(assigned);
     if (cached == updateSql.end()) {
+        const int count = int(std::count(assigned.begin(), assigned.end(), true));
         QStringList assignments, checks;
+        int k = 0;
         for (size_t c = 0; c < columnCount; ++c) {
             if (!assigned[c])
                 continue;
+            ++k;
             const QString column = QuoteName(table.columns[c].Name);
-            assignments << column + QStringLiteral(" = ?") + QString::number(c + 1);
+            assignments << column + QStringLiteral(" = ?") + QString::number(k);
             // compared as stored: a change of case is a change
-            checks << column + QStringLiteral(" IS ?") + QString::number(columnCount + c + 1) +
-                          QStringLiteral(" COLLATE BINARY");
+            checks << column + QStringLiteral(" IS ?") + QString::number(count + k) + QStringLiteral(" COLLATE BINARY");
         }
         const QString sql = QStringLiteral("UPDATE ") + QuoteName(table.name) + QStringLiteral(" SET ") +
                             assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = ?") +
-                            QString::number(2 * columnCount + 1) + QStringLiteral(" AND ") +
+                            QString::number(2 * count + 1) + QStringLiteral(" AND ") +
                             checks.join(QStringLiteral(" AND "));
         cached = updateSql.emplace(assigned, sql.toStdString()).first;
     }
@@ -332,6 +331,12 @@ bool Cursor::updateRow(const TableMeta& table, const std::vector<int>& tableColu
         updateSqlText_ = &updateText(table, assigned);
         updateTexts_ = table.texts;
         updateAssigned_ = assigned;
+        // the place of each assigned column among them
+        updateSlots_.assign(columnCount, 0);
+        updateCount_ = 0;
+        for (size_t c = 0; c < columnCount; ++c)
+            if (assigned[c])
+                updateSlots_[c] = ++updateCount_;
     }
     Statement stmt = connection().prepare(*updateSqlText_);
     if (!stmt)
@@ -342,12 +347,12 @@ bool Cursor::updateRow(const TableMeta& table, const std::vector<int>& tableColu
     for (size_t i = 0; i < fields.size(); ++i) {
         if (!changed[i] || tableColumns[i] < 0)
             continue;
-        const int column = tableColumns[i];
-        if (!BindValue(stmt.get(), column + 1, buffer[i], true) ||
-            !BindValue(stmt.get(), int(columnCount) + column + 1, i < original.size() ? original[i] : null, true))
+        const int slot = updateSlots_[size_t(tableColumns[i])];
+        if (!BindValue(stmt.get(), slot, buffer[i], true) ||
+            !BindValue(stmt.get(), updateCount_ + slot, i < original.size() ? original[i] : null, true))
             return false;
     }
-    if (!BindValue(stmt.get(), int(2 * columnCount + 1), qlonglong(rowid)) || stmt.step() != SQLITE_DONE)
+    if (!BindValue(stmt.get(), 2 * updateCount_ + 1, qlonglong(rowid)) || stmt.step() != SQLITE_DONE)
         return false;
     if (sqlite3_changes(connection().handle()) > 0)
         return true;

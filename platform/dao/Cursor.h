@@ -50,7 +50,9 @@ public:
     virtual bool setBookmark(const QByteArray& bookmark) = 0;
 
     // checks shared by the public calls
-    bool usable() const;          // open, and its database open (else 3420)
+    // open, and its database open (else 3420)
+    bool usable() const { return (open && state_ && state_->open) || notUsable(); }
+    static bool notUsable();
 
     QString name;
     std::vector<Field> fields;
@@ -124,6 +126,8 @@ private:
     std::shared_ptr<TableTexts> updateTexts_;
     std::vector<bool> updateAssigned_;
     const std::string* updateSqlText_ = nullptr;
+    std::vector<int> updateSlots_;   // per table column: its place among those assigned (1 = first), 0 none
+    int updateCount_ = 0;            // the columns assigned
     std::vector<bool> assignedScratch_;   // the columns the row being stored assigns
 };
 

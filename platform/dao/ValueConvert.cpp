@@ -169,6 +169,10 @@ static bool storedAsGiven(const Field& field, int type, const QVariant& value, Q
     }
 }
 
+// Every conversion but the value kept as it is, apart so that the common
+// assignment does not pay for the frame of the general one.
+[[gnu::noinline]] static bool convertToStorage(const Field& field, const QVariant& value, QVariant& stored);
+
 bool ToStorage(const Field& field, const QVariant& value, QVariant& stored) {
     // the kind of the value, asked once (Null: no kind, or nullptr)
     const int type = value.typeId();
@@ -178,6 +182,10 @@ bool ToStorage(const Field& field, const QVariant& value, QVariant& stored) {
     }
     if (storedAsGiven(field, type, value, stored))
         return true;
+    return convertToStorage(field, value, stored);
+}
+
+static bool convertToStorage(const Field& field, const QVariant& value, QVariant& stored) {
     switch (field.Type) {
     case dbText:
     case dbMemo: {
@@ -235,6 +243,8 @@ bool ToStorage(const Field& field, const QVariant& value, QVariant& stored) {
     }
 }
 
+[[gnu::noinline]] static QVariant convertFromStorage(const Field& field, const QVariant& stored);
+
 QVariant FromStorage(const Field& field, const QVariant& stored) {
     const int type = stored.typeId();
     if (type == QMetaType::UnknownType || type == QMetaType::Nullptr)
@@ -271,6 +281,11 @@ QVariant FromStorage(const Field& field, const QVariant& stored) {
     } else if (type == QMetaType::QString && (field.Type == dbText || field.Type == dbMemo)) {
         return stored;
     }
+    return convertFromStorage(field, stored);
+}
+
+// Every other stored value, converted to the field's type.
+static QVariant convertFromStorage(const Field& field, const QVariant& stored) {
     switch (field.Type) {
     case dbText:
     case dbMemo:
