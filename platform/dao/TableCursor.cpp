@@ -322,8 +322,10 @@ private:
     void take(const Statement& stmt) {
         rowid_ = sqlite3_column_int64(stmt.get(), 0);
         row.resize(fields.size());
-        for (size_t i = 0; i < fields.size(); ++i)
-            row[i] = stmt.column(int(i) + 1);
+        for (size_t i = 0; i < fields.size(); ++i) {
+            QVariant value = ColumnValue(stmt.get(), int(i) + 1);
+            row[i].swap(value);   // the old value goes with `value`, no temporary of an assignment
+        }
         captureKey();
         noteRead();
         hasRow = true;

@@ -12,6 +12,8 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <new>
+#include <type_traits>
 
 namespace orvale::platform::dao::detail {
 
@@ -129,6 +131,16 @@ bool integerInRange(double number, double low, double high, int64_t& result) {
 
 } // namespace
 
+// The stored value replaced by one of a kind Qt keeps inside the variant
+// (no allocation, so nothing can throw): the old one is destroyed and the
+// new one made in its place, without the temporaries of an assignment.
+template <typename T>
+inline void replaceStored(QVariant& stored, const T& value) {
+    static_assert(std::is_same_v<T, double> || std::is_same_v<T, qlonglong> || std::is_same_v<T, QString>);
+    stored.~QVariant();
+    new (&stored) QVariant(value);
+}
+
 // A value already of the kind the field stores, in the field's range: kept
 // as it is (a text shares its characters).  False for everything else,
 // which takes the general conversion below.
@@ -137,13 +149,13 @@ static bool storedAsGiven(const Field& field, int type, const QVariant& value, Q
     case QMetaType::QString:
         if (field.Type == dbMemo ||
             (field.Type == dbText && static_cast<const QString*>(value.constData())->size() <= field.EffectiveSize())) {
-            stored = QVariant(*static_cast<const QString*>(value.constData()));
+            replaceStored(stored, *static_cast<const QString*>(value.constData()));
             return true;
         }
         return false;
     case QMetaType::Double:
         if ((field.Type == dbDouble || field.Type == dbDate) && std::isfinite(*static_cast<const double*>(value.constData()))) {
-            stored = QVariant(*static_cast<const double*>(value.constData()));
+            replaceStored(stored, *static_cast<const double*>(value.constData()));
             return true;
         }
         return false;
@@ -151,7 +163,7 @@ static bool storedAsGiven(const Field& field, int type, const QVariant& value, Q
         // a finite float is a Single already: stored as the double it widens to
         const float number = *static_cast<const float*>(value.constData());
         if (field.Type == dbSingle && std::isfinite(number)) {
-            stored = QVariant(double(number));
+            replaceStored(stored, double(number));
             return true;
         }
         return false;
@@ -159,7 +171,7 @@ static bool storedAsGiven(const Field& field, int type, const QVariant& value, Q
     case QMetaType::Int: {
         const int number = *static_cast<const int*>(value.constData());
         if (field.Type == dbLong || (field.Type == dbInteger && number >= -32768 && number <= 32767)) {
-            stored = qlonglong(number);
+            replaceStored(stored, qlonglong(number));
             return true;
         }
         return false;
@@ -177,7 +189,8 @@ bool ToStorage(const Field& field, const QVariant& value, QVariant& stored) {
     // the kind of the value, asked once (Null: no kind, or nullptr)
     const int type = value.typeId();
     if (type == QMetaType::UnknownType || type == QMetaType::Nullptr) {
-        stored = QVariant();
+        if (stored.isValid())
+            stored.clear();
         return true;
     }
     if (storedAsGiven(field, type, value, stored))
