@@ -162,12 +162,18 @@ private:
         bool descending;
     };
 
-    std::vector<KeyColumn> orderColumns() const {
-        std::vector<KeyColumn> columns;
-        if (index_)
-            for (size_t i = 0; i < index_->columns.size(); ++i)
-                columns.push_back({QuoteName(fields[size_t(index_->columns[i])].Name), index_->def.Fields[i].Descending});
-        return columns;
+    // the current index's key columns, quoted, made once per index
+    const std::vector<KeyColumn>& orderColumns() const {
+        if (!orderColumnsKnown_ || orderColumnsIndex_ != index_) {
+            orderColumns_.clear();
+            if (index_)
+                for (size_t i = 0; i < index_->columns.size(); ++i)
+                    orderColumns_.push_back(
+                        {QuoteName(fields[size_t(index_->columns[i])].Name), index_->def.Fields[i].Descending});
+            orderColumnsIndex_ = index_;
+            orderColumnsKnown_ = true;
+        }
+        return orderColumns_;
     }
 
     QString orderBy(bool forward) const {
@@ -185,7 +191,7 @@ private:
     // `orEqual` also takes rows whose leading keys equal `values`.
     QString keyCondition(Direction direction, const std::vector<QVariant>& values, bool orEqual,
                          const int64_t* rowidTie, QVariantList& binds) {
-        const std::vector<KeyColumn> all = orderColumns();
+        const std::vector<KeyColumn>& all = orderColumns();
         const size_t count = values.size();
         bool simple = true;
         for (size_t i = 0; i < count; ++i)
@@ -455,6 +461,9 @@ private:
     int64_t rowid_ = 0;
     std::vector<QVariant> key_;
     QHash<int, QString> simpleConditions_;   // row-value conditions on the current index, by shape
+    mutable std::vector<KeyColumn> orderColumns_;
+    mutable const IndexMeta* orderColumnsIndex_ = nullptr;
+    mutable bool orderColumnsKnown_ = false;
     // the last fetch: its condition, index, direction and statement text
     QString lastFetchWhere_;
     const IndexMeta* lastFetchIndex_ = nullptr;
