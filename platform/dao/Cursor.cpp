@@ -133,7 +133,9 @@ int Cursor::fieldIndex(const QString& fieldName) const {
 bool Cursor::beginAdd() {
     if (!updatable())
         return Fail(jet::ReadOnly);
-    buffer.assign(fields.size(), QVariant());
+    // every field Null: made in place rather than copied from a Null
+    buffer.clear();
+    buffer.resize(fields.size());
     changed.assign(fields.size(), false);
     editMode = dbEditAdd;
     return true;
