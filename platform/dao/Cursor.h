@@ -81,7 +81,7 @@ public:
     // edit buffer
     int editMode = dbEditNone;
     std::vector<QVariant> buffer;
-    std::vector<bool> changed;
+    std::vector<char> changed;   // per field: assigned in this edit (a byte each, read at every bind)
     std::vector<QVariant> original;   // the row's stored values when Edit began
     QByteArray lastModified;
     bool open = true;
