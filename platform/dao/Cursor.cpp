@@ -149,7 +149,6 @@ bool Cursor::beginEdit() {
     if (deleted)
         return Fail(jet::RecordDeleted);
     buffer = row;
-    original = row;
     changed.assign(fields.size(), false);
     editMode = dbEditInProgress;
     return true;
@@ -159,7 +158,6 @@ void Cursor::cancelEdit() {
     editMode = dbEditNone;
     buffer.clear();
     changed.clear();
-    original.clear();
 }
 
 bool Cursor::checkBuffer() const {
@@ -343,15 +341,15 @@ bool Cursor::updateRow(const TableMeta& table, const std::vector<int>& tableColu
     Statement stmt = connection().prepare(*updateSqlText_);
     if (!stmt)
         return false;
-    // the buffer and the values read at Edit stay as they are until the
-    // statement is reset
+    // the buffer and the values read at Edit (the row, unchanged while the
+    // edit lasts) stay as they are until the statement is reset
     static const QVariant null;
     for (size_t i = 0; i < fields.size(); ++i) {
         if (!changed[i] || tableColumns[i] < 0)
             continue;
         const int slot = updateSlots_[size_t(tableColumns[i])];
         if (!BindValue(stmt.get(), slot, buffer[i], true) ||
-            !BindValue(stmt.get(), updateCount_ + slot, i < original.size() ? original[i] : null, true))
+            !BindValue(stmt.get(), updateCount_ + slot, i < row.size() ? row[i] : null, true))
             return false;
     }
     if (!BindValue(stmt.get(), 2 * updateCount_ + 1, qlonglong(rowid)) || stmt.step() != SQLITE_DONE)

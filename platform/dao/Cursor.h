@@ -82,7 +82,8 @@ public:
     int editMode = dbEditNone;
     std::vector<QVariant> buffer;
     std::vector<char> changed;   // per field: assigned in this edit (a byte each, read at every bind)
-    std::vector<QVariant> original;   // the row's stored values when Edit began
+    // (While an edit lasts, `row` holds what Edit read: every move, seek or
+    // find ends the edit first, or puts the row back as it was.)
     QByteArray lastModified;
     bool open = true;
 
