@@ -12,6 +12,13 @@
 // C values), so neither pays for making them.  The three run interleaved, in
 // several repetitions; each layer writer's median time is judged against the
 // reference's (goal: at most 2x, both).
+// Where the layer's time goes now, beyond the inserts SQLite runs for both
+// (about 1.7 times the reference's instructions, 1.4 to 1.6 times its time):
+// each SetValue finds its field (the one that followed the last, compared
+// in place) and converts the value into the edit buffer, a QVariant of the
+// stored kind made in its place; each Update checks the buffer and binds
+// every assigned column from it, the ASCII of a text copied once for SQLite.
+// The INSERT text and its prepared statement are found again for each row.
 #include "engine/stationdb/StationTables.h"
 #include "bench/common/BenchGoals.h"
 #include "platform/dao/Dao.h"
@@ -205,13 +212,11 @@ BENCHMARK(PlainSqliteInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
     rows();   // made before anything is timed
-    // Not judged yet: both stand at the goal (1.8 to 2.1 from run to run, and
-    // about 2.0 on the test machine), not below it with a margin.
     return bench::RunWithGoals(argc, argv,
                                {{"table AddNew/Update / plain SQLite C", "LayerAddNewUpdate",
-                                 "PlainSqliteInsert", kGoal, false},
+                                 "PlainSqliteInsert", kGoal, true},
                                 {"dynaset AddNew/Update / plain SQLite C",
                                  "LayerDynasetAddNewUpdate",
-                                 "PlainSqliteInsert", kGoal, false}},
+                                 "PlainSqliteInsert", kGoal, true}},
                                kRepetitions);
 }

@@ -7,10 +7,17 @@
 // and updates the start and length of each entry and the hour's total.
 // The two run interleaved, five times; the median of the ratios is printed
 // with the heap the store's week gains over days 2 to 4 and over days 5 to 7
-// (SQLite's page cache, bounded, left out).  A missed memory goal is printed
-// with "MISSED" and fails the run (exit status 3); the time goal is not met
-// yet and is printed, missed, without failing it; an hour that could not be
-// written fails it (exit status 1).
+// (SQLite's page cache, bounded, left out).  A missed goal, of time or of
+// memory, is printed with "MISSED" and fails the run (exit status 3); an
+// hour that could not be written fails it (exit status 1).
+// Where the store's time goes now, beyond the statements SQLite runs for
+// both (the store runs about 1.65 times the reference's instructions; its
+// time is 1.5 to 1.8 times the reference's): each entry read copies all
+// 46 columns of its row into QVariants and makes a cLogItem of them, the
+// fields found by their positions, looked up once per list of fields; each
+// entry written converts its 46 values into the edit buffer and binds them;
+// each timing update checks the two columns it changes against the values
+// read.  What remains is spread thinly over those per-column steps.
 #include "engine/stationdb/DAO_DatabaseFunctions.h"
 #include "engine/stationdb/StationSettingsDialog.h"
 #include "engine/stationdb/StationTables.h"
@@ -304,20 +311,17 @@ int main(int argc, char** argv) {
         std::vector<double> sorted = ratios;
         std::sort(sorted.begin(), sorted.end());
         const double ratio = sorted[sorted.size() / 2];
-        // Not judged yet: the store is at about 2.1x on a quiet machine; the
-        // rest is the data-access layer's per-column work (46 columns read
-        // and set by name per entry).
         const bool fast = ratio <= kGoal;
         std::printf("station log store / plain SQLite, a week of 168 hours: %.2fx median of %zu interleaved runs "
-                    "(goal: at most 2x)%s%s\n",
-                    ratio, sorted.size(), fast ? "" : "  ", fast ? "" : orvale::bench::kNotJudgedYet);
+                    "(goal: at most 2x)%s\n",
+                    ratio, sorted.size(), fast ? "" : "  MISSED");
         const StoreRun& last = storeRuns.back();
         // flat: the second half gains no more than the first, give or take 64 KiB
         const bool flat = last.secondHalfGrowth <= std::max(last.firstHalfGrowth, 0LL) + 64 * 1024;
         std::printf("heap growth of the store's week outside SQLite's page cache: days 2 to 4 %lld KiB, "
                     "days 5 to 7 %lld KiB (goal: flat)%s\n",
                     last.firstHalfGrowth / 1024, last.secondHalfGrowth / 1024, flat ? "" : "  MISSED");
-        met = flat;   // and `fast`, once the store meets it
+        met = flat && fast;
     }
     benchmark::Shutdown();
     platform::SetUi(nullptr);

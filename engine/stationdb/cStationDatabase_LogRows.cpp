@@ -9,6 +9,7 @@
 #include "engine/stationdb/cLogItem.h"
 #include "components/helpers/DateTimeHelper.h"
 #include "platform/VbText.h"
+#include <array>
 #include <cmath>
 
 namespace orvale {
@@ -20,35 +21,77 @@ namespace {
 
 const QString kHookListReference = u"HookList"_s;
 
+// The fields of a log row this file reads and writes.
+enum LogField : int {
+    fRIndex, fActualEndType, fScheduledEndType, fEndingType, fEstimatedStartTime, fReferenceStartTime,
+    fEntryType, fEntryFlags, fOriginalEntryFlags, fEntryStatus, fHDReference, fHardwareEndTestNumber1,
+    fHardwareEndTestState1, fHardwareEndTestNumber2, fHardwareEndTestState2, fPreCueOverride, fExtroOverride,
+    fEstimatedLength, fScheduledLength, fEarlyFadeStart, fEarlyFadeLength, fItemReference, fSchedulerReference,
+    fDescription1, fDescription2, fDescription3, fDescription4, fAutoFadeStart, fAutoFadeLength,
+    fInformation1, fInformation2, fInformation3, fInformation4, fInformationString1, fInformationString2,
+    fInformationString3, fInformationString4, fNotes, fWebText, fDabText, fRdsText, kLogFieldCount
+};
+
+const QString& logFieldName(int field) {
+    static const QString names[kLogFieldCount] = {
+        u"RIndex"_s, u"ActualEndType"_s, u"ScheduledEndType"_s, u"EndingType"_s, u"EstimatedStartTime"_s,
+        u"ReferenceStartTime"_s, u"EntryType"_s, u"EntryFlags"_s, u"OriginalEntryFlags"_s, u"EntryStatus"_s,
+        u"HDReference"_s, u"HardwareEndTestNumber1"_s, u"HardwareEndTestState1"_s, u"HardwareEndTestNumber2"_s,
+        u"HardwareEndTestState2"_s, u"PreCueOverride"_s, u"ExtroOverride"_s, u"EstimatedLength"_s,
+        u"ScheduledLength"_s, u"EarlyFadeStart"_s, u"EarlyFadeLength"_s, u"ItemReference"_s,
+        u"SchedulerReference"_s, u"Description1"_s, u"Description2"_s, u"Description3"_s, u"Description4"_s,
+        u"AutoFadeStart"_s, u"AutoFadeLength"_s, u"Information1"_s, u"Information2"_s, u"Information3"_s,
+        u"Information4"_s, u"InformationString1"_s, u"InformationString2"_s, u"InformationString3"_s,
+        u"InformationString4"_s, u"Notes"_s, u"WEB_Text"_s, u"DAB_Text"_s, u"RDS_Text"_s};
+    return names[field];
+}
+
+using LogFieldPositions = std::array<int, kLogFieldCount>;
+
+// Where the log fields stand in a recordset, found by name once per list of
+// fields the recordsets show (-1: a field the table lacks), not at every
+// value of every row.
+const LogFieldPositions& logFieldPositions(const Recordset& rs) {
+    thread_local uint64_t known = 0;
+    thread_local LogFieldPositions positions{};
+    const uint64_t list = rs.FieldListId();
+    if (list == 0 || list != known) {
+        for (int field = 0; field < kLogFieldCount; ++field)
+            positions[size_t(field)] = rs.FieldPosition(logFieldName(field));
+        known = list;
+    }
+    return positions;
+}
+
 // Reads the fields of the current row; a field that is missing, or Null where
 // the row must hold a value, marks the whole read as failed.
 class RowReader {
 public:
-    explicit RowReader(const Recordset& rs) : rs_(rs) {}
+    explicit RowReader(const Recordset& rs) : rs_(rs), at_(logFieldPositions(rs)) {}
     bool Failed() const { return failed_; }
     // The first field that failed, and why.
     QString Problem() const { return problem_; }
 
-    QVariant Raw(const QString& name) {
+    QVariant Raw(int field) {
         bool ok = true;
-        QVariant value = rs_.Value(name, &ok);
+        QVariant value = rs_.ValueAt(at_[size_t(field)], &ok);
         if (!ok)
-            fail(name + u" cannot be read"_s);
+            fail(logFieldName(field) + u" cannot be read"_s);
         return value;
     }
-    QVariant Required(const QString& name) {
-        QVariant value = Raw(name);
+    QVariant Required(int field) {
+        QVariant value = Raw(field);
         if (IsNull(value))
-            fail(name + u" holds no value"_s);
+            fail(logFieldName(field) + u" holds no value"_s);
         return value;
     }
-    int32_t RequiredLong(const QString& name) { return Required(name).toInt(); }
-    int16_t RequiredInteger(const QString& name) { return static_cast<int16_t>(Required(name).toInt()); }
-    float RequiredSingle(const QString& name) { return Required(name).toFloat(); }
-    int32_t LongOrZero(const QString& name) { return Raw(name).toInt(); }
-    float SingleOrZero(const QString& name) { return Raw(name).toFloat(); }
-    QString TextOrEmpty(const QString& name) {
-        const QVariant value = Raw(name);
+    int32_t RequiredLong(int field) { return Required(field).toInt(); }
+    int16_t RequiredInteger(int field) { return static_cast<int16_t>(Required(field).toInt()); }
+    float RequiredSingle(int field) { return Required(field).toFloat(); }
+    int32_t LongOrZero(int field) { return Raw(field).toInt(); }
+    float SingleOrZero(int field) { return Raw(field).toFloat(); }
+    QString TextOrEmpty(int field) {
+        const QVariant value = Raw(field);
         return IsNull(value) ? QString() : value.toString();
     }
 
@@ -59,6 +102,7 @@ private:
         failed_ = true;
     }
     const Recordset& rs_;
+    const LogFieldPositions at_;   // a copy: another list may be looked up meanwhile
     bool failed_ = false;
     QString problem_;
 };
@@ -66,31 +110,18 @@ private:
 // Collects the writes of one row; the first that fails ends them.
 class RowWriter {
 public:
-    explicit RowWriter(Recordset& rs) : rs_(rs) {}
+    explicit RowWriter(Recordset& rs) : rs_(rs), at_(logFieldPositions(rs)) {}
     bool Failed() const { return failed_; }
-    void Set(const QString& name, const QVariant& value) {
-        if (!failed_ && !rs_.SetValue(name, value))
+    void Set(int field, const QVariant& value) {
+        if (!failed_ && !rs_.SetValueAt(at_[size_t(field)], value))
             failed_ = true;
     }
 
 private:
     Recordset& rs_;
+    const LogFieldPositions at_;   // a copy: another list may be looked up meanwhile
     bool failed_ = false;
 };
-
-const QString& descriptionField(int i) {
-    static const QString names[] = {u"Description1"_s, u"Description2"_s, u"Description3"_s, u"Description4"_s};
-    return names[i - 1];
-}
-const QString& informationField(int i) {
-    static const QString names[] = {u"Information1"_s, u"Information2"_s, u"Information3"_s, u"Information4"_s};
-    return names[i - 1];
-}
-const QString& informationStringField(int i) {
-    static const QString names[] = {u"InformationString1"_s, u"InformationString2"_s, u"InformationString3"_s,
-                                    u"InformationString4"_s};
-    return names[i - 1];
-}
 
 } // namespace
 
@@ -111,7 +142,7 @@ bool cStationDatabase::LogDatabaseOpen() const { return dbDatabase_ && dbDatabas
 
 double CurrentReference(const Recordset& rs) {
     bool ok = true;
-    const QVariant value = rs.Value(u"RIndex"_s, &ok);
+    const QVariant value = rs.ValueAt(logFieldPositions(rs)[fRIndex], &ok);
     return ok ? value.toDouble() : 0.0;
 }
 
@@ -158,50 +189,50 @@ std::shared_ptr<cLogItem> cStationDatabase::ReadLogItemFromRecord(const Recordse
     item->VolumeDuckEnd = -1.0f;
     item->VolumeDuckStart = -1.0f;
 
-    item->Reference = row.Required(u"RIndex"_s).toDouble();
-    item->ActualEndType = static_cast<enLogItemEndTypes>(row.RequiredLong(u"ActualEndType"_s));
-    item->ScheduledEndType = static_cast<enLogItemEndTypes>(row.RequiredLong(u"ScheduledEndType"_s));
-    item->ItemEndingType = static_cast<enHDEND>(row.LongOrZero(u"EndingType"_s));
+    item->Reference = row.Required(fRIndex).toDouble();
+    item->ActualEndType = static_cast<enLogItemEndTypes>(row.RequiredLong(fActualEndType));
+    item->ScheduledEndType = static_cast<enLogItemEndTypes>(row.RequiredLong(fScheduledEndType));
+    item->ItemEndingType = static_cast<enHDEND>(row.LongOrZero(fEndingType));
     item->ItemDate = std::floor(item->Reference) + 36525.0;
-    item->EstimatedStartTime = row.RequiredSingle(u"EstimatedStartTime"_s);
-    item->ReferenceTime = row.RequiredSingle(u"ReferenceStartTime"_s);
-    item->ItemType = static_cast<enLogItemTypes>(row.RequiredLong(u"EntryType"_s));
-    item->ItemFlags = row.LongOrZero(u"EntryFlags"_s);
-    item->OriginalItemFlags = row.LongOrZero(u"OriginalEntryFlags"_s);
-    item->ItemStatus = static_cast<enLogItemStatus>(row.LongOrZero(u"EntryStatus"_s));
+    item->EstimatedStartTime = row.RequiredSingle(fEstimatedStartTime);
+    item->ReferenceTime = row.RequiredSingle(fReferenceStartTime);
+    item->ItemType = static_cast<enLogItemTypes>(row.RequiredLong(fEntryType));
+    item->ItemFlags = row.LongOrZero(fEntryFlags);
+    item->OriginalItemFlags = row.LongOrZero(fOriginalEntryFlags);
+    item->ItemStatus = static_cast<enLogItemStatus>(row.LongOrZero(fEntryStatus));
 
     // "0", empty and blanks-only name no cart
-    const QString hdReference = row.TextOrEmpty(u"HDReference"_s);
+    const QString hdReference = row.TextOrEmpty(fHDReference);
     if (!hdReference.isEmpty() && hdReference != u"0"_s)
         item->HDReference = hdReference.trimmed();
 
-    item->SetHardwareEndNumber(1, row.RequiredInteger(u"HardwareEndTestNumber1"_s));
-    item->SetHardwareEndState(1, row.RequiredInteger(u"HardwareEndTestState1"_s));
-    item->SetHardwareEndNumber(2, row.RequiredInteger(u"HardwareEndTestNumber2"_s));
-    item->SetHardwareEndState(2, row.RequiredInteger(u"HardwareEndTestState2"_s));
-    item->PreCueOverride = row.SingleOrZero(u"PreCueOverride"_s);
-    item->ExtroOverride = row.SingleOrZero(u"ExtroOverride"_s);
-    item->EstimatedLength = row.SingleOrZero(u"EstimatedLength"_s);
-    item->ScheduledLength = row.SingleOrZero(u"ScheduledLength"_s);
-    item->EarlyFadeStart = row.SingleOrZero(u"EarlyFadeStart"_s);
-    item->EarlyFadeLength = row.SingleOrZero(u"EarlyFadeLength"_s);
-    item->ItemReference = row.TextOrEmpty(u"ItemReference"_s);
-    item->SchedulerReference = row.TextOrEmpty(u"SchedulerReference"_s);
+    item->SetHardwareEndNumber(1, row.RequiredInteger(fHardwareEndTestNumber1));
+    item->SetHardwareEndState(1, row.RequiredInteger(fHardwareEndTestState1));
+    item->SetHardwareEndNumber(2, row.RequiredInteger(fHardwareEndTestNumber2));
+    item->SetHardwareEndState(2, row.RequiredInteger(fHardwareEndTestState2));
+    item->PreCueOverride = row.SingleOrZero(fPreCueOverride);
+    item->ExtroOverride = row.SingleOrZero(fExtroOverride);
+    item->EstimatedLength = row.SingleOrZero(fEstimatedLength);
+    item->ScheduledLength = row.SingleOrZero(fScheduledLength);
+    item->EarlyFadeStart = row.SingleOrZero(fEarlyFadeStart);
+    item->EarlyFadeLength = row.SingleOrZero(fEarlyFadeLength);
+    item->ItemReference = row.TextOrEmpty(fItemReference);
+    item->SchedulerReference = row.TextOrEmpty(fSchedulerReference);
     for (int16_t i = 1; i <= 4; ++i)
-        item->SetDescription(i, row.TextOrEmpty(descriptionField(i)));
-    const QVariant autoFadeStart = row.Raw(u"AutoFadeStart"_s);
+        item->SetDescription(i, row.TextOrEmpty(fDescription1 + i - 1));
+    const QVariant autoFadeStart = row.Raw(fAutoFadeStart);
     if (!IsNull(autoFadeStart)) {
         item->AutoFadeStart = autoFadeStart.toFloat();
-        item->AutoFadeLength = row.RequiredSingle(u"AutoFadeLength"_s);
+        item->AutoFadeLength = row.RequiredSingle(fAutoFadeLength);
     }
     for (int16_t i = 1; i <= 4; ++i) {
-        item->SetInformation(i, row.SingleOrZero(informationField(i)));
-        item->SetInformationString(i, row.TextOrEmpty(informationStringField(i)));
+        item->SetInformation(i, row.SingleOrZero(fInformation1 + i - 1));
+        item->SetInformationString(i, row.TextOrEmpty(fInformationString1 + i - 1));
     }
-    item->Notes = row.TextOrEmpty(u"Notes"_s);
-    item->WebText = row.TextOrEmpty(u"WEB_Text"_s);
-    item->DABText = row.TextOrEmpty(u"DAB_Text"_s);
-    item->RDSText = row.TextOrEmpty(u"RDS_Text"_s);
+    item->Notes = row.TextOrEmpty(fNotes);
+    item->WebText = row.TextOrEmpty(fWebText);
+    item->DABText = row.TextOrEmpty(fDabText);
+    item->RDSText = row.TextOrEmpty(fRdsText);
     if (row.Failed()) {
         const double reference = CurrentReference(rs);
         lastReadError_ = u"The log entry at "_s + helpers::DateTime().SerialDateText(ReferenceToSD(reference)) +
@@ -228,7 +259,7 @@ bool cStationDatabase::WriteLogItemToRecord(Recordset* rs, cLogItem* item, bool 
     if (!knownNew && !rs->Seek(u"="_s, item->Reference))
         return false;
     if (knownNew || rs->NoMatch()) {
-        if (!rs->AddNew() || !rs->SetValue(u"RIndex"_s, item->Reference)) {
+        if (!rs->AddNew() || !rs->SetValueAt(logFieldPositions(*rs)[fRIndex], item->Reference)) {
             rs->CancelUpdate();
             return false;
         }
@@ -237,41 +268,41 @@ bool cStationDatabase::WriteLogItemToRecord(Recordset* rs, cLogItem* item, bool 
     }
 
     RowWriter row(*rs);
-    row.Set(u"ActualEndType"_s, int32_t(item->ActualEndType));
-    row.Set(u"ScheduledEndType"_s, int32_t(item->ScheduledEndType));
-    row.Set(u"EndingType"_s, int32_t(item->ItemEndingType));
-    row.Set(u"EstimatedStartTime"_s, item->EstimatedStartTime);
-    row.Set(u"ReferenceStartTime"_s, item->ReferenceTime);
-    row.Set(u"EntryType"_s, int32_t(item->ItemType));
-    row.Set(u"EntryFlags"_s, item->ItemFlags);
-    row.Set(u"OriginalEntryFlags"_s, item->OriginalItemFlags);
-    row.Set(u"EntryStatus"_s, int32_t(item->ItemStatus));
+    row.Set(fActualEndType, int32_t(item->ActualEndType));
+    row.Set(fScheduledEndType, int32_t(item->ScheduledEndType));
+    row.Set(fEndingType, int32_t(item->ItemEndingType));
+    row.Set(fEstimatedStartTime, item->EstimatedStartTime);
+    row.Set(fReferenceStartTime, item->ReferenceTime);
+    row.Set(fEntryType, int32_t(item->ItemType));
+    row.Set(fEntryFlags, item->ItemFlags);
+    row.Set(fOriginalEntryFlags, item->OriginalItemFlags);
+    row.Set(fEntryStatus, int32_t(item->ItemStatus));
     if (item->HDReference.isEmpty() && item->hdItem)
         item->HDReference = item->hdItem->Reference;
-    row.Set(u"HDReference"_s, item->HDReference);
-    row.Set(u"HardwareEndTestNumber1"_s, item->HardwareEndNumber(1));
-    row.Set(u"HardwareEndTestState1"_s, item->HardwareEndState(1));
-    row.Set(u"HardwareEndTestNumber2"_s, item->HardwareEndNumber(2));
-    row.Set(u"HardwareEndTestState2"_s, item->HardwareEndState(2));
-    row.Set(u"PreCueOverride"_s, item->PreCueOverride);
-    row.Set(u"ExtroOverride"_s, item->ExtroOverride);
-    row.Set(u"EstimatedLength"_s, item->EstimatedLength);
-    row.Set(u"ScheduledLength"_s, item->ScheduledLength);
-    row.Set(u"EarlyFadeStart"_s, item->EarlyFadeStart);
-    row.Set(u"EarlyFadeLength"_s, item->EarlyFadeLength);
-    row.Set(u"ItemReference"_s, item->ItemReference);
-    row.Set(u"SchedulerReference"_s, item->SchedulerReference);
-    row.Set(u"AutoFadeStart"_s, item->AutoFadeStart);
-    row.Set(u"AutoFadeLength"_s, item->AutoFadeLength);
+    row.Set(fHDReference, item->HDReference);
+    row.Set(fHardwareEndTestNumber1, item->HardwareEndNumber(1));
+    row.Set(fHardwareEndTestState1, item->HardwareEndState(1));
+    row.Set(fHardwareEndTestNumber2, item->HardwareEndNumber(2));
+    row.Set(fHardwareEndTestState2, item->HardwareEndState(2));
+    row.Set(fPreCueOverride, item->PreCueOverride);
+    row.Set(fExtroOverride, item->ExtroOverride);
+    row.Set(fEstimatedLength, item->EstimatedLength);
+    row.Set(fScheduledLength, item->ScheduledLength);
+    row.Set(fEarlyFadeStart, item->EarlyFadeStart);
+    row.Set(fEarlyFadeLength, item->EarlyFadeLength);
+    row.Set(fItemReference, item->ItemReference);
+    row.Set(fSchedulerReference, item->SchedulerReference);
+    row.Set(fAutoFadeStart, item->AutoFadeStart);
+    row.Set(fAutoFadeLength, item->AutoFadeLength);
     for (int16_t i = 1; i <= 4; ++i) {
-        row.Set(descriptionField(i), item->Description(i));
-        row.Set(informationField(i), item->Information(i));
-        row.Set(informationStringField(i), item->InformationString(i));
+        row.Set(fDescription1 + i - 1, item->Description(i));
+        row.Set(fInformation1 + i - 1, item->Information(i));
+        row.Set(fInformationString1 + i - 1, item->InformationString(i));
     }
-    row.Set(u"Notes"_s, item->Notes);
-    row.Set(u"WEB_Text"_s, item->WebText);
-    row.Set(u"DAB_Text"_s, item->DABText);
-    row.Set(u"RDS_Text"_s, item->RDSText);
+    row.Set(fNotes, item->Notes);
+    row.Set(fWebText, item->WebText);
+    row.Set(fDabText, item->DABText);
+    row.Set(fRdsText, item->RDSText);
     // a value that does not fit its field, or a store that fails, leaves the
     // row as it was
     if (row.Failed() || !rs->Update()) {

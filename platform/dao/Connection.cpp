@@ -6,8 +6,10 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
+#include <string_view>
 #include <sys/vfs.h>
 
 namespace orvale::platform::dao::detail {
@@ -207,14 +209,24 @@ bool asciiCopy(const QString& text, char* out) {
     return seen < 0x80;
 }
 
+// A text that stays unchanged until the step: ASCII copied as it binds
+// (`copyAscii`), anything else bound where it lies as UTF-16.
+[[gnu::noinline]] int bindTextInPlace(sqlite3_stmt* stmt, int position, const QString& text, bool copyAscii) {
+    char ascii[kAsciiBindLimit];
+    if (copyAscii && asciiCopy(text, ascii))
+        return sqlite3_bind_text(stmt, position, ascii, int(text.size()), SQLITE_TRANSIENT);
+    return sqlite3_bind_text16(stmt, position, text.utf16(), int(text.size() * 2), SQLITE_STATIC);
+}
+
 } // namespace
 
 bool BindValue(sqlite3_stmt* stmt_, int position, const QVariant& value, bool outlivesStep, std::string* scratch) {
     int rc = SQLITE_OK;
-    if (IsNull(value)) {
+    const int type = value.typeId();
+    if (type == QMetaType::UnknownType || type == QMetaType::Nullptr) {
         rc = sqlite3_bind_null(stmt_, position);
     } else {
-        switch (value.typeId()) {
+        switch (type) {
         case QMetaType::Bool:
             rc = sqlite3_bind_int(stmt_, position, value.toBool() ? -1 : 0);
             break;
@@ -258,12 +270,7 @@ bool BindValue(sqlite3_stmt* stmt_, int position, const QVariant& value, bool ou
                         break;
                     }
                 }
-                char ascii[kAsciiBindLimit];
-                if (!scratch && asciiCopy(text, ascii)) {
-                    rc = sqlite3_bind_text(stmt_, position, ascii, int(text.size()), SQLITE_TRANSIENT);
-                    break;
-                }
-                rc = sqlite3_bind_text16(stmt_, position, text.utf16(), int(text.size() * 2), SQLITE_STATIC);
+                rc = bindTextInPlace(stmt_, position, text, !scratch);
                 break;
             }
             [[fallthrough]];
@@ -302,20 +309,23 @@ int Statement::step() {
 QVariant Statement::column(int i) const { return ColumnValue(stmt_, i); }
 
 QVariant ColumnValue(sqlite3_stmt* stmt_, int i) {
-    switch (sqlite3_column_type(stmt_, i)) {
+    // one call for the column, then its kind and value read from it (the
+    // connection is used by one thread at a time)
+    sqlite3_value* value = sqlite3_column_value(stmt_, i);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
-        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt_, i)));
+        return QVariant(static_cast<qlonglong>(sqlite3_value_int64(value)));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt_, i));
+        return QVariant(sqlite3_value_double(value));
     case SQLITE_TEXT: {
         // the file's own UTF-8, converted once (SQLite's UTF-16 form would be a second copy)
-        const unsigned char* data = sqlite3_column_text(stmt_, i);
-        const int bytes = sqlite3_column_bytes(stmt_, i);
+        const unsigned char* data = sqlite3_value_text(value);
+        const int bytes = sqlite3_value_bytes(value);
         return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(data), bytes));
     }
     case SQLITE_BLOB: {
-        const void* data = sqlite3_column_blob(stmt_, i);
-        const int bytes = sqlite3_column_bytes(stmt_, i);
+        const void* data = sqlite3_value_blob(value);
+        const int bytes = sqlite3_value_bytes(value);
         return QVariant(QByteArray(static_cast<const char*>(data), bytes));
     }
     default:
@@ -324,6 +334,11 @@ QVariant ColumnValue(sqlite3_stmt* stmt_, int i) {
 }
 
 // ---- TableMeta ----
+
+uint64_t NewFieldListId() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 int TableMeta::columnIndex(const QString& columnName) const {
     auto it = byName.constFind(columnName);
@@ -458,6 +473,15 @@ void Connection::dropStaleMetadata() {
              "(SELECT name FROM sqlite_master WHERE type = 'table');"
              "DELETE FROM MSysDaoIndexes WHERE PhysicalName NOT IN "
              "(SELECT name FROM sqlite_master WHERE type = 'index')");
+}
+
+size_t Connection::SqlTextHash::operator()(const std::string& sql) const noexcept {
+    constexpr size_t kPart = 96;
+    const std::hash<std::string_view> hash;
+    if (sql.size() <= 2 * kPart)
+        return hash(sql);
+    const std::string_view text(sql);
+    return hash(text.substr(0, kPart)) ^ (hash(text.substr(text.size() - kPart)) * 31) ^ sql.size();
 }
 
 Statement Connection::prepare(const QString& sql) { return prepare(sql.toStdString()); }

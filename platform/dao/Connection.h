@@ -41,9 +41,15 @@ struct TableTexts {
     std::vector<bool> storedAsBound;
 };
 
+// A number no other list of fields in the process has had: recordsets that
+// show one list give its number, so a caller's positions of fields found
+// under it hold for each of them.
+uint64_t NewFieldListId();
+
 // Read once per schema and never changed after: the connection and the
 // recordsets on the table share one.
 struct TableMeta : std::enable_shared_from_this<TableMeta> {
+    uint64_t fieldListId = NewFieldListId();   // the list of `columns`
     QString name;
     std::vector<Field> columns;
     std::vector<IndexMeta> indexes;
@@ -185,7 +191,14 @@ private:
     bool readOnly_ = false;
     int txLevel_ = 0;
     int64_t schemaVersion_ = -1;
-    std::unordered_multimap<std::string, std::unique_ptr<CachedStatement>> statements_;
+    // A statement text is hashed by its length, its start and its end: the
+    // texts of one table's statements differ there (the columns assigned,
+    // the condition and order), and a long text is not read whole at every
+    // prepare.  Equal hashes are still told apart by the whole text.
+    struct SqlTextHash {
+        size_t operator()(const std::string& sql) const noexcept;
+    };
+    std::unordered_multimap<std::string, std::unique_ptr<CachedStatement>, SqlTextHash> statements_;
     uint64_t useCounter_ = 0;
     uint64_t outsideStatements_ = 0;
     QHash<QString, std::shared_ptr<TableMeta>> tables_;   // lower-case name

@@ -1,6 +1,7 @@
 #include "platform/dao/Cursor.h"
 #include "platform/dao/DaoError.h"
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstring>
 
 namespace orvale::platform::dao::detail {
@@ -75,13 +76,10 @@ bool Cursor::setIndex(const QString&) { return Fail(jet::NotSupported); }
 bool Cursor::seek(const QString&, const QVariantList&) { return Fail(jet::NotSupported); }
 bool Cursor::find(int, const QString&, const QVariantList&) { return Fail(jet::NotSupported); }
 
-bool Cursor::usable() const {
-    if (!open || !state_ || !state_->open)
-        return Fail(jet::ObjectInvalid);
-    return true;
-}
+bool Cursor::notUsable() { return Fail(jet::ObjectInvalid); }
 
 void Cursor::indexFields() {
+    fieldListId = NewFieldListId();
     byName.clear();
     byLowerName.clear();
     for (int i = 0; i < int(fields.size()); ++i) {
@@ -90,35 +88,54 @@ void Cursor::indexFields() {
     }
 }
 
+namespace {
+
+// Names compared as the characters they hold, without a call into Qt: the
+// look-up of a field runs for every value read or assigned.
+inline bool sameName(const QString& a, const QString& b) {
+    const qsizetype size = a.size();
+    return size == b.size() &&
+           (a.constData() == b.constData() || std::memcmp(a.constData(), b.constData(), size_t(size) * sizeof(QChar)) == 0);
+}
+
+} // namespace
+
+int Cursor::fieldPosition(const QString& fieldName) const {
+    auto it = byName.constFind(fieldName);
+    return it != byName.constEnd() ? it.value() : byLowerName.value(fieldName.toLower(), -1);
+}
+
 int Cursor::fieldIndex(const QString& fieldName) const {
     // callers mostly go through the fields in one order: try the field that
     // followed the last one before, then the next one
-    const int last = lastField_;
-    auto found = [&](int i) {
-        if (last >= 0 && size_t(last) < followedBy_.size())
-            followedBy_[size_t(last)] = i;
-        return lastField_ = i;
-    };
-    if (last >= 0 && size_t(last) < followedBy_.size()) {
-        const int predicted = followedBy_[size_t(last)];
-        if (predicted >= 0 && predicted < int(fields.size()) && fields[size_t(predicted)].Name == fieldName)
-            return lastField_ = predicted;
-    }
+    const int count = int(fields.size());
     if (followedBy_.size() != fields.size())
         followedBy_.assign(fields.size(), -1);
+    const int last = lastField_;
+    int* follower = last >= 0 && last < count ? &followedBy_[size_t(last)] : nullptr;
+    if (follower) {
+        const int predicted = *follower;
+        if (predicted >= 0 && predicted < count && sameName(fields[size_t(predicted)].Name, fieldName))
+            return lastField_ = predicted;
+    }
+    int found = -1;
     const int next = last + 1;
-    if (next < int(fields.size()) && fields[size_t(next)].Name == fieldName)
-        return found(next);
-    auto it = byName.constFind(fieldName);
-    if (it != byName.constEnd())
-        return found(it.value());
-    return found(byLowerName.value(fieldName.toLower(), -1));
+    if (next >= 0 && next < count && sameName(fields[size_t(next)].Name, fieldName)) {
+        found = next;
+    } else {
+        found = fieldPosition(fieldName);
+    }
+    if (follower)
+        *follower = found;
+    return lastField_ = found;
 }
 
 bool Cursor::beginAdd() {
     if (!updatable())
         return Fail(jet::ReadOnly);
-    buffer.assign(fields.size(), QVariant());
+    // every field Null: made in place rather than copied from a Null
+    buffer.clear();
+    buffer.resize(fields.size());
     changed.assign(fields.size(), false);
     editMode = dbEditAdd;
     return true;
@@ -132,7 +149,6 @@ bool Cursor::beginEdit() {
     if (deleted)
         return Fail(jet::RecordDeleted);
     buffer = row;
-    original = row;
     changed.assign(fields.size(), false);
     editMode = dbEditInProgress;
     return true;
@@ -142,24 +158,25 @@ void Cursor::cancelEdit() {
     editMode = dbEditNone;
     buffer.clear();
     changed.clear();
-    original.clear();
 }
 
 bool Cursor::checkBuffer() const {
+    const int counter = autoIncrColumn();
     for (size_t i = 0; i < fields.size(); ++i) {
         const Field& field = fields[i];
-        if (int(i) == autoIncrColumn())
+        const bool emptyTextRefused = !field.AllowZeroLength && (field.Type == dbText || field.Type == dbMemo);
+        if ((!field.Required && !emptyTextRefused) || int(i) == counter)
             continue;
         const QVariant& value = buffer[i];
         if (field.Required && IsNull(value))
             return Fail(jet::FieldRequired, name + QLatin1Char('.') + field.Name);
-        if (changed[i] && !field.AllowZeroLength && (field.Type == dbText || field.Type == dbMemo) &&
-            value.typeId() == QMetaType::QString && static_cast<const QString*>(value.constData())->isEmpty())
+        if (changed[i] && emptyTextRefused && value.typeId() == QMetaType::QString &&
+            static_cast<const QString*>(value.constData())->isEmpty())
             return Fail(jet::ZeroLengthText, name + QLatin1Char('.') + field.Name);
     }
     if (const Index* primary = primaryIndex()) {
         for (const IndexField& key : primary->Fields) {
-            const int i = fieldIndex(key.Name);
+            const int i = fieldPosition(key.Name);
             if (i >= 0 && i != autoIncrColumn() && IsNull(buffer[size_t(i)]))
                 return Fail(jet::NullInIndex);
         }
@@ -179,11 +196,32 @@ bool Cursor::update() {
     return ok;
 }
 
+// The INSERT text for the set of table columns assigned, made once per set.
+static const std::string& insertText(const TableMeta& table, const std::vector<bool>& assigned) {
+    std::unordered_map<std::vector<bool>, std::string>& insertSql = table.texts->insertSql;
+    auto cached = insertSql.find(assigned);
+    if (cached == insertSql.end()) {
+        QStringList columns, marks;
+        for (size_t c = 0; c < assigned.size(); ++c)
+            if (assigned[c]) {
+                columns << QuoteName(table.columns[c].Name);
+                marks << QStringLiteral("?%1").arg(c + 1);
+            }
+        const QString sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteName(table.name))
+                                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                    .arg(QuoteName(table.name), columns.join(QStringLiteral(", ")),
+                                                         marks.join(QStringLiteral(", ")));
+        cached = insertSql.emplace(assigned, sql.toStdString()).first;
+    }
+    return cached->second;
+}
+
 bool Cursor::insertRow(const TableMeta& table, const std::vector<int>& tableColumns, int64_t& rowid) {
     Connection& db = connection();
     const int counterColumn = table.autoIncrColumn;
     int counterField = -1;
-    std::vector<bool> assigned(table.columns.size(), false);
+    std::vector<bool>& assigned = assignedScratch_;
+    assigned.assign(table.columns.size(), false);
     for (size_t i = 0; i < fields.size(); ++i) {
         const int column = tableColumns[i];
         if (column < 0)
@@ -219,22 +257,14 @@ bool Cursor::insertRow(const TableMeta& table, const std::vector<int>& tableColu
         }
     }
 
-    std::unordered_map<std::vector<bool>, std::string>& insertSql = table.texts->insertSql;
-    auto cached = insertSql.find(assigned);
-    if (cached == insertSql.end()) {
-        QStringList columns, marks;
-        for (size_t c = 0; c < assigned.size(); ++c)
-            if (assigned[c]) {
-                columns << QuoteName(table.columns[c].Name);
-                marks << QStringLiteral("?%1").arg(c + 1);
-            }
-        const QString sql = columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteName(table.name))
-                                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                    .arg(QuoteName(table.name), columns.join(QStringLiteral(", ")),
-                                                         marks.join(QStringLiteral(", ")));
-        cached = insertSql.emplace(assigned, sql.toStdString()).first;
+    // rows added one after another mostly assign the same columns: the text
+    // of the last insert is kept with the set it was for
+    if (!(insertTexts_ == table.texts && insertAssigned_ == assigned)) {
+        insertSqlText_ = &insertText(table, assigned);
+        insertTexts_ = table.texts;
+        insertAssigned_ = assigned;
     }
-    Statement stmt = db.prepare(cached->second);
+    Statement stmt = db.prepare(*insertSqlText_);
     if (!stmt)
         return fail();
     // parameter ?n is table column n-1; the buffer stays as it is until the
@@ -256,51 +286,73 @@ bool Cursor::insertRow(const TableMeta& table, const std::vector<int>& tableColu
     return true;
 }
 
+// The UPDATE text for the set of table columns assigned, made once per set:
+// of m columns assigned, parameter ?k is the new value of the k-th, ?m+k its
+// value at Edit, ?2m+1 the rowid.
+static const std::string& updateText(const TableMeta& table, const std::vector<bool>& assigned) {
+    const size_t columnCount = table.columns.size();
+    std::unordered_map<std::vector<bool>, std::string>& updateSql = table.texts->updateSql;
+    auto cached = updateSql.find(assigned);
+    if (cached == updateSql.end()) {
+        const int count = int(std::count(assigned.begin(), assigned.end(), true));
+        QStringList assignments, checks;
+        int k = 0;
+        for (size_t c = 0; c < columnCount; ++c) {
+            if (!assigned[c])
+                continue;
+            ++k;
+            const QString column = QuoteName(table.columns[c].Name);
+            assignments << column + QStringLiteral(" = ?") + QString::number(k);
+            // compared as stored: a change of case is a change
+            checks << column + QStringLiteral(" IS ?") + QString::number(count + k) + QStringLiteral(" COLLATE BINARY");
+        }
+        const QString sql = QStringLiteral("UPDATE ") + QuoteName(table.name) + QStringLiteral(" SET ") +
+                            assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = ?") +
+                            QString::number(2 * count + 1) + QStringLiteral(" AND ") +
+                            checks.join(QStringLiteral(" AND "));
+        cached = updateSql.emplace(assigned, sql.toStdString()).first;
+    }
+    return cached->second;
+}
+
 bool Cursor::updateRow(const TableMeta& table, const std::vector<int>& tableColumns, int64_t rowid) {
     const size_t columnCount = table.columns.size();
-    std::vector<bool> assigned(columnCount, false);
+    std::vector<bool>& assigned = assignedScratch_;
+    assigned.assign(columnCount, false);
     bool any = false;
     for (size_t i = 0; i < fields.size(); ++i)
         if (changed[i] && tableColumns[i] >= 0)
             any = assigned[size_t(tableColumns[i])] = true;
     if (!any)
         return true;
-    // parameter ?c+1 is the new value of table column c, ?n+c+1 its value
-    // at Edit, ?2n+1 the rowid
-    std::unordered_map<std::vector<bool>, std::string>& updateSql = table.texts->updateSql;
-    auto cached = updateSql.find(assigned);
-    if (cached == updateSql.end()) {
-        QStringList assignments, checks;
-        for (size_t c = 0; c < columnCount; ++c) {
-            if (!assigned[c])
-                continue;
-            const QString column = QuoteName(table.columns[c].Name);
-            assignments << column + QStringLiteral(" = ?") + QString::number(c + 1);
-            // compared as stored: a change of case is a change
-            checks << column + QStringLiteral(" IS ?") + QString::number(columnCount + c + 1) +
-                          QStringLiteral(" COLLATE BINARY");
-        }
-        const QString sql = QStringLiteral("UPDATE ") + QuoteName(table.name) + QStringLiteral(" SET ") +
-                            assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = ?") +
-                            QString::number(2 * columnCount + 1) + QStringLiteral(" AND ") +
-                            checks.join(QStringLiteral(" AND "));
-        cached = updateSql.emplace(std::move(assigned), sql.toStdString()).first;
+    // edits one after another mostly assign the same columns: the text of
+    // the last one is kept with the set it was for
+    if (!(updateTexts_ == table.texts && updateAssigned_ == assigned)) {
+        updateSqlText_ = &updateText(table, assigned);
+        updateTexts_ = table.texts;
+        updateAssigned_ = assigned;
+        // the place of each assigned column among them
+        updateSlots_.assign(columnCount, 0);
+        updateCount_ = 0;
+        for (size_t c = 0; c < columnCount; ++c)
+            if (assigned[c])
+                updateSlots_[c] = ++updateCount_;
     }
-    Statement stmt = connection().prepare(cached->second);
+    Statement stmt = connection().prepare(*updateSqlText_);
     if (!stmt)
         return false;
-    // the buffer and the values read at Edit stay as they are until the
-    // statement is reset
+    // the buffer and the values read at Edit (the row, unchanged while the
+    // edit lasts) stay as they are until the statement is reset
     static const QVariant null;
     for (size_t i = 0; i < fields.size(); ++i) {
         if (!changed[i] || tableColumns[i] < 0)
             continue;
-        const int column = tableColumns[i];
-        if (!BindValue(stmt.get(), column + 1, buffer[i], true) ||
-            !BindValue(stmt.get(), int(columnCount) + column + 1, i < original.size() ? original[i] : null, true))
+        const int slot = updateSlots_[size_t(tableColumns[i])];
+        if (!BindValue(stmt.get(), slot, buffer[i], true) ||
+            !BindValue(stmt.get(), updateCount_ + slot, i < row.size() ? row[i] : null, true))
             return false;
     }
-    if (!BindValue(stmt.get(), int(2 * columnCount + 1), qlonglong(rowid)) || stmt.step() != SQLITE_DONE)
+    if (!BindValue(stmt.get(), 2 * updateCount_ + 1, qlonglong(rowid)) || stmt.step() != SQLITE_DONE)
         return false;
     if (sqlite3_changes(connection().handle()) > 0)
         return true;

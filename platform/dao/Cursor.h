@@ -50,13 +50,20 @@ public:
     virtual bool setBookmark(const QByteArray& bookmark) = 0;
 
     // checks shared by the public calls
-    bool usable() const;          // open, and its database open (else 3420)
+    // open, and its database open (else 3420)
+    bool usable() const { return (open && state_ && state_->open) || notUsable(); }
+    static bool notUsable();
 
     QString name;
     std::vector<Field> fields;
     QHash<QString, int> byName;
     QHash<QString, int> byLowerName;
+    uint64_t fieldListId = 0;   // the list of `fields` (NewFieldListId)
+    // A field by name for the callers' reads and assignments, which follow
+    // the order they went in before; fieldPosition looks it up alone and
+    // leaves that order as it is (for the layer's own look-ups).
     int fieldIndex(const QString& fieldName) const;
+    int fieldPosition(const QString& fieldName) const;
     mutable int lastField_ = -1;   // the field found last
     // per field, the field asked for after it the last time (callers read
     // the fields of each row in one fixed order, not always the table's)
@@ -74,8 +81,9 @@ public:
     // edit buffer
     int editMode = dbEditNone;
     std::vector<QVariant> buffer;
-    std::vector<bool> changed;
-    std::vector<QVariant> original;   // the row's stored values when Edit began
+    std::vector<char> changed;   // per field: assigned in this edit (a byte each, read at every bind)
+    // (While an edit lasts, `row` holds what Edit read: every move, seek or
+    // find ends the edit first, or puts the row back as it was.)
     QByteArray lastModified;
     bool open = true;
 
@@ -110,6 +118,18 @@ protected:
 private:
     // Per field, the bytes of a text bound for the insert being stepped.
     std::vector<std::string> textScratch_;
+    // The INSERT text of the last row added, the columns it assigns and the
+    // statement texts it belongs to (held, so the text stays while kept).
+    std::shared_ptr<TableTexts> insertTexts_;
+    std::vector<bool> insertAssigned_;
+    const std::string* insertSqlText_ = nullptr;
+    // and likewise for the last row edited
+    std::shared_ptr<TableTexts> updateTexts_;
+    std::vector<bool> updateAssigned_;
+    const std::string* updateSqlText_ = nullptr;
+    std::vector<int> updateSlots_;   // per table column: its place among those assigned (1 = first), 0 none
+    int updateCount_ = 0;            // the columns assigned
+    std::vector<bool> assignedScratch_;   // the columns the row being stored assigns
 };
 
 std::unique_ptr<Cursor> OpenTableCursor(std::shared_ptr<DatabaseState> state, const TableMeta& table);

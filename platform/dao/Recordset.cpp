@@ -73,56 +73,73 @@ bool Recordset::CancelUpdate() {
 
 bool Recordset::Delete() { return cursor_->usable() && cursor_->removeCurrent(); }
 
-QVariant Recordset::Value(const QString& field, bool* ok) const {
+namespace {
+
+// The value of field i, by position or by name, with the checks of both (an
+// unusable recordset fails before an unknown name).  Kept here, inline in
+// each public call, so that a call by name does not go through a second one.
+inline QVariant valueAt(const Cursor& cursor, int i, bool* ok) {
     auto failed = [ok]() {
         if (ok)
             *ok = false;
         return QVariant();
     };
-    if (!cursor_->usable())
+    if (!cursor.usable())
         return failed();
-    const int i = cursor_->fieldIndex(field);
-    if (i < 0) {
+    if (i < 0 || size_t(i) >= cursor.fields.size()) {
         Fail(jet::NotInCollection);
         return failed();
     }
-    const Field& definition = cursor_->fields[size_t(i)];
-    if (cursor_->editMode != dbEditNone) {
+    const Field& definition = cursor.fields[size_t(i)];
+    if (cursor.editMode != dbEditNone) {
         if (ok)
             *ok = true;
-        return detail::FromStorage(definition, cursor_->buffer[size_t(i)]);
+        return detail::FromStorage(definition, cursor.buffer[size_t(i)]);
     }
-    if (!cursor_->hasRow) {
+    if (!cursor.hasRow) {
         Fail(jet::NoCurrentRecord);
         return failed();
     }
-    if (cursor_->deleted) {
+    if (cursor.deleted) {
         Fail(jet::RecordDeleted);
         return failed();
     }
     if (ok)
         *ok = true;
-    return detail::FromStorage(definition, cursor_->row[size_t(i)]);
+    return detail::FromStorage(definition, cursor.row[size_t(i)]);
 }
 
-bool Recordset::SetValue(const QString& field, const QVariant& value) {
-    if (!cursor_->usable())
+inline bool setValueAt(Cursor& cursor, int i, const QVariant& value) {
+    if (!cursor.usable())
         return false;
-    const int i = cursor_->fieldIndex(field);
-    if (i < 0)
+    if (i < 0 || size_t(i) >= cursor.fields.size())
         return Fail(jet::NotInCollection);
-    if (cursor_->editMode == dbEditNone)
+    if (cursor.editMode == dbEditNone)
         return Fail(jet::UpdateWithoutEdit);
-    const Field& definition = cursor_->fields[size_t(i)];
+    const Field& definition = cursor.fields[size_t(i)];
     if (definition.Attributes & dbAutoIncrField)
         return Fail(jet::FieldNotUpdatable);
-    QVariant stored;
-    if (!detail::ToStorage(definition, value, stored))
+    // converted straight into the edit buffer; a refused value leaves it as it was
+    if (!detail::ToStorage(definition, value, cursor.buffer[size_t(i)]))
         return false;
-    cursor_->buffer[size_t(i)] = std::move(stored);
-    cursor_->changed[size_t(i)] = true;
+    cursor.changed[size_t(i)] = true;
     return true;
 }
+
+} // namespace
+
+QVariant Recordset::Value(const QString& field, bool* ok) const {
+    return valueAt(*cursor_, cursor_->fieldIndex(field), ok);
+}
+QVariant Recordset::ValueAt(int i, bool* ok) const { return valueAt(*cursor_, i, ok); }
+
+bool Recordset::SetValue(const QString& field, const QVariant& value) {
+    return setValueAt(*cursor_, cursor_->fieldIndex(field), value);
+}
+bool Recordset::SetValueAt(int i, const QVariant& value) { return setValueAt(*cursor_, i, value); }
+
+int Recordset::FieldPosition(const QString& field) const { return cursor_->fieldPosition(field); }
+uint64_t Recordset::FieldListId() const { return cursor_->fieldListId; }
 
 std::vector<Field> Recordset::Fields() const { return cursor_->fields; }
 

@@ -82,6 +82,18 @@ public:
     // Assigns a field of the edit buffer, converted to the field's type.
     bool SetValue(const QString& field, const QVariant& value);
 
+    // Fields by position, as Fields() lists them, for a caller that reads or
+    // assigns many fields of every row: it finds their positions once per
+    // FieldListId().  That number belongs to the list of fields a recordset
+    // shows and no other list in the process ever has it, so positions found
+    // under it hold in any recordset that gives it.  FieldPosition is -1 for
+    // a name that is none of them; a position out of range fails as an
+    // unknown name does (3265).
+    int FieldPosition(const QString& field) const;
+    uint64_t FieldListId() const;
+    QVariant ValueAt(int position, bool* ok = nullptr) const;
+    bool SetValueAt(int position, const QVariant& value);
+
     std::vector<Field> Fields() const;
     std::optional<Field> FieldNamed(const QString& name) const;
 

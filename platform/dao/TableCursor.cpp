@@ -55,6 +55,7 @@ public:
         : Cursor(std::move(state)), tableHold_(Held(table)), table_(*tableHold_) {
         name = table_.name;
         fields = table_.columns;
+        fieldListId = table_.fieldListId;
         // the table's own look-ups: field i is table column i
         byName = table_.byName;
         byLowerName = table_.byLowerName;
@@ -161,12 +162,18 @@ private:
         bool descending;
     };
 
-    std::vector<KeyColumn> orderColumns() const {
-        std::vector<KeyColumn> columns;
-        if (index_)
-            for (size_t i = 0; i < index_->columns.size(); ++i)
-                columns.push_back({QuoteName(fields[size_t(index_->columns[i])].Name), index_->def.Fields[i].Descending});
-        return columns;
+    // the current index's key columns, quoted, made once per index
+    const std::vector<KeyColumn>& orderColumns() const {
+        if (!orderColumnsKnown_ || orderColumnsIndex_ != index_) {
+            orderColumns_.clear();
+            if (index_)
+                for (size_t i = 0; i < index_->columns.size(); ++i)
+                    orderColumns_.push_back(
+                        {QuoteName(fields[size_t(index_->columns[i])].Name), index_->def.Fields[i].Descending});
+            orderColumnsIndex_ = index_;
+            orderColumnsKnown_ = true;
+        }
+        return orderColumns_;
     }
 
     QString orderBy(bool forward) const {
@@ -184,7 +191,7 @@ private:
     // `orEqual` also takes rows whose leading keys equal `values`.
     QString keyCondition(Direction direction, const std::vector<QVariant>& values, bool orEqual,
                          const int64_t* rowidTie, QVariantList& binds) {
-        const std::vector<KeyColumn> all = orderColumns();
+        const std::vector<KeyColumn>& all = orderColumns();
         const size_t count = values.size();
         bool simple = true;
         for (size_t i = 0; i < count; ++i)
@@ -273,6 +280,33 @@ private:
     // Runs a one-row query; the row found becomes current.  false only on an
     // engine error; `found` tells whether there was a row.
     bool fetch(const QString& where, const QVariantList& binds, bool forward, bool& found) {
+        // A walk asks with one condition text again and again (kept per
+        // shape): the same characters, the same index and direction are the
+        // text of the last fetch.  The condition is held, so its characters
+        // cannot be freed and another text take their place.
+        const bool sameAsLast = !lastFetchSql_.empty() && lastFetchIndex_ == index_ &&
+                                lastFetchForward_ == forward && lastFetchWhere_.size() == where.size() &&
+                                lastFetchWhere_.constData() == where.constData();
+        if (!sameAsLast) {
+            lastFetchSql_ = fetchText(where, forward);
+            lastFetchWhere_ = where;
+            lastFetchIndex_ = index_;
+            lastFetchForward_ = forward;
+        }
+        Statement stmt = connection().prepare(lastFetchSql_);
+        if (!stmt || !stmt.bindAll(binds))
+            return false;
+        const int rc = stmt.step();
+        if (rc == SQLITE_ROW) {
+            take(stmt);
+            found = true;
+            return true;
+        }
+        found = false;
+        return rc == SQLITE_DONE;
+    }
+
+    std::string fetchText(const QString& where, bool forward) {
         // the statement texts by index, direction and condition, shared by
         // every recordset on the table
         QHash<QString, std::string>& fetchSql = table_.texts->fetchSql;
@@ -288,24 +322,16 @@ private:
                 fetchSql.clear();
             cached = fetchSql.insert(key, sql.toStdString());
         }
-        Statement stmt = connection().prepare(cached.value());
-        if (!stmt || !stmt.bindAll(binds))
-            return false;
-        const int rc = stmt.step();
-        if (rc == SQLITE_ROW) {
-            take(stmt);
-            found = true;
-            return true;
-        }
-        found = false;
-        return rc == SQLITE_DONE;
+        return cached.value();
     }
 
     void take(const Statement& stmt) {
         rowid_ = sqlite3_column_int64(stmt.get(), 0);
         row.resize(fields.size());
-        for (size_t i = 0; i < fields.size(); ++i)
-            row[i] = stmt.column(int(i) + 1);
+        for (size_t i = 0; i < fields.size(); ++i) {
+            QVariant value = ColumnValue(stmt.get(), int(i) + 1);
+            row[i].swap(value);   // the old value goes with `value`, no temporary of an assignment
+        }
         captureKey();
         noteRead();
         hasRow = true;
@@ -435,6 +461,14 @@ private:
     int64_t rowid_ = 0;
     std::vector<QVariant> key_;
     QHash<int, QString> simpleConditions_;   // row-value conditions on the current index, by shape
+    mutable std::vector<KeyColumn> orderColumns_;
+    mutable const IndexMeta* orderColumnsIndex_ = nullptr;
+    mutable bool orderColumnsKnown_ = false;
+    // the last fetch: its condition, index, direction and statement text
+    QString lastFetchWhere_;
+    const IndexMeta* lastFetchIndex_ = nullptr;
+    bool lastFetchForward_ = true;
+    std::string lastFetchSql_;
 };
 
 bool TableCursor::seek(const QString& comparison, const QVariantList& keys) {

@@ -12,6 +12,8 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <new>
+#include <type_traits>
 
 namespace orvale::platform::dao::detail {
 
@@ -129,28 +131,47 @@ bool integerInRange(double number, double low, double high, int64_t& result) {
 
 } // namespace
 
+// The stored value replaced by one of a kind Qt keeps inside the variant
+// (no allocation, so nothing can throw): the old one is destroyed and the
+// new one made in its place, without the temporaries of an assignment.
+template <typename T>
+inline void replaceStored(QVariant& stored, const T& value) {
+    static_assert(std::is_same_v<T, double> || std::is_same_v<T, qlonglong> || std::is_same_v<T, QString>);
+    stored.~QVariant();
+    new (&stored) QVariant(value);
+}
+
 // A value already of the kind the field stores, in the field's range: kept
 // as it is (a text shares its characters).  False for everything else,
 // which takes the general conversion below.
-static bool storedAsGiven(const Field& field, const QVariant& value, QVariant& stored) {
-    switch (value.typeId()) {
+static bool storedAsGiven(const Field& field, int type, const QVariant& value, QVariant& stored) {
+    switch (type) {
     case QMetaType::QString:
         if (field.Type == dbMemo ||
             (field.Type == dbText && static_cast<const QString*>(value.constData())->size() <= field.EffectiveSize())) {
-            stored = QVariant(*static_cast<const QString*>(value.constData()));
+            replaceStored(stored, *static_cast<const QString*>(value.constData()));
             return true;
         }
         return false;
     case QMetaType::Double:
         if ((field.Type == dbDouble || field.Type == dbDate) && std::isfinite(*static_cast<const double*>(value.constData()))) {
-            stored = QVariant(*static_cast<const double*>(value.constData()));
+            replaceStored(stored, *static_cast<const double*>(value.constData()));
             return true;
         }
         return false;
+    case QMetaType::Float: {
+        // a finite float is a Single already: stored as the double it widens to
+        const float number = *static_cast<const float*>(value.constData());
+        if (field.Type == dbSingle && std::isfinite(number)) {
+            replaceStored(stored, double(number));
+            return true;
+        }
+        return false;
+    }
     case QMetaType::Int: {
         const int number = *static_cast<const int*>(value.constData());
         if (field.Type == dbLong || (field.Type == dbInteger && number >= -32768 && number <= 32767)) {
-            stored = qlonglong(number);
+            replaceStored(stored, qlonglong(number));
             return true;
         }
         return false;
@@ -160,13 +181,24 @@ static bool storedAsGiven(const Field& field, const QVariant& value, QVariant& s
     }
 }
 
+// Every conversion but the value kept as it is, apart so that the common
+// assignment does not pay for the frame of the general one.
+[[gnu::noinline]] static bool convertToStorage(const Field& field, const QVariant& value, QVariant& stored);
+
 bool ToStorage(const Field& field, const QVariant& value, QVariant& stored) {
-    if (IsNull(value)) {
-        stored = QVariant();
+    // the kind of the value, asked once (Null: no kind, or nullptr)
+    const int type = value.typeId();
+    if (type == QMetaType::UnknownType || type == QMetaType::Nullptr) {
+        if (stored.isValid())
+            stored.clear();
         return true;
     }
-    if (storedAsGiven(field, value, stored))
+    if (storedAsGiven(field, type, value, stored))
         return true;
+    return convertToStorage(field, value, stored);
+}
+
+static bool convertToStorage(const Field& field, const QVariant& value, QVariant& stored) {
     switch (field.Type) {
     case dbText:
     case dbMemo: {
@@ -224,9 +256,49 @@ bool ToStorage(const Field& field, const QVariant& value, QVariant& stored) {
     }
 }
 
+[[gnu::noinline]] static QVariant convertFromStorage(const Field& field, const QVariant& stored);
+
 QVariant FromStorage(const Field& field, const QVariant& stored) {
-    if (IsNull(stored))
+    const int type = stored.typeId();
+    if (type == QMetaType::UnknownType || type == QMetaType::Nullptr)
         return QVariant();
+    // the stored kinds the layer writes, given back in the field's type
+    // without a conversion through a general number
+    if (type == QMetaType::LongLong) {
+        const qlonglong number = *static_cast<const qlonglong*>(stored.constData());
+        switch (field.Type) {
+        case dbLong:
+            if (number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<int32_t>::max())
+                return QVariant(int32_t(number));
+            break;
+        case dbInteger:
+            if (number >= std::numeric_limits<int16_t>::min() && number <= std::numeric_limits<int16_t>::max())
+                return QVariant::fromValue<int16_t>(int16_t(number));
+            break;
+        case dbBoolean:
+            return QVariant(number != 0);
+        default:
+            break;
+        }
+    } else if (type == QMetaType::Double) {
+        switch (field.Type) {
+        case dbSingle:
+            return QVariant(float(*static_cast<const double*>(stored.constData())));
+        case dbDouble:
+        case dbDate:
+        case dbCurrency:
+            return stored;
+        default:
+            break;
+        }
+    } else if (type == QMetaType::QString && (field.Type == dbText || field.Type == dbMemo)) {
+        return stored;
+    }
+    return convertFromStorage(field, stored);
+}
+
+// Every other stored value, converted to the field's type.
+static QVariant convertFromStorage(const Field& field, const QVariant& stored) {
     switch (field.Type) {
     case dbText:
     case dbMemo:

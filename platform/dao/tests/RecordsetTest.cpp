@@ -423,6 +423,154 @@ TEST_F(RecordsetTest, SnapshotsReadOnceAndDynasetsWriteThrough) {
 // Two recordsets edit one row: Update stores only over the values that were
 // read at Edit; a writer who changed the same columns in between wins, one
 // who changed other columns keeps his change beside ours.
+// What each field type stores for the kinds of value callers assign (kept
+// as given, converted, refused) and the kind it gives back, for a value the
+// layer stored and for one another program left in the column.
+TEST_F(RecordsetTest, EveryFieldTypeStoresAndGivesBackItsOwnKind) {
+    auto table = db->CreateTableDef(QStringLiteral("Kinds"));
+    const std::pair<const char*, int16_t> columns[] = {
+        {"Flag", dbBoolean}, {"Tiny", dbByte},  {"Small", dbInteger}, {"Whole", dbLong},  {"Single", dbSingle},
+        {"Real", dbDouble},  {"When", dbDate},  {"Money", dbCurrency}, {"Text", dbText}, {"Memo", dbMemo},
+    };
+    for (const auto& [name, type] : columns) {
+        Field field = table->CreateField(QString::fromLatin1(name), type, type == dbText ? 8 : 0);
+        field.AllowZeroLength = true;
+        ASSERT_TRUE(table->AppendField(field));
+    }
+    ASSERT_TRUE(db->AppendTableDef(*table));
+    auto kinds = db->OpenRecordset(QStringLiteral("Kinds"));
+    ASSERT_TRUE(kinds);
+
+    struct Case {
+        const char* field;
+        QVariant assigned;
+        int32_t error;          // of SetValue; 0: taken
+        const char* stored;     // quote() of the stored value
+        int readType;           // the kind Value gives back
+        QVariant read;
+    };
+    const QDateTime noon(QDate(2026, 12, 1), QTime(12, 0));
+    const Case cases[] = {
+        {"Flag", true, 0, "-1", QMetaType::Bool, true},
+        {"Flag", 0, 0, "0", QMetaType::Bool, false},
+        {"Flag", QStringLiteral("True"), 0, "-1", QMetaType::Bool, true},
+        {"Tiny", 255, 0, "255", QMetaType::UChar, QVariant::fromValue<uint8_t>(255)},
+        {"Tiny", 256, jet::NumericOverflow, nullptr, 0, {}},
+        {"Small", -32768, 0, "-32768", QMetaType::Short, QVariant::fromValue<int16_t>(-32768)},
+        {"Small", 32768, jet::NumericOverflow, nullptr, 0, {}},
+        {"Small", 2.5, 0, "2", QMetaType::Short, QVariant::fromValue<int16_t>(2)},
+        {"Whole", 2147483647, 0, "2147483647", QMetaType::Int, 2147483647},
+        {"Whole", 1.5f, 0, "2", QMetaType::Int, 2},
+        {"Whole", QStringLiteral(" 12 "), 0, "12", QMetaType::Int, 12},
+        {"Whole", QStringLiteral("twelve"), jet::ConversionError, nullptr, 0, {}},
+        {"Whole", QVariant(), 0, "NULL", QMetaType::UnknownType, QVariant()},
+        {"Whole", QVariant::fromValue(nullptr), 0, "NULL", QMetaType::UnknownType, QVariant()},
+        {"Single", 0.1f, 0, "1.00000001490116119384e-01", QMetaType::Float, 0.1f},
+        {"Single", 0.1, 0, "1.00000001490116119384e-01", QMetaType::Float, 0.1f},
+        {"Single", 3, 0, "3.0", QMetaType::Float, 3.0f},
+        {"Single", std::numeric_limits<float>::infinity(), jet::NumericOverflow, nullptr, 0, {}},
+        {"Real", 0.1, 0, "0.1", QMetaType::Double, 0.1},
+        {"Real", 7, 0, "7.0", QMetaType::Double, 7.0},
+        {"Real", std::numeric_limits<double>::quiet_NaN(), jet::NumericOverflow, nullptr, 0, {}},
+        {"When", 46357.5, 0, "46357.5", QMetaType::Double, 46357.5},
+        {"When", noon, 0, "46357.5", QMetaType::Double, 46357.5},
+        {"Money", 1.23456, 0, "1.2346", QMetaType::Double, 1.2346},
+        {"Text", QString(QLatin1String("")), 0, "''", QMetaType::QString, QString(QLatin1String(""))},
+        {"Text", QStringLiteral("Caf\u00e9"), 0, "'Caf\u00e9'", QMetaType::QString, QStringLiteral("Caf\u00e9")},
+        {"Text", 2.5f, 0, "'2.5'", QMetaType::QString, QStringLiteral("2.5")},
+        {"Text", true, 0, "'True'", QMetaType::QString, QStringLiteral("True")},
+        {"Text", QStringLiteral("123456789"), jet::FieldTooSmall, nullptr, 0, {}},
+        {"Memo", QString(300, QLatin1Char('m')), 0, nullptr, QMetaType::QString, QString(300, QLatin1Char('m'))},
+    };
+    for (const Case& c : cases) {
+        const QString field = QString::fromLatin1(c.field);
+        SCOPED_TRACE(std::string(c.field) + " = " + c.assigned.toString().toStdString());
+        ASSERT_TRUE(kinds->AddNew());
+        const bool taken = kinds->SetValue(field, c.assigned);
+        EXPECT_EQ(taken, c.error == 0);
+        if (!taken) {
+            EXPECT_EQ(Err().Number, c.error);
+            kinds->CancelUpdate();
+            continue;
+        }
+        ASSERT_TRUE(kinds->Update()) << Err().Description.toStdString();
+        auto stored = db->OpenRecordset(
+            QStringLiteral("SELECT quote([%1]) AS Q FROM Kinds ORDER BY rowid DESC LIMIT 1").arg(field), dbOpenSnapshot);
+        ASSERT_TRUE(stored && !stored->EOF_());
+        if (c.stored)
+            EXPECT_EQ(stored->Value(QStringLiteral("Q")).toString().toStdString(), c.stored);
+        ASSERT_TRUE(kinds->MoveLast());
+        const QVariant read = kinds->Value(field);
+        EXPECT_EQ(read.typeId(), c.readType);
+        EXPECT_EQ(read, c.read);
+    }
+
+    // values another program left: beyond a whole-number field's range they
+    // come back as they are, any other whole number in a Boolean is True
+    ASSERT_TRUE(db->Execute(QStringLiteral("DELETE FROM Kinds")));
+    ASSERT_TRUE(db->Execute(QStringLiteral(
+        "INSERT INTO Kinds (Flag, Tiny, Small, Whole, Single, Text) VALUES (5, 300, 40000, 3000000000, 2, 12)")));
+    ASSERT_TRUE(kinds->MoveFirst());
+    EXPECT_EQ(kinds->Value(QStringLiteral("Flag")), QVariant(true));
+    EXPECT_EQ(kinds->Value(QStringLiteral("Tiny")), QVariant(300.0));
+    EXPECT_EQ(kinds->Value(QStringLiteral("Small")), QVariant(40000.0));
+    EXPECT_EQ(kinds->Value(QStringLiteral("Whole")), QVariant(3000000000.0));
+    EXPECT_EQ(kinds->Value(QStringLiteral("Single")), QVariant(2.0f));
+    EXPECT_EQ(kinds->Value(QStringLiteral("Text")), QVariant(QStringLiteral("12")));
+}
+
+// Fields by position: the positions found once hold in every recordset that
+// gives the same list, an edit of some columns stores those and keeps the
+// rest, and a position that is no field fails as an unknown name does.
+TEST_F(RecordsetTest, FieldsByPositionReadAndWriteWhatTheirNamesDo) {
+    fill();
+    auto other = db->OpenRecordset(QStringLiteral("Items"));
+    auto query = db->OpenRecordset(QStringLiteral("SELECT Name, Code FROM Items"), dbOpenDynaset);
+    ASSERT_TRUE(other && query);
+    EXPECT_NE(rs->FieldListId(), 0u);
+    EXPECT_EQ(rs->FieldListId(), other->FieldListId());
+    EXPECT_NE(rs->FieldListId(), query->FieldListId());
+    const int name = rs->FieldPosition(QStringLiteral("name"));
+    const int amount = rs->FieldPosition(QStringLiteral("Amount"));
+    EXPECT_EQ(name, 2);
+    EXPECT_EQ(query->FieldPosition(QStringLiteral("Name")), 0);
+    EXPECT_EQ(rs->FieldPosition(QStringLiteral("Nothing")), -1);
+
+    ASSERT_TRUE(rs->Seek(QStringLiteral("="), 30.0) && !rs->NoMatch());   // "d"
+    EXPECT_EQ(rs->ValueAt(name), rs->Value(QStringLiteral("Name")));
+    ASSERT_TRUE(rs->Edit());
+    ASSERT_TRUE(rs->SetValueAt(amount, 2.5f) && rs->SetValueAt(name, QStringLiteral("dd")));
+    EXPECT_EQ(rs->ValueAt(name), QVariant(QStringLiteral("dd")));   // the edit buffer
+    ASSERT_TRUE(rs->Update());
+    auto stored = db->OpenRecordset(
+        QStringLiteral("SELECT Code, Key, Name, Strict, Amount, Exact FROM Items WHERE Key = 30"), dbOpenSnapshot);
+    ASSERT_TRUE(stored && !stored->EOF_());
+    EXPECT_EQ(stored->Value(QStringLiteral("Code")).toInt(), 3);
+    EXPECT_EQ(stored->Value(QStringLiteral("Name")).toString(), QStringLiteral("dd"));
+    EXPECT_EQ(stored->Value(QStringLiteral("Amount")).toDouble(), 2.5);
+    EXPECT_TRUE(IsNull(stored->Value(QStringLiteral("Strict"))));
+    EXPECT_TRUE(IsNull(stored->Value(QStringLiteral("Exact"))));
+
+    for (const int position : {-1, 6, 1000}) {
+        bool ok = true;
+        EXPECT_TRUE(IsNull(rs->ValueAt(position, &ok)));
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(Err().Number, jet::NotInCollection);
+        ASSERT_TRUE(rs->AddNew());
+        EXPECT_FALSE(rs->SetValueAt(position, 1));
+        EXPECT_EQ(Err().Number, jet::NotInCollection);
+        rs->CancelUpdate();
+    }
+
+    // a changed schema is a new list of fields
+    auto table = db->TableDefs(QStringLiteral("Items"));
+    ASSERT_TRUE(table && table->AppendField(table->CreateField(QStringLiteral("Extra"), dbText, 20)));
+    auto after = db->OpenRecordset(QStringLiteral("Items"));
+    ASSERT_TRUE(after);
+    EXPECT_NE(after->FieldListId(), rs->FieldListId());
+    EXPECT_EQ(after->FieldPosition(QStringLiteral("Extra")), 6);
+}
+
 TEST_F(RecordsetTest, UpdateChecksTheEditedColumnsStillHoldWhatEditRead) {
     fill();   // Code 1: Key 20, Name "b"
     struct Case {
