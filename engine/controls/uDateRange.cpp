@@ -159,18 +159,6 @@ uDateRange::uDateRange(QWidget* parent) : QWidget(parent) {
     makeRow(true, 270);
     makeRow(false, 630);
 
-    monthPicker = new QCalendarWidget(fraRange);
-    monthPicker->setObjectName(QStringLiteral("monthPicker"));
-    monthPicker->setGridVisible(false);
-    monthPicker->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    const QSize wanted = monthPicker->sizeHint();
-    monthPicker->setGeometry(px(660), px(840), std::max(px(2700), wanted.width()), std::max(px(2370), wanted.height()));
-    monthPicker->hide();
-    monthPicker->installEventFilter(this);
-    for (QWidget* child : monthPicker->findChildren<QWidget*>()) child->installEventFilter(this);
-    monthPicker->setProperty("row", QStringLiteral("0"));
-    connect(monthPicker, &QCalendarWidget::clicked, this, &uDateRange::CalendarClicked);
-    connect(monthPicker, &QCalendarWidget::activated, this, [this] { CalendarDoubleClicked(); });
     connect(qApp, &QApplication::focusChanged, this, &uDateRange::FocusMoved);
 
     fraRange->setGeometry(0, 0, px(4155), px(1095));
@@ -184,8 +172,32 @@ uDateRange::uDateRange(QWidget* parent) : QWidget(parent) {
     tySerialDate last{today, 86399.99f};
     SetStartDate(first);
     SetEndDate(last);
-    monthPicker->setMinimumDate(platform::vb::FromVbDate(earliest_.SerialDate).date());
-    monthPicker->setMaximumDate(platform::vb::FromVbDate(latest_.SerialDate).date());
+}
+
+QCalendarWidget* uDateRange::MonthPicker() {
+    if (monthPicker_) return monthPicker_;
+    monthPicker_ = new QCalendarWidget(fraRange);
+    monthPicker_->setObjectName(QStringLiteral("monthPicker"));
+    monthPicker_->setGridVisible(false);
+    monthPicker_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    const QSize wanted = monthPicker_->sizeHint();
+    monthPicker_->setGeometry(px(660), px(840), std::max(px(2700), wanted.width()), std::max(px(2370), wanted.height()));
+    monthPicker_->hide();
+    monthPicker_->installEventFilter(this);
+    for (QWidget* child : monthPicker_->findChildren<QWidget*>()) child->installEventFilter(this);
+    monthPicker_->setProperty("row", QStringLiteral("0"));
+    connect(monthPicker_, &QCalendarWidget::clicked, this, &uDateRange::CalendarClicked);
+    connect(monthPicker_, &QCalendarWidget::activated, this, [this] { CalendarDoubleClicked(); });
+    monthPicker_->setMinimumDate(platform::vb::FromVbDate(earliest_.SerialDate).date());
+    monthPicker_->setMaximumDate(platform::vb::FromVbDate(latest_.SerialDate).date());
+    return monthPicker_;
+}
+
+bool uDateRange::PickerOpen() const { return monthPicker_ && !monthPicker_->isHidden(); }
+
+bool uDateRange::InPicker(const QObject* object) const {
+    const QWidget* widget = qobject_cast<const QWidget*>(object);
+    return monthPicker_ && widget && (widget == monthPicker_ || monthPicker_->isAncestorOf(widget));
 }
 
 uDateRange::~uDateRange() {
@@ -228,13 +240,13 @@ bool uDateRange::CheckDates(bool SilentMode, bool TestStart, bool TestEnd) {
 void uDateRange::SetEarliestDate(const tySerialDate& sdNewValue) {
     if (helpers::DateTime().IsLater(sdNewValue, latest_)) SetLatestDate(sdNewValue);
     earliest_ = sdNewValue;
-    monthPicker->setMinimumDate(platform::vb::FromVbDate(earliest_.SerialDate).date());
+    if (monthPicker_) monthPicker_->setMinimumDate(platform::vb::FromVbDate(earliest_.SerialDate).date());
 }
 
 void uDateRange::SetLatestDate(const tySerialDate& sdNewValue) {
     if (helpers::DateTime().IsEarlier(sdNewValue, earliest_)) SetEarliestDate(sdNewValue);
     latest_ = sdNewValue;
-    monthPicker->setMaximumDate(platform::vb::FromVbDate(latest_.SerialDate).date());
+    if (monthPicker_) monthPicker_->setMaximumDate(platform::vb::FromVbDate(latest_.SerialDate).date());
 }
 
 tySerialDate uDateRange::GetStartDate() { return CheckDates(true, true, false) ? start_ : tySerialDate{}; }
@@ -319,8 +331,7 @@ bool uDateRange::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (watched == txtStartHour || watched == txtEndHour) {
             if (FilterTypedKey(static_cast<QLineEdit*>(watched), key, 1)) return true;
-        } else if (key->key() == Qt::Key_Escape && !monthPicker->isHidden() &&
-                   (watched == monthPicker || monthPicker->isAncestorOf(qobject_cast<QWidget*>(watched)))) {
+        } else if (key->key() == Qt::Key_Escape && PickerOpen() && InPicker(watched)) {
             (CalendarRowIsStart() ? chkStartDate : chkEndDate)->setChecked(false);
             return true;
         }
@@ -332,7 +343,7 @@ bool uDateRange::eventFilter(QObject* watched, QEvent* event) {
             static_cast<QLineEdit*>(watched)->setSelection(0, 3);
         } else if ((watched == chkStartDate || watched == chkEndDate) && reason != Qt::MouseFocusReason) {
             auto* toggle = static_cast<QPushButton*>(watched);
-            if (toggle->isChecked() && !monthPicker->isHidden()) toggle->setChecked(false);
+            if (toggle->isChecked() && PickerOpen()) toggle->setChecked(false);
         }
     } else if (type == QEvent::FocusOut) {
         if (watched == txtStartDate) DateBoxLeft(true);
@@ -345,11 +356,14 @@ bool uDateRange::eventFilter(QObject* watched, QEvent* event) {
 
 // ------------------------------------------------------------ calendar
 
-bool uDateRange::CalendarRowIsStart() const { return monthPicker->property("row").toString() == QLatin1String("0"); }
+bool uDateRange::CalendarRowIsStart() const {
+    return !monthPicker_ || monthPicker_->property("row").toString() == QLatin1String("0");
+}
 
 void uDateRange::ToggleStep(bool start) {
     const Row r = row(start);
     if (r.toggle->isChecked()) {
+        QCalendarWidget* monthPicker = MonthPicker();
         monthPicker->setProperty("row", start ? QStringLiteral("0") : QStringLiteral("1"));
         monthPicker->move(r.day->pos());
         fraRange->resize(fraRange->width(), monthPicker->y() + monthPicker->height() + px(120));
@@ -359,7 +373,7 @@ void uDateRange::ToggleStep(bool start) {
         monthPicker->raise();
         monthPicker->setFocus(Qt::OtherFocusReason);
     } else {
-        monthPicker->hide();
+        if (monthPicker_) monthPicker_->hide();
         fraRange->resize(fraRange->width(), lblEndDay->y() + lblEndDay->height() + px(120));
     }
     ResizeStep();
@@ -377,20 +391,19 @@ void uDateRange::CalendarClicked(const QDate& date) {
     r.date->setText(platform::vb::FormatDate(platform::vb::DateSerial(date.year(), date.month(), date.day()), kDayFormat));
     CheckRowChanged(start);
     r.date->setFocus(Qt::OtherFocusReason);
-    monthPicker->hide();
+    MonthPicker()->hide();
     if (r.toggle->isChecked()) r.toggle->setChecked(false);
 }
 
 void uDateRange::CalendarDoubleClicked() {
     const Row r = row(CalendarRowIsStart());
     r.date->setFocus(Qt::OtherFocusReason);
-    monthPicker->hide();
+    MonthPicker()->hide();
     if (r.toggle->isChecked()) r.toggle->setChecked(false);
 }
 
 void uDateRange::FocusMoved(QWidget* from, QWidget* to) {
-    if (!from || !(from == monthPicker || monthPicker->isAncestorOf(from))) return;
-    if (to && (to == monthPicker || monthPicker->isAncestorOf(to))) return;
+    if (!InPicker(from) || InPicker(to)) return;
     const Row r = row(CalendarRowIsStart());
     if (to != r.toggle && r.toggle->isChecked()) r.toggle->setChecked(false);
 }

@@ -77,7 +77,9 @@ public:
     QLineEdit* txtEndDate = nullptr;
     QLineEdit* txtEndHour = nullptr;
     QLineEdit* txtEndMinutes = nullptr;
-    QCalendarWidget* monthPicker = nullptr;
+    // The calendar a "From:" or "To:" button opens under its row, made when
+    // first asked for: most users of the control never open it.
+    QCalendarWidget* MonthPicker();
 
 signals:
     void StartChanged();
@@ -104,9 +106,12 @@ private:
     void CalendarDoubleClicked();
     void FocusMoved(QWidget* from, QWidget* to);
     bool CalendarRowIsStart() const;
+    bool PickerOpen() const;
+    bool InPicker(const QObject* object) const;
     int px(int twips) const;
 
     ControlKit kit_;
+    QCalendarWidget* monthPicker_ = nullptr;
     tySerialDate earliest_{36892, 0.0f};
     tySerialDate latest_{40000, 86399.99f};
     tySerialDate start_;

@@ -194,28 +194,34 @@ TEST(DateRange, LimitsMoveTogetherAndTheCalendarOpensPerRow) {
     tySerialDate earlier{day(2003, 1, 1), 0.0f};
     r.control.SetLatestDate(earlier);
     EXPECT_EQ(r.control.GetEarliestDate(), earlier);
+    // the calendar is made when first opened, and takes the limits set before
+    EXPECT_EQ(r.control.findChild<QCalendarWidget*>(), nullptr);
+    r.control.chkStartDate->setChecked(true);
+    EXPECT_EQ(r.control.MonthPicker()->minimumDate(), QDate(2003, 1, 1));
+    EXPECT_EQ(r.control.MonthPicker()->maximumDate(), QDate(2003, 1, 1));
+    EXPECT_TRUE(r.control.MonthPicker()->isVisibleTo(&r.control));
 
     Range open;
     int resizes = 0;
     QObject::connect(&open.control, &uDateRange::Resize, [&] { ++resizes; });
     const int closed = open.control.height();
     open.control.chkEndDate->setChecked(true);
-    EXPECT_TRUE(open.control.monthPicker->isVisibleTo(&open.control));
-    EXPECT_EQ(open.control.monthPicker->pos(), open.control.lblEndDay->pos());
+    EXPECT_TRUE(open.control.MonthPicker()->isVisibleTo(&open.control));
+    EXPECT_EQ(open.control.MonthPicker()->pos(), open.control.lblEndDay->pos());
     EXPECT_GT(open.control.height(), closed);
-    EXPECT_EQ(open.control.monthPicker->selectedDate(), QDate(2026, 3, 12));
+    EXPECT_EQ(open.control.MonthPicker()->selectedDate(), QDate(2026, 3, 12));
     // Escape in the calendar releases "To:" and leaves "From:" alone
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(open.control.monthPicker, &escape);
+    QApplication::sendEvent(open.control.MonthPicker(), &escape);
     EXPECT_FALSE(open.control.chkEndDate->isChecked());
     EXPECT_FALSE(open.control.chkStartDate->isChecked());
-    EXPECT_FALSE(open.control.monthPicker->isVisibleTo(&open.control));
+    EXPECT_FALSE(open.control.MonthPicker()->isVisibleTo(&open.control));
     EXPECT_EQ(open.control.height(), closed);
     EXPECT_EQ(resizes, 2);
 
     // a click on a date fills the row's box and closes the calendar
     open.control.chkStartDate->setChecked(true);
-    emit open.control.monthPicker->clicked(QDate(2026, 3, 5));
+    emit open.control.MonthPicker()->clicked(QDate(2026, 3, 5));
     EXPECT_EQ(open.control.txtStartDate->text(), QStringLiteral("05 March 2026"));
     EXPECT_FALSE(open.control.chkStartDate->isChecked());
     EXPECT_EQ(open.events, QStringList{"start"});
