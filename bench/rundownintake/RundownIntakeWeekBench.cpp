@@ -9,24 +9,26 @@
 // same hours and the 336 break replacements with their timing) on a cart
 // store in memory.
 // Goal: the program's processor time (user and system, of the process and
-// its threads) at most 1.5x the store's.  Not met yet (1.7 to 1.8 on a busy
+// its threads) at most 1.5x the store's.  Not met yet (1.7 to 1.9 on a busy
 // machine), so it is reported and not judged: a missed goal would fail every
-// run of the benchmarks.  Where the program's time goes beyond the store's
-// writes (callgrind and perf of the program as run here): start-up and exit
-// alone, a run that imports nothing, cost about 0.4x the store's week
-// (loading and relocating some 70 shared libraries, the engine's audio
-// codecs among them; fontconfig and the font database; the main window's
-// controls, the date range's calendar among them; opening and closing the
-// station database and the directory); about 5,000 reads of single log
-// entries, each a seek of the data-access layer of some 65,000
-// instructions (the advert push reads every entry of an hour to find its
-// empty breaks, and each hour start before and after; the music import
-// checks each hour before and after writing it; the log is walked back hour
-// by hour after the music import), together about a quarter of the store's
-// own instructions; and letting window events run at each of the 3,600
-// progress line changes, as the progress window must.  Painting the
-// progress window, which refreshes at most ten times a second, and reading
-// the carts, each once a run, are no longer parts worth counting.
+// run of the benchmarks.  Making the log store or the data-access layer
+// faster moves the ratio little: the store's own writes and their timing are
+// most of both sides, so only what the program does beyond them counts.
+// Where the program's time goes beyond the store's writes (callgrind and perf
+// of the program as run here): start-up and exit alone, a run that imports
+// nothing, cost about 0.4x the store's week (loading and relocating some 70
+// shared libraries, the engine's audio codecs among them; fontconfig and the
+// font database; the main window's controls, whose date range makes its
+// calendar only when it is opened; opening and closing the station database
+// and the directory); about 5,500 reads of single log entries, each a seek of
+// the data-access layer of some 44,000 instructions (the advert push reads
+// every entry of an hour to find its empty breaks, and each hour start before
+// and after; the music import checks each hour before and after writing it;
+// the log is walked back hour by hour after the music import), together about
+// a fifth of the store's own instructions; and letting window events run at
+// each of the 3,600 progress line changes, as the progress window must.
+// Painting the progress window, which refreshes at most ten times a second,
+// and reading the carts, each once a run, are no longer parts worth counting.
 // Processor time, not the clock: the program pauses on purpose, as its progress window asks (about 1.6 s
 // in all: the log read's 0.2 s, three times, and the half second at the end
 // of each of the two imports), which is more than the whole budget; those
