@@ -26,8 +26,10 @@
 // and 6.6 ms), half the program's own start-up (5.9 million, 5.5 of them
 // InitialiseTool: the registry's reads, the workstation profile, the audio
 // settings and the store's opening; no directory and no station database
-// are opened).  Its wall time, 8 to 16 ms, is mostly the kernel's: about
-// 1,400 system calls, of which the registry's 192 read transactions (each
+// are opened).  Its wall time, 9 to 14 ms, is mostly the kernel's (6.5 ms
+// system time against 4 ms user; the program has no library search path of
+// its own, which spared 80 failed opens of every library): about 1,400
+// system calls, of which the registry's 192 read transactions (each
 // takes and drops SQLite's shared lock and looks at the file: 800 calls)
 // and the store's look at its ten locations (about 200) are the bulk, and
 // 520 page faults.  At 10,000 carts the run is 91.6 million instructions,
@@ -37,9 +39,9 @@
 // 800 beyond the times: one reused record buffer, each field one copy
 // into room made once, plain ASCII narrowed eight characters at a time)
 // and the allocation and release of the cart (about 1,000 in malloc and
-// free).  Measured on this machine under a load average of 2 to 7: 26 to 33
-// ms at 10,000 carts (0.25 to 0.29 of the script), 145 to 161 ms at 99,999
-// (0.17 to 0.18), start-up 8 to 16 ms.  The 10,000-cart ratio therefore
+// free).  Measured on this machine under a load average of 1 to 7: 26 to 33
+// ms at 10,000 carts (0.25 to 0.34 of the script), 145 to 161 ms at 99,999
+// (0.17 to 0.20), start-up 9 to 14 ms.  The 10,000-cart ratio therefore
 // waits on the start-up's file-system calls and the per-cart text work.
 // The exit status is 1 when a run failed or the outputs differ, 3 (the
 // benchmarks' convention for scripts/bench) when the memory or start-up goal
@@ -287,8 +289,8 @@ int main(int argc, char** argv) {
         const Figures& f = figures[carts];
         const double ratio = Median(f.ratios);
         failed = failed || !f.outputsEqual || ratio <= 0;
-        // The ratio is not judged yet (0.25 to 0.29 at 10,000 carts, 0.17 to
-        // 0.18 at 99,999, with the machine's load): see where the time goes,
+        // The ratio is not judged yet (0.25 to 0.34 at 10,000 carts, 0.17 to
+        // 0.20 at 99,999, with the machine's load): see where the time goes,
         // above.  Outputs that differ always fail.
         const bool ok = f.outputsEqual && ratio > 0 && ratio <= kRatioGoal;
         std::printf("BankCatalog3 / script, %d carts: %.2f (goal at most 0.25)%s%s\n", carts, ratio,
