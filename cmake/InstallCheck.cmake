@@ -7,7 +7,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
-foreach(file bin/BankCatalog3 bin/BankLoader3 bin/orvale-regedit bin/orvale-directory bin/orvale-demo-station
+foreach(file bin/BankCatalog3 libexec/orvale/BankCatalog3 bin/BankLoader3 bin/orvale-regedit bin/orvale-directory bin/orvale-demo-station
              lib/libhvOrvale3.so lib/libHVCartbank2.so lib/libhvOrvalev2.so lib/libhvDataStores.so
              include/orvale/cartbank/cHardDiskItem.h include/orvale/engine/core/cOrvale3.h
              include/orvale/orvale_version.h share/orvale/station.reg.example
@@ -25,6 +25,18 @@ execute_process(COMMAND ${PREFIX}/bin/BankCatalog3 --help RESULT_VARIABLE result
 if(NOT result EQUAL 0 OR NOT out MATCHES "^Usage: BankCatalog3")
   message(FATAL_ERROR "installed BankCatalog3 --help: ${result} ${out} ${err}")
 endif()
+# On a display the listing hands the run to its window build in
+# libexec/orvale, which finds its libraries and the example registry from
+# the prefix too (here on an empty machine root, so it ends naming it).
+file(MAKE_DIRECTORY ${PREFIX}-root)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env DISPLAY=:0 QT_QPA_PLATFORM=offscreen ORVALE_ROOT=${PREFIX}-root
+                        ${PREFIX}/bin/BankCatalog3 /START=1 /END=1 /FILE=c:\\carts.csv
+  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(FIND "${err}" "${PREFIX}/share/orvale/station.reg.example for one" named)
+if(NOT result EQUAL 1 OR named EQUAL -1)
+  message(FATAL_ERROR "installed BankCatalog3 on a display: ${result} ${out} ${err}")
+endif()
+file(REMOVE_RECURSE ${PREFIX}-root)
 
 # A tiny host program built against the prefix, through the CMake package and
 # through pkg-config, and run.  Libraries of a sanitizer build want a host

@@ -25,7 +25,15 @@ function(orvale_install_everything)
     if(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
       install(TARGETS ${target} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
     elseif(type STREQUAL "EXECUTABLE" AND NOT target MATCHES "(_tests|test|bench|fuzz|screenshots)")
-      install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+      # A program the build places in libexec/orvale (the window build of a
+      # program whose bin/ form runs without widgets) goes there too.
+      get_target_property(folder ${target} RUNTIME_OUTPUT_DIRECTORY)
+      if(folder STREQUAL "${CMAKE_BINARY_DIR}/libexec/orvale")
+        set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/../../${CMAKE_INSTALL_LIBDIR}")
+        install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/orvale)
+      else()
+        install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+      endif()
     endif()
   endforeach()
 

@@ -13,43 +13,36 @@
 // and its start-up without carts (a one-number range that holds no cart) at
 // most 60 ms.
 //
-// Where the time goes (callgrind instruction counts of single runs, perf of
-// many; wall times on a shared machine swing with its load, the counts do
-// not).  The program's work is linear in the carts: 38 million instructions
-// to start, then about 9,900 a cart at 10,000 and at 99,999 carts alike (137
-// and 1,032 million in all), so there is no further fixed cost hidden in a
-// listing.  Flushing the list to disk takes about 2 ms at 10,000 carts and
-// 12 at 99,999 (the script flushes the same way).  Timed one after the
-// other at a quiet moment the three runs took 20 ms (no carts), 35 and
-// 136 ms, and the line through the two sizes meets the start-up within
-// 3 ms; a line that crossed far above it came from wall times on a busy
-// machine, where a run of 30 ms costs more per cart than one of 200.
-// Start-up is four fifths the dynamic loader (31 of the 38 million, then the
-// kernel mapping and faulting in what it maps: "BankCatalog3 --help", which
-// starts nothing, already costs 32 million and most of the start-up's wall
-// time).  The program maps 68 shared libraries because the engine, cart and
-// platform libraries that hold the workstation and Cartbank settings and the
-// store also hold the windows and the audio code: Qt's Gui, Widgets and
-// PrintSupport (bound at load, BIND_NOW: 11,600 of the 18,000 symbol
-// look-ups are theirs), X11/EGL/GL, fontconfig, freetype, harfbuzz and the
-// sound libraries come with them, though the program opens no window (a
-// core application without a display) and no sound device.  A program of
-// QtCore alone starts in a fifth of that time, QtCore with the sound
-// libraries in a quarter, with Gui, Widgets and PrintSupport too in half.
-// The program's own start-up work is 6.5 million: the registry's reads
-// (2.4 million: every key found, or found missing, is kept while neither
-// this program nor another one changes the file, instead of one query per
-// part of its path at every read), the workstation profile, the audio settings
-// and the store's opening; the Cartbank settings file is read once.  No
-// directory and no station database are opened.  So the 10,000-cart ratio
-// waits on a listing program that maps none of the window and sound
-// libraries (the store and settings code split from them).  The listing
-// itself, a cart: the store's read of its record (about 5,100 instructions:
-// records read ahead 64 KiB at a time, title lines decoded by a table
-// look-up per byte) and the release of the cart (530), the CSV record
-// (about 3,300: one reused record buffer, each field one copy into room
-// made once, plain ASCII narrowed eight characters at a time, the eleven
-// times in one go at about 160 each) and the step to the next cart (600).
+// Where the time goes (callgrind instruction counts of single runs, perf
+// and strace of many; wall times on a shared machine swing with its load,
+// the counts do not).  BankCatalog3 is the listing alone: the library code a
+// listing runs, linked into the program over Qt Core, SQLite and sodium,
+// 22 shared objects in all and none of the window system (Qt Gui, Widgets,
+// PrintSupport, X11, GL, fontconfig) or the sound libraries, which only its
+// window build in libexec/orvale maps, for a run on a display.  A run
+// without carts is 11.9 million instructions (38.5 before the split): half
+// the dynamic loader (5.9 million, 4.6 of them QtCore's and ICU's symbol
+// look-ups; "BankCatalog3 --help", which starts nothing, is 6.0 million
+// and 6.6 ms), half the program's own start-up (5.9 million, 5.5 of them
+// InitialiseTool: the registry's reads, the workstation profile, the audio
+// settings and the store's opening; no directory and no station database
+// are opened).  Its wall time, 9 to 14 ms, is mostly the kernel's (6.5 ms
+// system time against 4 ms user; the program has no library search path of
+// its own, which spared 80 failed opens of every library): about 1,400
+// system calls, of which the registry's 192 read transactions (each
+// takes and drops SQLite's shared lock and looks at the file: 800 calls)
+// and the store's look at its ten locations (about 200) are the bulk, and
+// 520 page faults.  At 10,000 carts the run is 91.6 million instructions,
+// about 8,000 a cart: the eleven times' text (1,500 a cart, about 140
+// each), the store's read of the record and its reference (GetHDItem 620,
+// the title lines' code page 480 out and 490 in), the CSV record (about
+// 800 beyond the times: one reused record buffer, each field one copy
+// into room made once, plain ASCII narrowed eight characters at a time)
+// and the allocation and release of the cart (about 1,000 in malloc and
+// free).  Measured on this machine under a load average of 1 to 7: 26 to 33
+// ms at 10,000 carts (0.25 to 0.34 of the script), 145 to 161 ms at 99,999
+// (0.17 to 0.20), start-up 9 to 14 ms.  The 10,000-cart ratio therefore
+// waits on the start-up's file-system calls and the per-cart text work.
 // The exit status is 1 when a run failed or the outputs differ, 3 (the
 // benchmarks' convention for scripts/bench) when the memory or start-up goal
 // was missed (printed as MISSED).  The ratio goal is not met yet: it is
@@ -296,8 +289,8 @@ int main(int argc, char** argv) {
         const Figures& f = figures[carts];
         const double ratio = Median(f.ratios);
         failed = failed || !f.outputsEqual || ratio <= 0;
-        // The ratio is not judged yet (0.39 to 0.52 at 10,000 carts, 0.22 to
-        // 0.27 at 99,999, with the machine's load): see where the time goes,
+        // The ratio is not judged yet (0.25 to 0.34 at 10,000 carts, 0.17 to
+        // 0.20 at 99,999, with the machine's load): see where the time goes,
         // above.  Outputs that differ always fail.
         const bool ok = f.outputsEqual && ratio > 0 && ratio <= kRatioGoal;
         std::printf("BankCatalog3 / script, %d carts: %.2f (goal at most 0.25)%s%s\n", carts, ratio,

@@ -1,5 +1,6 @@
-// The library-wide defaults of the dialogs the root object opens.
-#include "engine/core/frmChooseComputer.h"
+// The library-wide defaults of the dialogs the root object opens.  The window
+// forms install themselves when the library loads; without them (a program
+// built without widgets) each choice is cancelled.
 #include "engine/core/iEngineDialogs.h"
 
 namespace orvale {
@@ -29,9 +30,6 @@ void SetDefaultDatabaseChooser(std::shared_ptr<iDatabaseChooser> chooser) { gDat
 std::shared_ptr<iDatabaseChooser> DefaultDatabaseChooser() { return gDatabaseChooser; }
 
 void SetDefaultComputerChooser(std::shared_ptr<iComputerChooser> chooser) { gComputerChooser = std::move(chooser); }
-std::shared_ptr<iComputerChooser> DefaultComputerChooser() {
-    if (!gComputerChooser) gComputerChooser = std::make_shared<ComputerChooserDialog>();
-    return gComputerChooser;
-}
+std::shared_ptr<iComputerChooser> DefaultComputerChooser() { return gComputerChooser; }
 
 } // namespace orvale

@@ -68,4 +68,10 @@ std::optional<int> ComputerChooserDialog::ChooseComputer(const std::vector<Compu
     return dialog.GetComputer(entries, selected);
 }
 
+namespace {
+// The dialog is the library's computer chooser from the moment it loads.
+[[maybe_unused]] const bool computerChooserInstalled =
+    (SetDefaultComputerChooser(std::make_shared<ComputerChooserDialog>()), true);
+} // namespace
+
 } // namespace orvale

@@ -30,6 +30,35 @@ ProgramRun CatalogWithoutSession(const QStringList& args) {
     return run;
 }
 
+// Runs `program` (a path) with the environment variables `set` (name, value;
+// an empty value unsets it) and puts the old values back after.
+ProgramRun CatalogWith(const QString& program, const QList<std::pair<const char*, QByteArray>>& set,
+                       const QStringList& args) {
+    QList<std::pair<const char*, QByteArray>> saved;
+    for (const auto& [name, value] : set) {
+        saved.append({name, qgetenv(name)});
+        if (value.isEmpty()) qunsetenv(name);
+        else qputenv(name, value);
+    }
+    QProcess process;
+    process.start(program, args);
+    const ProgramRun run = process.waitForStarted(30000) ? orvale::testing::FinishProgram(process) : ProgramRun{};
+    for (const auto& [name, value] : saved) {
+        if (value.isEmpty()) qunsetenv(name);
+        else qputenv(name, value);
+    }
+    return run;
+}
+
+// The shared objects a run loaded, from the dynamic loader's own record of
+// every object it opened (at start and later with dlopen).
+QByteArray LoadedObjects(const QString& record) {
+    QByteArray all;
+    for (const QFileInfo& file : QDir(QFileInfo(record).path()).entryInfoList({QFileInfo(record).fileName() + ".*"}))
+        all += ReadFile(file.filePath());
+    return all;
+}
+
 class BankCatalogProgram : public orvale::testing::CatalogStation {};
 
 TEST(BankCatalogHelp, PrintsUsageAndStartsNothing) {
@@ -141,6 +170,60 @@ TEST_F(BankCatalogProgram, RangeValuesOutsideTheCartbankAreRefused) {
         EXPECT_TRUE(run.err.contains(c.line)) << run.err.data();
         EXPECT_FALSE(QFileInfo::exists(NativePath(kList)));
     }
+}
+
+// A listing that shows nothing (unattended, or without a display) loads
+// neither the window system nor a sound library; on a display the program
+// hands the run to its window build, which shows the completion message.
+TEST_F(BankCatalogProgram, OnlyARunOnADisplayLoadsTheWindowLibraries) {
+    AddCart(7, "Jingle", "Voices", 2.5f, 1);
+    const QString record = MachineRoot() + "/loader";
+    const QByteArray recordPath = QFile::encodeName(record);
+    const struct {
+        QByteArray display;
+        QStringList extra;
+        bool windows;
+    } cases[] = {
+        {":0", {"/SILENT"}, false},
+        {"", {}, false},
+        {":0", {}, true},
+    };
+    for (const auto& c : cases) {
+        for (const QFileInfo& old : QDir(MachineRoot()).entryInfoList({"loader.*"})) QFile::remove(old.filePath());
+        QFile::remove(NativePath(kList));
+        // The window build runs on Qt's offscreen platform: the test needs no
+        // X server, and the message goes to stderr.
+        const ProgramRun run = CatalogWith(orvale::testing::ProgramPath("BankCatalog3"),
+                                           {{"DISPLAY", c.display}, {"WAYLAND_DISPLAY", {}},
+                                            {"QT_QPA_PLATFORM", "offscreen"}, {"LD_DEBUG", "files"},
+                                            {"LD_DEBUG_OUTPUT", recordPath}},
+                                           QStringList{"/START=1", "/END=10", "/FILE=" + kList} + c.extra);
+        ASSERT_EQ(run.exitCode, 0) << c.display.data() << c.extra.join(' ').toStdString() << run.err.data();
+        EXPECT_TRUE(ReadFile(NativePath(kList)).contains("\n7,\"Jingle\",\"Voices\""));
+        EXPECT_EQ(c.extra.isEmpty(), run.err.contains("Bank Catalog")) << run.err.data();   // the completion message
+        const QByteArray loaded = LoadedObjects(record);
+        ASSERT_TRUE(loaded.contains("libQt6Core")) << "no loader record";
+        EXPECT_EQ(loaded.contains("libQt6Widgets"), c.windows) << c.display.data();
+        if (c.windows) continue;
+        for (const char* library : {"libQt6Gui", "libQt6Widgets", "libQt6PrintSupport", "libX11", "libGL", "libEGL",
+                                    "libxcb", "libfontconfig", "libsndfile", "libmpg123", "libmp3lame", "libtwolame",
+                                    "libsoxr", "libtag", "libportaudio", "libav"})
+            EXPECT_FALSE(loaded.contains(library)) << library;
+    }
+}
+
+// Without its window build beside it, a run that needs one says so and fails.
+TEST_F(BankCatalogProgram, AMissingWindowBuildIsNamed) {
+    const QString bin = MachineRoot() + "/alone/bin";
+    ASSERT_TRUE(QDir().mkpath(bin));
+    ASSERT_TRUE(QFile::copy(orvale::testing::ProgramPath("BankCatalog3"), bin + "/BankCatalog3"));
+    const ProgramRun run = CatalogWith(bin + "/BankCatalog3", {{"DISPLAY", ":0"}},
+                                       {"/START=1", "/END=10", "/FILE=" + kList});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("cannot start the window program " +
+                                 QFile::encodeName(MachineRoot()) + "/alone/libexec/orvale/BankCatalog3: No such file"))
+        << run.err.data();
+    EXPECT_FALSE(QFileInfo::exists(NativePath(kList)));
 }
 
 // A machine that was never set up, and a mistyped profile, say what is

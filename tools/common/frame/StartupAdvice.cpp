@@ -16,9 +16,12 @@ QString RegistryFile() { return platform::paths::MachineRoot() + QStringLiteral(
 
 // The example workstation registry installed beside the programs
 // (<prefix>/share/orvale/station.reg.example); the build tree has it too.
+// A program runs from <prefix>/bin, or from <prefix>/libexec/orvale for the
+// window build of a program whose bin/ form has no widgets.
 QString ExampleRegistry() {
-    return QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/orvale/station.reg.example"))
-        .absoluteFilePath();
+    QString prefix = QCoreApplication::applicationDirPath();
+    prefix += prefix.endsWith(QLatin1String("/libexec/orvale")) ? QStringLiteral("/../..") : QStringLiteral("/..");
+    return QFileInfo(prefix + QStringLiteral("/share/orvale/station.reg.example")).absoluteFilePath();
 }
 
 QString ImportHint() {

@@ -19,9 +19,7 @@
 #include "tools/common/frame/StartupAdvice.h"
 #include "platform/Registry.h"
 #include "tools/common/frame/ToolOutcome.h"
-#include "tools/common/frame/frmSplash.h"
-#include <QApplication>
-#include <QGuiApplication>
+#include <QCoreApplication>
 
 namespace orvale {
 namespace {
@@ -61,21 +59,21 @@ bool EndForSetup(const QString& logText, const QString& advice) {
     return false;
 }
 
-frmSplash* Splash() { return Tool().Splash.get(); }
-void Action(const QString& text) {
-    if (Splash()) Splash()->SetCurrentAction(text);
-}
-void Icon(int16_t index, const QString& key, const QString& caption) {
-    if (Splash()) Splash()->SetIconInfo(index, key, caption);
+tySplashForm& SplashForm() {
+    static tySplashForm form;
+    return form;
 }
 
-// The splash needs widgets and a display: a console run, or one on the
-// offscreen platform, shows none.
-bool CanShowSplash() {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
-    const QString platform = QGuiApplication::platformName();
-    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+frmSplash* Splash() { return Tool().Splash.get(); }
+void Action(const QString& text) {
+    if (Splash()) SplashForm().SetAction(Splash(), text);
 }
+void Icon(int16_t index, const QString& key, const QString& caption) {
+    if (Splash()) SplashForm().SetIcon(Splash(), index, key, caption);
+}
+
+// A program without the splash form installed shows none.
+bool CanShowSplash() { return SplashForm().Make && SplashForm().CanShow && SplashForm().CanShow(); }
 
 // Start-up shows a settings dialog only where someone can answer it.
 bool MayShowSettingsDialog() { return !ToolUnattended(); }
@@ -209,13 +207,12 @@ bool InitialiseTool(int32_t DirectoryMode, bool ShowSplash, const QString& Profi
     const bool showSplash = ShowSplash && !tool.ToolSilent && CanShowSplash();
     if (showSplash) {
         const tyApplicationInfo& app = Application();
-        tool.Splash = std::make_unique<frmSplash>(app.CompanyName, app.Major, app.Minor, app.Revision);
-        tool.Splash->SetNumberIcons(useDirectory ? 3 : 2);
-        tool.Splash->SetIconInfo(1, QStringLiteral("local"), QStringLiteral("Local Settings"));
-        tool.Splash->SetIconInfo(2, QStringLiteral("playout"), QStringLiteral("Audio Systems"));
-        if (useDirectory) tool.Splash->SetIconInfo(3, QStringLiteral("security"), QStringLiteral("User Security"));
-        tool.Splash->SetCurrentAction(QStringLiteral("Initialising Tool"));
-        tool.Splash->show();
+        tool.Splash.reset(SplashForm().Make(app, useDirectory ? 3 : 2));
+        Icon(1, QStringLiteral("local"), QStringLiteral("Local Settings"));
+        Icon(2, QStringLiteral("playout"), QStringLiteral("Audio Systems"));
+        if (useDirectory) Icon(3, QStringLiteral("security"), QStringLiteral("User Security"));
+        Action(QStringLiteral("Initialising Tool"));
+        SplashForm().Show(Splash());
         QCoreApplication::processEvents();
     }
 
@@ -430,11 +427,12 @@ bool CanEditCarts(bool Silent) {
     return false;
 }
 
-void UnloadSplash() {
-    if (Tool().Splash) {
-        Tool().Splash->close();
-        Tool().Splash.reset();
-    }
+void UnloadSplash() { Tool().Splash.reset(); }
+
+void SplashCloser::operator()(frmSplash* splash) const {
+    if (splash && SplashForm().Close) SplashForm().Close(splash);
 }
+
+void SetSplashForm(const tySplashForm& form) { SplashForm() = form; }
 
 } // namespace orvale

@@ -35,6 +35,27 @@ tyPlaySystem MakePlaySystem(const std::shared_ptr<T>& system) {
     return tyPlaySystem{system, system, system};
 }
 
+// Closes and deletes a splash form through the installed splash calls.
+struct SplashCloser {
+    void operator()(frmSplash* splash) const;
+};
+
+// The splash form's calls.  The window side of the tool program installs
+// them; a program without windows (the console listing) has none and shows
+// no splash, so the tool frame itself needs no widget code.
+struct tySplashForm {
+    // True when a splash can be seen: widgets on a platform that shows them.
+    bool (*CanShow)() = nullptr;
+    // A new splash of the program, its icon count set.
+    frmSplash* (*Make)(const tyApplicationInfo& application, int16_t icons) = nullptr;
+    void (*SetAction)(frmSplash* splash, const QString& text) = nullptr;
+    void (*SetIcon)(frmSplash* splash, int16_t index, const QString& key, const QString& caption) = nullptr;
+    void (*Show)(frmSplash* splash) = nullptr;
+    // Closes the form and deletes it.
+    void (*Close)(frmSplash* splash) = nullptr;
+};
+void SetSplashForm(const tySplashForm& form);
+
 // The program-wide variables of a tool.
 struct tyToolState {
     std::shared_ptr<components::DirectoryObject> ToolDirectory;
@@ -46,7 +67,7 @@ struct tyToolState {
     QString ToolProfileName;
     bool ToolDebugCommandLine = false;
     bool ToolSilent = false;
-    std::unique_ptr<frmSplash> Splash;   // stays loaded after InitialiseTool; the tool unloads it
+    std::unique_ptr<frmSplash, SplashCloser> Splash;   // stays loaded after InitialiseTool; the tool unloads it
 };
 
 tyToolState& Tool();

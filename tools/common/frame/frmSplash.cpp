@@ -1,5 +1,6 @@
 #include "tools/common/frame/frmSplash.h"
 #include "components/helpers/SystemInfoHelper.h"
+#include "tools/common/frame/ToolFrame.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -208,6 +209,32 @@ void frmSplash::closeEvent(QCloseEvent* event) {
     SetNumberIcons(0);
     lastIconChanged_ = 0;
     QDialog::closeEvent(event);
+}
+
+void InstallSplashForm() {
+    tySplashForm form;
+    // The splash needs widgets and a display: a console run, or one on the
+    // offscreen platform, shows none.
+    form.CanShow = [] {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+        const QString platform = QGuiApplication::platformName();
+        return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+    };
+    form.Make = [](const tyApplicationInfo& app, int16_t icons) {
+        auto* splash = new frmSplash(app.CompanyName, app.Major, app.Minor, app.Revision);
+        splash->SetNumberIcons(icons);
+        return splash;
+    };
+    form.SetAction = [](frmSplash* splash, const QString& text) { splash->SetCurrentAction(text); };
+    form.SetIcon = [](frmSplash* splash, int16_t index, const QString& key, const QString& caption) {
+        splash->SetIconInfo(index, key, caption);
+    };
+    form.Show = [](frmSplash* splash) { splash->show(); };
+    form.Close = [](frmSplash* splash) {
+        splash->close();
+        delete splash;
+    };
+    SetSplashForm(form);
 }
 
 } // namespace orvale

@@ -69,4 +69,8 @@ private:
     QHash<QString, QPixmap> iconList_;
 };
 
+// Gives the tool frame this form as its splash: called by the window side of
+// the tool program before the tool runs.
+void InstallSplashForm();
+
 } // namespace orvale

@@ -7,12 +7,13 @@
 #include "tools/common/frame/ToolFrame.h"
 #include "tools/common/frame/ToolOutcome.h"
 #include "tools/common/program/ToolSwitches.h"
-#include <QApplication>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,14 +33,6 @@ bool IsPrivateFolder(const QByteArray& path) {
     struct stat st;
     return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
            (st.st_mode & 077) == 0;
-}
-
-// Qt's widget platform shows windows: not the offscreen or minimal one, nor a
-// core application.
-bool ShowsWindows() {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
-    const QString platform = QGuiApplication::platformName();
-    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
 QString UnattendedFormsText(const tyApplicationInfo& application) {
@@ -116,7 +109,23 @@ void EnsurePrivateRuntimeFolder() {
     qputenv("XDG_RUNTIME_DIR", folder);
 }
 
-int RunToolProgram(int argc, char** argv, const tyApplicationInfo& application, const std::function<int()>& tool) {
+int ExecWindowProgram(char** argv) {
+    // The window build lies in libexec/orvale beside bin/, in the build tree
+    // as in the installed one, under the program's own name.
+    const QFileInfo self(QStringLiteral("/proc/self/exe"));
+    const QString exe = self.symLinkTarget();
+    const QFileInfo program(exe);
+    const QString target = program.absolutePath() + QStringLiteral("/../libexec/orvale/") + program.fileName();
+    const QByteArray path = QFile::encodeName(target);
+    ::execv(path.constData(), argv);
+    const int error = errno;
+    ToolStderr(QStringLiteral("cannot start the window program %1: %2")
+                   .arg(QFileInfo(target).absoluteFilePath(), QString::fromLocal8Bit(std::strerror(error))));
+    return 1;
+}
+
+int RunToolProgramWith(int argc, char** argv, const tyApplicationInfo& application, const std::function<int()>& tool,
+                       const tyToolWindowSide* windows) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
     if (AsksForHelp(arguments)) {
@@ -138,8 +147,11 @@ int RunToolProgram(int argc, char** argv, const tyApplicationInfo& application, 
     }
     const bool unattended = IsUnattendedCommandLine(application, arguments);
     SetToolUnattended(unattended);
-    EnsurePrivateRuntimeFolder();
     const bool haveDisplay = !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    // A program without the window side runs only what needs no widgets: a
+    // run that may show a box on the display is the window build's.
+    if (!windows && ((haveDisplay && !unattended) || application.HasWindows)) return ExecWindowProgram(argv);
+    EnsurePrivateRuntimeFolder();
     if (!haveDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         // A window nobody can see would wait for ever: say so and end.
         if (application.HasWindows && !unattended)
@@ -149,23 +161,29 @@ int RunToolProgram(int argc, char** argv, const tyApplicationInfo& application, 
     // Messages go to the terminal without a display; a tool without windows
     // then needs neither the widget platform nor its fonts.
     std::unique_ptr<QCoreApplication> app;
-    if (haveDisplay || application.HasWindows) app = std::make_unique<QApplication>(argc, argv);
+    if (windows && (haveDisplay || application.HasWindows)) app = windows->MakeApplication(argc, argv);
     else app = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(application.ExeName);
+    const bool showsWindows = windows && windows->ShowsWindows();
     // Qt's offscreen or minimal platform draws windows nobody sees.
-    if (application.HasWindows && !unattended && !ShowsWindows())
+    if (application.HasWindows && !unattended && !showsWindows)
         return RefuseWindowlessRun(application, QStringLiteral("Qt's \"%1\" platform shows no windows")
-                                                    .arg(QGuiApplication::platformName()));
+                                                    .arg(windows->PlatformName()));
+    if (windows) windows->Prepare();
     SetToolCommandLine(arguments);
     // Unattended, or without windows to show: every message to stderr, every
     // question its default answer, never a box that waits.
-    if (unattended || !ShowsWindows()) platform::SetUi(std::make_shared<ToolConsoleUi>());
+    if (unattended || !showsWindows) platform::SetUi(std::make_shared<ToolConsoleUi>());
     UseFileBasedCartStore();
     if (!application.UsesSoundDevices) SetWaveDeviceTable(std::make_shared<components::NoWaveDeviceTable>());
     const int status = tool();
     UnloadSplash();
     platform::SetUi(nullptr);
     return ToolExitStatus(status);
+}
+
+int RunConsoleToolProgram(int argc, char** argv, const tyApplicationInfo& application, const std::function<int()>& tool) {
+    return RunToolProgramWith(argc, argv, application, tool, nullptr);
 }
 
 } // namespace orvale

@@ -8,11 +8,36 @@
 #include "tools/common/ApplicationInfo.h"
 #include <QStringList>
 #include <functional>
+#include <memory>
+
+class QCoreApplication;
 
 namespace orvale {
 
 // Runs `tool` and returns its exit status.
 int RunToolProgram(int argc, char** argv, const tyApplicationInfo& application, const std::function<int()>& tool);
+
+// What the window side of a program brings to the run: the widget
+// application, whether its platform shows windows, and the splash form.
+struct tyToolWindowSide {
+    std::unique_ptr<QCoreApplication> (*MakeApplication)(int& argc, char** argv) = nullptr;
+    bool (*ShowsWindows)() = nullptr;
+    QString (*PlatformName)() = nullptr;
+    // Installs the window forms the tool frame shows (the splash).
+    void (*Prepare)() = nullptr;
+};
+
+// The run with the given window side; without one (nullptr) a run that may
+// show a box on a display, or a program with windows, is handed to the
+// window build by ExecWindowProgram, and every other run takes the console.
+int RunToolProgramWith(int argc, char** argv, const tyApplicationInfo& application, const std::function<int()>& tool,
+                       const tyToolWindowSide* windows);
+// RunToolProgramWith without a window side: the program links no widget code.
+int RunConsoleToolProgram(int argc, char** argv, const tyApplicationInfo& application, const std::function<int()>& tool);
+// Replaces the process with the program of the same name in libexec/orvale
+// beside this program's bin/ folder, with the same arguments and environment.
+// Returns 1 (the reason on stderr) when that program cannot be started.
+int ExecWindowProgram(char** argv);
 
 // Makes the tool frame create the file-based cart store at start-up.
 void UseFileBasedCartStore();
