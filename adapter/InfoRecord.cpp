@@ -71,34 +71,37 @@ QString unpackTrimmedLine(const char* first, const char* rest) {
     return trimmedText(padded.constData(), padded.size());
 }
 
-// Every field of the record but the title lines.
-void unpackNumbers(const InfoRecord& r, InfoWorkRecord& w) {
-    w.BackColour = r.BackColour;
-    w.TextColour = r.TextColour;
-    w.EndType = r.EndType;
-    w.HookStart = r.HookStart;
-    w.HookEnd = r.HookEnd;
-    w.IntroStartHW = r.IntroStartHW;
-    w.IntroEndHW = r.IntroEndHW;
-    w.ExtroHW = r.ExtroHW;
-    w.HookStartHW = r.HookStartHW;
-    w.HookEndHW = r.HookEndHW;
+// Every field of the record but the title lines, from one form of the
+// record to the other (the packed record and the work record name their
+// number fields alike).
+template <typename From, typename To>
+void copyNumbers(const From& f, To& t) {
+    t.BackColour = f.BackColour;
+    t.TextColour = f.TextColour;
+    t.EndType = f.EndType;
+    t.HookStart = f.HookStart;
+    t.HookEnd = f.HookEnd;
+    t.IntroStartHW = f.IntroStartHW;
+    t.IntroEndHW = f.IntroEndHW;
+    t.ExtroHW = f.ExtroHW;
+    t.HookStartHW = f.HookStartHW;
+    t.HookEndHW = f.HookEndHW;
     for (int k = 0; k < 5; ++k) {
-        w.LastPlay[k] = r.LastPlay[k];
-        w.LastPlayLocation[k] = r.LastPlayLocation[k];
+        t.LastPlay[k] = f.LastPlay[k];
+        t.LastPlayLocation[k] = f.LastPlayLocation[k];
     }
-    w.IntroStart = r.IntroStart;
-    w.IntroEnd = r.IntroEnd;
-    w.Extro = r.Extro;
-    w.TotalLength = r.TotalLength;
-    w.AudioStart = r.AudioStart;
-    w.AudioEnd = r.AudioEnd;
-    w.AudioLength = r.AudioLength;
-    w.LoopStart = r.LoopStart;
-    w.LoopEnd = r.LoopEnd;
-    w.LoopWord = r.LoopWord;
-    w.ExtraContentFlags = r.ExtraContentFlags;
-    w.RecordVersion = r.RecordVersion;
+    t.IntroStart = f.IntroStart;
+    t.IntroEnd = f.IntroEnd;
+    t.Extro = f.Extro;
+    t.TotalLength = f.TotalLength;
+    t.AudioStart = f.AudioStart;
+    t.AudioEnd = f.AudioEnd;
+    t.AudioLength = f.AudioLength;
+    t.LoopStart = f.LoopStart;
+    t.LoopEnd = f.LoopEnd;
+    t.LoopWord = f.LoopWord;
+    t.ExtraContentFlags = f.ExtraContentFlags;
+    t.RecordVersion = f.RecordVersion;
 }
 
 } // namespace
@@ -124,32 +127,7 @@ InfoRecord PackInfoRecord(const InfoWorkRecord& w) {
     packLine(w.Line1, r.Title1a, r.Title1b);
     packLine(w.Line2, r.Title2a, r.Title2b);
     packLine(w.Line3, r.Title3a, r.Title3b);
-    r.BackColour = w.BackColour;
-    r.TextColour = w.TextColour;
-    r.EndType = w.EndType;
-    r.ExtraContentFlags = w.ExtraContentFlags;
-    r.RecordVersion = w.RecordVersion;
-    r.HookStart = w.HookStart;
-    r.HookEnd = w.HookEnd;
-    r.IntroStartHW = w.IntroStartHW;
-    r.IntroEndHW = w.IntroEndHW;
-    r.ExtroHW = w.ExtroHW;
-    r.HookStartHW = w.HookStartHW;
-    r.HookEndHW = w.HookEndHW;
-    for (int k = 0; k < 5; ++k) {
-        r.LastPlay[k] = w.LastPlay[k];
-        r.LastPlayLocation[k] = w.LastPlayLocation[k];
-    }
-    r.IntroStart = w.IntroStart;
-    r.IntroEnd = w.IntroEnd;
-    r.Extro = w.Extro;
-    r.TotalLength = w.TotalLength;
-    r.AudioStart = w.AudioStart;
-    r.AudioEnd = w.AudioEnd;
-    r.AudioLength = w.AudioLength;
-    r.LoopStart = w.LoopStart;
-    r.LoopEnd = w.LoopEnd;
-    r.LoopWord = w.LoopWord;
+    copyNumbers(w, r);
     return r;
 }
 
@@ -158,7 +136,7 @@ InfoWorkRecord UnpackInfoRecord(const InfoRecord& r) {
     w.Line1 = unpackLine(r.Title1a, r.Title1b);
     w.Line2 = unpackLine(r.Title2a, r.Title2b);
     w.Line3 = unpackLine(r.Title3a, r.Title3b);
-    unpackNumbers(r, w);
+    copyNumbers(r, w);
     return w;
 }
 
@@ -167,7 +145,7 @@ InfoWorkRecord UnpackInfoRecordTrimmed(const InfoRecord& r) {
     w.Line1 = unpackTrimmedLine(r.Title1a, r.Title1b);
     w.Line2 = unpackTrimmedLine(r.Title2a, r.Title2b);
     w.Line3 = unpackTrimmedLine(r.Title3a, r.Title3b);
-    unpackNumbers(r, w);
+    copyNumbers(r, w);
     return w;
 }
 
