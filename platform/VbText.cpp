@@ -75,7 +75,7 @@ int singleChars(double value, char* out) {
     static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                                      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                      "8081828384858687888990919293949596979899";
-    char seven[7];
+    char seven[16] = {};   // room for the fixed-size copies below
     uint32_t rest = uint32_t(digits);
     for (int i = 6; i >= 2; i -= 2) {
         const uint32_t two = rest % 100;
@@ -86,21 +86,22 @@ int singleChars(double value, char* out) {
     seven[0] = char('0' + rest);
     int significant = 7;
     while (significant > 1 && seven[significant - 1] == '0') --significant;
-    int n = 0;
-    if (value < 0) out[n++] = '-';
+    // The text is put together with copies of a fixed eight bytes (single
+    // moves; the buffer has room to spare) and then cut to its length.
+    char* o = out;
+    if (value < 0) *o++ = '-';
     if (exponent >= 0) {
-        for (int i = 0; i <= exponent; ++i) out[n++] = seven[i];
-        if (significant > exponent + 1) {
-            out[n++] = '.';
-            for (int i = exponent + 1; i < significant; ++i) out[n++] = seven[i];
-        }
-    } else {
-        out[n++] = '0';
-        out[n++] = '.';
-        for (int i = exponent + 1; i < 0; ++i) out[n++] = '0';
-        for (int i = 0; i < significant; ++i) out[n++] = seven[i];
+        const int whole = exponent + 1;
+        std::memcpy(o, seven, 8);
+        if (significant <= whole) return int(o - out) + whole;
+        o[whole] = '.';
+        std::memcpy(o + whole + 1, seven + whole, 8);
+        return int(o - out) + significant + 1;
     }
-    return n;
+    const int zeros = -exponent - 1;   // after the point, before the digits
+    std::memcpy(o, "0.000000", 8);
+    std::memcpy(o + 2 + zeros, seven, 8);
+    return int(o - out) + 2 + zeros + significant;
 }
 
 // Writes the general form into `out` (at least kNumberTextSize bytes) and
