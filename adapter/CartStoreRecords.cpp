@@ -49,14 +49,16 @@ void CartStore::openListFile(int16_t i) {
     const int64_t length = e.List.Length();
     // A list file open for reading only is read as it is: records past its
     // end hold no cart.
+    // A file that was padded is opened again; one of its full length is
+    // used as it was opened.
     if (length >= 0 && e.List.ReadOnlyReason().isEmpty()) {
         const double present = double(length) / kInfoRecordSize;
         if (present < share) {
             const int32_t first = int32_t(platform::vb::RoundHalfEven(present + 1));
             e.List.FillRecords(first, share, emptyInfo_);
+            e.List.Reopen();
         }
     }
-    e.List.Reopen();
 }
 
 bool CartStore::OpenLocations(int16_t Index, bool Silent) {
@@ -124,6 +126,10 @@ void CartStore::tidyFolders(int16_t from, int16_t to) {
         const LocationEntry& e = entry(i);
         if (e.State != lsOpen || std::find(done.begin(), done.end(), e.Folder) != done.end()) continue;
         done.push_back(e.Folder);
+        // The usual folder holds nothing an interrupted change left behind
+        // (its reserved names start "~OV", temporary files "."): one look
+        // through its names says so, and the listings below are spared.
+        if (!platform::paths::MayHoldNameStartingWith(e.Folder, {"~OV", "."})) continue;
         std::set<QString> keep;
         RecoverTransfers(*this, e.Folder, keep);
         RemoveStaleReservations(e.Folder, keep);

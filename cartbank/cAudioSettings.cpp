@@ -7,6 +7,7 @@
 #include "components/helpers/RegistryHelper.h"
 #include "Common/General/DebugLog.h"
 #include "platform/FileSystem.h"
+#include "platform/Registry.h"
 #include "platform/VbText.h"
 #include <QStringList>
 #include <algorithm>
@@ -199,6 +200,8 @@ bool cAudioSettings::LoadProfile(const QString& Profile) {
     if (Profile.isEmpty())
         return false;
     try {
+        // The profile's few dozen values are read as one state of the registry.
+        const platform::RegistryStore::ReadHold hold(platform::RegistryStore::Machine());
         loadProfile(Profile);
     } catch (...) {
         LogEscapedError("cAudioSettings.LoadProfile");

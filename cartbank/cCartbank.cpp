@@ -111,10 +111,12 @@ void cCartbank::LoadProfile(const QString& ProfileName) {
     if (ProfileName.isEmpty())
         return;
     const QString key = ProfileKey(ProfileName);
-    for (size_t n = 0; n < locations_.size(); ++n) {
-        locations_[n] = helpers::Registry().ReadRegistryString(helpers::HKEY_LOCAL_MACHINE, key,
-                                                     QStringLiteral("AudioLocation") + QString::number(n + 1),
-                                                     QString());
+    {
+        // The locations are read as one state of the registry.
+        const platform::RegistryStore::ReadHold hold(platform::RegistryStore::Machine());
+        for (size_t n = 0; n < locations_.size(); ++n)
+            locations_[n] = helpers::Registry().ReadRegistryString(
+                helpers::HKEY_LOCAL_MACHINE, key, QStringLiteral("AudioLocation") + QString::number(n + 1), QString());
     }
     profileName_ = ProfileName;
     GetCartbankSettings(AudioLocation(1));

@@ -173,17 +173,20 @@ std::shared_ptr<const Codec> makeCodec(int codePage) {
     return makeFromIconv(codePage);
 }
 
-// The chosen code page is read on every conversion, so without a lock: each
-// codec ever chosen is kept for the life of the process (there are a handful
-// at most), and the current one is an atomic pointer into them.
+// The chosen code page is read on every conversion (a list of carts makes
+// a dozen conversions a cart), so without a lock and without the guard of a
+// local static: each codec ever chosen is kept for the life of the process
+// (there are a handful at most), and the current one is an atomic pointer
+// into them, set up before any code runs.
+constinit std::atomic<const Codec*> gCurrentCodec{nullptr};
+
 struct State {
     std::mutex mutex;
     std::vector<std::shared_ptr<const Codec>> kept;
-    std::atomic<const Codec*> current{nullptr};
 
     const Codec* choose(std::shared_ptr<const Codec> codec) {
         kept.push_back(std::move(codec));
-        current.store(kept.back().get(), std::memory_order_release);
+        gCurrentCodec.store(kept.back().get(), std::memory_order_release);
         return kept.back().get();
     }
 };
@@ -193,11 +196,18 @@ State& state() {
     return s;
 }
 
-const Codec* currentCodec() {
+const Codec* firstCodec();
+
+inline const Codec* currentCodec() {
+    if (const Codec* codec = gCurrentCodec.load(std::memory_order_acquire)) return codec;
+    return firstCodec();
+}
+
+// The code page of the environment, chosen at the first conversion.
+const Codec* firstCodec() {
     State& s = state();
-    if (const Codec* codec = s.current.load(std::memory_order_acquire)) return codec;
     std::lock_guard lock(s.mutex);
-    if (const Codec* codec = s.current.load(std::memory_order_acquire)) return codec;
+    if (const Codec* codec = gCurrentCodec.load(std::memory_order_acquire)) return codec;
     auto codec = makeCodec(codePageFromEnvironment());
     if (!codec) {
         qWarning("Code page %d is not available here; using 1252", codePageFromEnvironment());

@@ -301,12 +301,23 @@ struct FileReplacer::Impl {
         if (error.isEmpty()) error = reason;
     }
     void failWithErrno() { fail(QString::fromLocal8Bit(std::strerror(errno))); }
-    bool flush() {
-        if (!temp || !error.isEmpty()) return false;
-        if (!buffer.isEmpty() && !writeFully(temp->fd, buffer.constData(), buffer.size())) {
+    // Bytes written to the temporary file so far.
+    off_t written = 0;
+    bool writeOut(const char* data, qsizetype size) {
+        if (!writeFully(temp->fd, data, size)) {
             failWithErrno();
             return false;
         }
+        // The block goes to the disk now, while the rest is made, so that
+        // the flush at Commit waits only for the last of a large file (a
+        // hint: Commit's fsync is what makes the file safe).
+        ::sync_file_range(temp->fd, written, off_t(size), SYNC_FILE_RANGE_WRITE);
+        written += off_t(size);
+        return true;
+    }
+    bool flush() {
+        if (!temp || !error.isEmpty()) return false;
+        if (!buffer.isEmpty() && !writeOut(buffer.constData(), buffer.size())) return false;
         buffer.resize(0);   // keeps the reserved block: no reallocation per block written
         return true;
     }
@@ -347,13 +358,7 @@ bool FileReplacer::IsOpen() const { return d->temp != nullptr; }
 bool FileReplacer::Write(const char* data, qsizetype size) {
     if (!d->temp || !d->error.isEmpty()) return false;
     if (d->buffer.size() + size > Impl::kBufferSize && !d->flush()) return false;
-    if (size >= Impl::kBufferSize) {
-        if (!writeFully(d->temp->fd, data, size)) {
-            d->failWithErrno();
-            return false;
-        }
-        return true;
-    }
+    if (size >= Impl::kBufferSize) return d->writeOut(data, size);
     d->buffer.append(data, size);
     return true;
 }

@@ -7,8 +7,11 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <mutex>
+#include <strings.h>
 #include <sys/stat.h>
 
 namespace orvale::platform::paths {
@@ -223,6 +226,26 @@ bool MatchesWildcard(const QString& name, const QString& pattern) {
     }
     while (p < pattern.size() && pattern[p] == u'*') ++p;
     return p == pattern.size();
+}
+
+bool MayHoldNameStartingWith(const QString& folder, std::initializer_list<const char*> prefixes) {
+    const QString native = ToNative(folder.isEmpty() ? QStringLiteral(".") : folder);
+    DIR* dir = ::opendir(QFile::encodeName(native).constData());
+    if (!dir) return true;
+    bool found = false;
+    while (!found) {
+        errno = 0;
+        const dirent* e = ::readdir(dir);
+        if (!e) {
+            found = errno != 0;   // not read through
+            break;
+        }
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        for (const char* prefix : prefixes)
+            if (::strncasecmp(e->d_name, prefix, std::strlen(prefix)) == 0) found = true;
+    }
+    ::closedir(dir);
+    return found;
 }
 
 QStringList ListDirectory(const QString& folder, const QString& pattern, ListKind kind) {

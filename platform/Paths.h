@@ -12,6 +12,7 @@
 #include "platform/export.h"
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 
 namespace orvale::platform::paths {
 
@@ -43,6 +44,13 @@ ORVALE_PLATFORM_EXPORT QString Join(const QString& folder, const QString& name);
 enum class ListKind { Files, Folders, Both };
 ORVALE_PLATFORM_EXPORT QStringList ListDirectory(const QString& folder, const QString& pattern,
                                                  ListKind kind = ListKind::Files);
+
+// Whether the folder may hold an entry whose name starts with one of the
+// prefixes (ASCII, any case; "." and ".." are not entries): false only when
+// the folder was read through and none does.  One pass over the raw names,
+// none of them decoded, for a look that is usually answered "no" in a folder
+// of a thousand audio files.
+ORVALE_PLATFORM_EXPORT bool MayHoldNameStartingWith(const QString& folder, std::initializer_list<const char*> prefixes);
 
 // DOS wildcard match ("*" and "?"), case-insensitive.
 ORVALE_PLATFORM_EXPORT bool MatchesWildcard(const QString& name, const QString& pattern);

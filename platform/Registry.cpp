@@ -118,6 +118,7 @@ struct RegistryStore::Impl {
         keyRows.clear();
         for (auto& rows : spelledRows) rows.clear();
         keyRowsVersion = -1;
+        holdVersionChecked = false;
     }
 
     // After a deletion: the write-ahead log still holds the pages as they
@@ -127,9 +128,13 @@ struct RegistryStore::Impl {
         if (removed && transactionDepth == 0) exec("PRAGMA wal_checkpoint(TRUNCATE)");
     }
 
-    // A write transaction; nested ones join the outermost.
+    // A write transaction; nested ones join the outermost.  An open read
+    // hold ends first: the write then starts from the file as it is now
+    // (a read transaction cannot become a write once another process has
+    // written), and no hold is ever open across this process's writes.
     bool begin() {
         if (transactionDepth++ > 0) return true;
+        endHold();
         if (exec("BEGIN IMMEDIATE")) return true;
         transactionDepth = 0;
         fail(QStringLiteral("cannot start a write"));
@@ -149,11 +154,13 @@ struct RegistryStore::Impl {
     // the file, and the file's shared lock is taken once instead of once
     // per statement (a tool's start-up reads a few hundred values, each
     // through six or eight statements).  Inside a write it joins that.
+    // Inside a read hold it joins the hold's transaction.
     struct ReadSnapshot {
         Impl& impl;
         bool began = false;
         explicit ReadSnapshot(Impl& i) : impl(i) {
-            if (impl.transactionDepth == 0 && impl.db) began = impl.runPrepared(impl.beginRead, "BEGIN");
+            if (impl.transactionDepth == 0 && !impl.holding && impl.db)
+                began = impl.runPrepared(impl.beginRead, "BEGIN");
         }
         ~ReadSnapshot() {
             if (began && !impl.runPrepared(impl.commitRead, "COMMIT")) impl.exec("ROLLBACK");
@@ -161,6 +168,30 @@ struct RegistryStore::Impl {
         ReadSnapshot(const ReadSnapshot&) = delete;
         ReadSnapshot& operator=(const ReadSnapshot&) = delete;
     };
+
+    // The read holds (RegistryStore::ReadHold) open, nested, and whether the
+    // outermost one's read transaction is open: it is not when the hold was
+    // taken inside a write, or after a write of this store ended it.
+    // `holdVersionChecked`: the file's data version was compared with the
+    // kept key rows inside the hold's transaction, whose snapshot cannot
+    // change, so the reads after the first need not ask again.
+    int holdDepth = 0;
+    bool holding = false;
+    bool holdVersionChecked = false;
+    void startHold() {
+        if (holdDepth++ > 0 || transactionDepth > 0 || !db) return;
+        holding = runPrepared(beginRead, "BEGIN");
+        holdVersionChecked = false;
+    }
+    void stopHold() {
+        if (holdDepth > 0 && --holdDepth == 0) endHold();
+    }
+    void endHold() {
+        if (!holding) return;
+        holding = false;
+        holdVersionChecked = false;
+        if (!runPrepared(commitRead, "COMMIT")) exec("ROLLBACK");
+    }
 
     // The two statements of every look-up, prepared once: a tool's start-up
     // reads a few hundred values, and preparing each query anew was most of
@@ -215,11 +246,12 @@ struct RegistryStore::Impl {
     // The key's row, walking from the root; nullopt when any part is missing.
     std::optional<int64_t> findKey(RegRoot root, const QString& key) {
         if (!db) return std::nullopt;
-        const int64_t version = dataVersion();
+        const int64_t version = holdVersionChecked ? keyRowsVersion : dataVersion();
         if (version < 0 || version != keyRowsVersion) {
             forgetKeyRows();
             keyRowsVersion = version;
         }
+        holdVersionChecked = holding;
         const uint32_t rootIndex = uint32_t(root) - uint32_t(RegRoot::ClassesRoot);
         auto* spelled = rootIndex < 4 ? &spelledRows[rootIndex] : nullptr;
         if (spelled)
@@ -651,7 +683,7 @@ void appendValue(QString& out, const RegValue& v) {
 
 // ---- RegistryStore ----------------------------------------------------------
 
-RegistryStore::RegistryStore(const QString& databaseFile) : d(std::make_unique<Impl>()) {
+RegistryStore::RegistryStore(const QString& databaseFile) : d(std::make_shared<Impl>()) {
     d->file = databaseFile;
     const bool inMemory = databaseFile == u":memory:";
     if (!inMemory) {
@@ -725,9 +757,20 @@ bool RegistryStore::MadeTheFile() const { return d->madeTheFile; }
 
 void RegistryStore::CloseAndRemoveFile() {
     std::lock_guard lock(d->mutex);
+    d->endHold();
     d->forgetKeyRows();
     d->db.close();
     for (const char* side : {"", "-wal", "-shm", "-journal"}) QFile::remove(d->file + QLatin1String(side));
+}
+
+RegistryStore::ReadHold::ReadHold(RegistryStore& store) : d(store.d) {
+    std::lock_guard lock(d->mutex);
+    d->startHold();
+}
+
+RegistryStore::ReadHold::~ReadHold() {
+    std::lock_guard lock(d->mutex);
+    d->stopHold();
 }
 
 QString RegistryStore::LastError() const {

@@ -32,6 +32,8 @@ struct RegValue {
 };
 
 class ORVALE_PLATFORM_EXPORT RegistryStore {
+    struct Impl;
+
 public:
     // Opens (creating when missing) the store file.
     explicit RegistryStore(const QString& databaseFile);
@@ -82,9 +84,31 @@ public:
     static bool SplitFullKey(const QString& fullKey, RegRoot* root, QString* key);
     static QString RootName(RegRoot root);
 
+    // One read transaction held across many reads, for as long as the object
+    // lives: a whole settings load (a few dozen values) then sees one state
+    // of the file and takes the file's shared lock once instead of once per
+    // value.  Holds nest (the outermost one counts) and may be taken inside
+    // a write, which they join.  A write through this store while a hold is
+    // open ends the hold first, so this process's writes are never made
+    // inside it; the reads after it, still in the scope, each see the file
+    // as it is then.  Other processes' writes go on during a hold (the file
+    // keeps a write-ahead log); on a file system without one a writer waits
+    // for the hold to end, so a hold spans reads only: never a dialog, a
+    // question or any other wait.  The hold keeps the store's connection
+    // alive even if the store object goes first.
+    class ORVALE_PLATFORM_EXPORT ReadHold {
+    public:
+        explicit ReadHold(RegistryStore& store);
+        ~ReadHold();
+        ReadHold(const ReadHold&) = delete;
+        ReadHold& operator=(const ReadHold&) = delete;
+
+    private:
+        std::shared_ptr<Impl> d;
+    };
+
 private:
-    struct Impl;
-    std::unique_ptr<Impl> d;
+    std::shared_ptr<Impl> d;
 };
 
 } // namespace orvale::platform

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QTime>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <cmath>
@@ -48,16 +49,24 @@ int copyText(char* out, const char* text) {
 // is the one the exact formatting gives.  0 when not taken.
 int singleChars(double value, char* out) {
     static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
-    static constexpr double kDecades[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    static constexpr double kDecades[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
     const double magnitude = std::fabs(value);
     if (!(magnitude >= 1e-4 && magnitude < 1e7)) return 0;
-    int exponent = 6;   // the decimal exponent: 10^exponent <= magnitude
-    while (exponent > -4 && magnitude < kDecades[exponent + 4]) --exponent;
+    // The decimal exponent (10^exponent <= magnitude) from the binary one:
+    // floor(binary * log10 2), which 1233 / 4096 gives exactly over this
+    // range, is it or one less.  A search through the decades would guess
+    // wrong half the time in a list of times that mixes two and three
+    // digits before the point.
+    const int binary = int(std::bit_cast<uint64_t>(magnitude) >> 52) - 1023;   // 2^binary <= magnitude
+    int exponent = (binary * 1233) >> 12;
+    if (magnitude >= kDecades[exponent + 5]) ++exponent;
+    // The whole part by conversion (exact below 10^7, and cheaper than a
+    // call of floor on a processor without its own rounding instruction).
     const double scaled = magnitude * kPow10[6 - exponent];
-    const double below = std::floor(scaled);
-    const double fraction = scaled - below;
+    const int64_t whole = int64_t(scaled);
+    const double fraction = scaled - double(whole);
     if (std::fabs(fraction - 0.5) < 1e-6) return 0;
-    int64_t digits = int64_t(below) + (fraction > 0.5 ? 1 : 0);
+    int64_t digits = whole + (fraction > 0.5 ? 1 : 0);
     if (digits >= 10000000) {   // rounded up to the next power of ten
         digits /= 10;
         if (++exponent > 6) return 0;
@@ -66,7 +75,7 @@ int singleChars(double value, char* out) {
     static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                                      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                      "8081828384858687888990919293949596979899";
-    char seven[7];
+    char seven[16] = {};   // room for the fixed-size copies below
     uint32_t rest = uint32_t(digits);
     for (int i = 6; i >= 2; i -= 2) {
         const uint32_t two = rest % 100;
@@ -77,21 +86,22 @@ int singleChars(double value, char* out) {
     seven[0] = char('0' + rest);
     int significant = 7;
     while (significant > 1 && seven[significant - 1] == '0') --significant;
-    int n = 0;
-    if (value < 0) out[n++] = '-';
+    // The text is put together with copies of a fixed eight bytes (single
+    // moves; the buffer has room to spare) and then cut to its length.
+    char* o = out;
+    if (value < 0) *o++ = '-';
     if (exponent >= 0) {
-        for (int i = 0; i <= exponent; ++i) out[n++] = seven[i];
-        if (significant > exponent + 1) {
-            out[n++] = '.';
-            for (int i = exponent + 1; i < significant; ++i) out[n++] = seven[i];
-        }
-    } else {
-        out[n++] = '0';
-        out[n++] = '.';
-        for (int i = exponent + 1; i < 0; ++i) out[n++] = '0';
-        for (int i = 0; i < significant; ++i) out[n++] = seven[i];
+        const int whole = exponent + 1;
+        std::memcpy(o, seven, 8);
+        if (significant <= whole) return int(o - out) + whole;
+        o[whole] = '.';
+        std::memcpy(o + whole + 1, seven + whole, 8);
+        return int(o - out) + significant + 1;
     }
-    return n;
+    const int zeros = -exponent - 1;   // after the point, before the digits
+    std::memcpy(o, "0.000000", 8);
+    std::memcpy(o + 2 + zeros, seven, 8);
+    return int(o - out) + 2 + zeros + significant;
 }
 
 // Writes the general form into `out` (at least kNumberTextSize bytes) and
@@ -103,7 +113,8 @@ int generalChars(double value, int digits, char* out) {
     if (std::isinf(value)) return copyText(out, value < 0 ? "-1.#INF" : "1.#INF");
     if (value == 0.0) return copyText(out, "0");   // also -0: VB never shows "-0"
     const double limit = digits == 7 ? 1e7 : 1e15;
-    if (std::fabs(value) < limit && value == std::trunc(value)) {
+    // Whole: its conversion to an integer (exact within the limit) is itself.
+    if (std::fabs(value) < limit && value == double(int64_t(value))) {
         const auto result = std::to_chars(out, out + kNumberTextSize, int64_t(value));
         return int(result.ptr - out);
     }

@@ -242,6 +242,13 @@ TEST_F(Crashing, OnlyFilesWithoutALiveOwnerAreTidiedAway) {
     owner.Release();
     ASSERT_TRUE(a.Initialise());
     EXPECT_EQ(leftovers(), QStringList());
+
+    // One kind of left-over alone in the folder, in either case, is found too.
+    for (const char* name : {"\\.OVL00013.WAV.~TMzz99yy", "\\~ov00010.wav", "\\~Ov00011.~RS"}) {
+        WriteFile(kFolder + QLatin1String(name), "left by a gone process");
+        ASSERT_TRUE(a.Initialise());
+        EXPECT_EQ(leftovers(), QStringList()) << name;
+    }
 }
 
 // A record another workstation keeps locked: a save and a copy onto it wait

@@ -20,33 +20,34 @@
 // 22 shared objects in all and none of the window system (Qt Gui, Widgets,
 // PrintSupport, X11, GL, fontconfig) or the sound libraries, which only its
 // window build in libexec/orvale maps, for a run on a display.  A run
-// without carts is 11.9 million instructions (38.5 before the split): half
-// the dynamic loader (5.9 million, 4.6 of them QtCore's and ICU's symbol
-// look-ups; "BankCatalog3 --help", which starts nothing, is 6.0 million
-// and 6.6 ms), half the program's own start-up (5.9 million, 5.5 of them
-// InitialiseTool: the registry's reads, the workstation profile, the audio
+// without carts is 10.7 million instructions: 5.9 million in the dynamic
+// loader (most of them QtCore's and ICU's symbol look-ups; "BankCatalog3
+// --help", which starts nothing, is 6.0 million and about 6 ms), 4.3 in
+// InitialiseTool (the registry's reads, the workstation profile, the audio
 // settings and the store's opening; no directory and no station database
-// are opened).  Its wall time, 9 to 14 ms, is mostly the kernel's (6.5 ms
-// system time against 4 ms user; the program has no library search path of
-// its own, which spared 80 failed opens of every library): about 1,400
-// system calls, of which the registry's 192 read transactions (each
-// takes and drops SQLite's shared lock and looks at the file: 800 calls)
-// and the store's look at its ten locations (about 200) are the bulk, and
-// 520 page faults.  At 10,000 carts the run is 91.6 million instructions,
-// about 8,000 a cart: the eleven times' text (1,500 a cart, about 140
-// each), the store's read of the record and its reference (GetHDItem 620,
-// the title lines' code page 480 out and 490 in), the CSV record (about
-// 800 beyond the times: one reused record buffer, each field one copy
-// into room made once, plain ASCII narrowed eight characters at a time)
-// and the allocation and release of the cart (about 1,000 in malloc and
-// free).  Measured on this machine under a load average of 1 to 7: 26 to 33
-// ms at 10,000 carts (0.25 to 0.34 of the script), 145 to 161 ms at 99,999
-// (0.17 to 0.20), start-up 9 to 14 ms.  The 10,000-cart ratio therefore
-// waits on the start-up's file-system calls and the per-cart text work.
+// are opened).  Its wall time, 8 to 16 ms, is mostly the kernel's: 770
+// system calls (1,460 before each settings load became one registry read
+// transaction, 16 a start-up instead of 193, and the store's opening
+// looked once through each location's names for left-overs instead of
+// listing it three times), 280 of them before the program's own work (the
+// loader's, the C library's locale files, Qt's), and 520 page faults.
+// At 10,000 carts the run is 86 million instructions, about 7,500 a cart
+// (8,600 before): the cart record (GetHDItem, 3,240, with the record's
+// read and its title lines' code page, 1,240, and the audio file name,
+// 400), the eleven times' text (1,200, about 110 each), the title lines
+// written back in the code page (990), the cart's release (about 500) and
+// the walk's references (about 500).  Most of the list's flush to disk is
+// taken off the end of the run by handing each block to the disk as it is
+// written.  Measured on this machine under a load average of 2 to 12
+// (other builds running): 21 to 32 ms at 10,000 carts, 0.20 to 0.26 of
+// the script (the script gets faster on a quiet machine, the program's
+// start-up and flush much less), 110 to 180 ms at 99,999 (0.14 to 0.19),
+// start-up 8.4 to 16 ms.  What is left at 10,000 carts is the start-up
+// (half the run, two thirds of it the loader and Qt) and the per-cart
+// text work.
 // The exit status is 1 when a run failed or the outputs differ, 3 (the
-// benchmarks' convention for scripts/bench) when the memory or start-up goal
-// was missed (printed as MISSED).  The ratio goal is not met yet: it is
-// printed, missed, without failing the run.
+// benchmarks' convention for scripts/bench) when a ratio, the memory or the
+// start-up goal was missed (printed as MISSED).
 #include "CatalogReference.h"
 #include "bench/common/BenchGoals.h"
 #include "adapter/CartStore.h"
@@ -289,12 +290,11 @@ int main(int argc, char** argv) {
         const Figures& f = figures[carts];
         const double ratio = Median(f.ratios);
         failed = failed || !f.outputsEqual || ratio <= 0;
-        // The ratio is not judged yet (0.25 to 0.34 at 10,000 carts, 0.17 to
-        // 0.20 at 99,999, with the machine's load): see where the time goes,
-        // above.  Outputs that differ always fail.
+        // Outputs that differ always fail.
         const bool ok = f.outputsEqual && ratio > 0 && ratio <= kRatioGoal;
         std::printf("BankCatalog3 / script, %d carts: %.2f (goal at most 0.25)%s%s\n", carts, ratio,
-                    ok ? "" : "  ", ok ? "" : (f.outputsEqual ? orvale::bench::kNotJudgedYet : "OUTPUTS DIFFER"));
+                    ok ? "" : "  ", ok ? "" : (f.outputsEqual ? "MISSED" : "OUTPUTS DIFFER"));
+        met = met && ok;
     }
     const long small = figures[10000].programPeakKiB, big = figures[99999].programPeakKiB;
     const bool flat = small > 0 && double(big) <= double(small) * 1.1 + 2048;

@@ -4,6 +4,7 @@
 #include "components/helpers/SystemInfoHelper.h"
 #include "Common/General/DebugLog.h"
 #include "engine/core/iEngineDialogs.h"
+#include "platform/Registry.h"
 #include "platform/VbText.h"
 #include <algorithm>
 
@@ -81,6 +82,8 @@ bool cOrvale3Settings::LoadProfile(const QString& Profile) {
     ProfileName = Profile;
     profileKey_ = ProfileKey(Profile);
     const ProfileValues v(profileKey_);
+    // The profile's few dozen values are read as one state of the registry.
+    const platform::RegistryStore::ReadHold hold(platform::RegistryStore::Machine());
 
     dataLocation_ = v.text(kFileLocations, "Data");
     commandsFolder_ = v.text(kFileLocations, "Commands");

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace orvale::platform;
 using orvale::testing::MachineRoot;
@@ -262,6 +263,69 @@ TEST(Registry, KeysKeptFromEarlierReadsFollowEveryChange) {
         << error.toStdString();
     EXPECT_FALSE(other.ReadString(HKLM, made, "v"));
     EXPECT_EQ(other.ReadString(HKLM, made, "w").value_or("?"), "y");
+}
+
+TEST(Registry, ReadHoldSeesOneStateUntilItEnds) {
+    const QString file = MachineRoot() + "/shared.db";
+    RegistryStore reader(file);
+    RegistryStore other(file);
+    const QString profile = "SOFTWARE\\Halvern\\Profiles\\One", added = "SOFTWARE\\Halvern\\Profiles\\Two";
+    ASSERT_TRUE(other.WriteString(HKLM, profile, "Data", "old"));
+    ASSERT_TRUE(other.WriteNumber(HKLM, profile, "Count", 1));
+    {
+        const RegistryStore::ReadHold hold(reader);
+        EXPECT_EQ(reader.ReadString(HKLM, profile, "Data").value_or("?"), "old");
+        EXPECT_FALSE(reader.KeyExists(HKLM, added));
+        // Another connection changes both values and makes a key between two
+        // reads of the same hold: neither half of its change is seen, and a
+        // nested hold ending leaves the outer one open.
+        ASSERT_TRUE(other.WriteString(HKLM, profile, "Data", "new"));
+        ASSERT_TRUE(other.WriteNumber(HKLM, profile, "Count", 2));
+        ASSERT_TRUE(other.WriteString(HKLM, added, "Data", "two"));
+        { const RegistryStore::ReadHold inner(reader); }
+        EXPECT_EQ(reader.ReadString(HKLM, profile, "Data").value_or("?"), "old");
+        EXPECT_EQ(reader.ReadNumber(HKLM, profile, "Count").value_or(0), 1u);
+        EXPECT_FALSE(reader.KeyExists(HKLM, added));
+        EXPECT_FALSE(reader.ReadString(HKLM, added, "Data"));
+    }
+    // After it, the change is seen whole, the key missing inside included.
+    EXPECT_EQ(reader.ReadString(HKLM, profile, "Data").value_or("?"), "new");
+    EXPECT_EQ(reader.ReadNumber(HKLM, profile, "Count").value_or(0), 2u);
+    EXPECT_EQ(reader.ReadString(HKLM, added, "Data").value_or("?"), "two");
+}
+
+TEST(Registry, AWriteInsideAReadHoldEndsItAndIsKept) {
+    const QString file = MachineRoot() + "/shared.db";
+    RegistryStore store(file);
+    RegistryStore other(file);
+    const QString key = "SOFTWARE\\Halvern\\Profiles\\One";
+    ASSERT_TRUE(store.WriteString(HKLM, key, "Data", "old"));
+    {
+        const RegistryStore::ReadHold hold(store);
+        const RegistryStore::ReadHold nested(store);
+        EXPECT_EQ(store.ReadString(HKLM, key, "Data").value_or("?"), "old");
+        ASSERT_TRUE(other.WriteString(HKLM, key, "Data", "theirs"));
+        // The write is made, from the file as it is now (not from the hold's
+        // older state, which the other connection's write has passed).
+        ASSERT_TRUE(store.WriteString(HKLM, key, "Mine", "mine"));
+        EXPECT_EQ(store.ReadString(HKLM, key, "Data").value_or("?"), "theirs");
+        EXPECT_EQ(store.ReadString(HKLM, key, "Mine").value_or("?"), "mine");
+        ASSERT_TRUE(store.DeleteValue(HKLM, key, "Mine"));
+        EXPECT_FALSE(store.ReadString(HKLM, key, "Mine"));
+        // Reads after it follow every change; the hold is not taken again.
+        ASSERT_TRUE(other.WriteString(HKLM, key, "Data", "later"));
+        EXPECT_EQ(store.ReadString(HKLM, key, "Data").value_or("?"), "later");
+    }
+    EXPECT_EQ(other.ReadString(HKLM, key, "Data").value_or("?"), "later");
+    EXPECT_FALSE(other.ReadString(HKLM, key, "Mine"));
+    // A hold on a store that then goes keeps its connection until it ends.
+    auto gone = std::make_unique<RegistryStore>(file);
+    {
+        const RegistryStore::ReadHold hold(*gone);
+        EXPECT_EQ(gone->ReadString(HKLM, key, "Data").value_or("?"), "later");
+        gone.reset();
+    }
+    EXPECT_TRUE(other.WriteString(HKLM, key, "Data", "after"));
 }
 
 TEST(Registry, BadLineNamesFileAndLineAndImportsNothing) {

@@ -104,6 +104,12 @@ TEST(VbNumberText, FastPathsGiveTheExactGeneralForm) {
     auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
     std::vector<float> values = {1e-4f, 9.9999995e-5f, 0.99999997f, 9999999.0f, 1e7f, 8388607.5f, 0.5f, 2.5f,
                                  0.125f, 12.25f, 1234567.0f, 123456.7f, 0.1f, 0.3f, 180.5f, 1.0000001f};
+    // Each power of ten of the fixed range and its two neighbours, where the
+    // decimal exponent changes.
+    for (int k = -4; k <= 7; ++k) {
+        const float power = float(std::pow(10.0, k));
+        values.insert(values.end(), {std::nextafter(power, 0.0f), power, std::nextafter(power, 1e9f)});
+    }
     for (int i = 0; i < 200000; ++i) {
         const uint32_t bits = (next() & 0x807FFFFFu) | (uint32_t(100 + next() % 60) << 23);   // about 1e-8..1e10
         float f;

@@ -1,4 +1,5 @@
 // orvale-regedit run as an administrator would, through its command line.
+#include "platform/Registry.h"
 #include "testsupport/RunProgram.h"
 #include "testsupport/TestRoot.h"
 
@@ -56,6 +57,30 @@ TEST(Regedit, ExportToStandardOutputImportsBackExactly) {
     ASSERT_EQ(Regedit({"import", Fixture("exported.reg", first.out)}).exitCode, 0);
     const ProgramRun second = Regedit({"export", "HKLM\\Software\\Halvern"});
     EXPECT_EQ(second.out, first.out);
+}
+
+// A program reading its settings under one read hold while an administrator
+// imports into the same store: the import is not held up by the hold, the
+// reads inside it keep the state they started from, and the first read after
+// it sees the import.
+TEST(Regedit, ImportGoesOnWhileAProgramHoldsItsSettingsRead) {
+    using orvale::platform::RegistryStore;
+    using orvale::platform::RegRoot;
+    const QString key = "Software\\Halvern\\Orvale v3\\Station";
+    RegistryStore store(MachineRoot() + "/registry.db");
+    ASSERT_TRUE(store.WriteString(RegRoot::LocalMachine, key, "City", "Bern"));
+    const QString file = Fixture("city.reg", "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Halvern\\Orvale v3\\Station]\n"
+                                             "\"City\"=\"Basel\"\n\"Canton\"=\"BS\"\n");
+    {
+        const RegistryStore::ReadHold hold(store);
+        ASSERT_EQ(store.ReadString(RegRoot::LocalMachine, key, "City").value_or("?"), "Bern");
+        const ProgramRun import = Regedit({"import", file});
+        ASSERT_EQ(import.exitCode, 0) << import.err.toStdString();
+        EXPECT_EQ(store.ReadString(RegRoot::LocalMachine, key, "City").value_or("?"), "Bern");
+        EXPECT_FALSE(store.ReadString(RegRoot::LocalMachine, key, "Canton"));
+    }
+    EXPECT_EQ(store.ReadString(RegRoot::LocalMachine, key, "City").value_or("?"), "Basel");
+    EXPECT_EQ(store.ReadString(RegRoot::LocalMachine, key, "Canton").value_or("?"), "BS");
 }
 
 TEST(Regedit, HelpAndBadCommandLines) {

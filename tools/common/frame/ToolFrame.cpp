@@ -75,6 +75,12 @@ void Icon(int16_t index, const QString& key, const QString& caption) {
 // A program without the splash form installed shows none.
 bool CanShowSplash() { return SplashForm().Make && SplashForm().CanShow && SplashForm().CanShow(); }
 
+// A start-up step that shows nothing and writes nothing to the registry
+// reads its values as one read transaction (see RegistryStore::ReadHold).
+struct SettingsRead {
+    platform::RegistryStore::ReadHold hold{platform::RegistryStore::Machine()};
+};
+
 // Start-up shows a settings dialog only where someone can answer it.
 bool MayShowSettingsDialog() { return !ToolUnattended(); }
 
@@ -296,11 +302,15 @@ bool InitialiseTool(int32_t DirectoryMode, bool ShowSplash, const QString& Profi
     // Audio settings.
     Action(QStringLiteral("Creating Audio Settings interface"));
     Log(QStringLiteral("Creating Audio Settings Interface"));
-    tool.ToolAudioSettings = std::make_shared<cAudioSettings>();
-    tool.ToolAudioSettings->SetDebugMode(general.ProcessDebugLevel());
-    Action(QStringLiteral("Loading Audio Settings Profile"));
-    Log(QStringLiteral("Loading Profile '") + name + "' into Audio Settings Interface");
-    tool.ToolAudioSettings->LoadProfile(name);
+    {
+        // Its defaults and the profile, read as one state of the registry.
+        const SettingsRead read;
+        tool.ToolAudioSettings = std::make_shared<cAudioSettings>();
+        tool.ToolAudioSettings->SetDebugMode(general.ProcessDebugLevel());
+        Action(QStringLiteral("Loading Audio Settings Profile"));
+        Log(QStringLiteral("Loading Profile '") + name + "' into Audio Settings Interface");
+        tool.ToolAudioSettings->LoadProfile(name);
+    }
     const QString players = GetParameter(general.StoredCommandLine(), QStringLiteral("/PLAYERS"), QStringLiteral("="),
                                          false, QStringLiteral(" "));
     const auto playerCount = platform::vb::CInt(platform::vb::Val(players));
@@ -345,7 +355,11 @@ bool InitialiseTool(int32_t DirectoryMode, bool ShowSplash, const QString& Profi
     // The cart store behind its three interfaces.
     Action(QStringLiteral("Creating Playout Interfaces"));
     Log(QStringLiteral("Creating Playout Interface"));
-    const tyPlaySystem system = Factory() ? Factory()() : tyPlaySystem{};
+    const tyPlaySystem system = [] {
+        // The store's interfaces load their default settings.
+        const SettingsRead read;
+        return Factory() ? Factory()() : tyPlaySystem{};
+    }();
     Action(QStringLiteral("Creating Playout Interface (General)"));
     Log(QStringLiteral("Creating Playout Interface (General)"));
     tool.ToolPlaySysGeneral = system.General;
