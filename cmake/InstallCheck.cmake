@@ -9,6 +9,7 @@ if(NOT result EQUAL 0)
 endif()
 foreach(file bin/BankCatalog3 libexec/orvale/BankCatalog3 bin/BankLoader3 bin/orvale-regedit bin/orvale-directory bin/orvale-demo-station
              lib/libhvOrvale3.so lib/libHVCartbank2.so lib/libhvOrvalev2.so lib/libhvDataStores.so
+             lib/liborvale_codecs.so lib/liborvale_ffmpeg.so
              include/orvale/cartbank/cHardDiskItem.h include/orvale/engine/core/cOrvale3.h
              include/orvale/orvale_version.h share/orvale/station.reg.example
              lib/cmake/Orvale/OrvaleConfig.cmake lib/pkgconfig/orvale-hvOrvale3.pc)

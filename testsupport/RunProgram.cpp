@@ -2,6 +2,8 @@
 #include "testsupport/TestRoot.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <algorithm>
@@ -19,6 +21,35 @@ ProgramRun RunProgram(const QString& program, const QStringList& arguments, cons
     if (!input.isEmpty()) process.write(input);
     process.closeWriteChannel();
     return FinishProgram(process);
+}
+
+QByteArray LoadedObjects(const QString& record) {
+    QByteArray all;
+    const QFileInfo prefix(record);
+    for (const QFileInfo& file : QDir(prefix.path()).entryInfoList({prefix.fileName() + ".*"})) {
+        QFile part(file.filePath());
+        if (part.open(QIODevice::ReadOnly)) all += part.readAll();
+    }
+    return all;
+}
+
+LoaderRecordRun RunProgramRecordingLoads(const QString& program, const QStringList& arguments) {
+    const QString record = MachineRoot() + QStringLiteral("/loader");
+    const QFileInfo prefix(record);
+    for (const QFileInfo& old : QDir(prefix.path()).entryInfoList({prefix.fileName() + ".*"}))
+        QFile::remove(old.filePath());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    environment.insert(QStringLiteral("LD_DEBUG_OUTPUT"), record);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(ProgramPath(program), arguments);
+    LoaderRecordRun result;
+    if (!process.waitForStarted(30000)) return result;
+    process.closeWriteChannel();
+    result.run = FinishProgram(process);
+    result.loaded = LoadedObjects(record);
+    return result;
 }
 
 ReadOnlyRun RunProgramWithReadOnlyFolder(const QString& folder, const QString& program, const QStringList& arguments,

@@ -28,6 +28,19 @@ std::unique_ptr<QProcess> StartProgram(const QString& program, const QStringList
 // and collects what it said.
 ProgramRun FinishProgram(QProcess& process);
 
+// Runs `program` as RunProgram does, with the dynamic loader writing down
+// every shared object the run opens, at its start and later through dlopen
+// (LD_DEBUG=files, into files under the test's machine root); `loaded` holds
+// all of that record.
+struct LoaderRecordRun {
+    ProgramRun run;
+    QByteArray loaded;
+};
+LoaderRecordRun RunProgramRecordingLoads(const QString& program, const QStringList& arguments);
+// What the dynamic loader wrote into the files `record`.* (LD_DEBUG_OUTPUT
+// names them so, one a process).
+QByteArray LoadedObjects(const QString& record);
+
 // A run cut short: the program is killed with SIGKILL after `milliseconds`
 // unless it ended first.  killed: it was still running when the kill came;
 // else run holds how it ended.

@@ -16,11 +16,13 @@
 // most of both sides, so only what the program does beyond them counts.
 // Where the program's time goes beyond the store's writes (callgrind and perf
 // of the program as run here): start-up and exit alone, a run that imports
-// nothing, cost about 0.4x the store's week (loading and relocating some 70
-// shared libraries, the engine's audio codecs among them; fontconfig and the
-// font database; the main window's controls, whose date range makes its
-// calendar only when it is opened; opening and closing the station database
-// and the directory); about 5,500 reads of single log entries, each a seek of
+// nothing, cost about 0.3x the store's week (loading and relocating some 57
+// shared libraries, Qt's among them: the audio codecs are a module that only
+// audio loads; fontconfig's set-up and the font database, made for the main
+// window's first text, about a third of such a run's instructions; the main
+// window's controls, whose date range makes its calendar only when it is
+// opened and whose panels paint their faces only when shown; opening and
+// closing the station database and the directory); about 5,500 reads of single log entries, each a seek of
 // the data-access layer of some 44,000 instructions (the advert push reads
 // every entry of an hour to find its empty breaks, and each hour start before
 // and after; the music import checks each hour before and after writing it;

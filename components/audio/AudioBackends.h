@@ -1,4 +1,7 @@
 // The decoders and encoders behind AudioFileObject (private to this folder).
+// Those that stand on a codec library live in the codec module (AudioCodecs.h)
+// and FFmpeg's reader in a module of its own; the calls below load them on
+// first use and fail with the module named when it cannot be loaded.
 #pragma once
 #include "components/audio/EncoderSettingsObject.h"
 #include <QString>

@@ -1,7 +1,7 @@
-// Encoders: libsndfile (WAV, Ogg Vorbis), libmp3lame (MPEG layer 3, constant
+// The codec module's encoders: libsndfile (WAV, Ogg Vorbis), libmp3lame (MPEG layer 3, constant
 // bit rate with an Info frame so that decoders drop the encoder's delay and
 // padding), libtwolame (MPEG layer 2, when it is there).
-#include "components/audio/AudioBackends.h"
+#include "components/audio/AudioCodecs.h"
 #include "components/audio/SampleQuantiser.h"
 #include <QFile>
 #include <lame/lame.h>
@@ -227,6 +227,8 @@ private:
 
 } // namespace
 
+namespace codecs {
+
 std::unique_ptr<AudioSink> CreateSndfileSink(const QString& nativePath, int32_t sampleRate,
                                              int32_t channels, int32_t sndfileFormat,
                                              double vorbisQuality, bool dither, QString& error) {
@@ -255,5 +257,7 @@ std::unique_ptr<AudioSink> CreateTwolameSink(const QString& nativePath, int32_t 
     return nullptr;
 #endif
 }
+
+} // namespace codecs
 
 } // namespace orvale::components

@@ -1,14 +1,9 @@
 #include "components/audio/AudioTagObject.h"
 #include "components/audio/AudioBackends.h"
+#include "components/audio/AudioCodecs.h"
 #include "platform/Paths.h"
 #include <QFile>
 #include <QFileInfo>
-#include <taglib/aifffile.h>
-#include <taglib/flacfile.h>
-#include <taglib/mpegfile.h>
-#include <taglib/tpropertymap.h>
-#include <taglib/vorbisfile.h>
-#include <taglib/wavfile.h>
 #include <cmath>
 #include <memory>
 
@@ -41,22 +36,6 @@ QString describe(const AudioIdentity& id, int32_t rate, int32_t channels, int32_
     return QStringLiteral("Unknown");
 }
 
-// TagLib's file class for a file's content (its name may say otherwise).
-std::unique_ptr<TagLib::File> openTagFile(const QString& nativePath) {
-    const QByteArray name = QFile::encodeName(nativePath);
-    std::unique_ptr<TagLib::File> file;
-    switch (IdentifyAudioFile(nativePath).container) {
-    case AudioContainer::Wave: file = std::make_unique<TagLib::RIFF::WAV::File>(name.constData()); break;
-    case AudioContainer::Aiff: file = std::make_unique<TagLib::RIFF::AIFF::File>(name.constData()); break;
-    case AudioContainer::Mpeg: file = std::make_unique<TagLib::MPEG::File>(name.constData()); break;
-    case AudioContainer::OggVorbis: file = std::make_unique<TagLib::Ogg::Vorbis::File>(name.constData()); break;
-    case AudioContainer::Flac: file = std::make_unique<TagLib::FLAC::File>(name.constData()); break;
-    default: return nullptr;
-    }
-    if (!file->isValid()) return nullptr;
-    return file;
-}
-
 } // namespace
 
 bool AudioTagObject::Read(const QString& path) {
@@ -69,8 +48,12 @@ bool AudioTagObject::Read(const QString& path) {
     }
     const int64_t size = file.size();
     file.close();
+    // The decoders and the tag reader are in the codec module.
+    const tyAudioCodecs* codecs = AudioCodecs(error_);
+    if (!codecs) return false;
     path_ = native;
     identity_ = IdentifyAudioFile(native);
+    const AudioContainer tagged = identity_.container;   // MPEG after junk takes no tags
     if (identity_.container == AudioContainer::Unknown) {
         const AudioIdentity later = SearchMpegInFile(native);
         if (later.container == AudioContainer::Mpeg) identity_ = later;
@@ -99,10 +82,10 @@ bool AudioTagObject::Read(const QString& path) {
         }
     }
     description_ = describe(identity_, sampleRate_, channels_, bitRate_);
-    if (auto tags = openTagFile(native); tags && tags->tag()) {
-        title_ = QString::fromStdWString(tags->tag()->title().toWString());
-        artist_ = QString::fromStdWString(tags->tag()->artist().toWString());
-        album_ = QString::fromStdWString(tags->tag()->album().toWString());
+    if (tyAudioTags tags; codecs->readTags(native, tagged, tags)) {
+        title_ = tags.title;
+        artist_ = tags.artist;
+        album_ = tags.album;
     }
     error_.clear();
     return true;
@@ -138,14 +121,11 @@ bool AudioTagObject::IsOgg(const QString& path) {
 
 bool AudioTagObject::Write(const QString& path) {
     if (path_.isEmpty()) return false;
-    auto source = openTagFile(path_);
-    if (!source) return false;
-    const TagLib::PropertyMap tags = source->properties();
-    if (tags.isEmpty()) return true;
-    auto destination = openTagFile(platform::paths::ToNative(path));
-    if (!destination) return false;
-    destination->setProperties(tags);
-    return destination->save();
+    const tyAudioCodecs* codecs = AudioCodecs(error_);
+    if (!codecs) return false;
+    const QString destination = platform::paths::ToNative(path);
+    return codecs->copyTags(path_, IdentifyAudioFile(path_).container, destination,
+                            IdentifyAudioFile(destination).container);
 }
 
 void AudioTagObject::CloseFile() {

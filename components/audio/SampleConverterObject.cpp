@@ -1,5 +1,5 @@
 #include "components/audio/SampleConverterObject.h"
-#include <soxr.h>
+#include "components/audio/AudioCodecs.h"
 #include <algorithm>
 
 namespace orvale::components {
@@ -7,10 +7,7 @@ namespace orvale::components {
 SampleConverterObject::SampleConverterObject() = default;
 SampleConverterObject::~SampleConverterObject() { release(); }
 
-void SampleConverterObject::release() {
-    if (resampler_) soxr_delete(resampler_);
-    resampler_ = nullptr;
-}
+void SampleConverterObject::release() { resampler_.reset(); }
 
 void SampleConverterObject::SetInputFormat(int32_t sampleRate, int32_t channels) {
     inRate_ = sampleRate;
@@ -27,16 +24,11 @@ bool SampleConverterObject::Prepare(int32_t) {
     if (inRate_ <= 0 || outRate_ <= 0 || inChannels_ <= 0 || outChannels_ <= 0) return false;
     workChannels_ = std::min(inChannels_, outChannels_);
     if (inRate_ == outRate_) return true;
-    soxr_error_t error = nullptr;
-    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
-    const soxr_quality_spec_t quality = soxr_quality_spec(quality_ == Quality::High ? SOXR_VHQ : SOXR_MQ, 0);
-    resampler_ = soxr_create(double(inRate_), double(outRate_), unsigned(workChannels_), &error, &io,
-                             &quality, nullptr);
-    if (error) {
-        release();
-        return false;
-    }
-    return true;
+    QString problem;
+    const tyAudioCodecs* codecs = AudioCodecs(problem);
+    if (!codecs) return false;
+    resampler_ = codecs->createResampler(double(inRate_), double(outRate_), workChannels_, quality_ == Quality::High);
+    return resampler_ != nullptr;
 }
 
 // Down-mixing averages the input channels that fold onto each output
@@ -71,11 +63,10 @@ bool SampleConverterObject::resample(const float* in, std::size_t frames, std::v
     do {
         const std::size_t room = std::size_t(double(frames - consumed) * ratio) + 1024;
         out.resize((produced + room) * channels);
-        size_t inDone = 0, outDone = 0;
-        const soxr_error_t error =
-            soxr_process(resampler_, in ? in + consumed * channels : nullptr, frames - consumed, &inDone,
-                         out.data() + produced * channels, room, &outDone);
-        if (error) return false;
+        std::size_t inDone = 0, outDone = 0;
+        if (!resampler_->process(in ? in + consumed * channels : nullptr, frames - consumed, inDone,
+                                 out.data() + produced * channels, room, outDone))
+            return false;
         consumed += inDone;
         produced += outDone;
         if (consumed >= frames && outDone < room) break;

@@ -1,15 +1,16 @@
 // The sample converter object: changes the sample rate (libsoxr, streaming,
-// in float) and the channel count of interleaved float samples.  Nothing is
+// in float, in the codec module) and the channel count of interleaved float samples.  Nothing is
 // quantised here: the file or device the samples go to does that once.  Fewer channels are
 // made before resampling and more after it, so that the resampler always
 // works on the smaller count.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-struct soxr;
-
 namespace orvale::components {
+
+class Resampler;
 
 class SampleConverterObject {
 public:
@@ -42,7 +43,7 @@ private:
     int32_t outRate_ = 0, outChannels_ = 0;
     int32_t workChannels_ = 0;   // channels while resampling
     Quality quality_ = Quality::High;
-    soxr* resampler_ = nullptr;
+    std::unique_ptr<Resampler> resampler_;
     std::vector<float> work_;
     std::vector<float> resampled_;
 };

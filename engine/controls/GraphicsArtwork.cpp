@@ -766,9 +766,10 @@ QHash<QString, QImage> PictureBoxes() {
     out.insert(QStringLiteral("picButtonLeft"), buttonLeft());
     out.insert(QStringLiteral("picButtonMiddle"), pixels(10, 25, [](int, int y) { return buttonBody(y); }));
     out.insert(QStringLiteral("picButtonRight"), buttonRight());
-    out.insert(QStringLiteral("picClockStripWave"), clockStripWave());
     return out;
 }
+
+QImage ClockStripWave() { return clockStripWave(); }
 
 QHash<QString, ImageList> ImageLists() {
     QHash<QString, ImageList> out;

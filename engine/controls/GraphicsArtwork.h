@@ -10,8 +10,12 @@
 namespace orvale::controls::artwork {
 
 // Every picture box's picture by its name ("picOuterTopLeft", "picButtonLeft",
-// "picClockStripWave", ...).
+// ...), the clock strip's wave apart.
 QHash<QString, QImage> PictureBoxes();
+// The clock strip's wave ("picClockStripWave"): the one picture drawn point by
+// point against a curve, far more work than all the others together, so the
+// picture store makes it only when a clock strip first asks for it.
+QImage ClockStripWave();
 // Every image list by its name ("imgListPlayerButtons", "imgList32", ...).
 QHash<QString, ImageList> ImageLists();
 

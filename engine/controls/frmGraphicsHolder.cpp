@@ -58,6 +58,8 @@ void frmGraphicsHolder::Unload() { holder().reset(); }
 bool frmGraphicsHolder::IsLoaded() { return holder() != nullptr; }
 
 const QImage& frmGraphicsHolder::Picture(const QString& name) const {
+    static const QString wave = QStringLiteral("picClockStripWave");
+    if (name == wave && !store_->pictures.contains(wave)) store_->pictures.insert(wave, artwork::ClockStripWave());
     const auto it = store_->pictures.constFind(name);
     return it == store_->pictures.constEnd() ? store_->noPicture : *it;
 }

@@ -78,12 +78,17 @@ public:
     void ReadProperties(iPropertyBag& bag);
     void WriteProperties(iPropertyBag& bag) const;
 
-    // The face as last painted (the persistent back buffer), and where the
-    // picture sits on it.
-    const QImage& Face() const { return face_; }
+    // The face (the persistent back buffer), and where the picture sits on it.
+    const QImage& Face() const {
+        paintFace();
+        return face_;
+    }
     QRect PictureRect() const;
-    // The caption's lines as last painted, after word wrapping.
-    QStringList PaintedLines() const { return paintedLines_; }
+    // The caption's lines as painted, after word wrapping.
+    QStringList PaintedLines() const {
+        paintFace();
+        return paintedLines_;
+    }
 
     // Word-wraps a caption for a face `scaleWidth` pixels wide in `font`.
     static QString WrapCaption(const QString& caption, const QFont& font, int scaleWidth);
@@ -125,8 +130,9 @@ protected:
 
 private:
     void DrawPanel();
+    void paintFace() const;
     void placePicture();
-    void paintCaption(QImage& face);
+    void paintCaption(QImage& face) const;
     void handleClick();
     void UpdateOptionGroup();
     void raiseValueEvent();
@@ -147,8 +153,12 @@ private:
     int16_t mousePointer_ = 0;
     QPixmap mouseIcon_;
     QLabel* imgpic = nullptr;
-    QImage face_;
-    QStringList paintedLines_;
+    // The face is painted when it is next shown or read, not at each change
+    // of a property: a form sets several on each panel as it is built, and a
+    // window that is never shown paints none.
+    mutable QImage face_;
+    mutable QStringList paintedLines_;
+    mutable bool faceStale_ = true;
     bool secondRelease_ = false;   // the release that ends a double click
 };
 

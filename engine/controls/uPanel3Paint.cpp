@@ -85,6 +85,13 @@ void uPanel3::placePicture() {
 
 void uPanel3::DrawPanel() {
     placePicture();
+    faceStale_ = true;
+    update();
+}
+
+void uPanel3::paintFace() const {
+    if (!faceStale_) return;
+    faceStale_ = false;
     const QRect faceRect(0, 0, std::max(0, width()), std::max(0, height()));
     QImage face(faceRect.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     // The buffer paints text at the widget's resolution.
@@ -112,10 +119,9 @@ void uPanel3::DrawPanel() {
     paintedLines_.clear();
     if (!caption_.isEmpty()) paintCaption(face);
     face_ = face;
-    update();
 }
 
-void uPanel3::paintCaption(QImage& face) {
+void uPanel3::paintCaption(QImage& face) const {
     const QFontMetrics metrics = metricsFor(font_, this);
     QColor colour = ColourFromValue(textColour_);
     if (!isEnabled()) colour = rgbColour(value_ == 1 ? kDisabledPressedText : kDisabledReleasedText);
@@ -136,6 +142,7 @@ void uPanel3::paintCaption(QImage& face) {
 }
 
 void uPanel3::paintEvent(QPaintEvent*) {
+    paintFace();
     QPainter painter(this);
     painter.drawImage(0, 0, face_);
 }

@@ -137,6 +137,38 @@ TEST_F(BankLoaderProgram, EachCommandLineEndsWithItsTrueStatus) {
     EXPECT_TRUE(ReadFile("d:\\Cartbank\\Carts0\\OVL00001.WAV").isEmpty());   // nothing went to the first cart
 }
 
+// The codec libraries are a module loaded with the first audio: an import
+// that decodes an MP3 loads it and works; a program without the module
+// beside it refuses the MP3 with its reason, without a crash, and still
+// copies the WAV file, which needs no codec.
+TEST_F(BankLoaderProgram, TheCodecModuleLoadsWithTheFirstAudioAndItsAbsenceIsAnError) {
+    demo::tyImportStation station;
+    station.NumberCarts = 100;
+    ASSERT_TRUE(demo::MakeImportStation(station));
+    ASSERT_TRUE(demo::WriteToneMp3("c:\\in\\Song.mp3", 1.0, 440, "Song", "Band", ""));
+    ASSERT_TRUE(demo::WriteToneWav("c:\\in\\Ident.wav", 1.0, 880));
+    const QStringList arguments = {"/FILES=c:\\in\\Song.mp3|c:\\in\\Ident.wav", "/START=7", "/SILENT"};
+    const LoaderRecordRun run = RunProgramRecordingLoads("BankLoader3", arguments);
+    EXPECT_EQ(run.run.exitCode, 0) << run.run.err.data();
+    EXPECT_TRUE(run.run.out.contains("c:\\in\\Song.mp3 -> cart 7: imported\r\n")) << run.run.out.data();
+    for (const char* library : {"liborvale_codecs.so", "libmpg123", "libsndfile"})
+        EXPECT_TRUE(run.loaded.contains(library)) << library;
+    EXPECT_GT(audio::readSignal(NativePath("d:\\Cartbank\\Carts0\\OVL00007.WAV")).frames(), 0);
+
+    const QString bin = MachineRoot() + "/alone/bin";
+    ASSERT_TRUE(QDir().mkpath(bin));
+    ASSERT_TRUE(QFile::copy(ProgramPath("BankLoader3"), bin + "/BankLoader3"));
+    QProcess alone;
+    alone.start(bin + "/BankLoader3", {"/FILES=c:\\in\\Song.mp3|c:\\in\\Ident.wav", "/START=20", "/SILENT"});
+    ASSERT_TRUE(alone.waitForStarted(30000));
+    const ProgramRun without = FinishProgram(alone);
+    EXPECT_EQ(without.exitCode, 1) << without.err.data();
+    EXPECT_TRUE(without.err.contains("BankLoader3: c:\\in\\Song.mp3: not imported: its audio format could not be read"))
+        << without.err.data();
+    EXPECT_TRUE(QRegularExpression("c:\\\\in\\\\Ident.wav -> cart \\d+: imported\r\n").match(QString::fromUtf8(without.out)).hasMatch())
+        << without.out.data();
+}
+
 // A Windows Media file (made by ffmpeg's encoder) goes into its cart with its
 // length and pitch; a damaged one is reported as not imported and the file
 // after it still goes in.

@@ -12,6 +12,7 @@
 
 using namespace orvale;
 using orvale::testing::kList;
+using orvale::testing::LoadedObjects;
 using orvale::testing::MachineRoot;
 using orvale::testing::NativePath;
 using orvale::testing::ProgramRun;
@@ -48,15 +49,6 @@ ProgramRun CatalogWith(const QString& program, const QList<std::pair<const char*
         else qputenv(name, value);
     }
     return run;
-}
-
-// The shared objects a run loaded, from the dynamic loader's own record of
-// every object it opened (at start and later with dlopen).
-QByteArray LoadedObjects(const QString& record) {
-    QByteArray all;
-    for (const QFileInfo& file : QDir(QFileInfo(record).path()).entryInfoList({QFileInfo(record).fileName() + ".*"}))
-        all += ReadFile(file.filePath());
-    return all;
 }
 
 class BankCatalogProgram : public orvale::testing::CatalogStation {};

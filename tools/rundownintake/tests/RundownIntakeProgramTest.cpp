@@ -66,6 +66,21 @@ TEST_F(RundownIntakeProgram, ImportsMusicAndAdvertsUnattended) {
 
 const QStringList kAuto = {"/AUTO", "/QUIT", "/DATABASE=" + demo::kIntakeDatabase};
 
+// The log import decodes no audio, so its run loads none of the codec
+// libraries (they are a module that the first audio loads).
+TEST_F(RundownIntakeProgram, AnImportLoadsNoAudioCodec) {
+    ASSERT_TRUE(demo::MakeIntakeStation());
+    const int32_t firstDay = rundownintake::TodayNumber() + 1;
+    ASSERT_TRUE(demo::WriteIntakeLogs(firstDay, 6));
+    const LoaderRecordRun run = RunProgramRecordingLoads("RundownIntake3", kAuto);
+    ASSERT_EQ(run.run.exitCode, 0) << run.run.err.data();
+    EXPECT_EQ(Joined(demo::CheckIntakeLog(firstDay, 6)), "");
+    ASSERT_TRUE(run.loaded.contains("libQt6Core")) << "no loader record";
+    for (const char* library : {"liborvale_codecs", "libsndfile", "libmpg123", "libmp3lame", "libtwolame", "libsoxr",
+                                "libtag", "libFLAC", "libvorbis", "libopus", "libogg", "liborvale_ffmpeg", "libav"})
+        EXPECT_FALSE(run.loaded.contains(library)) << library;
+}
+
 void RemoveAdvertLogs() {
     QDir folder(NativePath("d:\\Logs\\Adverts"));
     for (const QString& name : folder.entryList(QDir::Files)) folder.remove(name);
