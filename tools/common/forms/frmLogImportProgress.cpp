@@ -17,6 +17,10 @@ constexpr int kTwipsPerPixel = 15;
 // How often a shown window takes what its callers set: ten times a second
 // reads as smooth progress, and the texts are readable at all.
 constexpr qint64 kRefreshMilliseconds = 100;
+// How often a line change lets the program's events run: often enough that
+// the windows answer at once to the eye (a frame of the screen), and not
+// thousands of times a second when a run changes its lines entry by entry.
+constexpr qint64 kEventsMilliseconds = 16;
 const QString kNotApplicable = QStringLiteral("n/a");
 } // namespace
 
@@ -109,8 +113,11 @@ void frmLogImportProgress::setProgressLine(int line, const QString& text) {
     lineText_[line] = text;
     linePending_[line] = true;
     showOrSchedule();
-    // Let the program's windows paint while the caller works on.
-    QCoreApplication::processEvents();
+    // Let the program's windows paint and answer while the caller works on.
+    if (!eventsRun_.isValid() || eventsRun_.hasExpired(kEventsMilliseconds)) {
+        QCoreApplication::processEvents();
+        eventsRun_.start();
+    }
 }
 
 void frmLogImportProgress::SetCurrentTask(const QString& text) { setProgressLine(0, text); }
@@ -130,8 +137,8 @@ void frmLogImportProgress::setProgressBar(int bar, int percent) {
 // spend its time on that.  While the window is shown it takes what was set
 // at most once a refresh: a change made sooner is shown together with the
 // others a refresh after the last showing, when the window's events next run
-// (every label change and every wait lets them run).  A hidden window takes
-// every change at once: nothing is painted.
+// (a label change lets them run, at most once a screen frame, and every wait
+// does).  A hidden window takes every change at once: nothing is painted.
 void frmLogImportProgress::showOrSchedule() {
     if (!isVisible() || !shown_.isValid() || shown_.hasExpired(kRefreshMilliseconds)) {
         showPending();

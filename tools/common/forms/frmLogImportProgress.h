@@ -66,6 +66,7 @@ private:
     std::array<bool, 3> linePending_{};      // a text set and not shown yet
     std::array<bool, 2> barPending_{};       // a value set and not shown yet
     QElapsedTimer shown_;                    // since the window last showed what was set
+    QElapsedTimer eventsRun_;                // since a line change last let events run
     QTimer* refreshTimer_ = nullptr;         // shows pending changes a refresh later
 };
 
