@@ -7,6 +7,7 @@
 #include "engine/core/iPlaySysAudio.h"
 #include "engine/stationdb/cStationDatabase.h"
 #include "platform/UiService.h"
+#include "platform/dao/Workspace.h"
 #include "tools/common/forms/frmLogImportProgress.h"
 #include "tools/common/forms/frmPrintPreview.h"
 #include "tools/common/frame/ToolFrame.h"
@@ -65,6 +66,23 @@ cRunHold::~cRunHold() {
     if (!database_) return;
     if (store_) database_->SetPlayoutSysAudio(store_);
     if (!heldBefore_) database_->SetPersistentLogObject(false);
+}
+
+cHourTransaction::cHourTransaction() : begun_(platform::dao::Workspace::Default().BeginTrans()) {}
+
+cHourTransaction::~cHourTransaction() { Rollback(); }
+
+bool cHourTransaction::Commit() {
+    if (!begun_) return false;
+    begun_ = false;
+    if (platform::dao::Workspace::Default().CommitTrans()) return true;
+    platform::dao::Workspace::Default().Rollback();
+    return false;
+}
+
+void cHourTransaction::Rollback() {
+    if (begun_) platform::dao::Workspace::Default().Rollback();
+    begun_ = false;
 }
 
 cRunProgress::cRunProgress(frmLogImportProgress* given) : window_(given) {

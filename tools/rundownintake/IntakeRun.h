@@ -60,6 +60,26 @@ private:
     std::shared_ptr<iPlaySysAudio> store_;
 };
 
+// The transaction of one hour's import: what the hour's import reads and
+// writes is committed together, and an hour left on any other way out (a
+// kill included, by the database itself) is rolled back whole.  Nested in
+// it, the store's own transactions become parts of it.
+class cHourTransaction {
+public:
+    cHourTransaction();
+    ~cHourTransaction();
+    cHourTransaction(const cHourTransaction&) = delete;
+    cHourTransaction& operator=(const cHourTransaction&) = delete;
+    bool Begun() const { return begun_; }
+    // False when the transaction was not begun or its commit failed (then
+    // it is rolled back).
+    bool Commit();
+    void Rollback();
+
+private:
+    bool begun_ = false;
+};
+
 // The progress window of a run: the one given, or one of the run's own.
 class cRunProgress {
 public:

@@ -279,10 +279,16 @@ bool cMusicRundownIntake::CheckHourLength(const tySerialDate& hour, cLogItems* l
     // 32-bit word it sets bit 15 and every bit above it.
     if (state.RunToTime) first->ItemFlags |= rhsfRunToTime;
     else first->ItemFlags &= 0x7FFF;
+    // The check, the write and its reading back share one transaction: no
+    // other program puts the hour in between, and the hour's writes are
+    // committed once.  A database that cannot begin one is written as
+    // before, write by write.
+    cHourTransaction transaction;
     if (HourInLog(hour)) return false;
     tySerialDate moment = hour;
     if (!database_->AddHour(moment, list)) return false;
     const auto written = database_->GetLogItem(cStationDatabase::GetFirstReferenceSD(hour), false);
+    if (transaction.Begun() && !transaction.Commit()) return false;
     if (!written) return false;
     const auto settings = database_->Settings();
     const int32_t threshold = settings ? settings->ReportLogUnderrunningThreshold : 0;
