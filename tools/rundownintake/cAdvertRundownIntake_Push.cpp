@@ -108,9 +108,10 @@ private:
 // would.
 class HourWalk {
 public:
-    HourWalk(cStationDatabase& db, const std::shared_ptr<cLogItem>& hourStart)
-        : db_(db), end_(cStationDatabase::HourEndReference(hourStart->Reference)) {
-        entries_ = db.GetHourLogItems(hourStart->Reference, false, &whole_, {litAdvert, litHourStart});
+    // The hour of the reference, its first one.
+    HourWalk(cStationDatabase& db, double hourReference)
+        : db_(db), end_(cStationDatabase::HourEndReference(hourReference)) {
+        entries_ = db.GetHourLogItems(hourReference, false, &whole_, {litAdvert, litHourStart});
     }
     // The first entry of those after the reference.
     std::shared_ptr<cLogItem> Next(double after) {
@@ -232,7 +233,7 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
             // filled, after its last advert: the adverts just put in are no
             // empty breaks, so reading them back would change nothing.
             double walkedTo = 0;
-            HourWalk walk(db, hourStart);
+            HourWalk walk(db, hourReference);
             for (auto item = hourStart; item && !corrupt; item = walk.Next(walkedTo)) {
                 walkedTo = item->Reference;
                 if (item != hourStart && item->ItemType == litHourStart && item->ReferenceTime != hourSeconds) break;
