@@ -264,6 +264,10 @@ bool QueryCursor::load(const QString& sql, const QVariantList& parameters, const
     QByteArray lastTable;
     QString lastTableName;
     const TableMeta* lastMeta = nullptr;
+    // the table whose columns the fields are, every one in its place
+    // ("SELECT *" of one table): its look-ups and its field-list number serve
+    const TableMeta* wholeTable = nullptr;
+    bool asTable = true;
     for (int c = first; c < columnCount; ++c) {
         Field field;
         field.Name = QString::fromUtf8(sqlite3_column_name(stmt, c));
@@ -293,14 +297,29 @@ bool QueryCursor::load(const QString& sql, const QVariantList& parameters, const
                     field.Attributes = definition.Attributes;
                     field.AllowZeroLength = definition.AllowZeroLength;
                     field.Required = definition.Required;
+                    if (!wholeTable)
+                        wholeTable = meta;
+                    asTable = asTable && meta == wholeTable && position == c - first && field.Name == definition.Name &&
+                              field.OrdinalPosition == definition.OrdinalPosition;
+                } else {
+                    asTable = false;
                 }
+            } else {
+                asTable = false;
             }
         } else {
             oneTable = false;
+            asTable = false;
             field.Type = -1;   // taken from the first value below
         }
         fields.push_back(field);
         baseColumnNames_.push_back(originName);
+    }
+    const bool sharedLookUps = asTable && wholeTable && fields.size() == wholeTable->columns.size();
+    if (sharedLookUps) {
+        byName = wholeTable->byName;
+        byLowerName = wholeTable->byLowerName;
+        fieldListId = wholeTable->fieldListId;
     }
 
     if (!snapshot_ && oneTable && !baseName.isEmpty()) {
@@ -340,7 +359,8 @@ bool QueryCursor::load(const QString& sql, const QVariantList& parameters, const
                 break;
             }
     }
-    indexFields();
+    if (!sharedLookUps)
+        indexFields();
     name = sql;
     moveTo(firstLive(0, +1), false);
     return true;

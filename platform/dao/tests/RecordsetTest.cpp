@@ -446,6 +446,31 @@ TEST_F(RecordsetTest, AQueryOpenedAgainReadsWithItsOwnParameters) {
     EXPECT_TRUE(db->OpenRecordset(QStringLiteral("SELECT * FROM [Items] ; "), dbOpenSnapshot));
 }
 
+// A query of every column of one table in the table's order shows the
+// table's own list of fields, and gives its number; any other list of
+// columns is a list of its own, whose positions are its own.
+TEST_F(RecordsetTest, AQueryOfAWholeTableShowsTheTablesFields) {
+    fill();
+    auto all = db->OpenRecordset(QStringLiteral("SELECT * FROM [Items] WHERE [Key] > ?"), dbOpenSnapshot, 0, {0.0});
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->FieldListId(), rs->FieldListId());
+    EXPECT_EQ(all->FieldPosition(QStringLiteral("name")), rs->FieldPosition(QStringLiteral("Name")));
+    ASSERT_EQ(all->Fields().size(), rs->Fields().size());
+    for (size_t i = 0; i < rs->Fields().size(); ++i) {
+        EXPECT_EQ(all->Fields()[i].Name, rs->Fields()[i].Name);
+        EXPECT_EQ(all->Fields()[i].Type, rs->Fields()[i].Type);
+    }
+    const QStringList others = {QStringLiteral("SELECT [Code], [Key] FROM [Items]"),
+                                QStringLiteral("SELECT [Code], [Key], [Name] AS [Title] FROM [Items]"),
+                                QStringLiteral("SELECT *, 1 AS [One] FROM [Items]")};
+    for (const QString& sql : others) {
+        auto query = db->OpenRecordset(sql, dbOpenSnapshot);
+        ASSERT_TRUE(query) << sql.toStdString();
+        EXPECT_NE(query->FieldListId(), rs->FieldListId()) << sql.toStdString();
+        EXPECT_EQ(query->FieldPosition(QStringLiteral("Key")), 1) << sql.toStdString();
+    }
+}
+
 // Two recordsets edit one row: Update stores only over the values that were
 // read at Edit; a writer who changed the same columns in between wins, one
 // who changed other columns keeps his change beside ours.
