@@ -25,7 +25,7 @@
 // each hour before and after writing it; the advert push reads each hour
 // start, the first entry after the hour and the timed hour start; the log is
 // walked back hour by hour after the music import), and the push's one query
-// an hour for the hour's breaks and hour starts (some 360,000 instructions,
+// an hour for the hour's breaks and hour starts (some 250,000 instructions,
 // where reading every entry of the hour by seeks took 950,000), together
 // about a tenth of the store's own instructions; and letting window events
 // run at each of the 3,600 progress line changes, as the progress window must.
