@@ -162,11 +162,12 @@ public:
     std::shared_ptr<cLogItem> GetHourStartLogItem(double Reference);
     // Every entry from From up to (not including) To in reference order, each
     // as GetLogItem reads it, read by one query rather than a seek each;
-    // with Types, only the entries of those types (the rows of other types
-    // are not read at all).  The list ends before a row that cannot be read
-    // (LogReadError names it), as a walk of GetNextLogItem stops there;
-    // Complete, when given, says whether the list reached To: false after
-    // such a row or when the log cannot be read at all.
+    // with Types, only the entries of those types (a row of another type is
+    // neither made into an entry nor checked).  The list ends before a row
+    // that cannot be read (LogReadError names it), as a walk of
+    // GetNextLogItem stops there; Complete, when given, says whether the
+    // list reached To: false after such a row or when the log cannot be read
+    // at all.
     std::vector<std::shared_ptr<cLogItem>> GetLogItemsBetween(double From, double To, bool ReadHDItem,
                                                               bool* Complete = nullptr,
                                                               const std::vector<enLogItemTypes>& Types = {});
