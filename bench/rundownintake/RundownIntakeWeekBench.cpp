@@ -22,13 +22,16 @@
 // window's first text, about a third of such a run's instructions; the main
 // window's controls, whose date range makes its calendar only when it is
 // opened and whose panels paint their faces only when shown; opening and
-// closing the station database and the directory); about 5,500 reads of single log entries, each a seek of
-// the data-access layer of some 44,000 instructions (the advert push reads
-// every entry of an hour to find its empty breaks, and each hour start before
-// and after; the music import checks each hour before and after writing it;
-// the log is walked back hour by hour after the music import), together about
-// a fifth of the store's own instructions; and letting window events run at
-// each of the 3,600 progress line changes, as the progress window must.
+// closing the station database and the directory); about 1,350 reads of
+// single log entries, each a seek of the data-access layer of some 44,000
+// instructions (the music import checks each hour before and after writing
+// it; the advert push reads each hour start, the first entry after the hour
+// and the timed hour start; the log is walked back hour by hour after the
+// music import), and the push's one query an hour for the hour's breaks and
+// hour starts (some 250,000 instructions, where reading every entry of the
+// hour by seeks took 950,000), together about a tenth of the store's own
+// instructions; and letting window events run as the progress lines change
+// (at most once a screen frame).
 // Painting the progress window, which refreshes at most ten times a second,
 // and reading the carts, each once a run, are no longer parts worth counting.
 // Processor time, not the clock: the program pauses on purpose, as its progress window asks (about 1.6 s

@@ -139,6 +139,10 @@ public:
     // The day and the start in seconds of the hour that holds the reference.
     static tySerialDate GetHourStartSD(double Reference);
     static double GetHourStartReference(double Reference);
+    // Where the hour that holds the reference ends: a row from here on is the
+    // next hour's (a row just below an hour's first reference, within the
+    // tolerance rows are told apart by, counts as that hour's).
+    static double HourEndReference(double Reference);
     static int32_t GetDateFromReference(double Reference);
 
     // ---- reading, navigating and saving (cStationDatabase_LogRead.cpp)
@@ -156,6 +160,23 @@ public:
     std::shared_ptr<cLogItem> GetLastLogItem(double Reference = 0, bool ReadHDItem = false);
     // The entry at the first reference of the reference's hour, without its cart.
     std::shared_ptr<cLogItem> GetHourStartLogItem(double Reference);
+    // Every entry from From up to (not including) To in reference order, each
+    // as GetLogItem reads it, read by one query rather than a seek each;
+    // with Types, only the entries of those types (a row of another type is
+    // neither made into an entry nor checked).  The list ends before a row
+    // that cannot be read (LogReadError names it), as a walk of
+    // GetNextLogItem stops there; Complete, when given, says whether the
+    // list reached To: false after such a row or when the log cannot be read
+    // at all.
+    std::vector<std::shared_ptr<cLogItem>> GetLogItemsBetween(double From, double To, bool ReadHDItem,
+                                                              bool* Complete = nullptr,
+                                                              const std::vector<enLogItemTypes>& Types = {});
+    // The entries of the hour that holds the reference, from its first
+    // reference up to HourEndReference, as GetLogItemsBetween gives them;
+    // none (and complete) for a reference of 0 or less.
+    std::vector<std::shared_ptr<cLogItem>> GetHourLogItems(double Reference, bool ReadHDItem,
+                                                           bool* Complete = nullptr,
+                                                           const std::vector<enLogItemTypes>& Types = {});
     // Why the last reader, or the last start-time calculation, gave none
     // where a row stands: the row cannot be read (a required column without
     // a value), named with its time, its reference and the column.  Empty

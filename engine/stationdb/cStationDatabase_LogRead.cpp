@@ -1,5 +1,6 @@
-// Reading the log entry by entry, walking it in reference order, finding an
-// hour's start, storing one entry and making one from its text form.
+// Reading the log entry by entry or a range of it at once, walking it in
+// reference order, finding an hour's start, storing one entry and making one
+// from its text form.
 #include "engine/core/iPlaySysAudio.h"
 #include "Common/General/DebugLog.h"
 #include "engine/stationdb/cLogItem.h"
@@ -100,6 +101,57 @@ std::shared_ptr<cLogItem> cStationDatabase::GetLastLogItem(double Reference, boo
 
 std::shared_ptr<cLogItem> cStationDatabase::GetHourStartLogItem(double Reference) {
     return Reference > 0 ? FindLogItemGuarded(LogSeek::HourStart, GetHourStartReference(Reference), false) : nullptr;
+}
+
+// A snapshot of the rows in the range: one statement steps them all, where
+// a walk of seeks runs a statement for every entry.
+std::vector<std::shared_ptr<cLogItem>> cStationDatabase::GetLogItemsBetween(double From, double To, bool ReadHDItem,
+                                                                            bool* Complete,
+                                                                            const std::vector<enLogItemTypes>& Types) {
+    std::vector<std::shared_ptr<cLogItem>> items;
+    bool complete = false;
+    lastReadError_.clear();
+    lastLogRefusal_.clear();
+    try {
+        if (LogDatabaseOpen()) {
+            QString sql = u"SELECT * FROM [Log] WHERE [RIndex] >= ? AND [RIndex] < ?"_s;
+            QVariantList parameters{From, To};
+            if (!Types.empty()) {
+                sql += u" AND [EntryType] IN (?"_s + u", ?"_s.repeated(qsizetype(Types.size()) - 1) + u")"_s;
+                for (const enLogItemTypes type : Types)
+                    parameters << int32_t(type);
+            }
+            sql += u" ORDER BY [RIndex]"_s;
+            const std::unique_ptr<Recordset> rs = dbDatabase_->OpenRecordset(sql, dbOpenSnapshot, 0, parameters);
+            complete = rs != nullptr;
+            for (; complete && !rs->EOF_(); complete = rs->MoveNext()) {
+                std::shared_ptr<cLogItem> item = ReadLogItemFromRecord(*rs, ReadHDItem);
+                if (!item) {
+                    complete = false;
+                    break;
+                }
+                items.push_back(std::move(item));
+            }
+        }
+    } catch (...) {
+        LogEscapedError("cStationDatabase.GetLogItemsBetween");
+        complete = false;
+    }
+    if (Complete)
+        *Complete = complete;
+    return items;
+}
+
+std::vector<std::shared_ptr<cLogItem>> cStationDatabase::GetHourLogItems(double Reference, bool ReadHDItem,
+                                                                         bool* Complete,
+                                                                         const std::vector<enLogItemTypes>& Types) {
+    if (!(Reference > 0)) {
+        if (Complete)
+            *Complete = true;
+        return {};
+    }
+    const double hour = GetHourStartReference(Reference);
+    return GetLogItemsBetween(hour - kReferenceTolerance, HourEndReference(hour), ReadHDItem, Complete, Types);
 }
 
 // The row written is the one of the record's own reference; the argument

@@ -104,6 +104,10 @@ double cStationDatabase::NextHourReference(double Reference) {
     return GetFirstReferenceSD(start);
 }
 
+double cStationDatabase::HourEndReference(double Reference) {
+    return NextHourReference(Reference) - kReferenceTolerance;
+}
+
 double cStationDatabase::PreviousHourReference(double Reference) {
     tySerialDate start = GetHourStartSD(Reference);
     if (start.SerialTime < 3600.0f) {

@@ -5,6 +5,7 @@
 #include "platform/dao/Cursor.h"
 #include "platform/dao/DaoError.h"
 #include <QRegularExpression>
+#include <cstring>
 #include <optional>
 
 namespace orvale::platform::dao::detail {
@@ -43,6 +44,28 @@ bool prepareQuery(Connection& db, const QString& sql, platform::SqliteStatement&
     if (!sqlite3_stmt_readonly(stmt.get()) || sqlite3_column_count(stmt.get()) == 0) {
         stmt.finalize();
         return Fail(jet::InvalidOperation);
+    }
+    return true;
+}
+
+// The same checks on a statement of the connection's cache, which keeps it
+// prepared for the next query of the same text; false (and nothing lent)
+// when the statement is not there or fails them, so that prepareQuery says
+// why.
+bool lendQuery(Connection& db, const QString& sql, Statement& stmt) {
+    const std::string text = sql.toStdString();
+    stmt = db.prepare(text);
+    if (!stmt)
+        return false;
+    // the text of the first statement alone, when the text holds more
+    const char* compiled = sqlite3_sql(stmt.get());
+    const size_t length = compiled ? std::strlen(compiled) : 0;
+    const QString rest = length < text.size() ? QString::fromUtf8(text.data() + length, qsizetype(text.size() - length)).trimmed()
+                                              : QString();
+    if ((!rest.isEmpty() && rest != QLatin1String(";")) || !sqlite3_stmt_readonly(stmt.get()) ||
+        sqlite3_column_count(stmt.get()) == 0) {
+        stmt.reset();
+        return false;
     }
     return true;
 }
@@ -214,11 +237,18 @@ bool QueryCursor::load(const QString& sql, const QVariantList& parameters, const
             }
         }
     }
+    // A query that carries text from outside is prepared under its
+    // restriction, every time; the layer's own callers' queries come from the
+    // statement cache (the text of a query of the log, say, is the same at
+    // every call and only its parameters change).
     platform::SqliteStatement query;
-    if (!prepareQuery(db, text, query))
-        return false;
+    Statement lent;
+    if (restricted || !lendQuery(db, text, lent)) {
+        if (!prepareQuery(db, text, query))
+            return false;
+    }
     restricted.reset();   // what the layer itself reads from here on is its own
-    sqlite3_stmt* stmt = query.get();
+    sqlite3_stmt* stmt = lent ? lent.get() : query.get();
     const int parameterCount = sqlite3_bind_parameter_count(stmt);
     if (parameterCount > parameters.size())
         return Fail(jet::TooFewParameters, QString::number(parameterCount));
@@ -230,6 +260,14 @@ bool QueryCursor::load(const QString& sql, const QVariantList& parameters, const
     const int columnCount = sqlite3_column_count(stmt);
     QString baseName;
     bool oneTable = keyed;
+    // the table of the column before, mostly the table of this one too
+    QByteArray lastTable;
+    QString lastTableName;
+    const TableMeta* lastMeta = nullptr;
+    // the table whose columns the fields are, every one in its place
+    // ("SELECT *" of one table): its look-ups and its field-list number serve
+    const TableMeta* wholeTable = nullptr;
+    bool asTable = true;
     for (int c = first; c < columnCount; ++c) {
         Field field;
         field.Name = QString::fromUtf8(sqlite3_column_name(stmt, c));
@@ -239,13 +277,18 @@ bool QueryCursor::load(const QString& sql, const QVariantList& parameters, const
         const char* origin = sqlite3_column_origin_name(stmt, c);
         QString originName;
         if (table && origin) {
-            const QString tableName = QString::fromUtf8(table);
+            if (lastTableName.isEmpty() || lastTable != table) {
+                lastTable = table;
+                lastTableName = QString::fromUtf8(table);
+                lastMeta = db.table(lastTableName);
+            }
+            const QString& tableName = lastTableName;
             originName = QString::fromUtf8(origin);
             if (baseName.isEmpty())
                 baseName = tableName;
             else if (baseName.compare(tableName, Qt::CaseInsensitive) != 0)
                 oneTable = false;
-            if (const TableMeta* meta = db.table(tableName)) {
+            if (const TableMeta* meta = lastMeta) {
                 const int position = meta->columnIndex(originName);
                 if (position >= 0) {
                     const Field& definition = meta->columns[size_t(position)];
@@ -254,14 +297,29 @@ bool QueryCursor::load(const QString& sql, const QVariantList& parameters, const
                     field.Attributes = definition.Attributes;
                     field.AllowZeroLength = definition.AllowZeroLength;
                     field.Required = definition.Required;
+                    if (!wholeTable)
+                        wholeTable = meta;
+                    asTable = asTable && meta == wholeTable && position == c - first && field.Name == definition.Name &&
+                              field.OrdinalPosition == definition.OrdinalPosition;
+                } else {
+                    asTable = false;
                 }
+            } else {
+                asTable = false;
             }
         } else {
             oneTable = false;
+            asTable = false;
             field.Type = -1;   // taken from the first value below
         }
         fields.push_back(field);
         baseColumnNames_.push_back(originName);
+    }
+    const bool sharedLookUps = asTable && wholeTable && fields.size() == wholeTable->columns.size();
+    if (sharedLookUps) {
+        byName = wholeTable->byName;
+        byLowerName = wholeTable->byLowerName;
+        fieldListId = wholeTable->fieldListId;
     }
 
     if (!snapshot_ && oneTable && !baseName.isEmpty()) {
@@ -301,7 +359,8 @@ bool QueryCursor::load(const QString& sql, const QVariantList& parameters, const
                 break;
             }
     }
-    indexFields();
+    if (!sharedLookUps)
+        indexFields();
     name = sql;
     moveTo(firstLive(0, +1), false);
     return true;

@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace orvale {
 
@@ -94,6 +95,40 @@ public:
 
 private:
     bool begun_ = false;
+};
+
+// The entries of the log the push looks at, from an hour's start on in
+// reference order: the hour's breaks and hour starts, read in one query (the
+// walk passes every other entry by).  The break replacements the walk makes
+// do not change the entries read: the first advert takes the break's own
+// row, the others go into the gap before the entry that follows, and setting
+// a stop writes only the last advert.  Past the hour's end (an hour not
+// followed by the next one's start) the walk reads on entry by entry.  A
+// break or hour start that cannot be read ends the walk, as reading it alone
+// would.
+class HourWalk {
+public:
+    // The hour of the reference, its first one.
+    HourWalk(cStationDatabase& db, double hourReference)
+        : db_(db), end_(cStationDatabase::HourEndReference(hourReference)) {
+        entries_ = db.GetHourLogItems(hourReference, false, &whole_, {litAdvert, litHourStart});
+    }
+    // The first entry of those after the reference.
+    std::shared_ptr<cLogItem> Next(double after) {
+        while (next_ < entries_.size()) {
+            const std::shared_ptr<cLogItem>& entry = entries_[next_++];
+            if (entry->Reference > after) return entry;
+        }
+        if (!whole_) return nullptr;
+        return after < end_ ? db_.GetFirstLogItem(end_, false) : db_.GetNextLogItem(after, false);
+    }
+
+private:
+    cStationDatabase& db_;
+    const double end_;
+    std::vector<std::shared_ptr<cLogItem>> entries_;
+    size_t next_ = 0;
+    bool whole_ = false;
 };
 
 double NowDateValue() {
@@ -198,7 +233,8 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
             // filled, after its last advert: the adverts just put in are no
             // empty breaks, so reading them back would change nothing.
             double walkedTo = 0;
-            for (auto item = hourStart; item && !corrupt; item = db.GetNextLogItem(walkedTo, false)) {
+            HourWalk walk(db, hourReference);
+            for (auto item = hourStart; item && !corrupt; item = walk.Next(walkedTo)) {
                 walkedTo = item->Reference;
                 if (item != hourStart && item->ItemType == litHourStart && item->ReferenceTime != hourSeconds) break;
                 if (item->ItemType != litAdvert || item->ItemStatus != rstBad) continue;
@@ -249,33 +285,30 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
             }
 
             if (!corrupt && pushed) {
-                const auto again = db.GetHourStartLogItem(hourReference);
-                if (again) {
-                    bool marked = false;
-                    if (!replaceFailed) {
-                        again->ItemFlags |= rhsfAdvertsScheduled;
-                        marked = db.SaveLogItem(again->Reference, again.get());
-                        if (!marked)
-                            reports.AddError(at + QStringLiteral(" - could not marked the Scheduled Log as having adverts"));
-                    }
-                    progress->SetCurrentTask(QStringLiteral(" Updating Start Times in Scheduled Log"));
-                    tyCalcStartTimes timing;
-                    timing.rStartIndex = again->Reference;
-                    timing.bUseAutoFadeInfo = true;
-                    timing.sdBaseStartTime = moment;
-                    timing.bUpdateLogEntries = true;
-                    db.UpdateHourStartTimes(timing);
-                    // The breaks filled so far stay even when one could not
-                    // be: they are no empty breaks any more, and the next push
-                    // fills the others.
-                    if (!transaction.Commit()) {
-                        reports.AddError(at + QStringLiteral(" - the adverts could not be written to the Scheduled Log"));
-                        counts.AdvertsPushed -= hourAdverts;
-                    } else if (marked) {
-                        ++hoursWritten_;
-                    }
-                } else {
-                    reports.AddError(at + QStringLiteral(" - The Hour Start could not be re-found in the Scheduled Log"));
+                // The hour start as read above is the stored one: the walk
+                // wrote only adverts, inside this transaction.
+                bool marked = false;
+                if (!replaceFailed) {
+                    hourStart->ItemFlags |= rhsfAdvertsScheduled;
+                    marked = db.SaveLogItem(hourStart->Reference, hourStart.get());
+                    if (!marked)
+                        reports.AddError(at + QStringLiteral(" - could not marked the Scheduled Log as having adverts"));
+                }
+                progress->SetCurrentTask(QStringLiteral(" Updating Start Times in Scheduled Log"));
+                tyCalcStartTimes timing;
+                timing.rStartIndex = hourStart->Reference;
+                timing.bUseAutoFadeInfo = true;
+                timing.sdBaseStartTime = moment;
+                timing.bUpdateLogEntries = true;
+                db.UpdateHourStartTimes(timing);
+                // The breaks filled so far stay even when one could not
+                // be: they are no empty breaks any more, and the next push
+                // fills the others.
+                if (!transaction.Commit()) {
+                    reports.AddError(at + QStringLiteral(" - the adverts could not be written to the Scheduled Log"));
+                    counts.AdvertsPushed -= hourAdverts;
+                } else if (marked) {
+                    ++hoursWritten_;
                 }
             } else {
                 reports.AddError(at + QStringLiteral(" - no adverts were pushed into the Scheduled Log"));

@@ -420,6 +420,57 @@ TEST_F(RecordsetTest, SnapshotsReadOnceAndDynasetsWriteThrough) {
     EXPECT_EQ(rs->RecordCount(), 4);
 }
 
+// A query opened again, with other parameters, after a write, or while a
+// recordset of the same text is still open, reads what the table holds then
+// under its own parameters.
+TEST_F(RecordsetTest, AQueryOpenedAgainReadsWithItsOwnParameters) {
+    fill();
+    const QString sql = QStringLiteral("SELECT [Name] FROM [Items] WHERE [Key] >= ? ORDER BY [Key], [Code]");
+    const auto names = [&](double from, int type) {
+        QStringList found;
+        auto query = db->OpenRecordset(sql, type, 0, {from});
+        EXPECT_TRUE(query);
+        for (; query && !query->EOF_(); query->MoveNext())
+            found << NameOf(*query);
+        return found.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(names(20.0, dbOpenSnapshot), QStringLiteral("b c d"));
+    EXPECT_EQ(names(10.0, dbOpenSnapshot), QStringLiteral("a b c d"));
+    auto open = db->OpenRecordset(sql, dbOpenDynaset, 0, {30.0});
+    ASSERT_TRUE(open);
+    EXPECT_EQ(names(20.0, dbOpenDynaset), QStringLiteral("b c d"));
+    ASSERT_TRUE(db->Execute(QStringLiteral("DELETE FROM [Items] WHERE [Name] = 'c'")));
+    EXPECT_EQ(names(10.0, dbOpenSnapshot), QStringLiteral("a b d"));
+    EXPECT_EQ(NameOf(*open), QStringLiteral("d"));
+    // a closing semicolon and blanks are part of one statement
+    EXPECT_TRUE(db->OpenRecordset(QStringLiteral("SELECT * FROM [Items] ; "), dbOpenSnapshot));
+}
+
+// A query of every column of one table in the table's order shows the
+// table's own list of fields, and gives its number; any other list of
+// columns is a list of its own, whose positions are its own.
+TEST_F(RecordsetTest, AQueryOfAWholeTableShowsTheTablesFields) {
+    fill();
+    auto all = db->OpenRecordset(QStringLiteral("SELECT * FROM [Items] WHERE [Key] > ?"), dbOpenSnapshot, 0, {0.0});
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->FieldListId(), rs->FieldListId());
+    EXPECT_EQ(all->FieldPosition(QStringLiteral("name")), rs->FieldPosition(QStringLiteral("Name")));
+    ASSERT_EQ(all->Fields().size(), rs->Fields().size());
+    for (size_t i = 0; i < rs->Fields().size(); ++i) {
+        EXPECT_EQ(all->Fields()[i].Name, rs->Fields()[i].Name);
+        EXPECT_EQ(all->Fields()[i].Type, rs->Fields()[i].Type);
+    }
+    const QStringList others = {QStringLiteral("SELECT [Code], [Key] FROM [Items]"),
+                                QStringLiteral("SELECT [Code], [Key], [Name] AS [Title] FROM [Items]"),
+                                QStringLiteral("SELECT *, 1 AS [One] FROM [Items]")};
+    for (const QString& sql : others) {
+        auto query = db->OpenRecordset(sql, dbOpenSnapshot);
+        ASSERT_TRUE(query) << sql.toStdString();
+        EXPECT_NE(query->FieldListId(), rs->FieldListId()) << sql.toStdString();
+        EXPECT_EQ(query->FieldPosition(QStringLiteral("Key")), 1) << sql.toStdString();
+    }
+}
+
 // Two recordsets edit one row: Update stores only over the values that were
 // read at Edit; a writer who changed the same columns in between wins, one
 // who changed other columns keeps his change beside ours.

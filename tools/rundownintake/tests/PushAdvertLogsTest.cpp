@@ -86,6 +86,56 @@ TEST_F(PushAdvertLogs, FillsTheBreaksWhoseTimesTheFileHolds) {
     EXPECT_EQ(closer.Shown(), QStringList({"Import Log", "Import Log"}));
 }
 
+// Every empty break is filled once and in place: a break right after a
+// filled one (no entry between them), the hour's last break, and a break of
+// the next hour when that hour has lost its start (the walk goes on until it
+// meets another hour's start).  Each break's adverts share the gap up to the
+// entry that followed it, the first in the break's own row.
+TEST_F(PushAdvertLogs, FillsEveryBreakOnceWhereBreaksFollowClosely) {
+    for (int cart = 1001; cart <= 1007; ++cart)
+        store->Add(QString::number(cart), 30, 30);
+    const auto ten = AddHourOf({Break("10:15:00"), Break("10:16:00", retStop), MakeEntry(litSong, "3001"),
+                                Break("10:30:00")},
+                               36000);
+    const auto eleven = AddHourOf({Break("11:10:00")}, 39600);
+    Execute("DELETE FROM Log WHERE RIndex = ?", {eleven[0]->Reference});
+    WriteAdvertDay(kLogDay, {AdvertLine("10:15:00", "PRIM", "1", "A1"), AdvertLine("10:15:00", "PRIM", "2", "A2"),
+                             AdvertLine("10:15:00", "PRIM", "3", "A3"), "",
+                             AdvertLine("10:16:00", "PRIM", "4", "B1"), AdvertLine("10:16:00", "PRIM", "5", "B2"), "",
+                             AdvertLine("10:30:00", "PRIM", "6", "C1"), "",
+                             AdvertLine("11:10:00", "PRIM", "7", "D1")});
+    ModalCloser closer;
+    ASSERT_TRUE(Push(10, kLogDay, 11));
+
+    EXPECT_EQ(Ui().Prompts(), QStringList({"7 adverts pushed into 4 ad break(s)"}));
+    EXPECT_EQ(Joined(ReportLines("ERROR.LOG")),
+              Joined({"2026-12-01 11:00:00 - was not in the Scheduled log, so adverts were not sent"}));
+    const auto rows = Rows();
+    const double b1 = ten[1]->Reference, b2 = ten[2]->Reference, song = ten[3]->Reference, b3 = ten[4]->Reference,
+                 b11 = eleven[1]->Reference;
+    const struct {
+        const char* cart;
+        double reference;
+        enLogItemEndTypes end;
+    } expected[] = {
+        {"", ten[0]->Reference, retAuto},
+        {"1001", b1, retAuto}, {"1002", b1 + (b2 - b1) / 3, retAuto}, {"1003", b1 + 2 * ((b2 - b1) / 3), retAuto},
+        {"1004", b2, retAuto}, {"1005", b2 + (song - b2) / 2, retStop},
+        {"3001", song, retAuto},
+        {"1006", b3, retAuto},
+        {"1007", b11, retAuto},
+    };
+    ASSERT_EQ(rows.size(), std::size(expected));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i]->HDReference, expected[i].cart);
+        EXPECT_DOUBLE_EQ(rows[i]->Reference, expected[i].reference);
+        EXPECT_EQ(rows[i]->ScheduledEndType, expected[i].end);
+        EXPECT_NE(rows[i]->ItemStatus, rstBad);
+    }
+    EXPECT_EQ(rows[0]->ItemFlags & rhsfAdvertsScheduled, rhsfAdvertsScheduled);
+}
+
 // In an automation hour the last advert of a stopping break is scheduled to
 // stop but keeps playing on (its actual ending stays automatic).
 TEST_F(PushAdvertLogs, AutomationHoursKeepTheActualEndingAutomatic) {
