@@ -9,11 +9,16 @@
 // same hours and the 336 break replacements with their timing) on a cart
 // store in memory.
 // Goal: the program's processor time (user and system, of the process and
-// its threads) at most 1.5x the store's.  Not met yet (1.7 to 1.9 on a busy
-// machine), so it is reported and not judged: a missed goal would fail every
-// run of the benchmarks.  Making the log store or the data-access layer
-// faster moves the ratio little: the store's own writes and their timing are
-// most of both sides, so only what the program does beyond them counts.
+// its threads) at most 1.5x the store's.  Not met yet, so it is reported and
+// not judged: a missed goal would fail every run of the benchmarks.  On this
+// machine, quiet, the program takes 0.20 to 0.24 s run alone and the store
+// 0.13 s (1.5 to 1.8); within this benchmark both swing by half with the
+// host's load over seconds, so a run's median lands anywhere from 1.2 to
+// 1.9, which is why it takes the median of nine interleaved repetitions and
+// lets the set-up's files reach the disk before each timed part.  Making the
+// log store or the data-access layer faster moves the ratio little: the
+// store's own writes and their timing are most of both sides, so only what
+// the program does beyond them counts.
 // Where the program's time goes beyond the store's writes (callgrind and perf
 // of the program as run here): start-up and exit alone, a run that imports
 // nothing, cost about 0.3x the store's week (loading and relocating some 57
@@ -34,10 +39,10 @@
 // (at most once a screen frame).
 // Painting the progress window, which refreshes at most ten times a second,
 // and reading the carts, each once a run, are no longer parts worth counting.
-// Processor time, not the clock: the program pauses on purpose, as its progress window asks (about 1.6 s
-// in all: the log read's 0.2 s, three times, and the half second at the end
-// of each of the two imports), which is more than the whole budget; those
-// pauses cost the machine nothing.  The clock times of both are printed
+// Processor time, not the clock: the program pauses on purpose, as its
+// progress window asks (about 1.6 s in all: the log read's 0.2 s, three
+// times, and the half second at the end of each of the two imports), which
+// is more than the whole budget; those pauses cost the machine nothing.  The clock times of both are printed
 // beside the goal.
 #include "engine/stationdb/DAO_DatabaseFunctions.h"
 #include "engine/stationdb/StationSettingsDialog.h"
@@ -57,6 +62,7 @@
 #include "bench/common/BenchGoals.h"
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -87,6 +93,12 @@ double ProcessCpuSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
+// The files a run's set-up made (a station's carts, day files and database)
+// go to the disk before the run is timed: the run's own flushes would
+// otherwise write them too, and charge that work, which changes from run to
+// run with the kernel's writeback, to the side being measured.
+void SettleSetUpWrites() { ::sync(); }
+
 class Accepting : public iStationSettingsDialog {
 public:
     bool Show(cStationDatabaseSettings&) override { return true; }
@@ -113,6 +125,7 @@ void BM_RundownIntake3Week(benchmark::State& state) {
         }
         QProcess program;
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        SettleSetUpWrites();
         const double cpuBefore = ChildrenCpuSeconds();
         QElapsedTimer timer;
         timer.start();
@@ -182,6 +195,7 @@ void BM_LogStoreWeek(benchmark::State& state) {
         station.SetSilentMode(true);
         station.SetPlayoutSysAudio(carts);
         const int32_t firstDay = rundownintake::TodayNumber() + 1;
+        SettleSetUpWrites();
         const double cpuBefore = ProcessCpuSeconds();
         QElapsedTimer timer;
         timer.start();
@@ -246,7 +260,7 @@ int main(int argc, char** argv) {
         argc, argv,
         {{"RundownIntake3 /AUTO /QUIT week / the log store's week in-process (processor time)",
           "BM_RundownIntake3Week", "BM_LogStoreWeek", 0}},
-        5);
+        9);
     std::printf("goal for the processor time ratio above: at most %.1f (not judged yet)\n", kGoal);
     const double program = Median(programSeconds), store = Median(storeSeconds);
     std::printf("clock times, medians: RundownIntake3 /AUTO /QUIT, a week of %d hours: %.2f s; the log store's "

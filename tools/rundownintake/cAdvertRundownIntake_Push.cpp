@@ -9,7 +9,6 @@
 #include "engine/stationdb/cLogItems.h"
 #include "engine/stationdb/cStationDatabase.h"
 #include "engine/stationdb/cStationDatabaseSettings.h"
-#include "platform/dao/Workspace.h"
 #include "tools/common/forms/frmLogImportProgress.h"
 #include "tools/rundownintake/AdvertBreakReader.h"
 #include "tools/rundownintake/AdvertLog_FN.h"
@@ -70,32 +69,6 @@ std::shared_ptr<cLogItem> MakeAdvertItem(const QString& line, float breakSeconds
     advert->ItemFlags |= rfNotDroppable | rfNotFadeable;
     return advert;
 }
-
-// The transaction of one hour's push: the hour's adverts, its times and its
-// mark are committed together; an hour left on any other way out (a kill
-// included, by the database itself) is rolled back whole.
-class HourTransaction {
-public:
-    HourTransaction() : begun_(platform::dao::Workspace::Default().BeginTrans()) {}
-    HourTransaction(const HourTransaction&) = delete;
-    HourTransaction& operator=(const HourTransaction&) = delete;
-    ~HourTransaction() { Rollback(); }
-    bool Begun() const { return begun_; }
-    bool Commit() {
-        if (!begun_) return false;
-        begun_ = false;
-        if (platform::dao::Workspace::Default().CommitTrans()) return true;
-        platform::dao::Workspace::Default().Rollback();
-        return false;
-    }
-    void Rollback() {
-        if (begun_) platform::dao::Workspace::Default().Rollback();
-        begun_ = false;
-    }
-
-private:
-    bool begun_ = false;
-};
 
 // The entries of the log the push looks at, from an hour's start on in
 // reference order: the hour's breaks and hour starts, read in one query (the
@@ -208,7 +181,7 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
             const double hourReference = cStationDatabase::GetFirstReferenceSD(moment);
             // The hour is read, pushed and marked inside its transaction, so
             // what is read is what the mark is set on.
-            HourTransaction transaction;
+            cHourTransaction transaction;
             if (!transaction.Begun()) {
                 reports.AddError(at + QStringLiteral(" - the Scheduled Log could not be written, so adverts were not sent"));
                 continue;
