@@ -3,8 +3,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
-#include <QTimer>
-#include <chrono>
 #include <algorithm>
 #include <cmath>
 
@@ -74,27 +72,17 @@ QString DateTimeHelper::FormatSeconds(double seconds, int32_t style) const {
     }
 }
 
-// The thread sleeps in its event dispatcher until an event comes or the time
-// is up (a timer set to the time left wakes it), so a wait costs the
-// processor nothing beyond the events it lets run.  A thread without an
-// event dispatcher only sleeps.
 void DateTimeHelper::WaitSeconds(double seconds) const {
     if (!(seconds > 0)) return;
     const qint64 total = static_cast<qint64>(std::ceil(std::fmin(seconds, 86400.0) * 1000.0));
     QElapsedTimer timer;
     timer.start();
-    if (QCoreApplication::instance() && QThread::currentThread()->eventDispatcher()) {
-        QTimer wake;
-        wake.setSingleShot(true);
-        wake.setTimerType(Qt::PreciseTimer);
-        for (qint64 left = total; left > 0; left = total - timer.elapsed()) {
-            wake.start(std::chrono::milliseconds(left));
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        }
-        return;
+    while (timer.elapsed() < total) {
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, int(std::min<qint64>(total - timer.elapsed(), 50)));
+        const qint64 left = total - timer.elapsed();
+        if (left > 0) QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 10)));
     }
-    for (qint64 left = total; left > 0; left = total - timer.elapsed())
-        QThread::msleep(static_cast<unsigned long>(left));
 }
 
 tySerialDate DateTimeHelper::CurrentSerialDate() const {
