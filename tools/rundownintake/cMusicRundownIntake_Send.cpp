@@ -17,6 +17,7 @@
 #include "tools/rundownintake/cRundownIntakes.h"
 #include <QDateTime>
 #include <algorithm>
+#include <optional>
 
 namespace orvale {
 
@@ -279,16 +280,19 @@ bool cMusicRundownIntake::CheckHourLength(const tySerialDate& hour, cLogItems* l
     // 32-bit word it sets bit 15 and every bit above it.
     if (state.RunToTime) first->ItemFlags |= rhsfRunToTime;
     else first->ItemFlags &= 0x7FFF;
-    // The check, the write and its reading back share one transaction: no
-    // other program puts the hour in between, and the hour's writes are
-    // committed once.  A database that cannot begin one is written as
-    // before, write by write.
-    cHourTransaction transaction;
+    // In a run that shows no boxes, the check, the write and its reading back
+    // share one transaction: no other program puts the hour in between, and
+    // the hour's writes are committed once.  A run that can show a box (the
+    // store asks about entries already in the hour) writes write by write,
+    // so that no box waits while the database is held; so does a database
+    // that cannot begin one.
+    std::optional<cHourTransaction> transaction;
+    if (database_->SilentMode()) transaction.emplace();
     if (HourInLog(hour)) return false;
     tySerialDate moment = hour;
     if (!database_->AddHour(moment, list)) return false;
     const auto written = database_->GetLogItem(cStationDatabase::GetFirstReferenceSD(hour), false);
-    if (transaction.Begun() && !transaction.Commit()) return false;
+    if (transaction && transaction->Begun() && !transaction->Commit()) return false;
     if (!written) return false;
     const auto settings = database_->Settings();
     const int32_t threshold = settings ? settings->ReportLogUnderrunningThreshold : 0;
