@@ -1,10 +1,15 @@
 #include "components/helpers/DateTimeHelper.h"
 #include "platform/VbText.h"
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace orvale::helpers {
 namespace {
@@ -72,17 +77,45 @@ QString DateTimeHelper::FormatSeconds(double seconds, int32_t style) const {
     }
 }
 
+// The thread sleeps in its event dispatcher until an event comes, so a wait
+// costs the processor nothing beyond the events it lets run.  The end of the
+// wait is rung from a thread of its own through the dispatcher's wake-up,
+// not by a timer: a wait made inside a timer's own slot holds the program's
+// timers back, and a timer set to end it would not fire.  The bell rings at
+// the time and then every 10 ms until the wait has ended, so that no clock's
+// rounding can leave the dispatcher asleep.  A thread without an event
+// dispatcher only sleeps.
 void DateTimeHelper::WaitSeconds(double seconds) const {
     if (!(seconds > 0)) return;
     const qint64 total = static_cast<qint64>(std::ceil(std::fmin(seconds, 86400.0) * 1000.0));
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < total) {
-        if (QCoreApplication::instance())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, int(std::min<qint64>(total - timer.elapsed(), 50)));
-        const qint64 left = total - timer.elapsed();
-        if (left > 0) QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 10)));
+    QAbstractEventDispatcher* const dispatcher =
+        QCoreApplication::instance() ? QThread::currentThread()->eventDispatcher() : nullptr;
+    if (!dispatcher) {
+        for (qint64 left = total; left > 0; left = total - timer.elapsed())
+            QThread::msleep(static_cast<unsigned long>(left));
+        return;
     }
+    std::mutex lock;
+    std::condition_variable ended;
+    bool waitEnded = false;
+    std::thread bell([&] {
+        std::unique_lock<std::mutex> held(lock);
+        auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(total - timer.elapsed());
+        while (!ended.wait_until(held, next, [&] { return waitEnded; })) {
+            dispatcher->wakeUp();
+            next = std::chrono::steady_clock::now() + std::chrono::milliseconds(10);
+        }
+    });
+    while (timer.elapsed() < total)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    {
+        std::lock_guard<std::mutex> held(lock);
+        waitEnded = true;
+    }
+    ended.notify_one();
+    bell.join();
 }
 
 tySerialDate DateTimeHelper::CurrentSerialDate() const {

@@ -135,8 +135,10 @@ TEST(GeneralHelper, Soundex) {
 } // namespace
 } // namespace orvale::helpers
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <thread>
 
 namespace orvale::helpers {
 namespace {
@@ -149,6 +151,34 @@ TEST(DateTimeHelper, WaitSecondsProcessesEvents) {
     DateTime().WaitSeconds(0.1);
     EXPECT_GE(clock.elapsed(), 100);
     EXPECT_TRUE(fired);
+}
+
+// Inside a timer's slot the program's timers are held back: the wait must end
+// on time all the same, and a thread without events only sleeps.
+TEST(DateTimeHelper, AWaitEndsOnTimeInsideATimersSlotAndOnAThreadWithoutEvents) {
+    qint64 waited = -1;
+    QTimer::singleShot(0, [&waited] {
+        QElapsedTimer clock;
+        clock.start();
+        DateTime().WaitSeconds(0.15);
+        waited = clock.elapsed();
+    });
+    QElapsedTimer guard;
+    guard.start();
+    while (waited < 0 && guard.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_GE(waited, 150);
+    EXPECT_LT(waited, 3000);
+
+    qint64 slept = -1;
+    std::thread plain([&slept] {
+        QElapsedTimer clock;
+        clock.start();
+        DateTime().WaitSeconds(0.05);
+        slept = clock.elapsed();
+    });
+    plain.join();
+    EXPECT_GE(slept, 50);
+    EXPECT_LT(slept, 3000);
 }
 
 } // namespace
