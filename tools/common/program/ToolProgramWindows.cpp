@@ -3,7 +3,9 @@
 #include "tools/common/frame/frmSplash.h"
 #include "tools/common/program/ToolProgram.h"
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QWidget>
 
 namespace orvale {
 namespace {
@@ -16,6 +18,30 @@ bool ShowsWindows() {
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
+// On a platform that shows no windows nobody sees what a window draws: each
+// window stops drawing as it is shown (its updates are turned off, so
+// neither a repaint nor an update paints it).  The window is shown all the
+// same, with its sizes, texts and values, for the code that reads them.
+class NoDrawing : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Show && object->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(object);
+            if (widget->isWindow()) widget->setUpdatesEnabled(false);
+        }
+        return false;
+    }
+};
+
+void PrepareWindows() {
+    InstallSplashForm();
+    if (!ShowsWindows() && QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(new NoDrawing(QCoreApplication::instance()));
+}
+
 } // namespace
 
 int RunToolProgram(int argc, char** argv, const tyApplicationInfo& application, const std::function<int()>& tool) {
@@ -25,7 +51,7 @@ int RunToolProgram(int argc, char** argv, const tyApplicationInfo& application, 
     };
     windows.ShowsWindows = ShowsWindows;
     windows.PlatformName = [] { return QGuiApplication::platformName(); };
-    windows.Prepare = InstallSplashForm;
+    windows.Prepare = PrepareWindows;
     return RunToolProgramWith(argc, argv, application, tool, &windows);
 }
 
