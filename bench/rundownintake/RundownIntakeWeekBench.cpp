@@ -149,30 +149,65 @@ void BM_RundownIntake3Week(benchmark::State& state) {
     state.counters["hours"] = kHours;
 }
 
-// One hour as the music import writes it: an hour start, 18 songs with two
-// empty breaks among them.
+// One hour as the music import writes it from the generated day files: an
+// hour start with its clock name, 18 songs with their titles and lengths,
+// and two empty breaks among them.
 cLogItems HourOf(int hour) {
+    const int h = hour % 24;
+    const QString clock = QStringLiteral("Clock %1").arg(h, 2, 10, QLatin1Char('0'));
     cLogItems items;
     auto start = std::make_shared<cLogItem>();
     start->ItemType = litHourStart;
     start->ItemStatus = rstGood;
     start->SetInformation(1, 1);
+    start->ItemFlags = rhsfSongsScheduled;
+    start->ItemReference = clock;
+    start->SetDescription(1, clock);
     items.Add(start);
     for (int s = 0; s < demo::kIntakeSongsPerHour; ++s) {
         auto song = std::make_shared<cLogItem>();
         song->ItemType = litSong;
         song->ItemStatus = rstGood;
-        song->HDReference = QString::number(3001 + (hour * demo::kIntakeSongsPerHour + s) % 40);
+        song->HDReference = QString::number(3001 + (h * demo::kIntakeSongsPerHour + s) % 40);
+        song->SetDescription(1, QStringLiteral("Song ") + song->HDReference);
+        song->ScheduledLength = 210;
+        song->EstimatedLength = 210;
+        song->ScheduledEndType = retAuto;
+        song->ActualEndType = retAuto;
         items.Add(song);
         if (s % 6 == 5 && s / 6 < demo::kIntakeBreaksPerHour) {
             auto gap = std::make_shared<cLogItem>();
             gap->ItemType = litAdvert;
             gap->ItemStatus = rstBad;
-            gap->ReferenceTime = float(hour % 24 * 3600 + 1200 * (s / 6 + 1));
+            gap->ReferenceTime = float(h * 3600 + 1200 * (s / 6 + 1));
             items.Add(gap);
         }
     }
     return items;
+}
+
+// The adverts of a break as the advert push makes them from the advert file.
+cLogItems AdvertsOf(int hour, int brk, float at) {
+    const int h = hour % 24;
+    cLogItems adverts;
+    for (int a = 0; a < demo::kIntakeAdvertsPerBreak; ++a) {
+        const int cart = 1 + (h * 6 + brk * 3 + a) % 40;
+        auto advert = std::make_shared<cLogItem>();
+        advert->ItemType = litAdvert;
+        advert->ItemStatus = rstGood;
+        advert->HDReference = QString::number(cart + demo::kIntakeAdvertCartOffset);
+        advert->SetDescription(1, QStringLiteral("Advert %1").arg(cart).leftJustified(30));
+        advert->ReferenceTime = at;
+        advert->ScheduledLength = 30;
+        advert->EstimatedLength = 30;
+        advert->ItemReference = QStringLiteral("REF%1-%2").arg(h).arg(a);
+        advert->SchedulerReference = advert->ItemReference;
+        advert->ScheduledEndType = retAuto;
+        advert->ActualEndType = retAuto;
+        advert->ItemFlags = rfNotDroppable | rfNotFadeable;
+        adverts.Add(advert);
+    }
+    return adverts;
 }
 
 void BM_LogStoreWeek(benchmark::State& state) {
@@ -204,29 +239,29 @@ void BM_LogStoreWeek(benchmark::State& state) {
             cLogItems items = HourOf(h);
             tySerialDate hour{firstDay + h / 24, float(h % 24 * 3600)};
             ok = station.AddHour(hour, &items);
+            int brk = 0;
             for (int16_t i = 1; ok && i <= items.Count(); ++i) {
                 const auto gap = items.Item(i);
                 if (gap->ItemType != litAdvert) continue;
-                cLogItems adverts;
-                for (int a = 0; a < demo::kIntakeAdvertsPerBreak; ++a) {
-                    auto advert = std::make_shared<cLogItem>();
-                    advert->ItemType = litAdvert;
-                    advert->ItemStatus = rstGood;
-                    advert->HDReference = QString::number(1001 + (h * 6 + a) % 40);
-                    adverts.Add(advert);
-                }
+                cLogItems adverts = AdvertsOf(h, brk++, gap->ReferenceTime);
                 ok = station.ReplaceLogItemWithLogItems(gap.get(), &adverts);
             }
+            // The hour is marked as having its adverts, as the push marks it.
+            const auto start = items.Item(1);
+            start->ItemFlags |= rhsfAdvertsScheduled;
+            ok = ok && station.SaveLogItem(start->Reference, start.get());
             tyCalcStartTimes timing;
-            timing.rStartIndex = items.Item(1)->Reference;
+            timing.rStartIndex = start->Reference;
             timing.bUseAutoFadeInfo = true;
             timing.sdBaseStartTime = hour;
             timing.bUpdateLogEntries = true;
             station.UpdateHourStartTimes(timing);
         }
+        // Closed inside the time, as the program closes it: the close writes
+        // what the write-ahead log holds back into the database file.
+        station.CloseStationDatabase();
         const double seconds = timer.nsecsElapsed() / 1e9;
         state.SetIterationTime(std::max(1e-9, ProcessCpuSeconds() - cpuBefore));
-        station.CloseStationDatabase();
         if (!ok) {
             state.SkipWithError("an hour could not be written");
             return;
