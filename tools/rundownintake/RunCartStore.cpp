@@ -4,7 +4,7 @@
 namespace orvale::rundownintake {
 
 std::shared_ptr<cHardDiskItem> cRunCartStore::GetHDItem(const QString& HDRef, enHDInfoLevel& InfoLevel) {
-    const QString key = QString::number(int32_t(InfoLevel)) + QLatin1Char(':') + HDRef;
+    const Key key{int32_t(InfoLevel), HDRef};
     auto it = reads_.constFind(key);
     if (it == reads_.constEnd()) {
         enHDInfoLevel level = InfoLevel;

@@ -10,6 +10,7 @@
 #include "engine/core/iPlaySysAudio.h"
 #include <QHash>
 #include <memory>
+#include <utility>
 
 namespace orvale::rundownintake {
 
@@ -122,9 +123,12 @@ private:
         std::shared_ptr<cHardDiskItem> item;   // null: the store gave none
         enHDInfoLevel level;
     };
+    // The level asked and the reference as asked: a key of two parts, so
+    // that a read already made costs no text built for its look-up.
+    using Key = std::pair<int32_t, QString>;
     void forget() { reads_.clear(); }
     std::shared_ptr<iPlaySysAudio> store_;
-    QHash<QString, Read> reads_;   // by level and reference as asked
+    QHash<Key, Read> reads_;
 };
 
 } // namespace orvale::rundownintake
