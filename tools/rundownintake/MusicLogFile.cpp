@@ -131,31 +131,38 @@ void ReadItemLine(const QString& line, cLogLines& file, int32_t cartOffset, cLog
     if (!first.trimmed().isEmpty()) item.Notes = Columns(file.Next(), 10, 71);
 }
 
-QString ApplyCartRanges(const QString& line, const tyMusicCartRanges& ranges, const RangeTest& inRange,
+tyMusicCartRangeTexts::tyMusicCartRangeTexts(const tyMusicCartRanges& ranges)
+    : Ranges(ranges),
+      Links{QString::number(ranges.LinksStart), QString::number(ranges.LinksEnd)},
+      Sweepers{QString::number(ranges.SweepersStart), QString::number(ranges.SweepersEnd)},
+      Adverts{QString::number(ranges.AdvertsStart), QString::number(ranges.AdvertsEnd)},
+      CartGroups{QString::number(ranges.CartGroupsStart), QString::number(ranges.CartGroupsEnd)},
+      Songs{QString::number(ranges.SongsStart), QString::number(ranges.SongsEnd)} {}
+
+QString ApplyCartRanges(const QString& line, const tyMusicCartRangeTexts& ranges, const RangeTest& inRange,
                         const tyMusicHourState& hour, cLogItem& item) {
     item.ItemStatus = rstGood;
     item.ItemType = litCart;
     QString caption = QStringLiteral("Adding Cart");
-    auto holds = [&](int32_t start, int32_t end) {
-        return !item.HDReference.isEmpty() && inRange &&
-               inRange(item.HDReference, QString::number(start), QString::number(end));
+    auto holds = [&](const QString (&range)[2]) {
+        return !item.HDReference.isEmpty() && inRange && inRange(item.HDReference, range[0], range[1]);
     };
-    if (holds(ranges.LinksStart, ranges.LinksEnd)) {
+    if (holds(ranges.Links)) {
         item.ItemType = litLink;
         caption = QStringLiteral("Adding Jingle");
-    } else if (holds(ranges.SweepersStart, ranges.SweepersEnd)) {
+    } else if (holds(ranges.Sweepers)) {
         item.ItemType = litLink;
         item.ScheduledEndType = retSweep;
         caption = QStringLiteral("Adding Sweeper");
-    } else if (holds(ranges.AdvertsStart, ranges.AdvertsEnd)) {
+    } else if (holds(ranges.Adverts)) {
         item.ItemType = litAdvert;
         caption = QStringLiteral("Adding Advert");
-    } else if (holds(ranges.CartGroupsStart, ranges.CartGroupsEnd)) {
+    } else if (holds(ranges.CartGroups)) {
         item.ItemType = litSplitCartGroup;
-        item.SetInformation(1, ToSingle(LeadingNumber(item.HDReference) - ranges.CartGroupsStart + 1));
+        item.SetInformation(1, ToSingle(LeadingNumber(item.HDReference) - ranges.Ranges.CartGroupsStart + 1));
         item.HDReference.clear();
         caption = QStringLiteral("Adding Split Cart Group");
-    } else if (holds(ranges.SongsStart, ranges.SongsEnd)) {
+    } else if (holds(ranges.Songs)) {
         item.ItemType = litSong;
         if (hour.SongsDeleted) item.ItemStatus = static_cast<enLogItemStatus>(item.ItemStatus | rstDeleted);
         caption = QStringLiteral("Adding Song");

@@ -33,6 +33,14 @@ struct tyMusicCartRanges {
     int32_t SongsStart = 3000, SongsEnd = 8999;
 };
 
+// The ranges with the text form of each bound, as the store's range test
+// takes them: made once for a run rather than for every line.
+struct tyMusicCartRangeTexts {
+    tyMusicCartRangeTexts(const tyMusicCartRanges& ranges);   // NOLINT: a run's ranges convert as they are
+    tyMusicCartRanges Ranges;
+    QString Links[2], Sweepers[2], Adverts[2], CartGroups[2], Songs[2];
+};
+
 // The cart store's range test (iPlaySysAudio::IsHDReferenceInRange).
 using RangeTest = std::function<bool(const QString& HDRef, const QString& RangeStart, const QString& RangeEnd)>;
 
@@ -48,7 +56,7 @@ bool ReadHourHeader(cLogLines& file, const QString& line, tySerialDate& moment, 
 void ReadItemLine(const QString& line, cLogLines& file, int32_t cartOffset, cLogItem& item);
 // The type an item line's cart gives by the cart ranges, and the segue mark
 // of column 80; returns the progress caption ("Adding Song" ...).
-QString ApplyCartRanges(const QString& line, const tyMusicCartRanges& ranges, const RangeTest& inRange,
+QString ApplyCartRanges(const QString& line, const tyMusicCartRangeTexts& ranges, const RangeTest& inRange,
                         const tyMusicHourState& hour, cLogItem& item);
 
 // Fills the item from a break note (":") and returns true, or changes the

@@ -111,7 +111,7 @@ bool cMusicRundownIntake::SendMusicLogs(const tySerialDate& start, const tySeria
     const bool silent = database_->SilentMode();
     const auto settings = database_->Settings();
     const int32_t cartOffset = settings ? settings->MusicCartOffset : 0;
-    const tyMusicCartRanges ranges = CartRanges();
+    const tyMusicCartRangeTexts ranges = CartRanges();
     const std::shared_ptr<iPlaySysAudio> store = database_->PlayoutSysAudio();
     const RangeTest inRange = [store](const QString& ref, const QString& first, const QString& last) {
         return store && store->IsHDReferenceInRange(ref, first, last);
@@ -152,11 +152,12 @@ bool cMusicRundownIntake::SendMusicLogs(const tySerialDate& start, const tySeria
             progress->SetCurrentProcess(QString());
             progress->SetCurrentTask(QStringLiteral("Finding %1:00 in the Log").arg(hour));
             const tySerialDate moment{day, float(hour * 3600)};
-            const QString hourText = MomentText(moment);
+            // The hour's text goes only into report lines: made when one is written.
+            const auto hourText = [&moment] { return MomentText(moment); };
             hourList.Clear();
             if (HourInLog(moment)) {
                 dayRead = true;
-                reports.AddWarning(hourText + QStringLiteral(" - was already in the Station Database Log so was not re-sent"));
+                reports.AddWarning(hourText() + QStringLiteral(" - was already in the Station Database Log so was not re-sent"));
                 continue;
             }
 
@@ -213,13 +214,13 @@ bool cMusicRundownIntake::SendMusicLogs(const tySerialDate& start, const tySeria
             }
 
             if (failed)
-                reports.AddError(hourText + QStringLiteral(" - one of the Log Items could not be added to the log"));
+                reports.AddError(hourText() + QStringLiteral(" - one of the Log Items could not be added to the log"));
             else if (CheckHourLength(moment, &hourList, state, reports, progress)) {
                 wrote = true;
                 ++hoursWritten_;
             }
             else
-                reports.AddError(hourText + QStringLiteral(" - could not be written to the Log") +
+                reports.AddError(hourText() + QStringLiteral(" - could not be written to the Log") +
                                  (database_->LastLogRefusal().isEmpty() ? QString()
                                                                         : QStringLiteral(": ") + database_->LastLogRefusal()));
         }
