@@ -48,9 +48,10 @@ std::shared_ptr<cHardDiskItem> CheckScheduledCart(iPlaySysAudio* store, const QS
         enHDInfoLevel level = hiilBasic;
         item = store->GetHDItem(cart, level);
     }
-    const QString start = QStringLiteral(" - Cart ") + cart + QStringLiteral(" ('") + title + QStringLiteral("')");
-    if (!item) problem = start + QStringLiteral(" has been scheduled to play, but does not exist");
-    else if (!(item->TotalLength > 0)) problem = start + QStringLiteral(" has been scheduled to play, but has no audio");
+    // The text is made only for a cart that has a problem: most have none.
+    const auto named = [&] { return QStringLiteral(" - Cart ") + cart + QStringLiteral(" ('") + title + QStringLiteral("')"); };
+    if (!item) problem = named() + QStringLiteral(" has been scheduled to play, but does not exist");
+    else if (!(item->TotalLength > 0)) problem = named() + QStringLiteral(" has been scheduled to play, but has no audio");
     return item;
 }
 

@@ -36,7 +36,7 @@ struct tyPushCounts {
 // One advert of a break, from its line of the advert log; its cart is read
 // and checked (a missing or silent cart is reported and still scheduled).
 std::shared_ptr<cLogItem> MakeAdvertItem(const QString& line, float breakSeconds, int32_t cartOffset,
-                                         iPlaySysAudio* store, const QString& moment, const cImportReports& reports,
+                                         iPlaySysAudio* store, const tySerialDate& moment, const cImportReports& reports,
                                          cRunProgress& progress) {
     auto advert = std::make_shared<cLogItem>();
     advert->ItemType = litAdvert;
@@ -50,7 +50,7 @@ std::shared_ptr<cLogItem> MakeAdvertItem(const QString& line, float breakSeconds
         const auto cart = CheckScheduledCart(store, advert->HDReference, title.trimmed(), problem);
         advert->hdItem = cart;
         if (!problem.isEmpty()) {
-            reports.AddError(moment + problem);
+            reports.AddError(MomentText(moment) + problem);
             progress->IncrementReportCount(1);
         } else {
             advert->ScheduledLength = cart->Extro();
@@ -72,19 +72,31 @@ std::shared_ptr<cLogItem> MakeAdvertItem(const QString& line, float breakSeconds
 
 // The entries of the log the push looks at, from an hour's start on in
 // reference order: the hour's breaks and hour starts, read in one query (the
-// walk passes every other entry by).  The break replacements the walk makes
-// do not change the entries read: the first advert takes the break's own
-// row, the others go into the gap before the entry that follows, and setting
-// a stop writes only the last advert.  Past the hour's end (an hour not
-// followed by the next one's start) the walk reads on entry by entry.  A
-// break or hour start that cannot be read ends the walk, as reading it alone
-// would.
+// walk passes every other entry by); the first of them is the hour's start.
+// The break replacements the walk makes do not change the entries read: the
+// first advert takes the break's own row, the others go into the gap before
+// the entry that follows, and setting a stop writes only the last advert.
+// Past the hour's end (an hour not followed by the next one's start) the walk
+// reads on entry by entry.  A break or hour start that cannot be read ends
+// the walk, as reading it alone would.
 class HourWalk {
 public:
     // The hour of the reference, its first one.
     HourWalk(cStationDatabase& db, double hourReference)
         : db_(db), end_(cStationDatabase::HourEndReference(hourReference)) {
         entries_ = db.GetHourLogItems(hourReference, false, &whole_, {litAdvert, litHourStart});
+    }
+    // The hour's start as the walk read it: its first entry when that is an
+    // hour start at the hour's reference itself, as the hour's import writes
+    // it.  A row inserted keeps its distance from its neighbours, so none
+    // lies between the look-up's tolerance and it: it is the row a look-up
+    // of the hour start finds.  Null when the walk holds no such entry (the
+    // caller looks the hour start up then).
+    std::shared_ptr<cLogItem> HourStart(double hourStartReference) const {
+        if (!whole_ || entries_.empty()) return nullptr;
+        const std::shared_ptr<cLogItem>& first = entries_.front();
+        if (first->ItemType != litHourStart || first->Reference != hourStartReference) return nullptr;
+        return first;
     }
     // The first entry of those after the reference.
     std::shared_ptr<cLogItem> Next(double after) {
@@ -177,24 +189,27 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
             progress->SetCurrentTask(QStringLiteral("Finding %1:00 in the Scheduled Log").arg(hour));
 
             const tySerialDate moment{day, hourSeconds};
-            const QString at = MomentText(moment);
+            // The hour's text goes only into report lines: made when one is written.
+            const auto at = [&moment] { return MomentText(moment); };
             const double hourReference = cStationDatabase::GetFirstReferenceSD(moment);
             // The hour is read, pushed and marked inside its transaction, so
             // what is read is what the mark is set on.
             cHourTransaction transaction;
             if (!transaction.Begun()) {
-                reports.AddError(at + QStringLiteral(" - the Scheduled Log could not be written, so adverts were not sent"));
+                reports.AddError(at() + QStringLiteral(" - the Scheduled Log could not be written, so adverts were not sent"));
                 continue;
             }
-            const auto hourStart = db.GetHourStartLogItem(hourReference);
+            HourWalk walk(db, hourReference);
+            auto hourStart = walk.HourStart(cStationDatabase::GetHourStartReference(hourReference));
+            if (!hourStart) hourStart = db.GetHourStartLogItem(hourReference);
             if (!hourStart) {
-                reports.AddError(at + QStringLiteral(" - was not in the Scheduled log, so adverts were not sent"));
+                reports.AddError(at() + QStringLiteral(" - was not in the Scheduled log, so adverts were not sent"));
                 continue;
             }
             const int playoutMode = static_cast<int>(hourStart->Information(1));
             if (hourStart->ItemFlags & rhsfAdvertsScheduled) {
                 // Sent by an earlier run: nothing of this run failed.
-                reports.AddWarning(at + QStringLiteral(" - already had adverts in the Scheduled Log so was not re-sent"));
+                reports.AddWarning(at() + QStringLiteral(" - already had adverts in the Scheduled Log so was not re-sent"));
                 continue;
             }
 
@@ -206,7 +221,6 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
             // filled, after its last advert: the adverts just put in are no
             // empty breaks, so reading them back would change nothing.
             double walkedTo = 0;
-            HourWalk walk(db, hourReference);
             for (auto item = hourStart; item && !corrupt; item = walk.Next(walkedTo)) {
                 walkedTo = item->Reference;
                 if (item != hourStart && item->ItemType == litHourStart && item->ReferenceTime != hourSeconds) break;
@@ -223,9 +237,9 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
                 adverts.Clear();
                 bool badLine = false;
                 for (const QString& line : reader.Gather(chainCode, badLine))
-                    adverts.Add(MakeAdvertItem(line, w, cartOffset, store, at, reports, progress));
+                    adverts.Add(MakeAdvertItem(line, w, cartOffset, store, moment, reports, progress));
                 if (badLine) {
-                    reports.AddError(at + QStringLiteral(" - Advert log was corrupt"));
+                    reports.AddError(at() + QStringLiteral(" - Advert log was corrupt"));
                     corrupt = true;
                 }
                 if (adverts.Count() > 0 && !corrupt) {
@@ -238,7 +252,7 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
                             last->ScheduledEndType = retStop;
                             if (playoutMode != rmAutomation) last->ActualEndType = retStop;
                             if (!db.SaveLogItem(last->Reference, last.get())) {
-                                reports.AddError(at +
+                                reports.AddError(at() +
                                                  QStringLiteral(" - setting a stop on the last advert in the break: ") +
                                                  helpers::DateTime().FormatSeconds(w, helpers::fsElapsedLong));
                                 corrupt = true;
@@ -249,7 +263,7 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
                     } else {
                         // The break stays empty and the hour unmarked, so the
                         // next push fills it.
-                        reports.AddError(at + QStringLiteral(" - the adverts could not be put into the break at ") +
+                        reports.AddError(at() + QStringLiteral(" - the adverts could not be put into the break at ") +
                                          helpers::DateTime().FormatSeconds(w, helpers::fsElapsedLong));
                         replaceFailed = true;
                     }
@@ -265,7 +279,7 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
                     hourStart->ItemFlags |= rhsfAdvertsScheduled;
                     marked = db.SaveLogItem(hourStart->Reference, hourStart.get());
                     if (!marked)
-                        reports.AddError(at + QStringLiteral(" - could not marked the Scheduled Log as having adverts"));
+                        reports.AddError(at() + QStringLiteral(" - could not marked the Scheduled Log as having adverts"));
                 }
                 progress->SetCurrentTask(QStringLiteral(" Updating Start Times in Scheduled Log"));
                 tyCalcStartTimes timing;
@@ -278,13 +292,13 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
                 // be: they are no empty breaks any more, and the next push
                 // fills the others.
                 if (!transaction.Commit()) {
-                    reports.AddError(at + QStringLiteral(" - the adverts could not be written to the Scheduled Log"));
+                    reports.AddError(at() + QStringLiteral(" - the adverts could not be written to the Scheduled Log"));
                     counts.AdvertsPushed -= hourAdverts;
                 } else if (marked) {
                     ++hoursWritten_;
                 }
             } else {
-                reports.AddError(at + QStringLiteral(" - no adverts were pushed into the Scheduled Log"));
+                reports.AddError(at() + QStringLiteral(" - no adverts were pushed into the Scheduled Log"));
             }
             // What a corrupt advert log let through stays, as the hour is
             // left unmarked: the next push fills its other breaks.
@@ -293,7 +307,7 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
             const auto timed = db.GetLogItem(hourReference, false);
             if (!timed) return false;
             if (threshold > 0 && timed->EstimatedLength < float(threshold)) {
-                reports.AddWarning(at + QStringLiteral(" - this hour is only ") +
+                reports.AddWarning(at() + QStringLiteral(" - this hour is only ") +
                                  helpers::DateTime().FormatSeconds(timed->EstimatedLength, helpers::fsTimeOfDay) +
                                  QStringLiteral(" minutes long, so may underrun"));
                 progress->IncrementReportCount(2);
