@@ -181,6 +181,24 @@ TEST_F(PushAdvertLogs, AFailedReplacementLeavesTheHourUnmarked) {
     EXPECT_EQ(rows[2]->HDReference, "1002");
 }
 
+// A break that cannot be read ends the hour's walk: the breaks before it are
+// filled and the hour marked, the one after it stays empty, and the hour
+// start is still found although the hour's entries could not all be read.
+TEST_F(PushAdvertLogs, ABreakThatCannotBeReadEndsTheWalkAfterTheBreaksBeforeIt) {
+    const auto hour = AddHourOf({Break("10:15:00"), Break("10:30:00"), Break("10:45:00")}, 36000);
+    Execute(QStringLiteral("UPDATE Log SET ActualEndType = NULL WHERE RIndex = ?"), {hour[2]->Reference});
+    WriteAdvertDay(kLogDay, {AdvertLine("10:15:00", "PRIM", "1", "First"), "",
+                             AdvertLine("10:30:00", "PRIM", "2", "Unread"), "",
+                             AdvertLine("10:45:00", "PRIM", "3", "After")});
+    ModalCloser closer;
+    ASSERT_TRUE(Push(10, kLogDay, 10));
+    EXPECT_EQ(Ui().Prompts(), QStringList({"1 adverts pushed into 1 ad break(s)"}));
+    EXPECT_EQ(RowField(hour[0]->Reference, "EntryFlags").toInt() & rhsfAdvertsScheduled, rhsfAdvertsScheduled);
+    EXPECT_EQ(RowField(hour[1]->Reference, "HDReference").toString(), "1001");
+    EXPECT_EQ(RowField(hour[3]->Reference, "EntryStatus").toInt(), int(rstBad));
+    EXPECT_EQ(RowField(hour[3]->Reference, "HDReference").toString(), "");
+}
+
 TEST_F(PushAdvertLogs, ReportsCorruptLinesMissingHoursAndMissingFiles) {
     AddHourOf({Break("11:05:00")}, 11 * 3600);
     WriteAdvertDay(kLogDay, {AdvertLine("11:05:00", "PRIM", "1", "Kept"), "11:05:00 PRIM"});
