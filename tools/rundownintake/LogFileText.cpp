@@ -25,11 +25,19 @@ QString cLogLines::Next() {
     if (AtEnd()) return {};
     qsizetype end = bytes_.indexOf('\n', pos_);
     if (end < 0) end = bytes_.size();
-    QByteArray line = bytes_.mid(pos_, end - pos_);
+    QByteArrayView line(bytes_.constData() + pos_, end - pos_);
     pos_ = end + 1;
-    line.replace("\r", "");
-    if (line.startsWith('\f')) line.remove(0, 1);
-    return platform::codepage::FromAnsi(line);
+    // Mostly a line ends in its one carriage return: the line is read where
+    // it lies.  Any other carriage return in it goes as well.
+    if (line.endsWith('\r')) line.chop(1);
+    QByteArray copy;
+    if (line.contains('\r')) {
+        copy = line.toByteArray();
+        copy.replace("\r", "");
+        line = copy;
+    }
+    if (line.startsWith('\f')) line = line.sliced(1);
+    return platform::codepage::FromAnsi(line.data(), line.size());
 }
 
 int cLogLines::PercentRead() const {
