@@ -6,7 +6,8 @@
 namespace orvale::rundownintake {
 
 QString NormaliseAdvertLine(const QString& Line) {
-    if (Columns(Line, 6, 1) != QLatin1String("|")) return Line;
+    // Column 6 is read in place: every field of every line passes here.
+    if (Line.size() < 6 || Line.at(5) != u'|') return Line;
     return Columns(Line, 1, 5) + QStringLiteral(":00") + Columns(Line, 6, 6) + QStringLiteral("    ") +
            Columns(Line, 12, 36) + QStringLiteral(" ") + Columns(Line, 48);
 }
