@@ -2,12 +2,14 @@
 #include "platform/VbText.h"
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QThread>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -149,9 +151,17 @@ bool DateTimeHelper::IsEarlier(const tySerialDate& a, const tySerialDate& b) con
     return IsLater(b, a);
 }
 
+// The log's text of a moment, made for every hour a run walks or shows: the
+// day of years 1900 to 9999 is written here, as the general date formatter
+// writes it, and only other days go through that formatter.
 QString DateTimeHelper::SerialDateText(const tySerialDate& date) const {
-    return platform::vb::FormatDate(static_cast<double>(date.SerialDate), QStringLiteral("yyyy-mm-dd")) +
-           QLatin1Char(' ') + timeOfDay(std::floor(date.SerialTime));
+    const QDate day = QDate(1899, 12, 30).addDays(date.SerialDate);
+    if (day.year() < 1900 || day.year() > 9999)
+        return platform::vb::FormatDate(static_cast<double>(date.SerialDate), QStringLiteral("yyyy-mm-dd")) +
+               QLatin1Char(' ') + timeOfDay(std::floor(date.SerialTime));
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d ", day.year(), day.month(), day.day());
+    return QLatin1String(text) + timeOfDay(std::floor(date.SerialTime));
 }
 
 int32_t DateTimeHelper::HourOfWeekPosition(int32_t dayNumber, int32_t hour) const {

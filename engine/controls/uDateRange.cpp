@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <array>
 #include <cmath>
 
 namespace orvale {
@@ -82,7 +83,9 @@ void setColours(QWidget* w, int32_t back, int32_t fore, bool backToo, bool foreT
 
 } // namespace
 
-std::optional<double> uDateRange::DateValueOfText(const QString& text) {
+namespace {
+
+std::optional<double> parseDateText(const QString& text) {
     QString t = text.simplified();
     if (t.isEmpty()) return std::nullopt;
     double fraction = 0;
@@ -106,6 +109,27 @@ std::optional<double> uDateRange::DateValueOfText(const QString& text) {
         return platform::vb::DateSerial(d.year(), d.month(), d.day()) + fraction;
     }
     return std::nullopt;
+}
+
+} // namespace
+
+// Every check of the range reads both date boxes again, several times over
+// (the rows' push and pull, the records, the day labels), while their texts
+// seldom change: the last few answers are kept, the text being all an answer
+// depends on.
+std::optional<double> uDateRange::DateValueOfText(const QString& text) {
+    struct Answer {
+        QString text;
+        std::optional<double> value;
+    };
+    thread_local std::array<Answer, 4> answers;
+    thread_local size_t next = 0;
+    for (const Answer& answer : answers)
+        if (answer.text == text) return answer.value;
+    std::optional<double> value = parseDateText(text);
+    answers[next] = Answer{text, value};
+    next = (next + 1) % answers.size();
+    return value;
 }
 
 uDateRange::uDateRange(QWidget* parent) : QWidget(parent) {

@@ -47,7 +47,8 @@ bool ScanMusicLogFile(const QString& SourceFile, tySerialDate& sdStart, tySerial
             complete = false;
             break;
         }
-        WriteDebugLog(QStringLiteral("Found hour ") + MomentText(moment) + QStringLiteral(", Name - ") + clock, -1);
+        if (DebugLogWants(-1))
+            WriteDebugLog(QStringLiteral("Found hour ") + MomentText(moment) + QStringLiteral(", Name - ") + clock, -1);
         if (first.SerialDate <= 0 || helpers::DateTime().IsEarlier(moment, first)) first = moment;
         if (last.SerialDate <= 0 || helpers::DateTime().IsLater(moment, last))
             last = helpers::DateTime().AddSeconds(moment, 3599.99f);
@@ -55,8 +56,9 @@ bool ScanMusicLogFile(const QString& SourceFile, tySerialDate& sdStart, tySerial
     sdStart = first;
     sdEnd = last;
     if (progress) progress->hide();
-    WriteDebugLog(QStringLiteral("Finished ScanLogFileForDateRange - ") + MomentText(first) + QStringLiteral(" to ") +
-                      MomentText(last), 5, dmOutdent);
+    if (DebugLogWants(5))
+        WriteDebugLog(QStringLiteral("Finished ScanLogFileForDateRange - ") + MomentText(first) + QStringLiteral(" to ") +
+                          MomentText(last), 5, dmOutdent);
     return complete;
 }
 
@@ -85,7 +87,9 @@ bool ScanMusicLogFiles(const tyLogFileNaming& naming, tySerialDate& sdStart, tyS
         const tyDaySpan span = ScanDatedFiles(naming, true);
         first.SerialDate = span.First;
         last.SerialDate = span.Last;
-        WriteDebugLog(QStringLiteral("Range Results - ") + MomentText(first) + QStringLiteral(" to ") + MomentText(last), -1);
+        if (DebugLogWants(-1))
+            WriteDebugLog(QStringLiteral("Range Results - ") + MomentText(first) + QStringLiteral(" to ") + MomentText(last),
+                          -1);
         if (first.SerialDate >= 99999)
             return giveUp(QStringLiteral("Exiting ScanLogFilesForDateRanges as no range found"));
         if (first.SerialDate == last.SerialDate) {

@@ -469,7 +469,9 @@ void frmLogImport::ReadLogDetails(bool SilentMode) {
 }
 
 // From the last item of the log back, hour by hour, to the latest hour whose
-// adverts were pushed.
+// adverts were pushed; the walk stops at an hour whose start entry is missing
+// and at the log's first entry.  The hour's text is made once for the
+// progress and the label, the trace lines only when the debug log takes them.
 void frmLogImport::walkForAdverts(const std::shared_ptr<cLogItem>& last) {
     const auto database = ToolStationDatabase();
     progress_->SetOverallProcessValue(20);
@@ -478,10 +480,12 @@ void frmLogImport::walkForAdverts(const std::shared_ptr<cLogItem>& last) {
     WriteDebugLog(QStringLiteral("Starting looking for Log Items"), 5, dmIndent);
     WriteDebugLog(QStringLiteral("Moving to Last Item in Log"), -1);
     const double whole = Span(sdLogStart_, sdLogEnd_);
+    const bool tracing = DebugLogWants(-1);
     for (auto item = last; item;) {
-        WriteDebugLog(QStringLiteral("Finding Last Log Items Hour Start (") + QString::number(item->Reference, 'f', 10) +
-                          QStringLiteral(")"),
-                      -1);
+        if (tracing)
+            WriteDebugLog(QStringLiteral("Finding Last Log Items Hour Start (") +
+                              QString::number(item->Reference, 'f', 10) + QStringLiteral(")"),
+                          -1);
         const auto hourStart = database->GetHourStartLogItem(item->Reference);
         if (!hourStart) {
             WriteDebugLog(QStringLiteral("Hour Start Log item not found"), -1);
@@ -489,13 +493,14 @@ void frmLogImport::walkForAdverts(const std::shared_ptr<cLogItem>& last) {
         }
         const tySerialDate hourEnd =
             Plus(tySerialDate{static_cast<int32_t>(std::lround(hourStart->ItemDate)), hourStart->ReferenceTime}, 3599.99f);
-        progress_->SetCurrentTask(Text14(hourEnd));
+        const QString hourEndText = Text14(hourEnd);
+        progress_->SetCurrentTask(hourEndText);
         const double walked = whole > 0 ? 100.0 * Span(hourEnd, sdLogEnd_) / whole : 100.0;
         progress_->SetCurrentProcessValue(static_cast<int>(std::clamp(walked, 0.0, 100.0)));
         if (hourStart->ItemFlags & rhsfAdvertsScheduled) {
             sdAdvertsEnd_ = hourEnd;
-            lblAdvertsScheduled_->setText(Text14(hourEnd));
-            WriteDebugLog(QStringLiteral("Found Log item with Adverts ") + Text14(hourEnd), -1);
+            lblAdvertsScheduled_->setText(hourEndText);
+            if (tracing) WriteDebugLog(QStringLiteral("Found Log item with Adverts ") + hourEndText, -1);
             break;
         }
         WriteDebugLog(QStringLiteral("Moving to previous Log Item"), -1);

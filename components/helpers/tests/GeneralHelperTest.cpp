@@ -1,5 +1,6 @@
 #include "components/helpers/DateTimeHelper.h"
 #include "components/helpers/GeneralHelper.h"
+#include "platform/VbText.h"
 #include <gtest/gtest.h>
 #include <set>
 
@@ -121,6 +122,22 @@ TEST(DateTimeHelper, SerialDateArithmetic) {
     EXPECT_TRUE(dt.IsEarlier(late, next));
     EXPECT_FALSE(dt.IsLater(late, late));
     EXPECT_EQ(dt.SerialDateText(tySerialDate{39156, 3725.0f}), QStringLiteral("2007-03-15 01:02:05"));
+}
+
+// The day part is written by the moment's own text for the usual years: it
+// must be the general formatter's text of that day, leap days and the years'
+// edges included, and days beyond those years still read as that formatter says.
+TEST(DateTimeHelper, SerialDateTextDayIsTheFormattersDay) {
+    auto& dt = DateTime();
+    for (int32_t day : {-700000, -1, 0, 1, 2, 60, 61, 366, 36525, 36585, 73050, 2958465, 2958466}) {
+        SCOPED_TRACE(day);
+        EXPECT_EQ(dt.SerialDateText(tySerialDate{day, 0.0f}),
+                  platform::vb::FormatDate(double(day), QStringLiteral("yyyy-mm-dd")) + QStringLiteral(" 00:00:00"));
+    }
+    for (int32_t day = 36000; day < 51000; ++day)
+        ASSERT_EQ(dt.SerialDateText(tySerialDate{day, 86399.0f}).left(10),
+                  platform::vb::FormatDate(double(day), QStringLiteral("yyyy-mm-dd")))
+            << day;
 }
 
 TEST(GeneralHelper, Soundex) {

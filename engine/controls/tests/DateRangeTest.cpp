@@ -115,6 +115,24 @@ TEST(DateRange, CheckDatesReportsTheFirstFailureInOrder) {
     EXPECT_TRUE(Ui().Prompts().isEmpty());
 }
 
+// The boxes' answers are kept for the texts last read: a text typed again
+// after several others, a date turned invalid and back, each reads as itself.
+TEST(DateRange, EachTextReadsAsItselfWhateverWasTypedBefore) {
+    const struct {
+        const char* text;
+        int32_t day;   // 0: no date
+    } texts[] = {{"10 March 2026", 46091}, {"not a date", 0},     {"11/3/2026", 46092}, {"12 March 26", 46093},
+                 {"", 0},                  {"13-3-2026", 46094}, {"2026-3-14", 46095}};
+    Range r;
+    r.control.txtStartHour->setText(QStringLiteral("05"));
+    for (int pass = 0; pass < 3; ++pass)
+        for (const auto& t : texts) {
+            r.control.txtStartDate->setText(QLatin1String(t.text));
+            EXPECT_EQ(r.control.GetStartDate().SerialDate, t.day) << t.text << " pass " << pass;
+            EXPECT_EQ(uDateRange::DateValueOfText(QLatin1String(t.text)).has_value(), t.day != 0) << t.text;
+        }
+}
+
 TEST(DateRange, LeavingABoxPushesOrPullsTheOtherRowAndItsEventComesFirst) {
     {
         Range r;   // a start typed after the end pushes the end

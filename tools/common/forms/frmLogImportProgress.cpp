@@ -89,6 +89,22 @@ frmLogImportProgress::frmLogImportProgress(QWidget* parent) : QDialog(parent) {
     }
 }
 
+// The window's size is fixed, so at its first showing (laid out in its
+// style) each value label keeps the place the layout gives it: fixed in that
+// size, a new text repaints the label alone, where it would otherwise lay the
+// whole window out again at the next pass of its events, measuring every
+// label's text.
+void frmLogImportProgress::showEvent(QShowEvent* event) {
+    if (!labelsPlaced_) {
+        layout()->activate();
+        for (QLabel* label : {lines_[0], lines_[1], lines_[2], lblReportDesc_[0], lblReportDesc_[1],
+                              lblReportCount_[0], lblReportCount_[1]})
+            label->setFixedSize(label->size());
+        labelsPlaced_ = true;
+    }
+    QDialog::showEvent(event);
+}
+
 void frmLogImportProgress::Clear(const QString& Report1Title, const QString& Report2Title) {
     const QString titles[2] = {Report1Title, Report2Title};
     for (int i = 0; i < 2; ++i) {

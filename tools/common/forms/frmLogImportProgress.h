@@ -6,6 +6,8 @@
 // While the window is shown, what the callers set reaches the screen at most
 // ten times a second: a run that changes its lines item by item would
 // otherwise spend its time laying out and painting texts nobody can read.
+// Its value labels keep the places of its first showing, so a new text never
+// lays the window out again.
 #pragma once
 #include <QDialog>
 #include <QElapsedTimer>
@@ -47,6 +49,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void reject() override {}
 
 private:
@@ -68,6 +71,7 @@ private:
     QElapsedTimer shown_;                    // since the window last showed what was set
     QElapsedTimer eventsRun_;                // since a line change last let events run
     QTimer* refreshTimer_ = nullptr;         // shows pending changes a refresh later
+    bool labelsPlaced_ = false;              // the value labels hold their laid-out size
 };
 
 } // namespace orvale

@@ -4,6 +4,8 @@
 #include "components/helpers/RegistryHelper.h"
 #include "engine/controls/uDateRange.h"
 #include "engine/controls/uPanel3.h"
+#include "platform/dao/Database.h"
+#include "tools/common/forms/frmLogImportProgress.h"
 #include "tools/common/frame/ToolFrame.h"
 #include "tools/rundownintake/IntakeRun.h"
 #include "tools/rundownintake/frmLogImport.h"
@@ -142,6 +144,48 @@ TEST_F(LogImportWindow, ProposesTheRangeAfterTheLogOrTheFilesOwnRange) {
                                  : "2026-12-01 06:00:00 to 2026-12-01 " + QString("%1:59:59").arg(c.lastHour, 2, 10, QChar('0')));
         EXPECT_EQ(window->lblAdvertsScheduled()->text(),
                   c.advertsFlagged ? QString("2026-12-01 %1:59:59").arg(c.lastHour) : QString());
+    }
+}
+
+// The adverts' end is found walking back from the log's last hour: the
+// latest marked hour wins, across a gap in the log; an hour whose start entry
+// is missing ends the walk without an answer.  The progress shows the hour
+// the walk ended on.
+TEST_F(LogImportWindow, TheAdvertsEndIsTheLatestMarkedHourReachedWalkingBack) {
+    struct Case {
+        const char* name;
+        std::vector<int> hours;   // hours of day D in the log
+        std::vector<int> marked;  // of those, the hours with their adverts
+        int missingStart;         // an hour whose start entry is removed, or -1
+        int expected;             // the adverts' end hour, or -1 for none
+        int walkedTo;             // the last hour the progress showed, or -1 for none
+    };
+    const Case cases[] = {
+        {"empty log", {}, {}, -1, -1, -1},
+        {"the last hour is marked", {5, 6, 7}, {7}, -1, 7, 7},
+        {"a marked hour in the middle", {5, 6, 7, 8, 9}, {5, 7}, -1, 7, 7},
+        {"across a gap", {3, 4, 9, 10}, {4}, -1, 4, 4},
+        {"no marked hour: to the log's start", {5, 6, 7}, {}, -1, -1, 5},
+        {"a missing hour start above the mark", {5, 6, 7, 8}, {5}, 7, -1, 8},
+        {"a missing hour start below the mark", {5, 6, 7, 8}, {7}, 6, 7, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        station.RemoveEntireLog();
+        for (int hour : c.hours)
+            AddFlaggedHour(D, hour, std::find(c.marked.begin(), c.marked.end(), hour) != c.marked.end());
+        if (c.missingStart >= 0)
+            ASSERT_TRUE(station.dbDatabase()->Execute(
+                "DELETE FROM [Log] WHERE [RIndex] = ?", {cStationDatabase::GetFirstReferenceSD(At(D, c.missingStart))}));
+        window->Progress()->SetCurrentTask("before");
+        window->ReadLogDetails(true);
+        const QString hourEnd = c.expected < 0 ? QString() : QString("2026-12-01 %1:59:59").arg(c.expected, 2, 10, QChar('0'));
+        EXPECT_EQ(window->lblAdvertsScheduled()->text(), hourEnd);
+        EXPECT_EQ(window->AdvertsEnd().SerialDate, c.expected < 0 ? 0 : D);
+        if (c.expected >= 0) EXPECT_EQ(window->AdvertsEnd().SerialTime, float(c.expected * 3600) + 3599.99f);
+        EXPECT_EQ(window->Progress()->CurrentTask(),
+                  c.walkedTo < 0 ? QString("Finding first log item")
+                                 : QString("2026-12-01 %1:59:59").arg(c.walkedTo, 2, 10, QChar('0')));
     }
 }
 

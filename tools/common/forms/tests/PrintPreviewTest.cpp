@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace orvale;
 namespace t = orvale::testing;
@@ -136,6 +137,45 @@ TEST(LogImportProgress, ClearAndReportCounts) {
     // An empty count counts as 0.
     progress.IncrementReportCount(1);
     EXPECT_EQ(progress.ReportCount(1), "1");
+}
+
+// A new text of a line or a report shows in the line's own place: the window
+// is not laid out again, every label keeps the row and width the window's
+// layout gave it (beside its caption, across the window), and a text longer
+// than the line neither widens it nor moves the others.
+TEST(LogImportProgress, NewTextsKeepEveryLineInItsPlace) {
+    frmLogImportProgress progress;
+    progress.show();
+    const QStringList names = {"lblCurrentTask", "lblCurrentProcess", "lblOverallProcess", "lblReportDesc1",
+                               "lblReportDesc2", "lblReportCount1", "lblReportCount2"};
+    std::map<QString, QRect> placed;
+    for (const QString& name : names) {
+        auto* label = progress.findChild<QLabel*>(name);
+        ASSERT_TRUE(label) << name.toStdString();
+        placed[name] = label->geometry();
+    }
+    for (const QString& name : {QStringLiteral("lblCurrentTask"), QStringLiteral("lblCurrentProcess"),
+                                QStringLiteral("lblOverallProcess"), QStringLiteral("lblReportDesc1")}) {
+        const QRect r = placed[name];
+        EXPECT_GT(r.left(), 40) << name.toStdString();   // after its caption
+        EXPECT_GT(r.width(), progress.width() / 3) << name.toStdString();
+        EXPECT_LE(r.right(), progress.width()) << name.toStdString();
+        EXPECT_GT(r.height(), 8) << name.toStdString();
+    }
+    const QSize size = progress.size();
+    const QString longText(300, QLatin1Char('W'));
+    progress.SetCurrentTask(longText);
+    progress.SetCurrentProcess(QStringLiteral("x"));
+    progress.SetOverallProcess(longText);
+    progress.Clear(longText, QStringLiteral("Errors"));
+    for (int i = 0; i < 1000; ++i) progress.IncrementReportCount(1);
+    auto* task = progress.findChild<QLabel*>(QStringLiteral("lblCurrentTask"));
+    QTRY_COMPARE(task->text(), longText);
+    QTest::qWait(50);
+    EXPECT_EQ(progress.size(), size);
+    for (const QString& name : names)
+        EXPECT_EQ(progress.findChild<QLabel*>(name)->geometry(), placed[name]) << name.toStdString();
+    EXPECT_EQ(progress.ReportCount(1), "1000");
 }
 
 // Lines and bars changed faster than the window refreshes show their last
