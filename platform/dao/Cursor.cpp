@@ -53,10 +53,35 @@ QString TranslateJetSql(const QString& sql) {
 }
 
 bool LooksLikeSql(const QString& source) {
+    // A table name is given far more often than a statement: its first word
+    // is read by hand, and only a word with a character beyond ASCII (which
+    // the expression's case folding may match to a keyword's letter) goes
+    // to the expression.
     static const QRegularExpression statement(
         QStringLiteral("^\\s*(SELECT|WITH|VALUES|TRANSFORM|PARAMETERS|DELETE|UPDATE|INSERT)\\b"),
         QRegularExpression::CaseInsensitiveOption);
-    return statement.match(source).hasMatch();
+    static const char* const keywords[] = {"SELECT", "WITH",   "VALUES", "TRANSFORM",
+                                           "PARAMETERS", "DELETE", "UPDATE", "INSERT"};
+    const qsizetype n = source.size();
+    qsizetype start = 0;
+    auto blank = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    while (start < n && blank(source.at(start).unicode()))
+        ++start;
+    qsizetype end = start;
+    while (end < n) {
+        const char16_t c = source.at(end).unicode();
+        if (c >= 0x80)
+            return statement.match(source).hasMatch();
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_'))
+            break;
+        ++end;
+    }
+    // the keyword must be the whole word (the expression's word boundary)
+    const QStringView word = QStringView(source).mid(start, end - start);
+    for (const char* keyword : keywords)
+        if (word.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 QByteArray RowidBookmark(int64_t rowid) {
