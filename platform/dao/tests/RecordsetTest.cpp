@@ -446,6 +446,37 @@ TEST_F(RecordsetTest, AQueryOpenedAgainReadsWithItsOwnParameters) {
     EXPECT_TRUE(db->OpenRecordset(QStringLiteral("SELECT * FROM [Items] ; "), dbOpenSnapshot));
 }
 
+// A source is a statement only when its first word is one of the statement
+// keywords, in any case and after any blanks; a table whose name merely
+// begins with one opens as the table.
+TEST_F(RecordsetTest, ATableNamedLikeAKeywordOpensAsTheTable) {
+    for (const char* name : {"Selection", "Update_Log", "With2", "Inserts", "Values"}) {
+        SCOPED_TRACE(name);
+        const QString table = QString::fromLatin1(name);
+        if (table != QLatin1String("Values")) {
+            ASSERT_TRUE(db->Execute(QStringLiteral("CREATE TABLE [%1] ([Name] TEXT)").arg(table)));
+            ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO [%1] ([Name]) VALUES ('%1')").arg(table)));
+            auto opened = db->OpenRecordset(table, dbOpenTable);
+            ASSERT_TRUE(opened);
+            EXPECT_EQ(opened->Type(), dbOpenTable);
+            EXPECT_EQ(opened->Value(QStringLiteral("Name")).toString(), table);
+        } else {
+            // the keyword alone is a statement: a table-type recordset of it is refused
+            EXPECT_FALSE(db->OpenRecordset(table, dbOpenTable));
+            EXPECT_EQ(Err().Number, jet::InvalidOperation);
+        }
+    }
+    for (const char* sql : {"select * from [Items]", " \t\nSELECT * FROM [Items]", "SeLeCt\t* FROM [Items]",
+                            "WITH t AS (SELECT * FROM [Items]) SELECT * FROM t"}) {
+        SCOPED_TRACE(sql);
+        EXPECT_FALSE(db->OpenRecordset(QString::fromLatin1(sql), dbOpenTable));
+        EXPECT_EQ(Err().Number, jet::InvalidOperation);
+        auto snapshot = db->OpenRecordset(QString::fromLatin1(sql), dbOpenSnapshot);
+        ASSERT_TRUE(snapshot);
+        EXPECT_EQ(snapshot->Type(), dbOpenSnapshot);
+    }
+}
+
 // A query of every column of one table in the table's order shows the
 // table's own list of fields, and gives its number; any other list of
 // columns is a list of its own, whose positions are its own.
