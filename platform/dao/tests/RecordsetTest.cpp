@@ -446,6 +446,41 @@ TEST_F(RecordsetTest, AQueryOpenedAgainReadsWithItsOwnParameters) {
     EXPECT_TRUE(db->OpenRecordset(QStringLiteral("SELECT * FROM [Items] ; "), dbOpenSnapshot));
 }
 
+// Jet's SQL as SQLite reads it: a double-quoted text is a literal (its
+// doubled quotes undone, its single quotes kept), single-quoted literals and
+// bracketed names are taken as they stand whatever they hold, and a leading
+// "DELETE * FROM" in any case deletes.
+TEST_F(RecordsetTest, JetLiteralsNamesAndDeleteStarReachTheEngineAsMeant) {
+    const char* statements[] = {
+        "INSERT INTO [Items] ([Code], [Name]) VALUES (1, \"it's \"\"x\"\"\")",
+        "INSERT INTO [Items] ([Code], [Name]) VALUES (2, 'say \"hi\"')",
+        "INSERT INTO [Items] ([Code], [Name]) VALUES (3, \"d\")",
+        "CREATE TABLE [We\"ird] ([Name] TEXT)",
+        "INSERT INTO [We\"ird] ([Name]) VALUES (\"w\")",
+        "  delete   *  from [Items] WHERE [Name] = \"d\"",
+    };
+    for (const char* sql : statements)
+        ASSERT_TRUE(db->Execute(QString::fromUtf8(sql))) << sql << ": " << Err().Description.toStdString();
+    auto names = db->OpenRecordset(QStringLiteral("SELECT [Name] FROM [Items] ORDER BY [Code]"), dbOpenSnapshot);
+    ASSERT_TRUE(names);
+    QStringList found;
+    for (; !names->EOF_(); names->MoveNext())
+        found << names->Value(QStringLiteral("Name")).toString();
+    EXPECT_EQ(found, (QStringList{QStringLiteral("it's \"x\""), QStringLiteral("say \"hi\"")}));
+    auto weird = db->OpenRecordset(QStringLiteral("SELECT [Name] FROM [We\"ird]"), dbOpenSnapshot);
+    ASSERT_TRUE(weird);
+    EXPECT_EQ(weird->Value(QStringLiteral("Name")).toString(), QStringLiteral("w"));
+    // a literal left open runs to the end of the text
+    auto open = db->OpenRecordset(QStringLiteral("SELECT \"open"), dbOpenSnapshot);
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->ValueAt(0).toString(), QStringLiteral("open"));
+    // the star only goes from a DELETE that starts the statement
+    ASSERT_TRUE(db->Execute(QStringLiteral("UPDATE [Items] SET [Strict] = 'DELETE * FROM' WHERE [Code] = 2")));
+    auto strict = db->OpenRecordset(QStringLiteral("SELECT [Strict] FROM [Items] WHERE [Code] = 2"), dbOpenSnapshot);
+    ASSERT_TRUE(strict);
+    EXPECT_EQ(strict->ValueAt(0).toString(), QStringLiteral("DELETE * FROM"));
+}
+
 // A source is a statement only when its first word is one of the statement
 // keywords, in any case and after any blanks; a table whose name merely
 // begins with one opens as the table.
