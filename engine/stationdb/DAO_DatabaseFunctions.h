@@ -81,7 +81,6 @@ public:
 private:
     std::unordered_map<QString, QVariant> values_;   // by key, the letters A to Z folded
     int32_t keyWidth_ = 250;
-    bool read_ = false;
 };
 
 // Adds, changes or (when Value equals Default) removes the key's row.

@@ -133,7 +133,6 @@ QString foldedKey(const QString& key) {
 
 bool DatabaseSettingRows::Read(Database& database, const Recordset& settings) {
     values_.clear();
-    read_ = false;
     const std::optional<Field> item = settings.FieldNamed(kItem);
     keyWidth_ = item && item->Size > 0 ? item->Size : 250;
     // Only text keys: a seek with a text key finds no row whose key is a
@@ -161,7 +160,6 @@ bool DatabaseSettingRows::Read(Database& database, const Recordset& settings) {
     Err() = before;   // reading reports nothing and raises nothing
     if (!ok)
         values_.clear();
-    read_ = ok;
     return ok;
 }
 
