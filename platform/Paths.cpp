@@ -113,7 +113,18 @@ QString MachineRoot() {
         if (!rootOverride().isEmpty()) return rootOverride();
     }
     const QByteArray env = qgetenv("ORVALE_ROOT");
-    if (!env.isEmpty()) return withoutTrailingSlash(QFile::decodeName(env));
+    if (!env.isEmpty()) {
+        // Every path of the machine's drives starts here: the root made from
+        // the variable's bytes is kept until the variable changes.
+        static QByteArray lastEnv;
+        static QString lastRoot;
+        std::lock_guard lock(rootMutex());
+        if (env != lastEnv) {
+            lastRoot = withoutTrailingSlash(QFile::decodeName(env));
+            lastEnv = env;
+        }
+        return lastRoot;
+    }
     const QByteArray xdg = qgetenv("XDG_DATA_HOME");
     if (!xdg.isEmpty()) return withoutTrailingSlash(QFile::decodeName(xdg)) + QStringLiteral("/orvale");
     return QDir::homePath() + QStringLiteral("/.local/share/orvale");

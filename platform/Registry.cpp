@@ -740,13 +740,15 @@ RegistryStore::~RegistryStore() = default;
 RegistryStore& RegistryStore::Machine() {
     static std::mutex mutex;
     static std::unique_ptr<RegistryStore> store;
-    static QString storeFile;
+    static QString storeRoot;
     std::lock_guard lock(mutex);
-    const QString wanted = paths::MachineRoot() + QStringLiteral("/registry.db");
-    if (!store || storeFile != wanted) {
+    // The store of the machine root as it is now (tests move the root); the
+    // root alone is compared, the file name made only when it changed.
+    const QString root = paths::MachineRoot();
+    if (!store || storeRoot != root) {
         store.reset();
-        store = std::make_unique<RegistryStore>(wanted);
-        storeFile = wanted;
+        store = std::make_unique<RegistryStore>(root + QStringLiteral("/registry.db"));
+        storeRoot = root;
     }
     return *store;
 }

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <unordered_map>
 
 namespace orvale {
 
@@ -66,6 +67,21 @@ HVORVALE3_EXPORT bool IsVbNull(const QVariant& value);
 // recordset or an empty key.  The recordset is left on the key's row.
 HVORVALE3_EXPORT QVariant ReadDatabaseSetting(platform::dao::Recordset* SettingsRecordset, const QString& Key,
                                               const QVariant& Default = QVariant());
+
+// Every row of a Settings table read with one query, for a caller that reads
+// many keys: Value gives what ReadDatabaseSetting gives for the key on the
+// table recordset `settings` (its key width, its index's way of telling keys
+// apart), without a seek per key.  Read is false, and nothing is kept, when
+// the rows cannot be read; the caller then reads key by key.
+class HVORVALE3_EXPORT DatabaseSettingRows {
+public:
+    bool Read(platform::dao::Database& database, const platform::dao::Recordset& settings);
+    QVariant Value(const QString& Key, const QVariant& Default = QVariant()) const;
+
+private:
+    std::unordered_map<QString, QVariant> values_;   // by key, the letters A to Z folded
+    int32_t keyWidth_ = 250;
+};
 
 // Adds, changes or (when Value equals Default) removes the key's row.
 HVORVALE3_EXPORT int32_t WriteDatabaseSetting(platform::dao::Recordset* SettingsRecordset, const QString& Key,

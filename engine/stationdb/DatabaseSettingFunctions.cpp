@@ -24,10 +24,16 @@ QString cutKey(const Recordset& rs, const QString& key) {
     return key.left(width);
 }
 
-// Positions the recordset on the key's row; false on an engine error.
+const QString kMainIndex = QStringLiteral("Main");
+
+// Positions the recordset on the key's row; false on an engine error.  A
+// recordset already on the index Main is sought on it as it stands (setting
+// the index again would only read its first row before the seek).
 bool findRow(Recordset& rs, const QString& key, bool& found) {
     if (rs.Type() == dbOpenTable) {
-        if (!rs.SetIndex(QStringLiteral("Main")) || !rs.Seek(QStringLiteral("="), key))
+        if (rs.Index().compare(kMainIndex, Qt::CaseInsensitive) != 0 && !rs.SetIndex(kMainIndex))
+            return false;
+        if (!rs.Seek(QStringLiteral("="), key))
             return false;
     } else if (!rs.FindFirst(QStringLiteral("[Item] = ?"), {key.trimmed()})) {
         // the key is bound, never pasted into the criterion
@@ -113,6 +119,55 @@ QVariant ReadDatabaseSetting(Recordset* SettingsRecordset, const QString& Key, c
     if (!ok)
         return Default;
     return IsNull(value) ? VbNull() : value;
+}
+
+// A key as the Settings table's index Main tells keys apart: the column's
+// text order folds the letters A to Z alone.
+QString foldedKey(const QString& key) {
+    QString folded = key;
+    for (QChar& c : folded)
+        if (c.unicode() >= u'A' && c.unicode() <= u'Z')
+            c = QChar(char16_t(c.unicode() + (u'a' - u'A')));
+    return folded;
+}
+
+bool DatabaseSettingRows::Read(Database& database, const Recordset& settings) {
+    values_.clear();
+    const std::optional<Field> item = settings.FieldNamed(kItem);
+    keyWidth_ = item && item->Size > 0 ? item->Size : 250;
+    // Only text keys: a seek with a text key finds no row whose key is a
+    // number, a blob or Null.  In the index's order, so that of two rows
+    // with one key the one a seek finds first is the one kept.
+    const Error before = Err();
+    Err().Clear();
+    std::unique_ptr<Recordset> rows = database.OpenRecordset(
+        QStringLiteral("SELECT [Item], [Value] FROM [%1] WHERE typeof([Item]) = 'text' ORDER BY [Item], rowid")
+            .arg(settings.Name()),
+        dbOpenSnapshot);
+    bool ok = rows != nullptr;
+    while (ok && !rows->EOF_()) {
+        bool itemRead = false;
+        bool valueRead = false;
+        const QVariant key = rows->ValueAt(0, &itemRead);
+        const QVariant value = rows->ValueAt(1, &valueRead);
+        ok = itemRead && valueRead;
+        if (ok) {
+            values_.try_emplace(foldedKey(key.toString()), IsNull(value) ? VbNull() : value);
+            ok = rows->MoveNext();
+        }
+    }
+    ok = ok && !Err();
+    Err() = before;   // reading reports nothing and raises nothing
+    if (!ok)
+        values_.clear();
+    return ok;
+}
+
+QVariant DatabaseSettingRows::Value(const QString& Key, const QVariant& Default) const {
+    if (Key.isEmpty())
+        return QVariant();
+    const auto row = values_.find(foldedKey(Key.left(keyWidth_)));
+    return row == values_.end() ? Default : row->second;
 }
 
 int32_t WriteDatabaseSetting(Recordset* SettingsRecordset, const QString& Key, const QVariant& Value,

@@ -71,6 +71,15 @@ int32_t cStationDatabase::OpenStationDatabase(const QString& DBLocation, const Q
         if (platform::fs::FileLength(DBLocation) <= 0)
             return failedOpen(quoted + QStringLiteral(" - Database not found"), -1);
 
+        // The checks, the description read, the structure check and the open
+        // each open the file and close it again.  Held open across them, the
+        // file is opened (and its schema and tables read) once: each step's
+        // open joins this connection.  A file that cannot be opened here is
+        // left to the checks, which report why.
+        const Error beforeHold = Err();
+        std::shared_ptr<Database> heldOpen = Workspace::Default().OpenDatabase(DBLocation);
+        Err() = beforeHold;
+
         debugLine(QStringLiteral("Validating Database (General)"));
         QString title;
         if (const int16_t r = ValidateDatabase(DBLocation, kStationDatabaseType, false, title, Connect))
@@ -94,6 +103,7 @@ int32_t cStationDatabase::OpenStationDatabase(const QString& DBLocation, const Q
 
         debugLine(QStringLiteral("Opening Database"));
         openThroughRecordLevelLocking(DBLocation);
+        heldOpen.reset();
         if (databaseInfo_.Description.isEmpty()) {
             if (Err())
                 debugLine(QStringLiteral("Error opening database ") + Err().Description);

@@ -265,10 +265,15 @@ const QString kBeenSet = QStringLiteral("BeenSet");
 
 } // namespace
 
-void cStationDatabaseSettings::readRows(platform::dao::Recordset& settings) {
+void cStationDatabaseSettings::readRows(platform::dao::Database& database, platform::dao::Recordset& settings) {
+    // The table read once for all its keys; a table that cannot be read that
+    // way is read key by key.
+    DatabaseSettingRows storedRows;
+    const bool readAtOnce = storedRows.Read(database, settings);
     for (const Row& row : settingRows()) {
         const QString key = QString::fromLatin1(row.key);
-        const QVariant stored = ReadDatabaseSetting(&settings, key, row.defaultValue);
+        const QVariant stored = readAtOnce ? storedRows.Value(key, row.defaultValue)
+                                           : ReadDatabaseSetting(&settings, key, row.defaultValue);
         // A row the system never writes (a text that is no number, a number
         // beyond its setting, a Null) gives the key's default and is logged.
         if (!apply(*this, row, stored)) {

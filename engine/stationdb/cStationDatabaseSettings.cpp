@@ -66,7 +66,7 @@ bool cStationDatabaseSettings::ReadSettings(Database* dbStation, bool ShowWindow
         if (!settings)
             return false;
         lockingMode_ = ReadLockingMode(dbStation);
-        readRows(*settings);
+        readRows(*dbStation, *settings);
         // First use: settings that were never confirmed are offered in the
         // dialog, and confirmed only when the user accepts them.
         if (!readBeenSet(*settings) && !silentMode_ && ShowWindow && ShowSettingsForm()) {

@@ -211,7 +211,7 @@ public:
     void SetDialog(std::shared_ptr<iStationSettingsDialog> dialog) { dialog_ = std::move(dialog); }
 
 private:
-    void readRows(platform::dao::Recordset& settings);
+    void readRows(platform::dao::Database& database, platform::dao::Recordset& settings);
     void writeRows(platform::dao::Recordset& settings);
     static bool readBeenSet(platform::dao::Recordset& settings);
     static void writeBeenSet(platform::dao::Recordset& settings);

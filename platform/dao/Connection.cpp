@@ -83,6 +83,30 @@ int16_t typeFromDeclaration(const QString& declared) {
     return dbMemo;
 }
 
+// The name with the letters A to Z folded; false for a name with any other
+// character beyond ASCII.
+bool asciiFolded(const QString& name, QString& folded) {
+    folded = name;
+    for (QChar& c : folded) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return false;
+        if (u >= u'A' && u <= u'Z')
+            c = QChar(char16_t(u + (u'a' - u'A')));
+    }
+    return true;
+}
+
+// A field's definition from its row of the columns table (type, size,
+// attributes, zero length allowed, required).
+void applyColumnMetadata(const Statement& row, Field& field) {
+    field.Type = int16_t(sqlite3_column_int(row.get(), 1));
+    field.Size = sqlite3_column_int(row.get(), 2);
+    field.Attributes = sqlite3_column_int(row.get(), 3);
+    field.AllowZeroLength = sqlite3_column_int(row.get(), 4) != 0;
+    field.Required = sqlite3_column_int(row.get(), 5) != 0;
+}
+
 int onlyReadingAuthoriser(void* context, int action, const char* first, const char* second, const char* database,
                           const char*) {
     const QString& allowed = *static_cast<const QString*>(context);
@@ -694,16 +718,31 @@ std::unique_ptr<TableMeta> Connection::loadTable(const QString& name) {
             "SELECT ColumnName, Type, Size, Attributes, AllowZeroLength, Required FROM MSysDaoColumns "
             "WHERE TableName = ?1"));
         if (stmt && stmt.bind(1, actualName)) {
+            // The columns by name with the letters A to Z folded, when every
+            // name is ASCII (case-insensitive comparison of ASCII names is
+            // that folding); otherwise each row is compared with every field.
+            QHash<QString, int> byAsciiName;
+            bool asciiNames = true;
+            for (int i = 0; asciiNames && i < int(meta->columns.size()); ++i) {
+                QString folded;
+                asciiNames = asciiFolded(meta->columns[size_t(i)].Name, folded);
+                if (asciiNames)
+                    byAsciiName.insert(folded, i);
+            }
             while (stmt.step() == SQLITE_ROW) {
                 const QString columnName = stmt.column(0).toString();
+                QString folded;
+                if (asciiNames && asciiFolded(columnName, folded)) {
+                    const auto found = byAsciiName.constFind(folded);
+                    if (found == byAsciiName.constEnd())
+                        continue;
+                    applyColumnMetadata(stmt, meta->columns[size_t(found.value())]);
+                    continue;
+                }
                 for (Field& field : meta->columns) {
                     if (field.Name.compare(columnName, Qt::CaseInsensitive) != 0)
                         continue;
-                    field.Type = int16_t(sqlite3_column_int(stmt.get(), 1));
-                    field.Size = sqlite3_column_int(stmt.get(), 2);
-                    field.Attributes = sqlite3_column_int(stmt.get(), 3);
-                    field.AllowZeroLength = sqlite3_column_int(stmt.get(), 4) != 0;
-                    field.Required = sqlite3_column_int(stmt.get(), 5) != 0;
+                    applyColumnMetadata(stmt, field);
                 }
             }
         }

@@ -6,10 +6,22 @@
 
 namespace orvale::platform::dao::detail {
 
+namespace {
+
+// The blanks of the regular expressions' \s: space, tab, line feed,
+// vertical tab, form feed and carriage return.
+bool blank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+
+} // namespace
+
 QString TranslateJetSql(const QString& sql) {
     QString out;
     out.reserve(sql.size() + 8);
     const qsizetype n = sql.size();
+    // Everything but a double-quoted literal is copied as it stands: the
+    // text from `copied` on is appended in one piece when a literal or the
+    // end comes, rather than a character at a time.
+    qsizetype copied = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = sql[i];
         if (c == QLatin1Char('\'')) {
@@ -17,15 +29,13 @@ QString TranslateJetSql(const QString& sql) {
             qsizetype j = i + 1;
             while (j < n && !(sql[j] == QLatin1Char('\'') && !(j + 1 < n && sql[j + 1] == QLatin1Char('\''))))
                 j += (sql[j] == QLatin1Char('\'')) ? 2 : 1;
-            out += sql.mid(i, j - i + 1);
             i = j;
         } else if (c == QLatin1Char('[')) {
             const qsizetype j = sql.indexOf(QLatin1Char(']'), i);
-            const qsizetype end = j < 0 ? n - 1 : j;
-            out += sql.mid(i, end - i + 1);
-            i = end;
+            i = j < 0 ? n - 1 : j;
         } else if (c == QLatin1Char('"')) {
             // Jet reads "text" as a literal; SQLite would take it for a name
+            out += QStringView(sql).mid(copied, i - copied);
             QString literal;
             qsizetype j = i + 1;
             for (; j < n; ++j) {
@@ -42,21 +52,56 @@ QString TranslateJetSql(const QString& sql) {
             literal.replace(QLatin1Char('\''), QLatin1String("''"));
             out += QLatin1Char('\'') + literal + QLatin1Char('\'');
             i = j;
-        } else {
-            out += c;
+            copied = std::min(j + 1, n);
         }
     }
+    if (copied < n)
+        out += QStringView(sql).mid(copied);
+    // "DELETE * FROM" is Jet's; only a text whose first word can be DELETE
+    // (or that starts beyond ASCII, where the expression's case folding
+    // decides) is given to the expression.
     static const QRegularExpression deleteStar(QStringLiteral("^\\s*DELETE\\s+\\*\\s+FROM\\b"),
                                                QRegularExpression::CaseInsensitiveOption);
-    out.replace(deleteStar, QStringLiteral("DELETE FROM"));
+    qsizetype first = 0;
+    while (first < out.size() && blank(out.at(first).unicode()))
+        ++first;
+    if (first < out.size()) {
+        const char16_t c = out.at(first).unicode();
+        if (c == u'D' || c == u'd' || c >= 0x80)
+            out.replace(deleteStar, QStringLiteral("DELETE FROM"));
+    }
     return out;
 }
 
 bool LooksLikeSql(const QString& source) {
+    // A table name is given far more often than a statement: its first word
+    // is read by hand, and only a word with a character beyond ASCII (which
+    // the expression's case folding may match to a keyword's letter) goes
+    // to the expression.
     static const QRegularExpression statement(
         QStringLiteral("^\\s*(SELECT|WITH|VALUES|TRANSFORM|PARAMETERS|DELETE|UPDATE|INSERT)\\b"),
         QRegularExpression::CaseInsensitiveOption);
-    return statement.match(source).hasMatch();
+    static const char* const keywords[] = {"SELECT", "WITH",   "VALUES", "TRANSFORM",
+                                           "PARAMETERS", "DELETE", "UPDATE", "INSERT"};
+    const qsizetype n = source.size();
+    qsizetype start = 0;
+    while (start < n && blank(source.at(start).unicode()))
+        ++start;
+    qsizetype end = start;
+    while (end < n) {
+        const char16_t c = source.at(end).unicode();
+        if (c >= 0x80)
+            return statement.match(source).hasMatch();
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_'))
+            break;
+        ++end;
+    }
+    // the keyword must be the whole word (the expression's word boundary)
+    const QStringView word = QStringView(source).mid(start, end - start);
+    for (const char* keyword : keywords)
+        if (word.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 QByteArray RowidBookmark(int64_t rowid) {

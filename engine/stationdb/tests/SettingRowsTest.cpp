@@ -117,6 +117,84 @@ TEST_F(SettingRows, ATableWithoutItsValueColumnIsCompleted) {
     EXPECT_EQ(WriteDatabaseSetting(rs.get(), QStringLiteral("Kept"), QStringLiteral("v"), QString(), false), 0);
 }
 
+// The rows read at once give, key for key, what a seek on the table gives:
+// keys told apart as the index tells them (the letters A to Z alone folded,
+// blanks kept), cut to the column's width, a Null value as Null, and no row
+// for a key that is no text.
+TEST_F(SettingRows, RowsReadAtOnceGiveWhatEachSeekGives) {
+    const QString stem(250, QLatin1Char('k'));
+    const char* inserts[] = {
+        "INSERT INTO [Settings] VALUES ('Mixed.Case', 'a')",
+        "INSERT INTO [Settings] VALUES ('Null.Value', NULL)",
+        "INSERT INTO [Settings] VALUES (NULL, 'a row without a key')",
+        "INSERT INTO [Settings] VALUES (X'6B6579', 'a key stored as a blob')",
+        "INSERT INTO [Settings] VALUES (42, 'a key stored as a number')",
+        "INSERT INTO [Settings] VALUES ('Trailing ', 't')",
+        "INSERT INTO [Settings] VALUES ('  Lead', 'l')",
+        "INSERT INTO [Settings] VALUES ('\xC3\x89" "clair', 'capital accent')",
+        "INSERT INTO [Settings] VALUES ('Number', 12)",
+    };
+    for (const char* insert : inserts)
+        ASSERT_TRUE(db->Execute(QString::fromUtf8(insert))) << insert;
+    ASSERT_EQ(WriteDatabaseSetting(rs.get(), stem, QStringLiteral("long"), QString(), false), 0);
+
+    DatabaseSettingRows atOnce;
+    ASSERT_TRUE(atOnce.Read(*db, *rs));
+    const QVariant none = QStringLiteral("<none>");
+    struct Case {
+        QString key;
+        QVariant expected;   // invalid: Null
+    };
+    const Case cases[] = {
+        {QStringLiteral("Mixed.Case"), QStringLiteral("a")},
+        {QStringLiteral("MIXED.CASE"), QStringLiteral("a")},
+        {QStringLiteral("Null.Value"), QVariant()},
+        {QStringLiteral("key"), none},
+        {QStringLiteral("42"), QStringLiteral("a key stored as a number")},
+        {QStringLiteral("Trailing "), QStringLiteral("t")},
+        {QStringLiteral("Trailing"), none},
+        {QStringLiteral("  Lead"), QStringLiteral("l")},
+        {QStringLiteral("Lead"), none},
+        {QString::fromUtf8("\xC3\x89" "clair"), QStringLiteral("capital accent")},
+        {QString::fromUtf8("\xC3\xA9" "clair"), none},
+        {QStringLiteral("Number"), QStringLiteral("12")},
+        {stem + QStringLiteral("-and-more"), QStringLiteral("long")},
+        {QStringLiteral("Missing"), none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key.left(40).toStdString());
+        const QVariant seek = ReadDatabaseSetting(rs.get(), c.key, none);
+        const QVariant read = atOnce.Value(c.key, none);
+        if (c.expected.isValid()) {
+            EXPECT_EQ(seek.toString(), c.expected.toString());
+            EXPECT_EQ(read.toString(), c.expected.toString());
+            EXPECT_EQ(read.typeId(), seek.typeId());
+        } else {
+            EXPECT_TRUE(IsVbNull(seek));
+            EXPECT_TRUE(IsVbNull(read));
+        }
+    }
+    EXPECT_FALSE(atOnce.Value(QString(), none).isValid());   // an empty key is Empty, as a seek gives it
+    EXPECT_FALSE(ReadDatabaseSetting(rs.get(), QString(), none).isValid());
+}
+
+// A table whose rows cannot be read at once (here: no Value column) is
+// refused whole, so that the caller reads it key by key; the engine's error
+// is not left behind.
+TEST_F(SettingRows, ATableThatCannotBeReadAtOnceIsRefused) {
+    rs.reset();
+    ASSERT_TRUE(db->Execute(QStringLiteral("DROP TABLE [Settings]")));
+    ASSERT_TRUE(db->Execute(QStringLiteral("CREATE TABLE [Settings] ([Item] TEXT)")));
+    ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO [Settings] VALUES ('Kept')")));
+    rs = db->OpenRecordset(QStringLiteral("Settings"));
+    ASSERT_TRUE(rs);
+    Err().Clear();
+    DatabaseSettingRows atOnce;
+    EXPECT_FALSE(atOnce.Read(*db, *rs));
+    EXPECT_FALSE(Err());
+    EXPECT_EQ(atOnce.Value(QStringLiteral("Kept"), 5).toInt(), 5);
+}
+
 TEST_F(SettingRows, AFailedWriteIsReportedUnlessSilent) {
     rs.reset();
     ASSERT_TRUE(db->Execute(QStringLiteral("DROP INDEX [Settings@Main]")));

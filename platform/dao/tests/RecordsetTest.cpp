@@ -446,6 +446,72 @@ TEST_F(RecordsetTest, AQueryOpenedAgainReadsWithItsOwnParameters) {
     EXPECT_TRUE(db->OpenRecordset(QStringLiteral("SELECT * FROM [Items] ; "), dbOpenSnapshot));
 }
 
+// Jet's SQL as SQLite reads it: a double-quoted text is a literal (its
+// doubled quotes undone, its single quotes kept), single-quoted literals and
+// bracketed names are taken as they stand whatever they hold, and a leading
+// "DELETE * FROM" in any case deletes.
+TEST_F(RecordsetTest, JetLiteralsNamesAndDeleteStarReachTheEngineAsMeant) {
+    const char* statements[] = {
+        "INSERT INTO [Items] ([Code], [Name]) VALUES (1, \"it's \"\"x\"\"\")",
+        "INSERT INTO [Items] ([Code], [Name]) VALUES (2, 'say \"hi\"')",
+        "INSERT INTO [Items] ([Code], [Name]) VALUES (3, \"d\")",
+        "CREATE TABLE [We\"ird] ([Name] TEXT)",
+        "INSERT INTO [We\"ird] ([Name]) VALUES (\"w\")",
+        "  delete   *  from [Items] WHERE [Name] = \"d\"",
+    };
+    for (const char* sql : statements)
+        ASSERT_TRUE(db->Execute(QString::fromUtf8(sql))) << sql << ": " << Err().Description.toStdString();
+    auto names = db->OpenRecordset(QStringLiteral("SELECT [Name] FROM [Items] ORDER BY [Code]"), dbOpenSnapshot);
+    ASSERT_TRUE(names);
+    QStringList found;
+    for (; !names->EOF_(); names->MoveNext())
+        found << names->Value(QStringLiteral("Name")).toString();
+    EXPECT_EQ(found, (QStringList{QStringLiteral("it's \"x\""), QStringLiteral("say \"hi\"")}));
+    auto weird = db->OpenRecordset(QStringLiteral("SELECT [Name] FROM [We\"ird]"), dbOpenSnapshot);
+    ASSERT_TRUE(weird);
+    EXPECT_EQ(weird->Value(QStringLiteral("Name")).toString(), QStringLiteral("w"));
+    // a literal left open runs to the end of the text
+    auto open = db->OpenRecordset(QStringLiteral("SELECT \"open"), dbOpenSnapshot);
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->ValueAt(0).toString(), QStringLiteral("open"));
+    // the star only goes from a DELETE that starts the statement
+    ASSERT_TRUE(db->Execute(QStringLiteral("UPDATE [Items] SET [Strict] = 'DELETE * FROM' WHERE [Code] = 2")));
+    auto strict = db->OpenRecordset(QStringLiteral("SELECT [Strict] FROM [Items] WHERE [Code] = 2"), dbOpenSnapshot);
+    ASSERT_TRUE(strict);
+    EXPECT_EQ(strict->ValueAt(0).toString(), QStringLiteral("DELETE * FROM"));
+}
+
+// A source is a statement only when its first word is one of the statement
+// keywords, in any case and after any blanks; a table whose name merely
+// begins with one opens as the table.
+TEST_F(RecordsetTest, ATableNamedLikeAKeywordOpensAsTheTable) {
+    for (const char* name : {"Selection", "Update_Log", "With2", "Inserts", "Values"}) {
+        SCOPED_TRACE(name);
+        const QString table = QString::fromLatin1(name);
+        if (table != QLatin1String("Values")) {
+            ASSERT_TRUE(db->Execute(QStringLiteral("CREATE TABLE [%1] ([Name] TEXT)").arg(table)));
+            ASSERT_TRUE(db->Execute(QStringLiteral("INSERT INTO [%1] ([Name]) VALUES ('%1')").arg(table)));
+            auto opened = db->OpenRecordset(table, dbOpenTable);
+            ASSERT_TRUE(opened);
+            EXPECT_EQ(opened->Type(), dbOpenTable);
+            EXPECT_EQ(opened->Value(QStringLiteral("Name")).toString(), table);
+        } else {
+            // the keyword alone is a statement: a table-type recordset of it is refused
+            EXPECT_FALSE(db->OpenRecordset(table, dbOpenTable));
+            EXPECT_EQ(Err().Number, jet::InvalidOperation);
+        }
+    }
+    for (const char* sql : {"select * from [Items]", " \t\nSELECT * FROM [Items]", "SeLeCt\t* FROM [Items]",
+                            "WITH t AS (SELECT * FROM [Items]) SELECT * FROM t"}) {
+        SCOPED_TRACE(sql);
+        EXPECT_FALSE(db->OpenRecordset(QString::fromLatin1(sql), dbOpenTable));
+        EXPECT_EQ(Err().Number, jet::InvalidOperation);
+        auto snapshot = db->OpenRecordset(QString::fromLatin1(sql), dbOpenSnapshot);
+        ASSERT_TRUE(snapshot);
+        EXPECT_EQ(snapshot->Type(), dbOpenSnapshot);
+    }
+}
+
 // A query of every column of one table in the table's order shows the
 // table's own list of fields, and gives its number; any other list of
 // columns is a list of its own, whose positions are its own.

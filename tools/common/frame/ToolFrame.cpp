@@ -253,7 +253,10 @@ bool InitialiseTool(int32_t DirectoryMode, bool ShowSplash, const QString& Profi
     auto settings = tool.ToolEngine->Settings();
     Action(QStringLiteral("Loading Profile '") + name + "'");
     Log(QStringLiteral("Loading Profile '") + name + "' into Orvale Library");
-    settings->LoadProfile(name);
+    {
+        const SettingsRead read;
+        settings->LoadProfile(name);
+    }
     Action(QStringLiteral("Checking Orvale Settings"));
     Log(QStringLiteral("Orvale Library - CheckSettings"));
     switch (tool.ToolEngine->CheckSettings(true, false)) {
@@ -326,7 +329,10 @@ bool InitialiseTool(int32_t DirectoryMode, bool ShowSplash, const QString& Profi
         cCartbank cartbank;
         Action(QStringLiteral("Loading Cartbank Profile"));
         Log(QStringLiteral("Loading Profile '") + name + "' into Cartbank Interface");
-        cartbank.LoadProfile(name);
+        {
+            const SettingsRead read;
+            cartbank.LoadProfile(name);
+        }
         Action(QStringLiteral("Checking Cartbank Settings"));
         Log(QStringLiteral("Cartbank Library - CheckSettings"));
         switch (cartbank.CheckSettings()) {
