@@ -5,45 +5,40 @@
 // After each run the log is checked: every hour present and marked, its
 // songs and every advert in its break, the error report empty; a run that
 // fails the check fails the benchmark.  The reference, in the same run: the
-// log store alone doing the same writes in-process (168 AddHour calls of the
-// same hours and the 336 break replacements with their timing) on a cart
-// store in memory.
+// log store alone doing the same writes in-process on a cart store in
+// memory: 168 AddHour calls of the same hours, the 336 break replacements,
+// each hour's mark and its timing, and the closing of the database.  It
+// writes the very Log table the program writes, column for column.
 // Goal: the program's processor time (user and system, of the process and
-// its threads) at most 1.5x the store's.  Not met yet, so it is reported and
-// not judged: a missed goal would fail every run of the benchmarks.  On this
-// machine, quiet, the program takes 0.20 to 0.24 s run alone and the store
-// 0.13 s (1.5 to 1.8); within this benchmark both swing by half with the
-// host's load over seconds, so a run's median lands anywhere from 1.2 to
-// 1.9, which is why it takes the median of nine interleaved repetitions and
-// lets the set-up's files reach the disk before each timed part.  Making the
-// log store or the data-access layer faster moves the ratio little: the
-// store's own writes and their timing are most of both sides, so only what
-// the program does beyond them counts.
+// its threads) at most 1.5x the store's, judged on the median of fifteen
+// interleaved repetitions; the set-up's files reach the disk before each
+// timed part, so that neither side's flushes write them.  On this machine
+// it measures 1.15 to 1.3 quiet, and 1.2 to 1.4 with every core busy, with
+// memory copies running beside it or with other programs writing to the
+// disk; the program alone takes about 0.22 s and the store 0.18 s.
+// Making the log store or the data-access layer faster moves the ratio
+// little: the store's writes and their timing are most of both sides, so
+// only what the program does beyond them counts.
 // Where the program's time goes beyond the store's writes (callgrind and perf
 // of the program as run here): start-up and exit alone, a run that imports
-// nothing, cost about 0.3x the store's week (loading and relocating some 57
-// shared libraries, Qt's among them: the audio codecs are a module that only
-// audio loads; fontconfig's set-up and the font database, made for the main
-// window's first text, about a third of such a run's instructions; the main
-// window's controls, whose date range makes its calendar only when it is
-// opened and whose panels paint their faces only when shown; opening and
-// closing the station database and the directory); about 1,350 reads of
-// single log entries, each a seek of the data-access layer of some 44,000
-// instructions (the music import checks each hour before and after writing
-// it; the advert push reads each hour start, the first entry after the hour
-// and the timed hour start; the log is walked back hour by hour after the
-// music import), and the push's one query an hour for the hour's breaks and
-// hour starts (some 250,000 instructions, where reading every entry of the
-// hour by seeks took 950,000), together about a tenth of the store's own
-// instructions; and letting window events run as the progress lines change
-// (at most once a screen frame).
-// Painting the progress window, which refreshes at most ten times a second,
-// and reading the carts, each once a run, are no longer parts worth counting.
+// nothing (some 100 M instructions, about 0.25x the store's week in processor
+// time): the kernel's start and end of a process that maps some 57 shared
+// libraries and the loader's relocations (a quarter of that run's
+// instructions), fontconfig's set-up and Qt's font database for the first
+// text measured (two fifths), the tool frame's settings, the station database
+// and the directory; then some 1,200 reads of single log entries (the music
+// import checks each hour before and after writing it; the advert push reads
+// the timed hour start after each hour; the log is walked back hour by hour
+// after the music import) and the push's one query an hour for the hour's
+// breaks and hour starts, together under a tenth of the store's own
+// instructions.  On a platform that shows no windows (Qt's offscreen one, as
+// here and in a run without a display) the windows draw nothing, and the
+// program's waits sleep until an event comes.
 // Processor time, not the clock: the program pauses on purpose, as its
 // progress window asks (about 1.6 s in all: the log read's 0.2 s, three
 // times, and the half second at the end of each of the two imports), which
-// is more than the whole budget; those pauses cost the machine nothing.  The clock times of both are printed
-// beside the goal.
+// is more than the whole budget; those pauses cost the machine nothing.  The
+// clock times of both are printed beside the goal.
 #include "engine/stationdb/DAO_DatabaseFunctions.h"
 #include "engine/stationdb/StationSettingsDialog.h"
 #include "engine/stationdb/cLogItems.h"
@@ -73,7 +68,7 @@ using namespace orvale;
 namespace {
 
 constexpr int kHours = 168;
-constexpr double kGoal = 1.5;   // not judged yet, see above
+constexpr double kGoal = 1.5;
 QString gProgram;
 QTemporaryDir* gRoots = nullptr;
 std::vector<double> programSeconds, storeSeconds;   // clock times, for the report
@@ -294,9 +289,8 @@ int main(int argc, char** argv) {
     const int status = orvale::bench::RunWithGoals(
         argc, argv,
         {{"RundownIntake3 /AUTO /QUIT week / the log store's week in-process (processor time)",
-          "BM_RundownIntake3Week", "BM_LogStoreWeek", 0}},
-        9);
-    std::printf("goal for the processor time ratio above: at most %.1f (not judged yet)\n", kGoal);
+          "BM_RundownIntake3Week", "BM_LogStoreWeek", kGoal}},
+        15);
     const double program = Median(programSeconds), store = Median(storeSeconds);
     std::printf("clock times, medians: RundownIntake3 /AUTO /QUIT, a week of %d hours: %.2f s; the log store's "
                 "week of the same writes in-process: %.2f s\n",
