@@ -10,12 +10,15 @@
 // each hour's mark and its timing, and the closing of the database.  It
 // writes the very Log table the program writes, column for column.
 // Goal: the program's processor time (user and system, of the process and
-// its threads) at most 1.5x the store's, judged on the median of fifteen
+// its threads) at most 1.5x the store's, judged on the median of twenty-one
 // interleaved repetitions; the set-up's files reach the disk before each
 // timed part, so that neither side's flushes write them.  On this machine
-// it measures 1.15 to 1.3 quiet, and 1.2 to 1.4 with every core busy, with
-// memory copies running beside it or with other programs writing to the
-// disk; the program alone takes about 0.22 s and the store 0.18 s.
+// it measures 1.15 to 1.45 quiet, and 1.2 to 1.4 with every core busy,
+// with memory copies running beside it or with other programs writing to
+// the disk; the program takes about 0.25 to 0.3 s.  The store's own time
+// swings most: a repetition takes either about 0.16 s or about 0.25 s, and
+// the share of quick ones changes from run to run, which is what the many
+// repetitions are for.
 // Making the log store or the data-access layer faster moves the ratio
 // little: the store's writes and their timing are most of both sides, so
 // only what the program does beyond them counts.
@@ -290,7 +293,7 @@ int main(int argc, char** argv) {
         argc, argv,
         {{"RundownIntake3 /AUTO /QUIT week / the log store's week in-process (processor time)",
           "BM_RundownIntake3Week", "BM_LogStoreWeek", kGoal}},
-        15);
+        21);
     const double program = Median(programSeconds), store = Median(storeSeconds);
     std::printf("clock times, medians: RundownIntake3 /AUTO /QUIT, a week of %d hours: %.2f s; the log store's "
                 "week of the same writes in-process: %.2f s\n",
