@@ -66,6 +66,21 @@ TEST_F(RundownIntakeProgram, ImportsMusicAndAdvertsUnattended) {
 
 const QStringList kAuto = {"/AUTO", "/QUIT", "/DATABASE=" + demo::kIntakeDatabase};
 
+// Without a display (Qt's offscreen platform) nobody sees the windows: an
+// unattended import asks Qt to paint none of its widgets.  Qt's painting log
+// names every widget marked for painting ("Marking ... of QLabel ..."); the
+// window's showing is still logged ("Syncing"), so the log is known to be on.
+TEST_F(RundownIntakeProgram, WithoutADisplayTheWindowsPaintNothing) {
+    ASSERT_TRUE(demo::MakeIntakeStation());
+    ASSERT_TRUE(demo::WriteIntakeLogs(rundownintake::TodayNumber() + 1, 6));
+    qputenv("QT_LOGGING_RULES", "qt.widgets.painting=true");
+    const ProgramRun run = RunProgram("RundownIntake3", kAuto);
+    qunsetenv("QT_LOGGING_RULES");
+    ASSERT_EQ(run.exitCode, 0) << run.err.data();
+    EXPECT_TRUE(run.err.contains("qt.widgets.painting: Syncing")) << run.err.data();
+    EXPECT_FALSE(run.err.contains("qt.widgets.painting: Marking")) << run.err.data();
+}
+
 // The log import decodes no audio, so its run loads none of the codec
 // libraries (they are a module that the first audio loads).
 TEST_F(RundownIntakeProgram, AnImportLoadsNoAudioCodec) {
