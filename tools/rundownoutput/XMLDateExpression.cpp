@@ -69,8 +69,8 @@ void applyPart(const QString& rawPart, tySerialDate& record) {
 
 bool IsDateExpression(const QString& text) {
     // The word's offset: nothing, a sign alone, or a number (exponent
-    // included), blanks anywhere; each of them reads as ParseDateExpression
-    // reads it.
+    // included) that a Double holds, blanks anywhere; each of them reads as
+    // ParseDateExpression reads it.
     static const QRegularExpression offset(
         QStringLiteral("^[+-]?(([0-9]+\\.?[0-9]*|\\.[0-9]+)(e[+-]?[0-9]+)?)?$"));
     static const QRegularExpression dateOrTime(
@@ -83,7 +83,8 @@ bool IsDateExpression(const QString& text) {
         const qsizetype word = part.startsWith(QLatin1String("nowday"))    ? 6
                                : part.startsWith(QLatin1String("nowhour")) ? 7
                                                                            : 0;
-        const bool matches = word > 0 ? offset.match(withoutBlanks(part.mid(word))).hasMatch()
+        const QString number = withoutBlanks(part.mid(word));
+        const bool matches = word > 0 ? offset.match(number).hasMatch() && vb::LeadingDecimal(number).has_value()
                                       : dateOrTime.match(part).hasMatch();
         if (!matches) return false;
     }

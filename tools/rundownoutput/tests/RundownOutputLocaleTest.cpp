@@ -126,6 +126,7 @@ TEST_F(RundownOutputLocale, EachDateFormOfTheCommandLineRunsAndGarbageIsRefused)
         {"nowday+1x", "2026-12-21T11:00", 2, 0},
         {"nowday+1e", "2026-12-21T11:00", 2, 0},
         {"nowday++1", "2026-12-21T11:00", 2, 0},
+        {"nowday-1e400", "2026-12-21T11:00", 2, 0},
         {"2026-12-21T10:00:00", "tomorrow", 2, 0},
         {"2026-12-21T10:00:00", "TT", 2, 0},
         {"2026-5-1", "2026-12-21T11:00", 2, 0},
