@@ -360,9 +360,15 @@ void cCSVFile::AddQuotedField(QStringView text) {
     o[separator] = '"';
     lineSize_ += separator + 1;
     // A double quote inside is doubled, as spreadsheets write it, so the
-    // value reads back whole whatever it holds.
-    if (text.contains(QLatin1Char('"'))) addEncoded(text.toString().replace(QLatin1Char('"'), QStringLiteral("\"\"")));
-    else addEncoded(text);
+    // value reads back whole whatever it holds.  The encoded bytes are looked
+    // through, not the text: a quote is byte 0x22 in every code page, and no
+    // other character's bytes hold it.
+    const qsizetype start = lineSize_;
+    addEncoded(text);
+    if (std::memchr(line_.constData() + start, '"', size_t(lineSize_ - start))) {
+        lineSize_ = start;
+        addEncoded(text.toString().replace(QLatin1Char('"'), QStringLiteral("\"\"")));
+    }
     *lineRoom(1) = '"';
     ++lineSize_;
 }

@@ -213,12 +213,12 @@ TEST(Csv, LongRecordsAndDoubleByteCodePages) {
         csv.BeginRecord();
         csv.AddField(QStringView(u"2"));
         csv.AddQuotedField(longTitle);
-        csv.AddQuotedField(QStringLiteral("\u65e5\u672c"));
+        csv.AddQuotedField(QStringLiteral("\u65e5\"\u672c"));   // a quote between two double-byte letters
         csv.AddFields(times);
         ASSERT_EQ(csv.EndRecord(), 0);
         ASSERT_EQ(csv.CloseFileChecked(), 0);
 
-        const QByteArray japanese = codePage == 932 ? QByteArray("\x93\xfa\x96\x7b") : QByteArray("??");
+        const QByteArray japanese = codePage == 932 ? QByteArray("\x93\xfa\"\"\x96\x7b") : QByteArray("?\"\"?");
         const QByteArray e = codePage == 932 ? QByteArray("?") : QByteArray("\xe9");
         const QByteArray expected = "1,\"short\"\r\n2,\"" + QByteArray(3000, 't') + e + "nd\",\"" + japanese +
                                     "\",1.5,30\r\n";
