@@ -54,7 +54,7 @@ double leadingDecimalNumber(const QString& line) {
     if (i < n && (line[i] == QLatin1Char('+') || line[i] == QLatin1Char('-'))) ++i;
     qsizetype digits = 0;
     const auto digitsFrom = [&] {
-        while (i < n && line[i] >= QLatin1Char('0') && line[i] <= QLatin1Char('9')) ++i, ++digits;
+        for (; i < n && line[i] >= QLatin1Char('0') && line[i] <= QLatin1Char('9'); ++i) ++digits;
     };
     digitsFrom();
     if (i < n && line[i] == QLatin1Char('.')) {
