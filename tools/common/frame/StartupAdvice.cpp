@@ -2,10 +2,9 @@
 #include "cartbank/cCartbank.h"
 #include "engine/core/cOrvale3Settings.h"
 #include "platform/FileSystem.h"
+#include "platform/InstallPaths.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
-#include <QCoreApplication>
-#include <QFileInfo>
 
 namespace orvale {
 namespace {
@@ -16,13 +15,7 @@ QString RegistryFile() { return platform::paths::MachineRoot() + QStringLiteral(
 
 // The example workstation registry installed beside the programs
 // (<prefix>/share/orvale/station.reg.example); the build tree has it too.
-// A program runs from <prefix>/bin, or from <prefix>/libexec/orvale for the
-// window build of a program whose bin/ form has no widgets.
-QString ExampleRegistry() {
-    QString prefix = QCoreApplication::applicationDirPath();
-    prefix += prefix.endsWith(QLatin1String("/libexec/orvale")) ? QStringLiteral("/../..") : QStringLiteral("/..");
-    return QFileInfo(prefix + QStringLiteral("/share/orvale/station.reg.example")).absoluteFilePath();
-}
+QString ExampleRegistry() { return platform::install::DataFile(QStringLiteral("station.reg.example")); }
 
 QString ImportHint() {
     return QStringLiteral("Set this workstation up by importing the station's settings: orvale-regedit import "
