@@ -60,7 +60,15 @@ QString MissingProfile(const QString& profile) {
 } // namespace
 
 QString WorkstationSetupAdvice(const QString& profile, const cOrvale3Settings& settings) {
-    if (!platform::RegistryStore::Machine().KeyExists(RegRoot::LocalMachine, cOrvale3Settings::ProfileKey(profile)))
+    // A registry that cannot be opened or read (a full drive, an I/O error,
+    // a damaged file) is named with its own reason: no profile could be
+    // looked up in it, so none is missing.
+    const platform::RegistryStore& registry = platform::RegistryStore::Machine();
+    if (!registry.IsOpen())
+        return QStringLiteral("The workstation profile '") + profile +
+               QStringLiteral("' cannot be read: the registry cannot be used. ") + registry.LastError() +
+               QStringLiteral(".\n\nCorrect that and start the program again; nothing was changed.");
+    if (!registry.KeyExists(RegRoot::LocalMachine, cOrvale3Settings::ProfileKey(profile)))
         return MissingProfile(profile);
     const QString data = settings.DataLocation();
     const QString key = QStringLiteral("HKEY_LOCAL_MACHINE\\") + cOrvale3Settings::ProfileKey(profile) +
