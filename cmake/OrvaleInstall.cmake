@@ -23,7 +23,8 @@ function(orvale_install_everything)
   foreach(target ${targets})
     get_target_property(type ${target} TYPE)
     if(target MATCHES "(_tests|test|bench|fuzz|screenshots)")
-      # build-time tools and test libraries stay in the build tree
+      # build-time tools and the test libraries (orvale_test...) stay in the
+      # build tree
     elseif(type STREQUAL "SHARED_LIBRARY")
       # The project's version and a SONAME of its major number
       # (libhvOrvale3.so.3 -> libhvOrvale3.so.3.0.24, and libhvOrvale3.so for
