@@ -3,6 +3,7 @@
 // reason, instead of calling its profile missing and offering a search.
 #include "testsupport/RunProgram.h"
 #include "testsupport/TestRoot.h"
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace orvale::testing;
@@ -34,3 +35,17 @@ TEST(StartOnAFullDrive, TheRegistryIsNamedWithTheSystemsReasonNotTheProfileAsMis
 }
 
 } // namespace
+
+// The registry has room, the Data Location's drive has none: the computer
+// list cannot take this computer, and the advice gives the drive's reason.
+TEST(StartOnAFullDrive, AFullDataDriveIsNamedWithTheSystemsReason) {
+    ASSERT_EQ(RunProgram("orvale-regedit", {"import", ExampleStationRegistry()}).exitCode, 0);
+    const QString data = NativePath("d:\\Orvale\\Data");
+    ASSERT_TRUE(QDir().mkpath(data));
+    const SmallDiskRun full =
+        RunProgramWithFolderFull(data, 0, "BankCatalog3", {"/START=1", "/END=1", "/FILE=c:\\carts.csv", "/SILENT"});
+    if (!full.skipped.isEmpty()) GTEST_SKIP() << full.skipped.toStdString();
+    EXPECT_EQ(full.run.exitCode, 1) << full.run.err.data();
+    EXPECT_TRUE(full.run.err.contains(("(" + data + "): the folder cannot be written (").toUtf8())) << full.run.err.data();
+    EXPECT_TRUE(full.run.err.contains("No space left on device")) << full.run.err.data();
+}

@@ -5,6 +5,7 @@
 #include "platform/InstallPaths.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include <QTemporaryFile>
 
 namespace orvale {
 namespace {
@@ -35,6 +36,15 @@ QString SearchResult() {
     return QStringLiteral("The search for existing system files found none: no Computer3.LST in the data folders "
                           "of the drives under ") +
            platform::paths::MachineRoot() + QStringLiteral("/drives.");
+}
+
+// Why a file cannot be written into the native `folder`, in the system's
+// words (a full drive, a read-only one); empty when one can.
+QString WriteProblem(const QString& folder) {
+    QTemporaryFile probe(folder + QStringLiteral("/.orvale-write-check-XXXXXX"));
+    if (!probe.open()) return probe.errorString();
+    if (probe.write("x", 1) != 1 || !probe.flush()) return probe.errorString();
+    return {};
 }
 
 // "'d:\Orvale\Data' (/home/x/.local/share/orvale/drives/d/Orvale/Data)"
@@ -82,8 +92,13 @@ QString WorkstationSetupAdvice(const QString& profile, const cOrvale3Settings& s
                QStringLiteral(" of the workstation profile '") + profile +
                QStringLiteral("' cannot be found or made.\n\nMake the folder, or correct the value \"Data\" of ") +
                key + QStringLiteral(" with orvale-regedit.");
-    return QStringLiteral("This computer could not be entered in the computer list of the Data Location ") +
-           WithNativePath(data) + QStringLiteral(".\n\nCheck that the folder can be written.");
+    const QString text = QStringLiteral("This computer could not be entered in the computer list of the Data Location ") +
+                         WithNativePath(data);
+    const QString problem = WriteProblem(platform::paths::ToNative(data));
+    if (!problem.isEmpty())
+        return text + QStringLiteral(": the folder cannot be written (") + problem +
+               QStringLiteral(").\n\nFree space on its drive, or make the folder writable.");
+    return text + QStringLiteral(".\n\nCheck that the folder can be written.");
 }
 
 QString CartbankSetupAdvice(const QString& profile) {
