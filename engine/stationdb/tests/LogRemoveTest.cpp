@@ -2,6 +2,7 @@
 #include "engine/stationdb/frmPlayoutProgress.h"
 #include "engine/stationdb/tests/logstore_fixture.h"
 #include <QLocale>
+#include <QTimer>
 #include <algorithm>
 
 namespace orvale {
@@ -231,6 +232,25 @@ TEST_F(LogRemove, WithoutTheWidgetServiceTheProgressGoesToTheUiService) {
         return s.second == QStringLiteral("Removing from Scheduled Log") && s.first > 0 && s.first < 100;
     }));
     EXPECT_EQ(Hours(), std::vector<int>{23});
+}
+
+// The Qt widgets service shows the progress window itself while the walk
+// runs (seen from an event the walk lets run), and unloads it at the end.
+TEST_F(LogRemove, WithTheWidgetServiceTheProgressWindowIsShown) {
+    AddHours({22, 23});
+    platform::SetUi(std::make_shared<platform::QtUi>());
+    QStringList seen;   // the tasks shown in the visible window
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (PlayoutProgressLoaded() && PlayoutProgress().isVisible()) seen << PlayoutProgress().CurrentTask();
+    });
+    watch.start(0);
+    const tySerialDate start{kLogDay, 22 * 3600}, end{kLogDay, 23 * 3600};
+    EXPECT_TRUE(station.RemoveFromLog(start, end, kAllHours));
+    watch.stop();
+    platform::SetUi(std::shared_ptr<platform::UiService>(&Ui(), [](platform::UiService*) {}));
+    EXPECT_TRUE(seen.contains(QStringLiteral("Removing from Scheduled Log"))) << seen.join(", ").toStdString();
+    EXPECT_TRUE(Hours().empty());
 }
 
 TEST_F(LogRemove, NothingOpenIsAFailureAtOnce) {
