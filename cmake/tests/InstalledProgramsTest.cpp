@@ -90,12 +90,14 @@ TEST_F(InstalledPrograms, StartedThroughLinksRelativePathsAndPathTheyImportAsFro
         cart += 2;
     }
 
-    // The example registry the start-up advice names is the prefix's, on a
-    // machine root with nothing set up.
+    // On a display the listing hands the run to its window build in
+    // libexec/orvale, and the example registry the start-up advice names is
+    // the prefix's (on a machine root with nothing set up).
     ASSERT_TRUE(Link(Prefix() + "/bin/BankCatalog3", links + "/bin/BankCatalog3"));
     ASSERT_TRUE(QDir().mkpath(MachineRoot() + "/empty"));
-    const ProgramRun bare = RunThroughEnv(MachineRoot(), {"ORVALE_ROOT=" + MachineRoot() + "/empty", "PATH=" + path},
-                                          {"BankCatalog3", "/START=1", "/END=1", "/FILE=c:\\carts.csv", "/SILENT"});
+    const ProgramRun bare =
+        RunThroughEnv(MachineRoot(), {"ORVALE_ROOT=" + MachineRoot() + "/empty", "PATH=" + path, "DISPLAY=:0"},
+                      {"BankCatalog3", "/START=1", "/END=1", "/FILE=c:\\carts.csv"});
     EXPECT_EQ(bare.exitCode, 1) << bare.err.data();
     EXPECT_TRUE(bare.err.contains((Prefix() + "/share/orvale/station.reg.example for one").toUtf8())) << bare.err.data();
 }
