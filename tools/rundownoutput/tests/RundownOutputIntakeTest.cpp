@@ -4,7 +4,10 @@
 #include "components/helpers/RegistryHelper.h"
 #include "platform/OwnerFile.h"
 #include "platform/dao/Dao.h"
+#include "engine/stationdb/cLogItems.h"
+#include "engine/stationdb/cStationDatabase.h"
 #include "testsupport/RunProgram.h"
+#include "tools/rundownoutput/tests/OutputStation.h"
 #include "testsupport/TestRoot.h"
 #include "tools/common/frame/LogImportHold.h"
 #include "tools/rundownintake/IntakeRun.h"
@@ -17,6 +20,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <atomic>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -100,6 +104,45 @@ struct RundownOutputBesideAnIntake : ::testing::Test {
         EXPECT_EQ(run.exitCode, 0) << run.err.data();
         return ExportedHours(lines);
     }
+    using Hours = std::vector<std::vector<std::shared_ptr<cLogItem>>>;
+    // The day's hours as this process reads them from the log now.
+    Hours ReadHours() const {
+        Hours hours;
+        cStationDatabase station;
+        station.SetSilentMode(true);
+        station.Settings()->SetDialog(std::make_shared<ConfirmingDialog>());
+        EXPECT_EQ(station.OpenStationDatabase(demo::IntakeDatabasePath(), QString()), 0);
+        for (int h = 0; h < kHours; ++h)
+            hours.push_back(station.GetHourLogItems(cStationDatabase::GetFirstReference(day, 3600.0f * float(h)), false));
+        station.CloseStationDatabase();
+        return hours;
+    }
+    // Exports (two at least from each exporter) while this process replaces
+    // the hours from `from` on by turns with `first` and `second`, one
+    // transaction an hour, without a pause.
+    void ExportWhileReplacing(const Hours& first, const Hours& second, int from, const std::vector<QStringList>& before,
+                              const std::vector<QStringList>& after, int& exports, int& torn) {
+        cStationDatabase station;
+        station.SetSilentMode(true);
+        station.Settings()->SetDialog(std::make_shared<ConfirmingDialog>());
+        ASSERT_EQ(station.OpenStationDatabase(demo::IntakeDatabasePath(), QString()), 0);
+        int replaced = 0;
+        ExportWhile([&](const std::atomic<bool>& done) {
+            for (int turn = 0; !done; ++turn)
+                for (int h = from; h < kHours && !done; ++h) {
+                    cLogItems hour;
+                    for (const auto& entry : (turn % 2 == 0 ? first : second)[size_t(h)]) {
+                        auto copy = std::make_shared<cLogItem>(*entry);
+                        copy->Reference = 0;
+                        hour.Add(copy);
+                    }
+                    tySerialDate at{day, 3600.0f * float(h)};
+                    if (station.ReplaceHour(at, &hour)) ++replaced;
+                }
+        }, 2, before, after, exports, torn);
+        station.CloseStationDatabase();
+        EXPECT_GT(replaced, 20);
+    }
     QString AdvertFile() const {
         return NativePath("d:\\Logs\\Adverts\\AD" + rundownintake::FormatFileDate(day, "yymmdd") + ".LOG");
     }
@@ -110,18 +153,31 @@ struct RundownOutputBesideAnIntake : ::testing::Test {
     // of exports and of hours that were neither go into `exports`, `torn`.
     void ExportWhile(QProcess& writer, const std::vector<QStringList>& before, const std::vector<QStringList>& after,
                      int& exports, int& torn) {
+        ExportWhile([&](const std::atomic<bool>&) {
+            const ProgramRun written = FinishProgram(writer);
+            EXPECT_NE(written.exitCode, -1) << written.err.data();
+        }, 0, before, after, exports, torn);
+    }
+    // The same while `write` runs in this process; it is told when every
+    // exporter has made `least` exports.
+    void ExportWhile(const std::function<void(const std::atomic<bool>& done)>& write, int least,
+                     const std::vector<QStringList>& before, const std::vector<QStringList>& after, int& exports,
+                     int& torn) {
         std::atomic<bool> writing{true};
+        std::atomic<int> finished{0};
         std::vector<std::thread> exporters;
-        std::vector<QStringList> faults(2);
-        std::vector<int> counts(2, 0);
-        for (int e = 0; e < 2; ++e)
+        constexpr int kExporters = 4;
+        std::vector<QStringList> faults(kExporters);
+        std::vector<int> counts(kExporters, 0);
+        for (int e = 0; e < kExporters; ++e)
             exporters.emplace_back([&, e] {
-                for (int n = 0; writing || n == 0; ++n) {
+                for (int n = 0; writing || n < std::max(1, least); ++n) {
                     const QString path = NativePath(QString("c:\\Exports\\during-%1-%2.log").arg(e).arg(n));
                     QStringList arguments = ExportArguments();
                     arguments.replaceInStrings(QRegularExpression("^/export=.*"), "/export=" + path);
                     const ProgramRun run = RunProgram("RundownOutput3", arguments);
                     ++counts[size_t(e)];
+                    if (n + 1 == least) ++finished;
                     if (run.exitCode != 0) {
                         faults[size_t(e)] << "export " + path + " ended with " + QString::number(run.exitCode) + ": " +
                                                  QString::fromLocal8Bit(run.err);
@@ -138,11 +194,16 @@ struct RundownOutputBesideAnIntake : ::testing::Test {
                                                      hours[h].join('\n');
                 }
             });
-        const ProgramRun written = FinishProgram(writer);
+        std::atomic<bool> done{false};
+        std::thread watch([&] {
+            while (least > 0 && finished < int(exporters.size())) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            done = true;
+        });
+        write(done);
         writing = false;
         for (std::thread& t : exporters) t.join();
-        EXPECT_NE(written.exitCode, -1) << written.err.data();
-        exports += counts[0] + counts[1];
+        watch.join();
+        for (int count : counts) exports += count;
         for (const QStringList& f : faults) {
             torn += int(f.size());
             EXPECT_TRUE(f.isEmpty()) << f.join("\n\n").toStdString();
@@ -205,14 +266,21 @@ TEST_F(RundownOutputBesideAnIntake, AnExportDuringAnOverwriteImportHoldsEachHour
     for (int h = 1; h < kHours; ++h) ASSERT_NE(after[size_t(h)], before[size_t(h)]) << h;
 
     int exports = 0, torn = 0;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 2; ++round) {
         ASSERT_TRUE(demo::RestoreIntakeDatabase());
         auto writer = StartProgram("RundownOutput3", import);
         ASSERT_TRUE(writer);
         ExportWhile(*writer, before, after, exports, torn);
     }
+    // And while another program replaces the same hours by turns, the old
+    // and the shifted ones, without a pause between its transactions.
+    ASSERT_TRUE(demo::RestoreIntakeDatabase());
+    const Hours old = ReadHours();
+    Hours moved = old;
+    std::rotate(moved.rbegin(), moved.rbegin() + 1, moved.rend());   // hour h takes hour h - 1
+    ExportWhileReplacing(moved, old, 1, before, after, exports, torn);
     EXPECT_EQ(torn, 0);
-    EXPECT_GT(exports, 6);
+    EXPECT_GT(exports, 8);
 }
 
 // Exports while the intake pushes the adverts into the day's hours (the
@@ -232,15 +300,21 @@ TEST_F(RundownOutputBesideAnIntake, AnExportDuringTheAdvertPushHoldsEachHourWhol
     ASSERT_EQ(before.size(), size_t(kHours));
     ASSERT_EQ(after.size(), size_t(kHours));
 
+    const Hours filled = ReadHours();
+
     int exports = 0, torn = 0;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 2; ++round) {
         ASSERT_TRUE(demo::RestoreIntakeDatabase());
         auto writer = StartProgram("RundownIntake3", kIntake);
         ASSERT_TRUE(writer);
         ExportWhile(*writer, before, after, exports, torn);
     }
+    // And while another program puts the hours with their adverts in and
+    // the hours with empty breaks back by turns, without a pause.
+    ASSERT_TRUE(demo::RestoreIntakeDatabase());
+    ExportWhileReplacing(filled, ReadHours(), 0, before, after, exports, torn);
     EXPECT_EQ(torn, 0);
-    EXPECT_GT(exports, 6);
+    EXPECT_GT(exports, 8);
 }
 
 // The log's first or last row, damaged by another program, is named by the
