@@ -72,26 +72,15 @@ enum class NumberKind { Long, Integer, Single, Double };
 // that is no number, binary data or any other kind of value.
 std::optional<double> numberIn(const QVariant& value) {
     switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool() ? -1.0 : 0.0;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return value.toDouble();
     case QMetaType::QString:
         return platform::vb::CDbl(value.toString().trimmed());
-    default:
+    case QMetaType::QByteArray:
         return std::nullopt;
+    default: {
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        return ok ? std::optional<double>(number) : std::nullopt;
+    }
     }
 }
 

@@ -424,7 +424,7 @@ void frmLogImport::ReadLogDetails(bool SilentMode) {
         last = database->GetLastLogItem(0, false);
         if (const double end = referenceOf(last); end > 0) {
             // the walk for adverts starts at the last entry that can be read
-            if (!last) last = database->GetLastLogItem(end, false);
+            if (!last) last = database->GetPreviousLogItem(end, false);
             sdLogEnd_ = Plus(cStationDatabase::GetHourStartSD(end), 3599.99f);
             progress_->SetCurrentProcessValue(100);
             lblMusicScheduled_->setText(Text14(sdLogStart_) + QStringLiteral(" to ") + Text14(sdLogEnd_));
