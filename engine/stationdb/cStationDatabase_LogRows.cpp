@@ -145,6 +145,28 @@ public:
     // rounded half to even, as the engine stores one; 0 and the read failed
     // when it holds none or one beyond the kind's range.
     double Number(int field, const QVariant& value, NumberKind kind) {
+        // the kinds the data-access layer gives for a sound value of each
+        // column, read straight (every row of every log read passes here)
+        switch (value.typeId()) {
+        case QMetaType::Int:
+            if (kind == NumberKind::Long)
+                return *static_cast<const int*>(value.constData());
+            break;
+        case QMetaType::Short:
+            if (kind == NumberKind::Integer || kind == NumberKind::Long)
+                return *static_cast<const short*>(value.constData());
+            break;
+        case QMetaType::Float:
+            if (kind == NumberKind::Single && std::isfinite(*static_cast<const float*>(value.constData())))
+                return *static_cast<const float*>(value.constData());
+            break;
+        case QMetaType::Double:
+            if (kind == NumberKind::Double && std::isfinite(*static_cast<const double*>(value.constData())))
+                return *static_cast<const double*>(value.constData());
+            break;
+        default:
+            break;
+        }
         const std::optional<double> number = numberIn(value);
         if (!number || std::isnan(*number)) {
             fail(logFieldName(field) + u" holds "_s + heldText(value) + u", not a number"_s);
