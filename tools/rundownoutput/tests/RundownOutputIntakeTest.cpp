@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <random>
@@ -222,15 +223,22 @@ TEST_F(RundownOutputBesideAnIntake, AnOverwriteImportKilledAtRandomMomentsLosesN
     ASSERT_EQ(RunProgram("RundownIntake3", kIntake).exitCode, 0);
     ASSERT_TRUE(QDir().mkpath(NativePath("c:\\Exports")));
     ASSERT_EQ(Export().exitCode, 0);
-    QElapsedTimer clock;
-    clock.start();
-    ASSERT_EQ(RunProgram("RundownOutput3", ImportArguments(true)).exitCode, 0);
-    const int whole = int(clock.elapsed());
+    // The moments are drawn from the shortest of three whole runs: the first
+    // run of a cold machine takes longer than the later ones, and kills drawn
+    // from its length could all come after the run had ended.
+    int whole = 0;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_EQ(RunProgram("RundownOutput3", ImportArguments(true)).exitCode, 0);
+        const int took = int(clock.elapsed());
+        whole = run == 0 ? took : std::min(whole, took);
+    }
     const QStringList expected = demo::IntakeLogRows();
     ASSERT_EQ(Joined(demo::CheckIntakeLog(day, kHours, false)), "");
 
     std::mt19937 random(46);
-    std::uniform_int_distribution<int> moment(whole / 5, whole);
+    std::uniform_int_distribution<int> moment(whole / 5, whole * 4 / 5);
     int kills = 0;
     for (int round = 0; round < 8; ++round) {
         kills += RunProgramKilledAfter("RundownOutput3", ImportArguments(true), moment(random)).killed;
