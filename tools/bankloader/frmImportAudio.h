@@ -266,12 +266,12 @@ private:
     bool prepareRun();
     void makeConverter();
     void reportItem(const RunItem& run, bool imported);
-    static QString sourceFault(const QString& path);
+    static QString sourceFault(const QString& path, bool& mustConvert);
     bool importItem(QTreeWidgetItem* item, bool& failed);
     bool importTransportFile(RunItem& run);
     bool importAudioItem(RunItem& run);
     bool convertItem(RunItem& run, bool& converted);
-    bool saveTitles(RunItem& run);
+    bool saveTitles(RunItem& run, QString& failure);
     void deleteSource(RunItem& run);
     // The cart checks of the run, shared by the file and CD runs.
     bool cartTaken(const QString& cart);
