@@ -152,14 +152,17 @@ void walkWaveChunks(const QString& path, AudioIdentity& id) {
         if (std::memcmp(header, "data", 4) == 0 && id.dataOffset < 0) {
             id.dataOffset = at + 8;
             id.dataSize = length;
-        } else if (std::memcmp(header, "fmt ", 4) == 0 && !formatKnown) {
+        } else if (std::memcmp(header, "fmt ", 4) == 0 && id.formatOffset < 0) {
+            id.formatOffset = at + 8;
+        }
+        if (std::memcmp(header, "fmt ", 4) == 0 && !formatKnown && id.formatOffset == at + 8) {
             const QByteArray body = file.read(std::min<int64_t>(length, 40));
             std::vector<uint8_t> chunk(12 + 8 + std::size_t(body.size()));
             std::memcpy(chunk.data() + 12, header, 8);
             std::memcpy(chunk.data() + 20, body.constData(), std::size_t(body.size()));
             readWaveFormat(chunk.data(), chunk.size(), id);
         }
-        if (id.dataOffset >= 0 && (formatKnown || id.sampleRate > 0 || id.channels > 0)) return;
+        if (id.dataOffset >= 0 && id.formatOffset >= 0) return;
         at += 8 + length + (length & 1);
     }
 }

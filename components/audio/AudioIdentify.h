@@ -36,6 +36,9 @@ struct AudioIdentity {
     int64_t dataOffset = -1;
     int64_t dataSize = -1;
     int64_t fileSize = -1;
+    int64_t formatOffset = -1;    // where the "fmt " chunk's bytes start
+    // The audio comes before its format: many readers take no such file.
+    bool dataBeforeFormat() const { return dataOffset >= 0 && formatOffset > dataOffset; }
     // MPEG only.
     int32_t mpegLayer = 0;        // 1, 2 or 3
     bool mpegAtStart = false;     // the frames start at the first byte after any ID3v2 tag

@@ -266,7 +266,8 @@ private:
     bool prepareRun();
     void makeConverter();
     void reportItem(const RunItem& run, bool imported);
-    static QString sourceFault(const QString& path, bool& mustConvert);
+    static QString sourceFault(const QString& path, bool& mustConvert, bool& mustReorder);
+    bool reorderItem(RunItem& run);
     bool importItem(QTreeWidgetItem* item, bool& failed);
     bool importTransportFile(RunItem& run);
     bool importAudioItem(RunItem& run);

@@ -31,6 +31,7 @@
 #include "tools/bankloader/FileInformation.h"
 #include "tools/bankloader/ImportConverter.h"
 #include "tools/bankloader/ImportListView.h"
+#include "tools/bankloader/WaveChunkOrder.h"
 #include "engine/audiocopy/cCopyAudioFileNCT.h"
 #include "tools/common/frame/ToolFrame.h"
 #include "tools/common/frame/ToolOutcome.h"
@@ -73,6 +74,8 @@ struct frmImportAudio::RunItem {
     QString temporaryFile;   // the converted copy, moved into the cart
     std::unique_ptr<ReservedBase> temporaryBase;   // holds the converted copy's name
     bool mustConvert = false;   // a damaged WAV file: never taken as it is
+    bool mustReorder = false;   // a WAV file whose audio comes before its format
+    QString reorderedFile;      // its copy in the usual order
     QString failure;         // why the item was not imported
     QString lacking;         // what an imported cart lacks, and why
 };
@@ -98,8 +101,8 @@ void frmImportAudio::reportItem(const RunItem& run, bool imported) {
 // Why a source cannot be imported at all, before anything is done with it.
 // A WAV file whose audio is cut short (or that holds audio of another kind)
 // can still be read: mustConvert says it goes in converted, never as it is.
-QString frmImportAudio::sourceFault(const QString& path, bool& mustConvert) {
-    mustConvert = false;
+QString frmImportAudio::sourceFault(const QString& path, bool& mustConvert, bool& mustReorder) {
+    mustConvert = mustReorder = false;
     const QFileInfo file(platform::paths::ToNative(path));
     if (!file.exists()) return QStringLiteral("the file does not exist");
     if (file.isDir()) return QStringLiteral("it is a folder, not a file");
@@ -121,6 +124,7 @@ QString frmImportAudio::sourceFault(const QString& path, bool& mustConvert) {
         return QStringLiteral("it is a damaged WAV file: it has no audio format (\"fmt \" chunk)");
     if (id.dataOffset < 0) return QStringLiteral("it is a damaged WAV file: it has no audio (\"data\" chunk)");
     mustConvert = id.dataOffset + id.dataSize > id.fileSize;
+    mustReorder = id.dataBeforeFormat();
     return {};
 }
 
@@ -220,7 +224,7 @@ bool frmImportAudio::importItem(QTreeWidgetItem* item, bool& failed) {
     // A destination that is no cart of the store ("0" included) is refused.
     enHDInfoLevel level = hiilBasic;
     const auto record = cartStore.IsHDReferenceValid(run.cart) ? cartStore.GetHDItem(run.cart, level) : nullptr;
-    run.failure = sourceFault(run.sourcePath, run.mustConvert);
+    run.failure = sourceFault(run.sourcePath, run.mustConvert, run.mustReorder);
     if (!run.failure.isEmpty()) {
         failed = true;
         reportItem(run, false);
@@ -321,7 +325,7 @@ bool frmImportAudio::convertItem(RunItem& run, bool& converted) {
     // A damaged WAV file is converted even in a run that converts nothing else.
     if (!clsCompress && run.mustConvert) makeConverter();
     if (!clsCompress) return true;
-    ImportConverter::FormatPtr format = clsCompress->FileFormat(run.sourcePath);
+    ImportConverter::FormatPtr format = clsCompress->FileFormat(run.currentFile);
     if (!format) {
         if (ImportFileKind(run.sourcePath) == ifkWave && !run.mustConvert) return true;
         AddResultText(QStringLiteral("Couldn't import '") + run.sourcePath +
@@ -342,7 +346,7 @@ bool frmImportAudio::convertItem(RunItem& run, bool& converted) {
     // The converted copy goes under a reserved name in the cart's folder:
     // the store moves it into the cart, and the next open of the store
     // removes it should this run be killed before.
-    run.temporaryBase = std::make_unique<ReservedBase>(helpers::Files().FolderPart(run.cartAudio));
+    if (!run.temporaryBase) run.temporaryBase = std::make_unique<ReservedBase>(helpers::Files().FolderPart(run.cartAudio));
     if (run.temporaryBase->IsValid()) run.temporaryFile = run.temporaryBase->Path(QStringLiteral(".WAV"));
     const QString word = optAudioFormatLeave->isChecked() ? QStringLiteral("Normalising '") : QStringLiteral("Converting '");
     setStatus(word + helpers::Files().FileNamePart(run.sourcePath) + QStringLiteral("'"));
@@ -355,7 +359,7 @@ bool frmImportAudio::convertItem(RunItem& run, bool& converted) {
         return false;
     }
     clsCompress->SetDescription(ImportListView::SubItem(run.item, QStringLiteral("TITLE")));
-    const int32_t code = clsCompress->CopyAudioFile(run.sourcePath, run.temporaryFile, format);
+    const int32_t code = clsCompress->CopyAudioFile(run.currentFile, run.temporaryFile, format);
     if (code != 0) {
         AddResultText(QStringLiteral("Failed! ") + clsCompress->GetLastErrorDescription(), true);
         run.failure = QStringLiteral("the conversion failed: ") + clsCompress->GetLastErrorDescription();
@@ -368,15 +372,50 @@ bool frmImportAudio::convertItem(RunItem& run, bool& converted) {
     return true;
 }
 
+// A WAV file whose audio comes before its format is copied with its chunks
+// in the usual order, under a reserved name beside the cart; the copy is
+// what the run converts or imports.
+bool frmImportAudio::reorderItem(RunItem& run) {
+    if (!run.mustReorder) return true;
+    run.temporaryBase = std::make_unique<ReservedBase>(helpers::Files().FolderPart(run.cartAudio));
+    QString error;
+    if (!run.temporaryBase->IsValid()) {
+        error = platform::paths::ToNative(helpers::Files().FolderPart(run.cartAudio)) +
+                QStringLiteral(": no name could be reserved there");
+    } else {
+        run.reorderedFile = run.temporaryBase->Path(QStringLiteral("-0.WAV"));
+        if (WriteWaveFormatFirst(run.sourcePath, run.reorderedFile, error)) {
+            run.currentFile = run.reorderedFile;
+            return true;
+        }
+    }
+    run.failure = QStringLiteral("its audio, which comes before its format, could not be put in order (") + error +
+                  QLatin1Char(')');
+    return false;
+}
+
 bool frmImportAudio::importAudioItem(RunItem& run) {
     const bool link = chkFilesCreateLink->isChecked();
     bool converted = false;
-    if (!convertItem(run, converted)) return false;
+    const auto dropTemporaries = [&] {
+        for (const QString& file : {run.temporaryFile, run.reorderedFile})
+            if (!file.isEmpty()) platform::fs::RemoveFile(file);
+        run.temporaryBase.reset();
+    };
+    if (!reorderItem(run) || !convertItem(run, converted)) {
+        dropTemporaries();
+        return false;
+    }
+    // A copy in order that needed no conversion is the store's to move in.
+    if (!converted && !run.reorderedFile.isEmpty()) {
+        converted = true;
+        run.temporaryFile = run.reorderedFile;
+    }
     // The audio and the titles go in under one hold of the cart, so they come
     // from this file even with another run importing into the same station.
     const std::unique_ptr<HDItemClaim> claim = claimItemCart(run);
     if (!claim) {
-        if (!run.temporaryFile.isEmpty()) platform::fs::RemoveFile(run.temporaryFile);
+        dropTemporaries();
         return false;
     }
     setStatus(QStringLiteral("Importing '") + helpers::Files().FileNamePart(run.currentFile) + QStringLiteral("'"));
@@ -388,8 +427,7 @@ bool frmImportAudio::importAudioItem(RunItem& run) {
     const bool imported = store().ImportAudioFile(int32_t(winId()), run.cart, run.currentFile, link && !converted,
                                                   converted, nullptr, run.sourcePath, true);
     const QString problem = store().LastImportProblem();
-    if (!run.temporaryFile.isEmpty()) platform::fs::RemoveFile(run.temporaryFile);
-    run.temporaryBase.reset();
+    dropTemporaries();
     if (!imported) {
         AddResultText(QStringLiteral("Failed!"), true);
         run.failure = QStringLiteral("the cart store could not take its audio into cart ") + run.cart +
