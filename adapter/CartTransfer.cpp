@@ -358,7 +358,7 @@ TransferResult RunTransfer(CartStore& store, const TransferPlan& plan) {
         QString failing = s.step == TransferStep::Place ? s.to : s.from;
         if (s.kind == PlanStep::Write) {
             const int32_t n = s.from.toInt();
-            failing = store.CartFileBase(n) + QStringLiteral(".LST");
+            failing = store.Location(CartStore::CartLocationIndex(n)).ListFilePath;
             for (const PlanRecord& r : file.records)
                 if (r.cart == n) error = store.WriteRawRecord(r.after, n);
         } else if (s.kind == PlanStep::Copy) {

@@ -272,7 +272,7 @@ private:
     bool importTransportFile(RunItem& run);
     bool importAudioItem(RunItem& run);
     bool convertItem(RunItem& run, bool& converted);
-    bool saveTitles(RunItem& run, QString& failure);
+    bool saveTitles(RunItem& run, bool writeChunk, QString& failure);
     void deleteSource(RunItem& run);
     // The cart checks of the run, shared by the file and CD runs.
     bool cartTaken(const QString& cart);

@@ -438,7 +438,8 @@ bool frmImportAudio::importAudioItem(RunItem& run) {
     QStringList lacking;
     if (!problem.isEmpty()) lacking << problem;
     QString titles;
-    if (!saveTitles(run, titles)) lacking << titles;
+    // A chunk the import could not write is not tried again.
+    if (!saveTitles(run, problem.isEmpty(), titles)) lacking << titles;
     run.lacking = lacking.join(QStringLiteral("; "));
     if (!run.lacking.isEmpty()) {
         AddResultText(QStringLiteral("Failed!"), true);
@@ -532,7 +533,7 @@ std::unique_ptr<HDItemClaim> frmImportAudio::claimItemCart(RunItem& run) {
 // then the cart chunk from it; a point that does not fit before the next one
 // leaves the import's value.  False with `failure` saying what the cart
 // lacks and why.
-bool frmImportAudio::saveTitles(RunItem& run, QString& failure) {
+bool frmImportAudio::saveTitles(RunItem& run, bool writeChunk, QString& failure) {
     enHDInfoLevel level = hiilBasic;
     const auto record = store().GetHDItem(run.cart, level);
     if (!record) {
@@ -554,14 +555,14 @@ bool frmImportAudio::saveTitles(RunItem& run, QString& failure) {
         const QString reason = !refusal.isEmpty() ? refusal
                                : errno != 0       ? QString::fromLocal8Bit(std::strerror(errno))
                                                   : RuntimeErrorText(code);
-        failure = QStringLiteral("its titles and timing points could not be saved (") +
+        failure = QStringLiteral("its titles and timing points could not be saved in its record (") +
                   (reason.isEmpty() ? QStringLiteral("error ") + QString::number(code) : reason) +
                   QStringLiteral("): it keeps the titles the file gave");
         return false;
     }
     // The cart chunk carries the new titles; one that cannot be written is named.
     errno = 0;
-    if (!store().UpdateHDItemCartChunk(run.cart)) {
+    if (writeChunk && !store().UpdateHDItemCartChunk(run.cart)) {
         failure = QStringLiteral("its cart chunk could not be written into ") +
                   platform::paths::ToNative(store().GetHDAudioFileName(run.cart, true)) +
                   (errno != 0 ? QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)) : QString());

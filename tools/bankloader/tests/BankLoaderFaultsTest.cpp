@@ -59,11 +59,13 @@ float recordLength(int n) {
     return length;
 }
 
-// The names in the cart folder other than the list files and the Cartbank's settings.
+// The names in the cart folder other than the list files, the Cartbank's
+// settings and the list files' backups.
 QStringList folderNames() {
     QStringList names = QDir(NativePath(kCarts)).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot);
     names.removeIf([](const QString& name) {
-        return name.endsWith(".lst", Qt::CaseInsensitive) || name.endsWith(".ini", Qt::CaseInsensitive);
+        return name.endsWith(".lst", Qt::CaseInsensitive) || name.endsWith(".ini", Qt::CaseInsensitive) ||
+               name == "Backups";
     });
     return names;
 }
@@ -189,6 +191,133 @@ TEST_F(BankLoaderFaults, AFloatSourceAboveFullScaleIsNormalisedToTheSetting) {
     int clipped = 0;
     for (const int16_t v : cart.samples) clipped += (v >= 32767 || v <= -32767);
     EXPECT_EQ(clipped, 0);
+}
+
+// A WAV file in the station's format with a broadcast-extension chunk, so
+// that its import writes the cart's notes as well as its audio and record.
+QByteArray describedWave(double seconds) {
+    QByteArray bext(602, '\0');
+    const QByteArray description("Morning show opener");
+    bext.replace(0, description.size(), description);
+    bext.replace(256, 7, "Station");
+    bext.replace(320, 10, "2026-12-27");
+    bext.replace(330, 8, "06:00:00");
+    return riff(formatChunk(1, 44100, 2, 16) + chunk("bext", bext) + chunk("data", toneBytes(seconds)));
+}
+
+// What a run left in cart 1, checked against what it said: a whole cart for
+// "imported", the file's audio and record for "imported, but ...", and an
+// untouched cart for "not imported" (never a cart that holds the file).
+// The kind of outcome: "imported", "lacking" or "refused".
+QString checkCartOne(const ProgramRun& run, const QString& source, double seconds) {
+    const QString err = QString::fromLocal8Bit(run.err);
+    const bool holdsAudio = platform::fs::FileExists(cartFile(1));
+    const float length = recordLength(1);
+    if (run.exitCode == 0) {
+        EXPECT_TRUE(run.out.contains((source + " -> cart 1: imported\r\n").toLocal8Bit())) << run.out.data();
+        EXPECT_TRUE(holdsAudio);
+        EXPECT_NEAR(length, seconds, 0.01);
+        EXPECT_NEAR(double(audio::readSignal(NativePath(cartFile(1))).frames()) / 44100.0, seconds, 0.01);
+        EXPECT_TRUE(ReadFile(cartFile(1, ".RTF")).startsWith("Morning show opener\rStation\rCreated on 2026-12-27"));
+        return "imported";
+    }
+    EXPECT_EQ(run.exitCode, 1) << run.err.data();
+    if (err.contains(source + ": imported into cart 1, but ")) {
+        EXPECT_TRUE(holdsAudio) << run.err.data();
+        EXPECT_NEAR(length, seconds, 0.01) << run.err.data();
+        return "lacking";
+    }
+    EXPECT_TRUE(err.contains(source + ": not imported: ")) << run.err.data();
+    EXPECT_FALSE(holdsAudio) << "a cart said not imported holds the file\n" << run.err.data();
+    EXPECT_LT(length, 0) << run.err.data();
+    return "refused";
+}
+
+// A Cartbank that fills up, at room values from none to a little more than
+// the file: every run leaves cart 1 whole or as it was, or says what it
+// lacks; a refusal names the file and the system's reason; the next run with
+// room imports the file once, into cart 1.
+TEST_F(BankLoaderFaults, AFullCartbankLeavesTheCartWholeOrAsItWas) {
+    const QByteArray wave = describedWave(1.0);
+    const qint64 size = wave.size();
+    QStringList seen;
+    for (const qint64 room : {qint64(0), qint64(4096), size / 2, size - 4096, size, size + 4096, size + 8192,
+                              size + 12288, size + 16384, size + 32768, size + 65536, 4 * size}) {
+        SCOPED_TRACE(::testing::Message() << "room " << room);
+        ASSERT_TRUE(QDir(NativePath("d:\\Cartbank")).removeRecursively());
+        demo::tyImportStation station;
+        station.NumberCarts = 100;
+        ASSERT_TRUE(demo::MakeImportStation(station));
+        ASSERT_TRUE(QDir().mkpath(NativePath("c:\\in")));
+        ASSERT_TRUE(WriteFile("c:\\in\\opener.wav", wave));
+        const auto full = RunProgramWithFolderFull(NativePath("d:\\Cartbank"), room, "BankLoader3",
+                                                   {"/FILES=c:\\in\\opener.wav", "/SILENT"});
+        if (!full.skipped.isEmpty()) GTEST_SKIP() << full.skipped.toStdString();
+        const QString kind = checkCartOne(full.run, "c:\\in\\opener.wav", 1.0);
+        seen << QString::number(room) + ": " + kind;
+        if (kind == "refused") {
+            EXPECT_TRUE(full.run.err.contains("No space left on device")) << full.run.err.data();
+            const ProgramRun again = RunProgram("BankLoader3", {"/FILES=c:\\in\\opener.wav", "/SILENT"});
+            EXPECT_EQ(checkCartOne(again, "c:\\in\\opener.wav", 1.0), "imported");
+            EXPECT_FALSE(platform::fs::FileExists(cartFile(2)));
+        }
+        // Nothing of the run is left beside the cart once the store is open again.
+        for (const QString& name : folderNames()) EXPECT_TRUE(name.startsWith("OVL00001")) << name.toStdString();
+    }
+    // The sweep met both ends: files refused for want of room, and whole imports.
+    EXPECT_TRUE(seen.filter("refused").size() > 0 && seen.filter("imported").size() > 0) << seen.join(", ").toStdString();
+}
+
+// A file that must be converted needs room for one WAV file beside the cart,
+// not two: the converted copy is moved into the cart, not copied.
+TEST_F(BankLoaderFaults, AConversionNeedsRoomForOneWaveFile) {
+    demo::tyImportStation station;
+    station.NumberCarts = 100;
+    ASSERT_TRUE(demo::MakeImportStation(station));
+    ASSERT_TRUE(demo::WriteToneWav("c:\\in\\low.wav", 2.0, 440, 22050, 1));
+    const qint64 converted = 44 + 2 * 44100 * 4;   // two seconds in the station's format
+    const auto full = RunProgramWithFolderFull(NativePath("d:\\Cartbank"), converted + 128 * 1024, "BankLoader3",
+                                               {"/FILES=c:\\in\\low.wav", "/SILENT"});
+    if (!full.skipped.isEmpty()) GTEST_SKIP() << full.skipped.toStdString();
+    EXPECT_EQ(full.run.exitCode, 0) << full.run.err.data();
+    EXPECT_TRUE(full.run.out.contains("Converting 'c:\\in\\low.wav'")) << full.run.out.data();
+    EXPECT_TRUE(full.run.out.contains("c:\\in\\low.wav -> cart 1: imported\r\n")) << full.run.out.data();
+    EXPECT_NEAR(recordLength(1), 2.0, 0.01);
+    for (const QString& name : folderNames()) EXPECT_TRUE(name.startsWith("OVL00001")) << name.toStdString();
+}
+
+// Writes that fail with an I/O error: into the cart's folder (nothing goes
+// in), into the list file (the record, then the titles) and into the cart's
+// audio once it is there (its cart chunk).  Each line says what the cart
+// holds, with the system's reason.
+TEST_F(BankLoaderFaults, IOErrorsAreNamedAndLeaveTheCartWholeOrAsItWas) {
+    const struct {
+        const char* name;
+        FailingWrites fail;
+        QString kind;     // checkCartOne's
+        QString says;     // on stderr
+    } cases[] = {
+        {"the cart folder", {"/Carts0/", 1}, "refused", "Input/output error"},
+        {"the record", {"/Carts0/Carts1.lst", 1}, "refused", "Carts1.lst: Input/output error)"},
+        {"the titles", {"/Carts0/Carts1.lst", 2}, "lacking", "its titles and timing points could not be saved in its record ("},
+        {"the cart chunk", {"/Carts0/OVL00001.WAV", 1}, "lacking", "its cart chunk could not be written into "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(NativePath("d:\\Cartbank")).removeRecursively());
+        demo::tyImportStation station;
+        station.NumberCarts = 100;
+        ASSERT_TRUE(demo::MakeImportStation(station));
+        ASSERT_TRUE(QDir().mkpath(NativePath("c:\\in")));
+        ASSERT_TRUE(WriteFile("c:\\in\\opener.wav", describedWave(1.0)));
+        // The store opened once, so its list files are in place before the run.
+        EXPECT_LT(recordLength(1), 0);
+        const ProgramRun run = RunProgramWithFailingWrites(c.fail, "BankLoader3", {"/FILES=c:\\in\\opener.wav", "/SILENT"});
+        EXPECT_EQ(checkCartOne(run, "c:\\in\\opener.wav", 1.0), c.kind) << run.err.data();
+        EXPECT_TRUE(run.err.contains(c.says.toLocal8Bit())) << run.err.data();
+        EXPECT_TRUE(run.err.contains("Input/output error")) << run.err.data();
+        EXPECT_EQ(run.err.count("Input/output error"), 1) << run.err.data();
+    }
 }
 
 } // namespace

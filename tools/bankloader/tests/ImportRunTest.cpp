@@ -179,7 +179,7 @@ TEST_F(ImportRun, EveryFailureIsReportedAsOne) {
          "Couldn't import 'e:\\In\\a.wav' into cart 501 because you are not allowed to edit it"},
         {"import", [](ImportRun& t) { t.fake->importResult = false; }, "Importing 'e:\\In\\a.wav' into cart 10...Failed!"},
         {"save", [](ImportRun& t) { t.fake->saveResult = 3; }, "Importing 'e:\\In\\a.wav' into cart 10...Failed!",
-         "e:\\In\\a.wav -> cart 10: imported, but its titles and timing points could not be saved ("},
+         "e:\\In\\a.wav -> cart 10: imported, but its titles and timing points could not be saved in its record ("},
         {"copy", [](ImportRun& t) { t.copyResult = -5; t.wizard->chkNormalise->setChecked(true); },
          "Failed! The source file could not be opened"},
     };
