@@ -320,4 +320,33 @@ TEST_F(BankLoaderFaults, IOErrorsAreNamedAndLeaveTheCartWholeOrAsItWas) {
     }
 }
 
+// BankLoader3 killed at moments through a conversion: whatever it left in
+// the cart's folder (the converted copy, its reserved name) is gone once the
+// store is opened again, by the next run, and that run's import is whole.
+TEST_F(BankLoaderFaults, ARunKilledWhileConvertingLeavesNoFileAfterTheNextOpen) {
+    demo::tyImportStation station;
+    station.NumberCarts = 100;
+    ASSERT_TRUE(demo::MakeImportStation(station));
+    ASSERT_TRUE(demo::WriteToneWav("c:\\in\\long.wav", 40.0, 440, 22050, 1));
+    ASSERT_TRUE(demo::WriteToneWav("c:\\in\\short.wav", 1.0, 880));
+    int leftBehind = 0;   // kills that left files of the run in the folder
+    int cart = 0;
+    for (const int moment : {600, 900, 1200, 1600, 2000, 2600, 3400}) {
+        SCOPED_TRACE(::testing::Message() << "killed after " << moment << " ms");
+        const KilledRun killed =
+            RunProgramKilledAfter("BankLoader3", {"/FILES=c:\\in\\long.wav", "/START=50", "/SILENT"}, moment);
+        if (!killed.killed) continue;
+        QStringList left = folderNames();
+        left.removeIf([](const QString& name) { return name.startsWith("OVL"); });
+        leftBehind += !left.isEmpty();
+        ++cart;
+        const ProgramRun next =
+            RunProgram("BankLoader3", {"/FILES=c:\\in\\short.wav", "/START=" + QString::number(cart), "/SILENT"});
+        EXPECT_EQ(next.exitCode, 0) << next.err.data();
+        for (const QString& name : folderNames()) EXPECT_TRUE(name.startsWith("OVL")) << name.toStdString();
+        EXPECT_NEAR(recordLength(cart), 1.0, 0.01);
+    }
+    EXPECT_GT(leftBehind, 0) << "no kill came while the run had files in the cart's folder";
+}
+
 } // namespace
