@@ -257,6 +257,7 @@ TEST_F(BankLoaderFaults, AFullCartbankLeavesTheCartWholeOrAsItWas) {
         seen << QString::number(room) + ": " + kind;
         if (kind == "refused") {
             EXPECT_TRUE(full.run.err.contains("No space left on device")) << full.run.err.data();
+            EXPECT_FALSE(full.run.err.contains("Path/File access error")) << full.run.err.data();
             const ProgramRun again = RunProgram("BankLoader3", {"/FILES=c:\\in\\opener.wav", "/SILENT"});
             EXPECT_EQ(checkCartOne(again, "c:\\in\\opener.wav", 1.0), "imported");
             EXPECT_FALSE(platform::fs::FileExists(cartFile(2)));
@@ -283,6 +284,18 @@ TEST_F(BankLoaderFaults, AConversionNeedsRoomForOneWaveFile) {
     EXPECT_TRUE(full.run.out.contains("Converting 'c:\\in\\low.wav'")) << full.run.out.data();
     EXPECT_TRUE(full.run.out.contains("c:\\in\\low.wav -> cart 1: imported\r\n")) << full.run.out.data();
     EXPECT_NEAR(recordLength(1), 2.0, 0.01);
+    for (const QString& name : folderNames()) EXPECT_TRUE(name.startsWith("OVL00001")) << name.toStdString();
+
+    // With room for half of it the conversion fails, and says so as it is:
+    // the file was made, its audio could not be written.
+    const auto half = RunProgramWithFolderFull(NativePath("d:\\Cartbank"), converted / 2, "BankLoader3",
+                                               {"/FILES=c:\\in\\low.wav", "/START=2", "/SILENT"});
+    EXPECT_EQ(half.run.exitCode, 1) << half.run.err.data();
+    EXPECT_TRUE(half.run.err.contains("c:\\in\\low.wav: not imported: the conversion failed: The destination file could "
+                                      "not be written (/"))
+        << half.run.err.data();
+    EXPECT_TRUE(half.run.err.contains(": No space left on device)")) << half.run.err.data();
+    EXPECT_LT(recordLength(2), 0);
     for (const QString& name : folderNames()) EXPECT_TRUE(name.startsWith("OVL00001")) << name.toStdString();
 }
 
