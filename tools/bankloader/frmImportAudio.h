@@ -41,6 +41,7 @@ class iImportHandler;
 class iPlaySysAudio;
 class ImportConverter;
 class ImportListView;
+class ReservedBase;
 
 class frmImportAudio : public QDialog {
     Q_OBJECT
@@ -313,6 +314,7 @@ private:
     iPlaySysAudio& store() const;
     QString results_;
     QString ripTemporaryFile_;       // where the ripper writes the track in hand
+    std::unique_ptr<ReservedBase> ripTemporaryBase_;   // holds its name (and the converted copy's) in the cart's folder
     bool ripStatusPausing_ = false;
     bool ripQueueDone_ = false;      // the queue ran out (not a refusal)
     bool ripFailed_ = false;         // a track's import or save failed
