@@ -89,6 +89,24 @@ struct FailingWrites {
 ProgramRun RunProgramWithFailingWrites(const FailingWrites& fail, const QString& program, const QStringList& arguments,
                                        const QByteArray& input = {});
 
+// A workstation set to a decimal-comma locale: German, de_DE.UTF-8 ("1,5" for
+// one and a half).  The locale is compiled with localedef (package locales)
+// into a folder beside the test programs, once for the build; the environment
+// is the current one with LANG and LC_ALL naming it and LOCPATH at that
+// folder.  `error` says why when it could not be made or does not write a
+// decimal comma (the environment is empty then).
+struct LocaleEnvironment {
+    QString error;
+    QProcessEnvironment environment;
+};
+LocaleEnvironment DecimalCommaEnvironment();
+
+// Runs `program` as RunProgram does, under DecimalCommaEnvironment().  When
+// that locale cannot be had the program does not run: exitCode is -1 and err
+// says why.
+ProgramRun RunProgramInDecimalCommaLocale(const QString& program, const QStringList& arguments,
+                                          const QByteArray& input = {});
+
 // Runs a screenshot program of the build into a new folder under the test's
 // machine root, as scripts/screenshots does, and lists what went wrong: a
 // failing exit, and each expected picture ("name" for "name.png") that is
