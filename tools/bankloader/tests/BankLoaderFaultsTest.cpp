@@ -17,6 +17,8 @@
 #include "tools/common/frame/ToolFrame.h"
 #include "tools/common/program/ToolProgram.h"
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -333,33 +335,43 @@ TEST_F(BankLoaderFaults, IOErrorsAreNamedAndLeaveTheCartWholeOrAsItWas) {
     }
 }
 
-// BankLoader3 killed at moments through a conversion: whatever it left in
-// the cart's folder (the converted copy, its reserved name) is gone once the
-// store is opened again, by the next run, and that run's import is whole.
+// BankLoader3 killed while it converts (as soon as its converted copy shows
+// in the cart's folder, and a while after): whatever it left there is gone
+// once the store is opened again, by the next run, and that run's import is
+// whole.
 TEST_F(BankLoaderFaults, ARunKilledWhileConvertingLeavesNoFileAfterTheNextOpen) {
     demo::tyImportStation station;
     station.NumberCarts = 100;
     ASSERT_TRUE(demo::MakeImportStation(station));
-    ASSERT_TRUE(demo::WriteToneWav("c:\\in\\long.wav", 40.0, 440, 22050, 1));
+    ASSERT_TRUE(demo::WriteToneWav("c:\\in\\long.wav", 120.0, 440, 22050, 1));
     ASSERT_TRUE(demo::WriteToneWav("c:\\in\\short.wav", 1.0, 880));
-    int leftBehind = 0;   // kills that left files of the run in the folder
-    int cart = 0;
-    for (const int moment : {600, 900, 1200, 1600, 2000, 2600, 3400}) {
-        SCOPED_TRACE(::testing::Message() << "killed after " << moment << " ms");
-        const KilledRun killed =
-            RunProgramKilledAfter("BankLoader3", {"/FILES=c:\\in\\long.wav", "/START=50", "/SILENT"}, moment);
-        if (!killed.killed) continue;
+    const auto leftOfTheRun = [] {
         QStringList left = folderNames();
         left.removeIf([](const QString& name) { return name.startsWith("OVL"); });
-        leftBehind += !left.isEmpty();
+        return left;
+    };
+    int cart = 0;
+    for (const int after : {0, 100, 250}) {
+        SCOPED_TRACE(::testing::Message() << "killed " << after << " ms into the conversion");
+        const auto process = StartProgram("BankLoader3", {"/FILES=c:\\in\\long.wav", "/START=50", "/SILENT"});
+        ASSERT_TRUE(process);
+        QElapsedTimer waited;
+        waited.start();
+        while (leftOfTheRun().isEmpty() && process->state() == QProcess::Running && waited.elapsed() < 60000)
+            QThread::msleep(5);
+        ASSERT_FALSE(leftOfTheRun().isEmpty()) << "the run converted nothing in the cart's folder";
+        QThread::msleep(after);
+        process->kill();
+        process->waitForFinished(30000);
+        if (leftOfTheRun().isEmpty() && cart > 0) continue;   // a fast machine: the conversion was over
+        ASSERT_FALSE(leftOfTheRun().isEmpty()) << "the run ended before it was killed";
         ++cart;
         const ProgramRun next =
             RunProgram("BankLoader3", {"/FILES=c:\\in\\short.wav", "/START=" + QString::number(cart), "/SILENT"});
         EXPECT_EQ(next.exitCode, 0) << next.err.data();
-        for (const QString& name : folderNames()) EXPECT_TRUE(name.startsWith("OVL")) << name.toStdString();
+        EXPECT_TRUE(leftOfTheRun().isEmpty()) << leftOfTheRun().join(' ').toStdString();
         EXPECT_NEAR(recordLength(cart), 1.0, 0.01);
     }
-    EXPECT_GT(leftBehind, 0) << "no kill came while the run had files in the cart's folder";
 }
 
 } // namespace
