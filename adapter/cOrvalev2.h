@@ -105,6 +105,7 @@ public:
     bool DeleteHDItem(const QString& HDRef, bool WriteHistory, bool SilentMode) override;
     std::unique_ptr<HDItemClaim> ClaimHDItem(const QString& HDRef, bool& InUse) override;
     QString HDItemWriteRefusal(const QString& HDRef) override;
+    QString LastImportProblem() const override { return lastImportProblem_; }
     bool ImportAudioFile(int32_t hwnd, const QString& HDRef, const QString& Filename, bool LinkToFile,
                          bool DeleteOriginal, bool* ReturnInformationRead = nullptr,
                          const QString& InformationFileName = {}, bool WriteHistory = true) override;
@@ -188,6 +189,7 @@ private:
     // Set once the store is made: record writes that ask for it rewrite the chunk.
     bool cartChunkWired_ = wireCartChunkWriter();
     int32_t reference_ = 0;
+    QString lastImportProblem_;   // of the last ImportAudioFile
     QString settings_;
     QString advancedSettings_ = QString::fromLatin1(DefaultAdvancedSettings);
 };

@@ -148,6 +148,10 @@ public:
     // system's reason it cannot be written ("<list file>: Read-only file
     // system"), for a message that says why a write was refused.
     virtual QString HDItemWriteRefusal(const QString& HDRef) { return {}; }
+    // After ImportAudioFile: why it failed (the file and the system's reason),
+    // or, when it filled the cart, what the cart still lacks and why (its
+    // cart chunk, say); empty when the import did all.
+    virtual QString LastImportProblem() const { return {}; }
     virtual bool ImportAudioFile(int32_t hwnd, const QString& HDRef, const QString& Filename,
                                  bool LinkToFile, bool DeleteOriginal,
                                  bool* ReturnInformationRead = nullptr,
