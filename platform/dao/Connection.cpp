@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <string_view>
@@ -162,8 +163,20 @@ bool FailSqlite(sqlite3* db, int rc, const QString& name) {
     case SQLITE_CANTOPEN:
         return Fail(jet::CannotOpenFile, name);
     case SQLITE_IOERR:
-    case SQLITE_FULL:
-        return Fail(jet::DiskError);
+    case SQLITE_FULL: {
+        // A full disk is no damage and no fault of the disk: its text says
+        // what it is, also where SQLite calls it an I/O error (the -shm
+        // file that cannot grow).  Any other I/O error keeps the engine's
+        // text with SQLite's and the system's reason.
+        const int systemError = db ? sqlite3_system_errno(db) : 0;
+        const QString sqliteText = message.isEmpty() ? QString::fromUtf8(sqlite3_errstr(rc)) : message;
+        if (primary == SQLITE_FULL || systemError == ENOSPC || systemError == EDQUOT)
+            return FailWithText(jet::DiskError, QStringLiteral("Not enough space on disk: database or disk is full."));
+        QString reason = sqliteText;
+        if (systemError != 0)
+            reason += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(systemError));
+        return FailWithText(jet::DiskError, ErrorText(jet::DiskError) + QStringLiteral(" (") + reason + QLatin1Char(')'));
+    }
     case SQLITE_RANGE:
         return Fail(jet::TooFewParameters, QStringLiteral("1"));
     case SQLITE_AUTH:

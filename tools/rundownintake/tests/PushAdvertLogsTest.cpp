@@ -163,11 +163,15 @@ TEST_F(PushAdvertLogs, AFailedReplacementLeavesTheHourUnmarked) {
     Execute("CREATE TRIGGER Refuse BEFORE INSERT ON Log BEGIN SELECT RAISE(ABORT, 'no'); END");
     ModalCloser closer;
     ASSERT_TRUE(Push(10, kLogDay, 10));
-    EXPECT_EQ(Joined(ReportLines("ERROR.LOG")),
-              Joined({"2026-12-01 10:00:00 - Cart 1001 ('One') has been scheduled to play, but has no audio",
-                      "2026-12-01 10:00:00 - Cart 1002 ('Two') has been scheduled to play, but has no audio",
-                      "2026-12-01 10:00:00 - the adverts could not be put into the break at 10:15:00",
-                      "2026-12-01 10:00:00 - no adverts were pushed into the Scheduled Log"}));
+    // The break's line carries the database's reason after the time.
+    QStringList lines = ReportLines("ERROR.LOG");
+    ASSERT_EQ(lines.size(), 4) << Joined(lines);
+    EXPECT_TRUE(lines[2].startsWith("2026-12-01 10:00:00 - the adverts could not be put into the break at 10:15:00: "))
+        << lines[2].toStdString();
+    lines.removeAt(2);
+    EXPECT_EQ(Joined(lines), Joined({"2026-12-01 10:00:00 - Cart 1001 ('One') has been scheduled to play, but has no audio",
+                                     "2026-12-01 10:00:00 - Cart 1002 ('Two') has been scheduled to play, but has no audio",
+                                     "2026-12-01 10:00:00 - no adverts were pushed into the Scheduled Log"}));
     auto rows = HourRows(kLogDay, 10);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0]->ItemFlags & rhsfAdvertsScheduled, 0);
