@@ -21,6 +21,7 @@
 #include "tools/common/frame/ToolOutcome.h"
 #include "tools/common/frame/ToolRights.h"
 #include "tools/common/frame/frmSplash.h"
+#include "tools/rundownintake/ImportReports.h"
 #include "tools/rundownintake/IntakeRun.h"
 #include "tools/rundownintake/cRundownIntakes.h"
 #include "tools/rundownintake/frmLogImportSettings.h"
@@ -36,7 +37,6 @@
 #include <algorithm>
 #include <map>
 #include <cmath>
-#include <cstdio>
 
 namespace orvale {
 
@@ -528,7 +528,13 @@ void frmLogImport::ImportClicked(int16_t Index) {
     if (taken != cLogImportHold::enTake::Held) {
         const QString refusal = taken == cLogImportHold::enTake::Busy ? cLogImportHold::BusyText(databaseFile)
                                                                        : cLogImportHold::UnavailableText(databaseFile);
-        if (unattended_) std::fprintf(stderr, "%s\n", qPrintable(refusal));
+        if (unattended_) {
+            // As every problem of an unattended run: on stderr and in this
+            // run's error report.
+            rundownintake::cImportReports reports(rundownintake::ProgramFolder());
+            reports.Prepare();
+            reports.AddError(refusal);
+        }
         tell(refusal, platform::mb::Exclamation);
         unattendedOk_ = false;
         importRefused_ = true;
