@@ -72,7 +72,8 @@ frmLogImportProgress::frmLogImportProgress(QWidget* parent) : QDialog(parent) {
         lblReportCount_[i] = valueLabel(i == 0 ? "lblReportCount1" : "lblReportCount2");
         lblReportCount_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         lblReportCount_[i]->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-        lblReportCount_[i]->setFixedWidth(60);
+        // Six digits in the window's font: the rest of the row is the title's.
+        lblReportCount_[i]->setFixedWidth(lblReportCount_[i]->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 4);
         grid->addWidget(lblReportDesc_[i], row, 1);
         grid->addWidget(lblReportCount_[i], row++, 2);
         lblReportDesc_[i]->setText(kNotApplicable);
@@ -95,20 +96,45 @@ frmLogImportProgress::frmLogImportProgress(QWidget* parent) : QDialog(parent) {
 // whole window out again at the next pass of its events, measuring every
 // label's text.
 void frmLogImportProgress::showEvent(QShowEvent* event) {
-    if (!labelsPlaced_) {
-        layout()->activate();
-        for (QLabel* label : {lines_[0], lines_[1], lines_[2], lblReportDesc_[0], lblReportDesc_[1],
-                              lblReportCount_[0], lblReportCount_[1]})
-            label->setFixedSize(label->size());
-        labelsPlaced_ = true;
-    }
+    if (!labelsPlaced_) placeLabels();
     QDialog::showEvent(event);
+}
+
+// The report titles are set seldom (once a run) and are read whole: a title
+// wider than its place in this font (the designed width is too narrow for
+// some fonts a display gives) widens the window, about its centre, until it
+// fits; the labels then take their new places.
+void frmLogImportProgress::placeLabels() {
+    const std::array<QLabel*, 5> placed = {lines_[0], lines_[1], lines_[2], lblReportDesc_[0], lblReportDesc_[1]};
+    for (QLabel* label : placed) {
+        label->setMinimumSize(0, 0);
+        label->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    layout()->activate();
+    int shortfall = 0;
+    for (QLabel* title : lblReportDesc_)
+        shortfall = std::max(shortfall, title->fontMetrics().horizontalAdvance(title->text()) - title->contentsRect().width());
+    if (shortfall > 0) {
+        const QPoint centre = geometry().center();
+        setFixedSize(width() + shortfall, height());
+        move(centre - rect().center());
+        layout()->activate();
+    }
+    for (QLabel* label : placed) label->setFixedSize(label->size());
+    for (QLabel* count : lblReportCount_) count->setFixedHeight(count->height());
+    labelsPlaced_ = true;
+}
+
+void frmLogImportProgress::setReportTitle(int index, const QString& text) {
+    QLabel* title = lblReportDesc_[size_t(index)];
+    title->setText(text);
+    if (labelsPlaced_ && title->fontMetrics().horizontalAdvance(text) > title->contentsRect().width()) placeLabels();
 }
 
 void frmLogImportProgress::Clear(const QString& Report1Title, const QString& Report2Title) {
     const QString titles[2] = {Report1Title, Report2Title};
     for (int i = 0; i < 2; ++i) {
-        lblReportDesc_[i]->setText(titles[i].isEmpty() ? kNotApplicable : titles[i]);
+        setReportTitle(i, titles[i].isEmpty() ? kNotApplicable : titles[i]);
         lblReportCount_[i]->setText(titles[i].isEmpty() ? QString() : QStringLiteral("0"));
     }
 }
@@ -177,7 +203,7 @@ void frmLogImportProgress::SetCurrentProcessValue(int percent) { setProgressBar(
 void frmLogImportProgress::SetOverallProcessValue(int percent) { setProgressBar(1, percent); }
 
 void frmLogImportProgress::SetReportDescription(int16_t ReportNumber, const QString& text) {
-    if (ReportNumber >= 1 && ReportNumber <= 2) lblReportDesc_[ReportNumber - 1]->setText(text);
+    if (ReportNumber >= 1 && ReportNumber <= 2) setReportTitle(ReportNumber - 1, text);
 }
 
 QString frmLogImportProgress::CurrentTask() const { return lineText_[0]; }
