@@ -35,8 +35,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <map>
 #include <cmath>
+#include <map>
 
 namespace orvale {
 
@@ -561,8 +561,8 @@ void frmLogImport::ImportClicked(int16_t Index) {
             advertIntake->SetCatchUpHours(catchUpHours(start, true));
             advertIntake->SetContinuesReport(true);
         }
-        tySerialDate start2 = start, end2 = end;
-        const bool adverts = ImportLogs(2, start2, end2);
+        tySerialDate advertsStart = start, advertsEnd = end;
+        const bool adverts = ImportLogs(2, advertsStart, advertsEnd);
         if (advertIntake) advertIntake->SetContinuesReport(false);
         ok = adverts && (music || (AdvertIntake_ && AdvertIntake_->HoursWritten() > 0));
         // Hours already in the log are only warnings; a run that wrote

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <utility>
 
@@ -22,6 +23,8 @@ constexpr qint64 kRefreshMilliseconds = 100;
 // thousands of times a second when a run changes its lines entry by entry.
 constexpr qint64 kEventsMilliseconds = 16;
 const QString kNotApplicable = QStringLiteral("n/a");
+constexpr int kDesignedWidth = 5475 / kTwipsPerPixel;
+constexpr int kMaximumWidth = 2 * kDesignedWidth;
 } // namespace
 
 frmLogImportProgress::frmLogImportProgress(QWidget* parent) : QDialog(parent) {
@@ -29,7 +32,7 @@ frmLogImportProgress::frmLogImportProgress(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Log Progress"));
     // No control box: the user cannot close it; the caller unloads it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(5475 / kTwipsPerPixel, 2340 / kTwipsPerPixel);
+    setFixedSize(kDesignedWidth, 2340 / kTwipsPerPixel);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(8, 6, 8, 6);
@@ -114,7 +117,12 @@ void frmLogImportProgress::placeLabels() {
     int shortfall = 0;
     for (QLabel* title : lblReportDesc_)
         shortfall = std::max(shortfall, title->fontMetrics().horizontalAdvance(title->text()) - title->contentsRect().width());
-    if (shortfall > 0) {
+    // Never more than twice the designed width: a title longer than that is
+    // cut, as any line of the window.  A platform without a display takes
+    // no new size of a window it has made (it says so on stderr, in every
+    // unattended run), and nobody reads the window there.
+    shortfall = std::min(shortfall, kMaximumWidth - width());
+    if (shortfall > 0 && sizeCanChange()) {
         const QPoint centre = geometry().center();
         setFixedSize(width() + shortfall, height());
         move(centre - rect().center());
@@ -125,10 +133,17 @@ void frmLogImportProgress::placeLabels() {
     labelsPlaced_ = true;
 }
 
+bool frmLogImportProgress::sizeCanChange() const {
+    const QString platform = QGuiApplication::platformName();
+    return !windowHandle() || (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"));
+}
+
 void frmLogImportProgress::setReportTitle(int index, const QString& text) {
     QLabel* title = lblReportDesc_[size_t(index)];
     title->setText(text);
-    if (labelsPlaced_ && title->fontMetrics().horizontalAdvance(text) > title->contentsRect().width()) placeLabels();
+    if (labelsPlaced_ && width() < kMaximumWidth && sizeCanChange() &&
+        title->fontMetrics().horizontalAdvance(text) > title->contentsRect().width())
+        placeLabels();
 }
 
 void frmLogImportProgress::Clear(const QString& Report1Title, const QString& Report2Title) {

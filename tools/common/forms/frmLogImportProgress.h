@@ -65,6 +65,7 @@ private:
     // window first widened as far as a report title needs.
     void placeLabels();
     void setReportTitle(int index, const QString& text);
+    bool sizeCanChange() const;
     std::array<QLabel*, 3> lines_{};
     std::array<QProgressBar*, 2> bars_{};
     std::array<QLabel*, 2> lblReportDesc_{};
