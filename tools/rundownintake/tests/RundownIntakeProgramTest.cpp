@@ -188,6 +188,29 @@ TEST_F(RundownIntakeProgram, AfterTheDatabaseDriveFilledUpTheNextRunWithRoomComp
     EXPECT_EQ(Joined(demo::CheckIntakeLog(day, kHours, false)), "");
 }
 
+// An I/O error of the station database's drive in the middle of an
+// unattended run: the run ends with 1, naming the hours it could not write
+// with the reason; the next run puts in everything that is missing.
+TEST_F(RundownIntakeProgram, AfterAnIOErrorTheNextRunCompletesTheLog) {
+    ASSERT_TRUE(demo::MakeIntakeStation());
+    const int32_t day = rundownintake::TodayNumber() + 1;
+    ASSERT_TRUE(demo::WriteIntakeLogs(day, 24));
+    ASSERT_TRUE(demo::KeepIntakeDatabase());
+    // From the 60th write on the music fails, from the 240th the adverts.
+    for (const auto& [from, line] : {std::pair{60, " - could not be written to the Log: "},
+                                     {240, " - the adverts could not be written to the Scheduled Log: "}}) {
+        SCOPED_TRACE(from);
+        ASSERT_TRUE(demo::RestoreIntakeDatabase());
+        const ProgramRun failing = RunProgramWithFailingWrites({demo::kIntakeDatabase, from}, "RundownIntake3", kAuto);
+        EXPECT_EQ(failing.exitCode, 1) << failing.err.data();
+        EXPECT_TRUE(failing.err.contains(QByteArray(line) + "Disk or network error. (disk I/O error")) << failing.err.data();
+        EXPECT_FALSE(demo::CheckIntakeLog(day, 24, false).isEmpty());
+        const ProgramRun next = RunProgram("RundownIntake3", kAuto);
+        EXPECT_EQ(next.exitCode, 0) << next.err.data();
+        EXPECT_EQ(Joined(demo::CheckIntakeLog(day, 24, false)), "");
+    }
+}
+
 // The report folder's drive (c:) is full: the import itself goes on, but a
 // history that cannot be written is a problem of the run, named with the
 // reason, and the run ends with 1.
