@@ -299,8 +299,16 @@ public:
     // Empties the log.
     bool RemoveEntireLog();
     // Empties every advert break of the range's hours: -1 when the walk ran
-    // to its end, 0 when it could not start.
+    // to its end, 0 when it could not start.  An hour whose removal failed
+    // (another program holding the database, a full disk) is left whole,
+    // adverts and mark kept: the summary names it, and so does
+    // AdvertHoursNotEmptied until the next removal.
     int32_t RemoveAdvertsFromBreaks(const tySerialDate& sdStart, const tySerialDate& sdEnd);
+    struct tyHourLeft {
+        tySerialDate Hour;   // the hour's start
+        QString Reason;      // the database's text of what failed; may be empty
+    };
+    const std::vector<tyHourLeft>& AdvertHoursNotEmptied() const { return advertHoursNotEmptied_; }
 
     // ---- hour playout mode (cStationDatabase_LogHourMode.cpp)
 
@@ -425,6 +433,7 @@ private:
     QString lastLogRefusal_;
     QString lastReadError_;
     double lastReadReference_ = 0.0;
+    std::vector<tyHourLeft> advertHoursNotEmptied_;
     std::shared_ptr<cStationDatabaseSettings> settings_;
     std::shared_ptr<cOrvale3> orvale_;
     std::shared_ptr<cRAudioEngine> rAudioEngine_;

@@ -21,6 +21,7 @@
 #include "tools/common/frame/ToolOutcome.h"
 #include "tools/common/frame/ToolRights.h"
 #include "tools/common/frame/frmSplash.h"
+#include "tools/rundownintake/ImportReports.h"
 #include "tools/rundownintake/IntakeRun.h"
 #include "tools/rundownintake/cRundownIntakes.h"
 #include "tools/rundownintake/frmLogImportSettings.h"
@@ -35,7 +36,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <map>
 
 namespace orvale {
 
@@ -550,7 +551,13 @@ void frmLogImport::ImportClicked(int16_t Index) {
     if (taken != cLogImportHold::enTake::Held) {
         const QString refusal = taken == cLogImportHold::enTake::Busy ? cLogImportHold::BusyText(databaseFile)
                                                                        : cLogImportHold::UnavailableText(databaseFile);
-        if (unattended_) std::fprintf(stderr, "%s\n", qPrintable(refusal));
+        if (unattended_) {
+            // As every problem of an unattended run: on stderr and in this
+            // run's error report.
+            rundownintake::cImportReports reports(rundownintake::ProgramFolder());
+            reports.Prepare();
+            reports.AddError(refusal);
+        }
         tell(refusal, platform::mb::Exclamation);
         unattendedOk_ = false;
         importRefused_ = true;
@@ -562,15 +569,23 @@ void frmLogImport::ImportClicked(int16_t Index) {
     bool ok = false;
     const int32_t failedBefore = ToolNotDoneCount();
     if (Index == 3) {
+        // Each import also takes up what earlier runs left behind before the
+        // range: hours of music whose write failed, and hours that have
+        // empty breaks and no mark (a push that failed, or hours put in by
+        // another program), wherever they lie in the log.
+        auto* musicIntake = dynamic_cast<cMusicRundownIntake*>(MusicIntake_.get());
+        if (musicIntake) musicIntake->SetCatchUpHours(catchUpHours(start, false));
         const bool music = ImportLogs(1, start, end);
-        // The adverts go into every hour since the last one that has them,
-        // whether or not the music import wrote a new hour: a run cut short
-        // leaves hours of music without their adverts, which this run mends.
-        // One report for the whole run: the music problems stay in it.
-        tySerialDate start2 = advertCatchUpStart(start), end2 = end;
+        // The adverts go into every such hour whether or not the music import
+        // wrote a new hour.  One report for the whole run: the music
+        // problems stay in it.
         auto* advertIntake = dynamic_cast<cAdvertRundownIntake*>(AdvertIntake_.get());
-        if (advertIntake) advertIntake->SetContinuesReport(true);
-        const bool adverts = ImportLogs(2, start2, end2);
+        if (advertIntake) {
+            advertIntake->SetCatchUpHours(catchUpHours(start, true));
+            advertIntake->SetContinuesReport(true);
+        }
+        tySerialDate advertsStart = start, advertsEnd = end;
+        const bool adverts = ImportLogs(2, advertsStart, advertsEnd);
         if (advertIntake) advertIntake->SetContinuesReport(false);
         ok = adverts && (music || (AdvertIntake_ && AdvertIntake_->HoursWritten() > 0));
         // Hours already in the log are only warnings; a run that wrote
@@ -584,16 +599,61 @@ void frmLogImport::ImportClicked(int16_t Index) {
     if (!ok) unattendedOk_ = false;
 }
 
-tySerialDate frmLogImport::advertCatchUpStart(const tySerialDate& start) const {
-    // The hour after the latest one with adverts, else the log's first hour;
-    // never before the first advert log there is.
-    tySerialDate from = sdAdvertsEnd_.SerialDate > 0 ? Plus(sdAdvertsEnd_, 3600.0f) : sdLogStart_;
-    if (from.SerialDate <= 0) return start;
+std::vector<tySerialDate> frmLogImport::catchUpHours(const tySerialDate& start, bool adverts) const {
+    // From the hour under way (an hour gone by is not taken up) or the log's
+    // first hour, when later; for adverts never before the first advert log
+    // there is.  Up to the range's first hour.
+    std::vector<tySerialDate> hours;
+    const auto database = ToolStationDatabase();
+    if (!database || sdLogStart_.SerialDate <= 0) return hours;
+    const auto hourOf = [](tySerialDate moment) {
+        moment.SerialTime = std::floor(moment.SerialTime / 3600.0f) * 3600.0f;
+        return moment;
+    };
+    tySerialDate from = hourOf(helpers::DateTime().CurrentSerialDate());
+    if (helpers::DateTime().IsEarlier(from, sdLogStart_)) from = sdLogStart_;
     tySerialDate filesStart{99999, 0.0f}, filesEnd{0, 0.0f};
-    if (AdvertIntake_ && AdvertIntake_->ScanLogFilesForDateRanges(filesStart, filesEnd) &&
-        helpers::DateTime().IsEarlier(from, filesStart))
-        from = filesStart;
-    return helpers::DateTime().IsEarlier(from, start) ? from : start;
+    if (adverts && AdvertIntake_ && AdvertIntake_->ScanLogFilesForDateRanges(filesStart, filesEnd) &&
+        helpers::DateTime().IsEarlier(from, hourOf(filesStart)))
+        from = hourOf(filesStart);
+    const tySerialDate to = hourOf(start);
+    if (!helpers::DateTime().IsEarlier(from, to)) return hours;
+
+    // The hour starts and the adverts of that span, in one read.
+    bool complete = false;
+    const auto entries = database->GetLogItemsBetween(cStationDatabase::GetFirstReferenceSD(from),
+                                                      cStationDatabase::GetFirstReferenceSD(to), false, &complete,
+                                                      {litHourStart, litAdvert});
+    struct tyHourSeen {
+        bool Start = false;
+        bool Marked = false;
+        bool EmptyBreak = false;
+    };
+    std::map<std::pair<int32_t, int>, tyHourSeen> seen;
+    const auto keyOf = [](const tySerialDate& hour) { return std::make_pair(hour.SerialDate, int(hour.SerialTime / 3600)); };
+    for (const auto& entry : entries) {
+        tyHourSeen& hour = seen[keyOf(cStationDatabase::GetHourStartSD(entry->Reference))];
+        if (entry->ItemType == litHourStart) {
+            hour.Start = true;
+            hour.Marked = (entry->ItemFlags & rhsfAdvertsScheduled) != 0;
+        } else if (entry->ItemStatus == rstBad) {
+            hour.EmptyBreak = true;
+        }
+    }
+    // Past a row that could not be read nothing is known: no hour there is
+    // taken for missing.
+    tySerialDate known = to;
+    if (!complete)
+        known = entries.empty() ? from : cStationDatabase::GetHourStartSD(entries.back()->Reference);
+    for (tySerialDate hour = from; helpers::DateTime().IsEarlier(hour, to); hour = Plus(hour, 3600.0f)) {
+        const auto found = seen.find(keyOf(hour));
+        const bool wanted = adverts ? found != seen.end() && found->second.Start && !found->second.Marked &&
+                                          found->second.EmptyBreak
+                                    : (found == seen.end() || !found->second.Start) &&
+                                          helpers::DateTime().IsEarlier(hour, known);
+        if (wanted) hours.push_back(hour);
+    }
+    return hours;
 }
 
 bool frmLogImport::ImportLogs(int16_t Index, tySerialDate& sdStart, tySerialDate& sdEnd) {
@@ -704,7 +764,19 @@ void frmLogImport::onReSendLog() {
 void frmLogImport::onRemoveAds() { RemoveAdvertRange(); }
 
 void frmLogImport::onResendAds() {
-    if (RemoveAdvertRange()) ImportClicked(2);
+    if (!RemoveAdvertRange()) return;
+    handOverHoursNotEmptied();
+    ImportClicked(2);
+}
+
+void frmLogImport::handOverHoursNotEmptied() {
+    auto* advertIntake = dynamic_cast<cAdvertRundownIntake*>(AdvertIntake_.get());
+    if (!advertIntake || !ToolStationDatabase()) return;
+    std::map<std::pair<int32_t, int>, QString> hours;
+    for (const auto& left : ToolStationDatabase()->AdvertHoursNotEmptied())
+        hours[{left.Hour.SerialDate, int(left.Hour.SerialTime / 3600)}] =
+            left.Reason.isEmpty() ? QString() : QStringLiteral(" (") + left.Reason + QStringLiteral(")");
+    advertIntake->SetHoursNotEmptied(std::move(hours));
 }
 
 void frmLogImport::openViewer(const tySerialDate* date) {

@@ -133,9 +133,10 @@ bool frmLogExport::ExportLog(const QString& FileName, tySerialDate sdStart, tySe
     }
     bool saved = false;
     QString problem;
+    QString xmlReason;   // why the log XML file could not be written, as the system says
     if (xml) {
         int32_t unwritten = 0;
-        saved = XML::SaveLogDocument(FileName, entries, &unwritten, &leftOut);
+        saved = XML::SaveLogDocument(FileName, entries, &unwritten, &leftOut, &xmlReason);
         failed += unwritten;
         if (!saved) problem = QStringLiteral("saving the '") + FileName + QStringLiteral("' file after the Log Items had been written");
     } else {
@@ -147,9 +148,12 @@ bool frmLogExport::ExportLog(const QString& FileName, tySerialDate sdStart, tySe
     progress->SetOverallProcessValue(100);
     progress->close();
     if (!saved) {
+        const QString reason = xml ? xmlReason : file.ErrorText();
         ReportNotDone(FileName, QStringLiteral("not exported: ") +
-                                    (xml ? QStringLiteral("the log XML file could not be written") : file.ErrorText()));
-        ShowProblem(problem, xml ? QString() : file.ErrorText(), Silent);
+                                    (xml ? QStringLiteral("the log XML file could not be written") +
+                                               (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason)
+                                         : reason));
+        ShowProblem(problem, reason, Silent);
         return false;
     }
     if (failed != 0)

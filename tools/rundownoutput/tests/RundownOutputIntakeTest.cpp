@@ -401,6 +401,50 @@ TEST_F(RundownOutputBesideAnIntake, AnHourOfTheLargestCountIsRefusedAndTheImport
     }
 }
 
+// An unattended import whose second hour is refused after the first was
+// written rolls the first back, into free hours or over hours of the log:
+// every hour is whole again, the run ends with 1, and its standard error
+// says why and nothing else (no window of the run shows on the way: no note
+// of the window system about one).
+TEST_F(RundownOutputBesideAnIntake, ARolledBackImportSaysOnlyWhy) {
+    ASSERT_EQ(RunProgram("RundownIntake3", kIntake).exitCode, 0);
+    ASSERT_TRUE(QDir().mkpath(NativePath("c:\\Exports")));
+    QByteArray lines = "ItemType=98\r\nItemType=2\r\nItemType=98\r\n";
+    for (int i = 0; i < 32766; ++i) lines += "ItemType=2\r\n";
+    const QString second = NativePath("c:\\Exports\\second.log");
+    ASSERT_TRUE(WriteFile(second, lines));
+    const QStringList before = demo::IntakeLogRows();
+    // into free hours two days on, or over the day's first hours; with
+    // /silent and without it (the messages then go to stderr as text)
+    for (const auto& [overwrite, silent] : {std::pair{false, true}, {true, true}, {true, false}}) {
+        QStringList arguments = ImportArguments(overwrite);
+        arguments.replaceInStrings(QRegularExpression("^/import=.*"), "/import=" + second);
+        if (!overwrite)
+            arguments.replaceInStrings(QRegularExpression("^/start=.*"), "/start=" + DayText(day + 2) + "T00:00:00");
+        if (!silent) arguments.removeAll("/silent");
+        const ProgramRun run = RunProgram("RundownOutput3", arguments);
+        EXPECT_EQ(run.exitCode, 1) << run.err.data();
+        EXPECT_TRUE(run.err.contains("every change was rolled back")) << run.err.data();
+        EXPECT_FALSE(run.err.contains("This plugin does not support")) << run.err.data();
+        EXPECT_EQ(Joined(demo::CheckIntakeLog(day, kHours, false)), "") << "overwrite " << overwrite;
+        if (!overwrite) EXPECT_TRUE(demo::IntakeLogRows() == before);
+    }
+}
+
+// An export onto a full drive fails with the system's reason, and the file
+// exported before stays as it was.
+TEST_F(RundownOutputBesideAnIntake, AnExportOntoAFullDriveSaysWhyAndKeepsTheOldFile) {
+    ASSERT_EQ(RunProgram("RundownIntake3", kIntake).exitCode, 0);
+    ASSERT_TRUE(QDir().mkpath(NativePath("c:\\Exports")));
+    ASSERT_TRUE(WriteFile(file, "<log/>"));
+    const SmallDiskRun full = RunProgramWithFolderFull(NativePath("c:\\Exports"), 0, "RundownOutput3", ExportArguments());
+    if (!full.skipped.isEmpty()) GTEST_SKIP() << full.skipped.toStdString();
+    EXPECT_EQ(full.run.exitCode, 1) << full.run.err.data();
+    EXPECT_TRUE(full.run.err.contains("not exported: the log XML file could not be written: No space left on device"))
+        << full.run.err.data();
+    EXPECT_EQ(ReadFile(file), QByteArray("<log/>"));
+}
+
 // An import of hours while an intake runs on the same database: one waits
 // for the other, and no hour holds entries of both.  Whichever comes second
 // finds the hours in place (the intake) or replaces them whole (the import).
