@@ -7,7 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include "testsupport/FormChecks.h"
-#include "tools/cartbatch/LinkPlan.h"
+#include "adapter/LinkPlan.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <csignal>
