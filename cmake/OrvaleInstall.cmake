@@ -22,7 +22,7 @@ function(orvale_install_everything)
   orvale_collect_targets(${PROJECT_SOURCE_DIR} targets)
   foreach(target ${targets})
     get_target_property(type ${target} TYPE)
-    if(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
+    if((type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY") AND NOT target MATCHES "^orvale_test")
       install(TARGETS ${target} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
     elseif(type STREQUAL "EXECUTABLE" AND NOT target MATCHES "(_tests|test|bench|fuzz|screenshots)")
       # A program the build places in libexec/orvale (the window build of a

@@ -79,6 +79,69 @@ ReadOnlyRun RunProgramWithReadOnlyFolder(const QString& folder, const QString& p
     return result;
 }
 
+SmallDiskRun RunProgramWithFolderFull(const QString& folder, qint64 roomBytes, const QString& program,
+                                      const QStringList& arguments, const QByteArray& input) {
+    // The folder's own contents stay reachable through a second mount of it
+    // (the stash), under the tmpfs that covers it; the run's result is copied
+    // back there at the end.  97: a mount was refused; 96: the copy failed.
+    static const char* script =
+        "dir=\"$0\"; room=\"$1\"; shift\n"
+        "stash=$(mktemp -d) || exit 97\n"
+        "mount --bind \"$dir\" \"$stash\" || exit 97\n"
+        "used=$(du -s --block-size=1 \"$dir\" | cut -f1)\n"
+        "mount -t tmpfs -o size=$(( used + room + 8388608 )) orvale-small-disk \"$dir\" || exit 97\n"
+        "cp -a \"$stash/.\" \"$dir/\" || exit 96\n"
+        "avail=$(( $(stat -f -c %a \"$dir\") * $(stat -f -c %S \"$dir\") ))\n"
+        "fill=$(( avail - room ))\n"
+        "if [ $fill -gt 0 ]; then fallocate -l $fill \"$dir/.orvale-filler\" || exit 96; fi\n"
+        "\"$@\" <&0; rc=$?\n"
+        "rm -f \"$dir/.orvale-filler\"\n"
+        "find \"$stash\" -mindepth 1 -maxdepth 1 -exec rm -rf {} + && cp -a \"$dir/.\" \"$stash/\" || exit 96\n"
+        "exit $rc\n";
+    QProcess process;
+    process.start("unshare", QStringList{"-m", "--propagation", "private", "sh", "-c", script, folder,
+                                         QString::number(roomBytes), ProgramPath(program)} +
+                                 arguments);
+    SmallDiskRun result;
+    if (!process.waitForStarted(30000)) {
+        result.skipped = QStringLiteral("unshare could not be started");
+        return result;
+    }
+    if (!input.isEmpty()) process.write(input);
+    process.closeWriteChannel();
+    result.run = FinishProgram(process);
+    if (result.run.exitCode == 97 || result.run.err.startsWith("unshare:"))
+        result.skipped = QStringLiteral("no tmpfs mount in a private mount namespace here: ") +
+                         QString::fromLocal8Bit(result.run.err);
+    else if (result.run.exitCode == 96)
+        result.run.err += "the small file system could not be filled or copied back: the test proves nothing here\n";
+    return result;
+}
+
+ProgramRun RunProgramWithFailingWrites(const FailingWrites& fail, const QString& program, const QStringList& arguments,
+                                       const QByteArray& input) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString library = QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/liborvale_testfailwrites.so");
+    const QString preload = environment.value(QStringLiteral("LD_PRELOAD"));
+    environment.insert(QStringLiteral("LD_PRELOAD"), preload.isEmpty() ? library : library + u':' + preload);
+    // The sanitizers' run-time wants to come first among the loaded
+    // libraries; the preloaded one only passes calls on to it.
+    const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       (asan.isEmpty() ? QString() : asan + u':') + QStringLiteral("verify_asan_link_order=0"));
+    environment.insert(QStringLiteral("ORVALE_FAIL_PATH"), fail.pathPart);
+    environment.insert(QStringLiteral("ORVALE_FAIL_FROM"), QString::number(fail.fromWrite));
+    environment.insert(QStringLiteral("ORVALE_FAIL_ERRNO"), QString::number(fail.error));
+    environment.insert(QStringLiteral("ORVALE_FAIL_FSYNC"), fail.fsyncToo ? QStringLiteral("1") : QStringLiteral("0"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(ProgramPath(program), arguments);
+    if (!process.waitForStarted(30000)) return {};
+    if (!input.isEmpty()) process.write(input);
+    process.closeWriteChannel();
+    return FinishProgram(process);
+}
+
 std::unique_ptr<QProcess> StartProgram(const QString& program, const QStringList& arguments) {
     auto process = std::make_unique<QProcess>();
     process->start(ProgramPath(program), arguments);
