@@ -8,6 +8,9 @@
 #include <QComboBox>
 #include "testsupport/FormChecks.h"
 #include "adapter/LinkPlan.h"
+#include "testsupport/RunProgram.h"
+#include <QFile>
+#include <QSet>
 #include <QDir>
 #include <QElapsedTimer>
 #include <csignal>
@@ -327,6 +330,67 @@ TEST_F(LinkTools, JoinsAndUnjoinsKilledAtRandomMomentsLeaveEveryCartWhole) {
         EXPECT_EQ(faults(round % 2 == 0), QStringList{}) << "join, round " << round;
         kills += RunChildKilledAfter(unjoin, std::uniform_int_distribution<int64_t>(0, unjoinTime)(random));
         EXPECT_EQ(faults(round % 2 == 1), QStringList{}) << "unjoin, round " << round;
+    }
+    EXPECT_GT(kills, 0);
+}
+
+// Joins and unjoins killed at random moments, each followed by BankCatalog3
+// (a program that changes no cart and knows nothing of links): its open of
+// the store settles what the killed run left, so that the files alone, read
+// without any store, show every cart whole and no plan left.
+TEST_F(LinkTools, AKilledJoinOrUnjoinIsSettledByTheNextOpenOfAnyProgram) {
+    constexpr int kCarts = 60;
+    for (int n = 1; n <= kCarts; ++n) AudioCart(n, "Song", QString("Band %1").arg(n % 4), "Live");
+    const QString folder = orvale::testing::NativePath(Folder(Tool().ToolPlaySysAudio->GetHDAudioFileName("1", true)));
+    CloseTool();
+    const auto join = [&] { Joiner(); RunRange("1", "500"); };
+    const auto unjoin = [&] { Unjoiner(); RunRange("1", "500"); };
+    // What the files say after BankCatalog3's run: each cart's audio (its
+    // link's target, else its store file) holds its own bytes, and no plan
+    // and no file of a cart's audio is left over.
+    const auto faults = [&] {
+        const auto listed =
+            orvale::testing::RunProgram("BankCatalog3", {"/START=1", "/END=100", "/FILE=c:\\lists\\all.csv", "/SILENT"});
+        QStringList found;
+        if (listed.exitCode != 0) found << "BankCatalog3: " + QString::fromLocal8Bit(listed.err);
+        QSet<QString> owned;
+        for (int n = 1; n <= kCarts; ++n) {
+            const QString store = folder + QString("/OVL%1.WAV").arg(n, 5, 10, QChar('0'));
+            const QString link = store.left(store.size() - 4) + ".FLK";
+            QString audio = store;
+            if (QFile::exists(link)) {
+                audio = orvale::testing::NativePath(QString::fromLocal8Bit(orvale::testing::ReadFile(link)).trimmed());
+                owned << fs::FileNamePart(link).toUpper();
+            }
+            if (orvale::testing::ReadFile(audio) != "RIFF" + QByteArray::number(n))
+                found << QString("cart %1 plays %2").arg(n).arg(audio);
+            owned << fs::FileNamePart(audio).toUpper();
+        }
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+            const QString upper = name.toUpper();
+            const bool ours = upper.endsWith(".WAV") || upper.endsWith(".FLK") || upper.contains(".~");
+            if (ours && !owned.contains(upper)) found << "stray " + name;
+        }
+        return found;
+    };
+
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_FALSE(RunChildKilledAfter(join, 120'000'000));
+    const int64_t joinTime = clock.nsecsElapsed() / 1000;
+    ASSERT_EQ(faults(), QStringList{});
+    clock.restart();
+    ASSERT_FALSE(RunChildKilledAfter(unjoin, 120'000'000));
+    const int64_t unjoinTime = clock.nsecsElapsed() / 1000;
+    ASSERT_EQ(faults(), QStringList{});
+
+    std::mt19937 random(61);
+    int kills = 0;
+    for (int round = 0; round < 8; ++round) {
+        kills += RunChildKilledAfter(join, std::uniform_int_distribution<int64_t>(0, joinTime)(random));
+        EXPECT_EQ(faults(), QStringList{}) << "join, round " << round;
+        kills += RunChildKilledAfter(unjoin, std::uniform_int_distribution<int64_t>(0, unjoinTime)(random));
+        EXPECT_EQ(faults(), QStringList{}) << "unjoin, round " << round;
     }
     EXPECT_GT(kills, 0);
 }
