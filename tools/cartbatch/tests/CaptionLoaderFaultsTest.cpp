@@ -171,7 +171,7 @@ TEST_F(CaptionLoaderFaults, ABackupKilledHalfWayLeavesNoTemporaryFile) {
     const auto after = orvale::testing::RunProgram(
         "BankCatalog3", {"/START=1", "/END=100", "/FILE=c:\\lists\\after.csv", "/SILENT"});
     EXPECT_EQ(after.exitCode, 0) << after.err.data();
-    EXPECT_EQ(TemporaryFiles(cartbank), QStringList{});
+    EXPECT_EQ(TemporaryFiles(cartbank).join("; ").toStdString(), "");
 }
 
 } // namespace

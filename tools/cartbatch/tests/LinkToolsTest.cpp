@@ -378,19 +378,19 @@ TEST_F(LinkTools, AKilledJoinOrUnjoinIsSettledByTheNextOpenOfAnyProgram) {
     clock.start();
     ASSERT_FALSE(RunChildKilledAfter(join, 120'000'000));
     const int64_t joinTime = clock.nsecsElapsed() / 1000;
-    ASSERT_EQ(faults(), QStringList{});
+    ASSERT_EQ(faults().join("; ").toStdString(), "");
     clock.restart();
     ASSERT_FALSE(RunChildKilledAfter(unjoin, 120'000'000));
     const int64_t unjoinTime = clock.nsecsElapsed() / 1000;
-    ASSERT_EQ(faults(), QStringList{});
+    ASSERT_EQ(faults().join("; ").toStdString(), "");
 
     std::mt19937 random(61);
     int kills = 0;
     for (int round = 0; round < 8; ++round) {
         kills += RunChildKilledAfter(join, std::uniform_int_distribution<int64_t>(0, joinTime)(random));
-        EXPECT_EQ(faults(), QStringList{}) << "join, round " << round;
+        EXPECT_EQ(faults().join("; ").toStdString(), "") << "join, round " << round;
         kills += RunChildKilledAfter(unjoin, std::uniform_int_distribution<int64_t>(0, unjoinTime)(random));
-        EXPECT_EQ(faults(), QStringList{}) << "unjoin, round " << round;
+        EXPECT_EQ(faults().join("; ").toStdString(), "") << "unjoin, round " << round;
     }
     EXPECT_GT(kills, 0);
 }

@@ -60,15 +60,17 @@ protected:
         qunsetenv("ORVALE_USERNAME");
     }
 
-    // The round's files, each with its own tone and length.
-    std::vector<tyImportFile> Files(int round) {
+    // The round's files, each with its own tone and length; with titles,
+    // a cart chunk gives each its title and artist, else the import takes
+    // the title from the file's name.
+    std::vector<tyImportFile> Files(int round, bool titles) {
         std::vector<tyImportFile> files;
         for (int i = 1; i <= kFiles; ++i) {
-            tyImportFile f{QString("R%1F%2").arg(round).arg(i), QString("Band %1").arg(i), 2.0 + 0.5 * i,
-                           300.0 + 110.0 * i};
+            tyImportFile f{QString("R%1F%2").arg(round).arg(i), titles ? QString("Band %1").arg(i) : QString(),
+                           2.0 + 0.5 * i, 300.0 + 110.0 * i};
             const QString path = "c:\\in\\" + f.Name + ".wav";
             EXPECT_TRUE(demo::WriteToneWav(path, f.Seconds, f.Hz));
-            EXPECT_TRUE(demo::WriteCartTitles(path, f.Name, f.Artist));
+            if (titles) EXPECT_TRUE(demo::WriteCartTitles(path, f.Name, f.Artist));
             files.push_back(f);
         }
         return files;
@@ -148,7 +150,7 @@ TEST_F(MixedPrograms, TitlesLoadedDuringAnImportKeepTheImportedAudiosRecord) {
     std::mt19937 random(61);
     for (int round = 0; round < 4; ++round) {
         const int first = 1 + round * kCartsPerRound;
-        const std::vector<tyImportFile> files = Files(round);
+        const std::vector<tyImportFile> files = Files(round, true);
         QByteArray list = "CartNo,Title,Artist\r\n";
         for (int n = first; n < first + kFiles; ++n) list += QString("%1,Caption %1,Cap %1\r\n").arg(n).toUtf8();
         ASSERT_TRUE(WriteFile("c:\\lists\\titles.csv", list));
@@ -176,7 +178,7 @@ TEST_F(MixedPrograms, TitlesLoadedDuringAnImportKeepTheImportedAudiosRecord) {
                                        lines.value(1) == QString("Cap %1").arg(n);
                 return captioned || (file && lines.value(0) == file->Name && lines.value(1) == file->Artist);
             };
-            EXPECT_EQ(Faults(n, file, fit), QStringList{}) << "round " << round;
+            EXPECT_EQ(Faults(n, file, fit).join("; ").toStdString(), "") << "round " << round;
         }
         CloseStore();
     }
@@ -185,12 +187,15 @@ TEST_F(MixedPrograms, TitlesLoadedDuringAnImportKeepTheImportedAudiosRecord) {
 // BankCaptionShifter3's window re-mapping the carts a BankLoader3 run
 // imports into, run after run until the import ends, from a random moment.
 // The choices (title from line 1, artist and description from line 2) give
-// the same lines however often they are applied.
+// the same lines however often they are applied: a cart ends with the
+// import's own lines.
 TEST_F(MixedPrograms, TitlesShiftedDuringAnImportAreTheImportsOwn) {
     std::mt19937 random(62);
     for (int round = 0; round < 4; ++round) {
         const int first = 1 + round * kCartsPerRound;
-        const std::vector<tyImportFile> files = Files(round);
+        // No cart chunk: the import's first record of a cart is titled
+        // "(Imported)" until its own titles are saved under the same hold.
+        const std::vector<tyImportFile> files = Files(round, false);
         const auto loader = StartProgram("BankLoader3", ImportArguments(files, first));
         ASSERT_TRUE(loader);
         QThread::msleep(std::uniform_int_distribution<int>(0, 800)(random));
@@ -208,7 +213,8 @@ TEST_F(MixedPrograms, TitlesShiftedDuringAnImportAreTheImportsOwn) {
             Ui().QueueResult(platform::mb::Yes);
             window->cmdStart->click();
             ++runs;
-        } while (!loader->waitForFinished(40) && runs < 300);
+                    // The walk lets events through, so the end may have been seen there.
+        } while (loader->state() != QProcess::NotRunning && !loader->waitForFinished(10) && runs < 400);
         window.reset();
         const ProgramRun imported = FinishProgram(*loader);
         ASSERT_EQ(imported.exitCode, 0) << imported.out.data() << imported.err.data();
@@ -219,10 +225,9 @@ TEST_F(MixedPrograms, TitlesShiftedDuringAnImportAreTheImportsOwn) {
         for (int n = first; n < first + kCartsPerRound; ++n) {
             const tyImportFile* file = in.contains(n) ? &in[n] : nullptr;
             const auto fit = [&](const QStringList& lines) {
-                return file && lines.value(0) == file->Name && lines.value(1) == file->Artist &&
-                       (lines.value(2) == file->Artist || lines.value(2).isEmpty());
+                return file && lines.value(0) == file->Name && lines.value(1).isEmpty() && lines.value(2).isEmpty();
             };
-            EXPECT_EQ(Faults(n, file, fit), QStringList{}) << "round " << round << ", " << runs << " shifter runs";
+            EXPECT_EQ(Faults(n, file, fit).join("; ").toStdString(), "") << "round " << round << ", " << runs << " shifter runs";
         }
         CloseStore();
     }
