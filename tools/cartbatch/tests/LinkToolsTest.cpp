@@ -9,6 +9,10 @@
 #include "testsupport/FormChecks.h"
 #include "adapter/LinkPlan.h"
 #include "testsupport/RunProgram.h"
+#include "testsupport/BrowserFixtures.h"
+#include "cartbank/wav/MultimediaAPI.h"
+#include "components/directory/DirectoryObject.h"
+#include <QProcess>
 #include <QFile>
 #include <QSet>
 #include <QDir>
@@ -393,4 +397,64 @@ TEST_F(LinkTools, AKilledJoinOrUnjoinIsSettledByTheNextOpenOfAnyProgram) {
         EXPECT_EQ(faults().join("; ").toStdString(), "") << "unjoin, round " << round;
     }
     EXPECT_GT(kills, 0);
+}
+
+// BankCaptionLoader3 (a process) loading the titles of carts that this
+// process joins and unjoins, run after run, meanwhile: the title load never
+// measures a cart between the move of its audio and its link, so every cart
+// keeps the length of its audio and an extro.
+TEST_F(LinkTools, TitlesLoadedWhileCartsAreJoinedKeepTheirLengths) {
+    constexpr int kCarts = 60;
+    const auto seconds = [](int n) { return 3.0 + (n % 5) * 0.5; };
+    QByteArray list = "CartNo,Title,Artist,Description\r\n";
+    for (int n = 1; n <= kCarts; ++n) {
+        const QString file = AudioCart(n, "Song", QString("Band %1").arg(n), "Live");
+        ASSERT_FALSE(orvale::testing::WriteWav(file, seconds(n), 8000, 1).isEmpty());
+        list += QString("%1,Song,Band %1,Live\r\n").arg(n).toUtf8();
+        CartStore store(cartbank_);
+        ASSERT_FALSE(store.OpenLocations(0, true));
+        InfoWorkRecord w;
+        ASSERT_EQ(store.ReadInfoRecord(w, n), 0);
+        w.TotalLength = w.AudioEnd = w.AudioLength = float(seconds(n));
+        w.Extro = float(seconds(n) - 1);
+        ASSERT_EQ(store.WriteInfoRecord(w, n, false), 0);
+    }
+    ASSERT_TRUE(orvale::testing::WriteFile(orvale::testing::kList, list));
+    {
+        // The editor in the station's own directory, where the program logs in.
+        components::DirectoryObject station;
+        station.SetProfile(orvale::testing::kProfile);
+        ASSERT_EQ(station.OpenDefaultDirectory(true), 0);
+        ASSERT_TRUE(station.AddUser("editor", "pw", 1, "1-500", false));
+        station.CloseDirectory();
+    }
+    for (int round = 0; round < 3; ++round) {
+        QProcess titles;
+        titles.start(orvale::testing::ProgramPath("BankCaptionLoader3"),
+                     {"/AUTORUN", "/FILE=" + orvale::testing::kList, "/SILENT"});
+        ASSERT_TRUE(titles.waitForStarted(30000));
+        titles.write("pw\n");
+        titles.closeWriteChannel();
+        int runs = 0;
+        while (titles.state() != QProcess::NotRunning && !titles.waitForFinished(5) && runs < 200) {
+            Joiner();
+            RunRange("1", QString::number(kCarts));
+            Unjoiner();
+            RunRange("1", QString::number(kCarts));
+            ++runs;
+        }
+        const orvale::testing::ProgramRun run = orvale::testing::FinishProgram(titles);
+        for (const QString& line : QString::fromLocal8Bit(run.err).split('\n', Qt::SkipEmptyParts))
+            EXPECT_TRUE(!line.startsWith("BankCaptionLoader3:") || line.contains("is in use by another program"))
+                << line.toStdString();
+        window.reset();
+        for (int n = 1; n <= kCarts; ++n) {
+            const auto cart = Read(n);
+            ASSERT_TRUE(cart) << n;
+            EXPECT_NEAR(MultimediaAPI::GetWaveFileLength(cart->AudioFileName), seconds(n), 0.01) << n;
+            EXPECT_NEAR(cart->TotalLength, seconds(n), 0.01) << "cart " << n << ", round " << round << ", " << runs
+                                                             << " joins";
+            EXPECT_GT(cart->Extro(), 0.0f) << "cart " << n << ", round " << round;
+        }
+    }
 }
