@@ -404,7 +404,7 @@ TEST_F(LinkTools, AKilledJoinOrUnjoinIsSettledByTheNextOpenOfAnyProgram) {
 // measures a cart between the move of its audio and its link, so every cart
 // keeps the length of its audio and an extro.
 TEST_F(LinkTools, TitlesLoadedWhileCartsAreJoinedKeepTheirLengths) {
-    constexpr int kCarts = 60;
+    constexpr int kCarts = 200;
     const auto seconds = [](int n) { return 3.0 + (n % 5) * 0.5; };
     QByteArray list = "CartNo,Title,Artist,Description\r\n";
     for (int n = 1; n <= kCarts; ++n) {
