@@ -159,15 +159,15 @@ TEST_F(CaptionLoaderFaults, ABackupKilledHalfWayLeavesNoTemporaryFile) {
         while (process.state() == QProcess::Running && clock.elapsed() < 60000) {
             if (!TemporaryFiles(cartbank).isEmpty()) {
                 ::kill(pid_t(process.processId()), SIGKILL);
-                caught = true;
                 break;
             }
             ::usleep(100);
         }
         process.waitForFinished(30000);
+        // Caught when the copy had not been renamed into place before the kill.
+        caught = !TemporaryFiles(cartbank).isEmpty();
     }
     if (!caught) GTEST_SKIP() << "no run was caught while it copied a list file";
-    ASSERT_FALSE(TemporaryFiles(cartbank).isEmpty());
     const auto after = orvale::testing::RunProgram(
         "BankCatalog3", {"/START=1", "/END=100", "/FILE=c:\\lists\\after.csv", "/SILENT"});
     EXPECT_EQ(after.exitCode, 0) << after.err.data();
