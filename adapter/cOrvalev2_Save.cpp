@@ -119,6 +119,7 @@ int32_t cOrvalev2::SaveHDItem(const QString& HDRef, cHardDiskItem& cHDItem, enHD
                               bool WriteHistory, bool WriteCartChunk) {
     try {
         WriteDebugLog(QStringLiteral("SaveHDItem - Orvale2 - ") + HDRef, 10, dmIndent);
+        cartChunkFault_.clear();
         const int32_t n = ReferenceNumber(HDRef);
         if (n > store_->NumberCarts() || n < 1) {
             WriteDebugLog(QStringLiteral("Invalid Cart Number ") + QString::number(n), 10, dmOutdent);
