@@ -125,6 +125,39 @@ TEST(DemoPlayout, ABackendThatCannotPlayIsSaid) {
     }
 }
 
+// A /CARTS value that does not read as two cart numbers is a bad command
+// line: said with the usage, exit 2, nothing played.
+TEST(DemoPlayout, CartsThatDoNotReadAreABadCommandLine) {
+    MakeDemoStation();
+    for (const char* value : {"abc", "1001", "1001,x", "1001,1003,1005", "0,1003"}) {
+        const ProgramRun run = RunProgram(QStringLiteral("orvale-demo-playout"),
+                                          {"/Profile=Profile1", QStringLiteral("/CARTS=%1").arg(value)});
+        EXPECT_EQ(run.exitCode, 2) << value << "\n" << run.err.data();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("\"/CARTS=%1\" is not two cart numbers").arg(value).toUtf8()))
+            << run.err.data();
+        EXPECT_TRUE(run.err.contains("Usage")) << run.err.data();
+        EXPECT_FALSE(run.out.contains("Playing")) << run.out.data();
+    }
+}
+
+// A device file that cannot take the audio (here a disk that is full) is
+// named with the system's reason, not as a file that could not be made.
+TEST(DemoPlayout, ADeviceFileOnAFullDiskIsNamedWithItsReason) {
+    MakeDemoStation();
+    const QString folder = QDir(MachineRoot()).filePath(QStringLiteral("playout"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // Whichever device the profile's player uses.
+    for (int n = 0; n <= 4; ++n)
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), QDir(folder).filePath(QStringLiteral("device%1.wav").arg(n))));
+    qputenv("ORVALE_AUDIO_BACKEND", ("file:" + folder).toUtf8());
+    const ProgramRun run = RunProgram(QStringLiteral("orvale-demo-playout"), {"/Profile=Profile1"});
+    qunsetenv("ORVALE_AUDIO_BACKEND");
+    EXPECT_EQ(run.exitCode, 1) << run.err.data();
+    EXPECT_TRUE(run.err.contains(QFile::encodeName(folder) + "/device"));
+    EXPECT_TRUE(run.err.contains(".wav: the device file cannot be written: No space left on device")) << run.err.data();
+    EXPECT_FALSE(run.out.contains("played to its end")) << run.out.data();
+}
+
 // Ctrl-C ends the run as its end would: the device file's header holds the
 // length played so far, and the run says it was interrupted.
 TEST(DemoPlayout, AnInterruptedRunLeavesAWholeWaveFile) {
