@@ -93,6 +93,12 @@ bool JackTestServer::Start() {
     return true;
 }
 
+void JackTestServer::Kill() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.kill();
+    process_.waitForFinished(5000);
+}
+
 void JackTestServer::stop() {
     if (process_.state() != QProcess::NotRunning) {
         process_.terminate();

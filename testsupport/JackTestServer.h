@@ -33,6 +33,8 @@ public:
     bool Start();
     QString Error() const { return error_; }
     QString Name() const { return name_; }
+    // Kills the server as a crash would (SIGKILL) and waits until it is gone.
+    void Kill();
 
 private:
     void stop();

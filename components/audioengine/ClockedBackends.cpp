@@ -125,8 +125,11 @@ FileBackend::FileBackend(const QString& folder, bool virtualClock) : ClockedBack
 }
 
 void FileBackend::noteFault(const QString& text) {
-    std::lock_guard lock(faultMutex_);
-    if (fault_.isEmpty()) fault_ = text;
+    {
+        std::lock_guard lock(faultMutex_);
+        if (fault_.isEmpty()) fault_ = text;
+    }
+    faultSerial_.fetch_add(1);
 }
 
 QString FileBackend::fault() const {

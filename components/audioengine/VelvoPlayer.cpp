@@ -329,6 +329,10 @@ enPlayerSection VelvoPlayer::CurrentSection() const {
 
 int64_t VelvoPlayer::Underruns() const { return voice_ ? voice_->underruns.load() : 0; }
 
+void VelvoPlayer::audioFault() {
+    if (voice_) queueError(aeeDeviceLost);
+}
+
 void VelvoPlayer::deliverQueued() {
     QPointer<VelvoPlayer> self(this);
     while (!errors_.empty()) {

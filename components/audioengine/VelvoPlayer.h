@@ -44,6 +44,10 @@
 // frame where another plays a given position.  The events stay on the block
 // grid they always had.
 //
+// A fault of the engine's backend (a device that stopped taking audio, a
+// device file that cannot be written) is reported to a control with an open
+// file as AudioError (aeeDeviceLost); the engine's backendFault says which.
+//
 // Values left to this control: PlaybackMode is stored (2, streaming from
 // disk, is the only way it plays); PlayBufferLength (milliseconds) times
 // PlayBufferCount is the read-ahead depth of the next file opened; the
@@ -176,6 +180,7 @@ private:
 
     audioengine::AudioEngine& engine();
     void deliverQueued() override;
+    void audioFault() override;
     bool emitVoiceEvent(const audioengine::VoiceEventRecord& e);
     void setPoint(int index, float seconds);
     int64_t frames(float seconds) const;

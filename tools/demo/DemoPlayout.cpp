@@ -145,13 +145,15 @@ int DemoPlayoutMain() {
         return 1;
     }
     loop.exec();
-    const QString fault = set.AudioFault();
-    const bool ended = !player->ListMode() && !interrupted.load() && fault.isEmpty();
+    const bool ended = !player->ListMode() && !interrupted.load() && set.AudioFault().isEmpty();
     set.Terminate();
-    if (ended) std::printf("The list has played to its end.\n");
-    else if (!fault.isEmpty()) ReportNotDone(QString(), fault);
-    else if (interrupted.load()) ReportNotDone(QString(), QStringLiteral("interrupted: the list did not play to its end"));
-    else ReportNotDone(QString(), QStringLiteral("the list did not end in time"));
+    // Closing the players can meet a fault of its own (a device that does
+    // not answer any more).
+    const QString fault = set.AudioFault();
+    if (ended && fault.isEmpty()) std::printf("The list has played to its end.\n");
+    if (!fault.isEmpty()) ReportNotDone(QString(), fault);
+    if (interrupted.load()) ReportNotDone(QString(), QStringLiteral("interrupted: the list did not play to its end"));
+    else if (!ended && fault.isEmpty()) ReportNotDone(QString(), QStringLiteral("the list did not end in time"));
     std::fflush(stdout);
     TerminateTool();
     return ended && fault.isEmpty() ? 0 : 1;

@@ -1,9 +1,11 @@
 // orvale-demo-playout run as the demo runs it: two demo carts through a list
 // player with a segue, on the file backend.
 #include "cartbank/wav/MultimediaAPI.h"
+#include "testsupport/JackTestServer.h"
 #include "testsupport/RunProgram.h"
 #include "testsupport/TestRoot.h"
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
@@ -185,6 +187,71 @@ TEST(DemoPlayout, AnInterruptedRunLeavesAWholeWaveFile) {
     // The header's data length is what the file holds.
     int rate = 0;
     EXPECT_NEAR(double(LeftChannel(device, &rate).size()) / rate, double(length), 0.01);
+}
+
+// The demo asked to sound through PortAudio where the sound server it would
+// reach is not running: the backend asked for cannot open, which the run
+// names at once (exit 1), instead of playing its list into silence.
+TEST(DemoPlayoutOnASoundServer, AServerThatIsNotThereIsNamed) {
+    MakeDemoStation();
+    const QByteArray server = qgetenv("JACK_DEFAULT_SERVER");
+    qputenv("JACK_DEFAULT_SERVER", QByteArray("orvale-test-nobody-") + QByteArray::number(qint64(::getpid())));
+    qputenv("ORVALE_AUDIO_BACKEND", "portaudio");
+    const auto ended = orvale::testing::RunProgramKilledAfter(QStringLiteral("orvale-demo-playout"), {"/Profile=Profile1"}, 30000);
+    qunsetenv("ORVALE_AUDIO_BACKEND");
+    if (server.isNull()) qunsetenv("JACK_DEFAULT_SERVER"); else qputenv("JACK_DEFAULT_SERVER", server);
+    ASSERT_FALSE(ended.killed) << "the run did not end within 30 s";
+    if (ended.run.exitCode == 0 && ended.run.out.contains("played to its end"))
+        GTEST_SKIP() << "this machine has a sound device of its own";
+    EXPECT_EQ(ended.run.exitCode, 1) << ended.run.err.data();
+    EXPECT_TRUE(ended.run.err.contains("orvale-demo-playout: the audio backend \"portaudio\" cannot open: "))
+        << ended.run.err.data();
+    EXPECT_FALSE(ended.run.out.contains("Playing")) << ended.run.out.data();
+}
+
+// The sound server killed while the list plays: the run notices, names the
+// lost device and ends (exit 1) within a few seconds, closing its players
+// although the server is gone; so does a run told to stop (SIGTERM) right
+// after the server went.
+TEST(DemoPlayoutOnASoundServer, AServerKilledDuringThePlayIsNamedAndTheRunEnds) {
+    MakeDemoStation();
+    for (const bool terminate : {false, true}) {
+        SCOPED_TRACE(terminate ? "terminated after the kill" : "left to notice");
+        orvale::testing::JackTestServer server;
+        if (!server.Start()) GTEST_SKIP() << "no sound server: " << server.Error().toStdString();
+        qputenv("ORVALE_AUDIO_BACKEND", "portaudio");
+        const auto process = orvale::testing::StartProgram(QStringLiteral("orvale-demo-playout"), {"/Profile=Profile1"});
+        qunsetenv("ORVALE_AUDIO_BACKEND");
+        ASSERT_TRUE(process);
+        QByteArray out;
+        while (!out.contains("PositionChanged") && process->state() == QProcess::Running && process->waitForReadyRead(30000))
+            out += process->readAllStandardOutput();
+        ASSERT_TRUE(out.contains("PositionChanged")) << out.data() << process->readAllStandardError().data();
+        {
+            // It plays to this server, not to a sound card of the machine.
+            orvale::testing::JackRecorder listener(2, 1.0);
+            ASSERT_TRUE(listener.Open()) << listener.Error().toStdString();
+            if (listener.ConnectFrom(QStringLiteral("PortAudio.*:out_")) == 0) {
+                process->kill();
+                process->waitForFinished(5000);
+                GTEST_SKIP() << "PortAudio's default host API is not JACK on this machine (a sound card comes first)";
+            }
+        }
+        QThread::msleep(500);
+        server.Kill();
+        QElapsedTimer took;
+        took.start();
+        if (terminate) ::kill(pid_t(process->processId()), SIGTERM);
+        const ProgramRun run = orvale::testing::FinishProgram(*process);
+        EXPECT_LT(took.elapsed(), 15000) << "the run took " << took.elapsed() << " ms to end";
+        EXPECT_EQ(run.exitCode, 1) << run.err.data();
+        EXPECT_FALSE(run.out.contains("played to its end")) << run.out.data();
+        // Noticed while it played, or when its stream would not close.
+        EXPECT_TRUE(run.err.contains("stopped taking audio (its sound server has gone away") ||
+                    run.err.contains("PortAudio did not answer within 2 s (its sound server has gone away)"))
+            << run.err.data();
+        if (terminate) EXPECT_TRUE(run.err.contains("interrupted: the list did not play to its end")) << run.err.data();
+    }
 }
 
 } // namespace
