@@ -183,6 +183,7 @@ void PortAudioBackend::watch() {
                     } else if (++s->quietChecks >= kQuietChecks) {
                         s->quietChecks = 0;
                         takeOver(*s);
+                        lost_.store(true);
                         noteFault(QStringLiteral("the sound device \"%1\" stopped taking audio (its sound server has "
                                                  "gone away, or the device was removed); the players go on without sound")
                                       .arg(s->name));
@@ -196,10 +197,28 @@ void PortAudioBackend::watch() {
 }
 
 bool PortAudioBackend::open(bool output, int32_t device, StreamFormat& format, void* target) {
-    if (!initialise() || wedged_) return false;
+    if (!initialise()) return false;
     const PortAudioApi& pa = *PortAudio();
     auto& streams = output ? outputs_ : inputs_;
     if (streams.count(device)) return false;
+    // Once a device has gone, PortAudio is not asked again (its calls may
+    // wait for the server that went): a new stream is clocked by the
+    // watchdog from the start, as the null backend would clock it.
+    if (lost_.load() || wedged_) {
+        auto s = std::make_unique<Stream>();
+        s->output = output;
+        s->device = device;
+        s->format = format;
+        s->owner.store(kTakenOver);
+        s->buffer.assign(std::size_t(format.sampleRate / kBlocksPerSecond) * std::size_t(format.channels), 0.0f);
+        if (output)
+            s->renderer = static_cast<OutputRenderer*>(target);
+        else
+            s->consumer = static_cast<InputConsumer*>(target);
+        std::lock_guard lock(streamsMutex_);
+        streams[device] = s.release();
+        return true;
+    }
     const PaDeviceIndex index = deviceIndex(output, device);
     if (index == paNoDevice) return false;
     const PaDeviceInfo* info = pa.GetDeviceInfo(index);
@@ -258,6 +277,10 @@ void PortAudioBackend::close(bool output, int32_t device) {
         if (it == streams.end()) return;
         s = it->second;
         streams.erase(it);   // the watchdog clocks it no more
+    }
+    if (!s->stream) {   // clocked by the watchdog only
+        delete s;
+        return;
     }
     // The callback lets go of the renderer first: once this returns nothing
     // calls it again, whatever becomes of the stop below.

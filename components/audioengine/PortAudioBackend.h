@@ -12,7 +12,8 @@
 // wait for a device (stopping and closing a stream, ending PortAudio) are
 // given two seconds each: one that does not return by then is left behind,
 // the stream with it, and no later PortAudio call is made, so closing the
-// players always returns.
+// players always returns.  After a device has gone, new streams are clocked
+// by the watchdog too, without PortAudio.
 #pragma once
 #include "components/audioengine/AudioBackend.h"
 #include <atomic>
@@ -71,6 +72,7 @@ private:
 
     bool initialised_ = false;
     bool wedged_ = false;   // a PortAudio call was left behind: make no more
+    std::atomic<bool> lost_{false};   // a device stopped taking audio: open no more PortAudio streams
     std::mutex streamsMutex_;   // the stream tables, between the caller and the watchdog
     std::map<int32_t, Stream*> outputs_;
     std::map<int32_t, Stream*> inputs_;

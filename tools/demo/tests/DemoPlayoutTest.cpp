@@ -88,17 +88,16 @@ TEST(DemoPlayout, PlaysTwoCartsWithASegueIntoAWaveFile) {
     const QString device = QDir(folder).filePath(written[0]);
     EXPECT_GT(orvale::MultimediaAPI::GetWaveFileLength(device), 8.6f);
     // The second cart (660 Hz) starts one second before the first (880 Hz,
-    // 6.5 s) ends: 5.5 s after the first started.  The segue is started from
-    // a position report, which a loaded machine can deliver a few blocks
-    // late (the audio keeps its real-time pace meanwhile), never early.
+    // 6.5 s) ends: 5.5 s after the first started, on the frame, however late
+    // a loaded machine delivers the position reports (the engine starts it,
+    // armed long before; the onsets are read to 5 ms).
     int rate = 0;
     const std::vector<float> left = LeftChannel(device, &rate);
     ASSERT_GT(rate, 0);
     const double first = Onset(left, rate, 880.0), second = Onset(left, rate, 660.0);
     ASSERT_GE(first, 0);
     ASSERT_GE(second, 0);
-    EXPECT_GE(second - first, 5.48) << "first at " << first << " s, second at " << second << " s";
-    EXPECT_LE(second - first, 5.75) << "first at " << first << " s, second at " << second << " s";
+    EXPECT_NEAR(second - first, 5.5, 0.011) << "first at " << first << " s, second at " << second << " s";
 }
 
 // A backend that names nothing, or a file backend whose folder cannot be
