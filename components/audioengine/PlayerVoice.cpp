@@ -414,9 +414,9 @@ void PlayerVoice::begin() {
     }
 }
 
-// Frames [offset, offset + frames) of the voice's part of the sub-block came from file positions
-// [from, from + frames): the gain follows them, and a follower waiting for
-// one of them learns its frame.
+// The voice's frames [offset, offset + frames) of this sub-block came from
+// file positions [from, from + frames): the gain follows them, and a
+// follower waiting for one of them learns its frame.
 void PlayerVoice::played(int32_t offset, int64_t from, int32_t frames, uint64_t block) {
     if (stretchCount_ < kMaxStretches)
         stretches_[std::size_t(stretchCount_++)] = {offset, from, frames};
