@@ -24,13 +24,27 @@ namespace {
 const QString kCopyright = QStringLiteral("Copyright");
 const QString kInternet = QStringLiteral("Internet");
 
-// The loop word of a cart: bit 15 a loop, bit 9 endless, bits 0-9 the count,
-// bit 14 play to the end.
+// The most loops a cart stores: bit 9 of the count's bits marks an endless
+// loop, so a finite count keeps below it (512 would read back as endless).
+constexpr int32_t kMostLoops = 511;
+
+// The loop word of a cart: bit 15 a loop, bit 9 endless, bits 0-8 the count,
+// bit 14 play to the end.  A larger count is stored as the most there is,
+// and the debug log says so.
 int16_t buildLoopWord(const cHardDiskItem& cart) {
     if (!(cart.LoopEnd > 0)) return 0;
     uint16_t word = kLoopDefined;
-    if (cart.LoopNumberLoops < 1) word |= kLoopEndless;
-    else word |= uint16_t(std::min<int32_t>(cart.LoopNumberLoops, 1023)) & kLoopCountMask;
+    if (cart.LoopNumberLoops < 1) {
+        word |= kLoopEndless;
+    } else {
+        if (cart.LoopNumberLoops > kMostLoops)
+            WriteDebugLog(QStringLiteral("Cart %1: a loop of %2 passes is stored as %3 passes, the most a cart holds")
+                              .arg(cart.Reference)
+                              .arg(cart.LoopNumberLoops)
+                              .arg(kMostLoops),
+                          5);
+        word |= uint16_t(std::min<int32_t>(cart.LoopNumberLoops, kMostLoops));
+    }
     if (cart.LoopPlayToEnd) word |= kLoopPlayToEnd;
     return int16_t(word);
 }

@@ -215,8 +215,9 @@ NumberScan scanRadix(const QString& text) {
 }
 
 // Reads a decimal number at the start of text: sign, digits, one point,
-// digits, and an exponent ("E" or "D", sign, digits) when digits follow it.
-NumberScan scanDecimal(const QString& text) {
+// digits, and an exponent ("E", or "D" where VB takes it, sign, digits) when
+// digits follow it.
+NumberScan scanDecimal(QStringView text, bool exponentD = true) {
     NumberScan scan;
     std::string clean;
     qsizetype i = 0;
@@ -234,7 +235,7 @@ NumberScan scanDecimal(const QString& text) {
     if (!anyDigit) return scan;
     if (i < text.size()) {
         const QChar e = text[i].toUpper();
-        if (e == QLatin1Char('E') || e == QLatin1Char('D')) {
+        if (e == QLatin1Char('E') || (exponentD && e == QLatin1Char('D'))) {
             qsizetype j = i + 1;
             std::string exponent = "e";
             if (j < text.size() && (text[j] == QLatin1Char('+') || text[j] == QLatin1Char('-'))) {
@@ -551,6 +552,12 @@ double Val(const QString& text) {
     }
     const NumberScan scan = scanNumber(withoutValBlanks(text));
     return scan.value.value_or(0.0);
+}
+
+std::optional<double> LeadingDecimal(QStringView text) {
+    const NumberScan scan = scanDecimal(text, false);
+    if (!scan.complete) return 0.0;
+    return scan.value;
 }
 
 bool IsNumeric(const QString& text) {

@@ -41,6 +41,14 @@ ORVALE_PLATFORM_EXPORT QString StrDouble(double value);  // Str$ form
 // radix number beyond 32 bits (VB raises "Overflow" there).
 ORVALE_PLATFORM_EXPORT double Val(const QString& text);
 
+// The leading decimal number of a stored text (a log item's text form, a date
+// expression's offset): an optional sign, digits, an optional point and
+// digits, an optional exponent ("E" or "e", a sign, digits), always with a
+// point whatever the process locale.  Unlike Val nothing is skipped and there
+// is no "&H" form or "D" exponent.  0 when the text does not start with a
+// number; nullopt when the number is too large for a Double.
+ORVALE_PLATFORM_EXPORT std::optional<double> LeadingDecimal(QStringView text);
+
 // IsNumeric(): the whole text (trimmed) reads as a number in the C locale
 // ("12", "-1.5", "1e3", "&HFF").
 ORVALE_PLATFORM_EXPORT bool IsNumeric(const QString& text);

@@ -8,9 +8,81 @@
 #include <QProcess>
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <gnu/libc-version.h>
 #include <sys/types.h>
 
 namespace orvale::testing {
+namespace {
+
+const QString kDecimalCommaLocale = QStringLiteral("de_DE.UTF-8");
+
+// Compiles `locale` ("de_DE.UTF-8": the source de_DE, the character map
+// UTF-8) into `folder` unless it is there; empty when it is, else why not.
+// Test programs run at once may make it together: each makes its own copy and
+// renames it into place, and the first rename wins.
+QString makeLocale(const QString& folder, const QString& locale) {
+    const QString target = folder + u'/' + locale;
+    if (QFileInfo::exists(target + QStringLiteral("/LC_NUMERIC"))) return {};
+    if (!QDir().mkpath(folder)) return QStringLiteral("the folder ") + folder + QStringLiteral(" could not be made");
+    const QString part = target + QStringLiteral(".part%1").arg(QCoreApplication::applicationPid());
+    QDir(part).removeRecursively();
+    QProcess localedef;
+    localedef.start(QStringLiteral("localedef"), {QStringLiteral("-i"), locale.section(u'.', 0, 0), QStringLiteral("-f"),
+                                                  locale.section(u'.', 1), part});
+    if (!localedef.waitForStarted(30000)) return QStringLiteral("localedef could not be started (package locales)");
+    localedef.waitForFinished(120000);
+    // localedef ends with status 1 for mere warnings about the sources; what
+    // counts is the locale it wrote.
+    if (!QFileInfo::exists(part + QStringLiteral("/LC_NUMERIC"))) {
+        const QString said = QString::fromLocal8Bit(localedef.readAllStandardError());
+        QDir(part).removeRecursively();
+        return QStringLiteral("localedef did not make ") + locale + QStringLiteral(" (package locales): ") + said;
+    }
+    const bool renamed = std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) == 0;
+    if (!renamed) QDir(part).removeRecursively();
+    if (!QFileInfo::exists(target + QStringLiteral("/LC_NUMERIC")))
+        return QStringLiteral("the locale could not be put in place as ") + target;
+    return {};
+}
+
+// The locale's folder, made once a test program; the C library's version names
+// it, since compiled locales belong to the library that reads them.
+struct CompiledLocale {
+    QString folder;
+    QString error;
+};
+const CompiledLocale& decimalCommaLocale() {
+    static const CompiledLocale compiled = [] {
+        CompiledLocale made;
+        made.folder = QCoreApplication::applicationDirPath() + QStringLiteral("/test-locales/glibc-") +
+                      QString::fromLatin1(gnu_get_libc_version());
+        made.error = makeLocale(made.folder, kDecimalCommaLocale);
+        return made;
+    }();
+    return compiled;
+}
+
+QProcessEnvironment localeEnvironment(const QString& folder, const QString& locale) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LOCPATH"), folder);
+    environment.insert(QStringLiteral("LANG"), locale);
+    environment.insert(QStringLiteral("LC_ALL"), locale);
+    return environment;
+}
+
+ProgramRun runIn(const QProcessEnvironment& environment, const QString& path, const QStringList& arguments,
+                 const QByteArray& input) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(path, arguments);
+    if (!process.waitForStarted(30000)) return {};
+    if (!input.isEmpty()) process.write(input);
+    process.closeWriteChannel();
+    return FinishProgram(process);
+}
+
+} // namespace
 
 QString ProgramPath(const QString& program) { return QCoreApplication::applicationDirPath() + u'/' + program; }
 
@@ -21,6 +93,27 @@ ProgramRun RunProgram(const QString& program, const QStringList& arguments, cons
     if (!input.isEmpty()) process.write(input);
     process.closeWriteChannel();
     return FinishProgram(process);
+}
+
+LocaleEnvironment DecimalCommaEnvironment() {
+    const CompiledLocale& compiled = decimalCommaLocale();
+    if (!compiled.error.isEmpty()) return {compiled.error, {}};
+    LocaleEnvironment locale{{}, localeEnvironment(compiled.folder, kDecimalCommaLocale)};
+    // The proof that the C library takes it: its printf writes a comma.
+    const ProgramRun probe = runIn(locale.environment, QStringLiteral("/usr/bin/printf"),
+                                   {QStringLiteral("%.1f"), QStringLiteral("1.5")}, {});
+    if (probe.out != "1,5")
+        return {QStringLiteral("under ") + kDecimalCommaLocale + QStringLiteral(" printf wrote \"") +
+                    QString::fromLocal8Bit(probe.out) + QStringLiteral("\" for 1.5, not \"1,5\": ") +
+                    QString::fromLocal8Bit(probe.err),
+                {}};
+    return locale;
+}
+
+ProgramRun RunProgramInDecimalCommaLocale(const QString& program, const QStringList& arguments, const QByteArray& input) {
+    const LocaleEnvironment locale = DecimalCommaEnvironment();
+    if (!locale.error.isEmpty()) return {-1, {}, locale.error.toLocal8Bit()};
+    return runIn(locale.environment, ProgramPath(program), arguments, input);
 }
 
 QByteArray LoadedObjects(const QString& record) {
@@ -77,6 +170,63 @@ ReadOnlyRun RunProgramWithReadOnlyFolder(const QString& folder, const QString& p
     else if (result.run.exitCode == 98)
         result.run.err += "the read-only mount can still be written: the test proves nothing here\n";
     return result;
+}
+
+SmallDiskRun RunProgramWithFolderFull(const QString& folder, qint64 roomBytes, const QString& program,
+                                      const QStringList& arguments, const QByteArray& input) {
+    // The folder's own contents stay reachable through a second mount of it
+    // (the stash), under the tmpfs that covers it; the run's result is copied
+    // back there at the end.  97: a mount was refused; 96: the copy failed.
+    static const char* script =
+        "dir=\"$0\"; room=\"$1\"; shift\n"
+        "stash=$(mktemp -d) || exit 97\n"
+        "mount --bind \"$dir\" \"$stash\" || exit 97\n"
+        "used=$(du -s --block-size=1 \"$dir\" | cut -f1)\n"
+        "mount -t tmpfs -o size=$(( used + room + 8388608 )) orvale-small-disk \"$dir\" || exit 97\n"
+        "cp -a \"$stash/.\" \"$dir/\" || exit 96\n"
+        "avail=$(( $(stat -f -c %a \"$dir\") * $(stat -f -c %S \"$dir\") ))\n"
+        "fill=$(( avail - room ))\n"
+        "if [ $fill -gt 0 ]; then fallocate -l $fill \"$dir/.orvale-filler\" || exit 96; fi\n"
+        "\"$@\" <&0; rc=$?\n"
+        "rm -f \"$dir/.orvale-filler\"\n"
+        "find \"$stash\" -mindepth 1 -maxdepth 1 -exec rm -rf {} + && cp -a \"$dir/.\" \"$stash/\" || exit 96\n"
+        "exit $rc\n";
+    QProcess process;
+    process.start("unshare", QStringList{"-m", "--propagation", "private", "sh", "-c", script, folder,
+                                         QString::number(roomBytes), ProgramPath(program)} +
+                                 arguments);
+    SmallDiskRun result;
+    if (!process.waitForStarted(30000)) {
+        result.skipped = QStringLiteral("unshare could not be started");
+        return result;
+    }
+    if (!input.isEmpty()) process.write(input);
+    process.closeWriteChannel();
+    result.run = FinishProgram(process);
+    if (result.run.exitCode == 97 || result.run.err.startsWith("unshare:"))
+        result.skipped = QStringLiteral("no tmpfs mount in a private mount namespace here: ") +
+                         QString::fromLocal8Bit(result.run.err);
+    else if (result.run.exitCode == 96)
+        result.run.err += "the small file system could not be filled or copied back: the test proves nothing here\n";
+    return result;
+}
+
+ProgramRun RunProgramWithFailingWrites(const FailingWrites& fail, const QString& program, const QStringList& arguments,
+                                       const QByteArray& input) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString library = QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/liborvale_testfailwrites.so");
+    const QString preload = environment.value(QStringLiteral("LD_PRELOAD"));
+    environment.insert(QStringLiteral("LD_PRELOAD"), preload.isEmpty() ? library : library + u':' + preload);
+    // The sanitizers' run-time wants to come first among the loaded
+    // libraries; the preloaded one only passes calls on to it.
+    const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       (asan.isEmpty() ? QString() : asan + u':') + QStringLiteral("verify_asan_link_order=0"));
+    environment.insert(QStringLiteral("ORVALE_FAIL_PATH"), fail.pathPart);
+    environment.insert(QStringLiteral("ORVALE_FAIL_FROM"), QString::number(fail.fromWrite));
+    environment.insert(QStringLiteral("ORVALE_FAIL_ERRNO"), QString::number(fail.error));
+    environment.insert(QStringLiteral("ORVALE_FAIL_FSYNC"), fail.fsyncToo ? QStringLiteral("1") : QStringLiteral("0"));
+    return runIn(environment, ProgramPath(program), arguments, input);
 }
 
 std::unique_ptr<QProcess> StartProgram(const QString& program, const QStringList& arguments) {

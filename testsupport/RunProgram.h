@@ -62,6 +62,51 @@ struct ReadOnlyRun {
 ReadOnlyRun RunProgramWithReadOnlyFolder(const QString& folder, const QString& program, const QStringList& arguments,
                                          const QByteArray& input = {});
 
+// Runs `program` as RunProgram does, with `folder` on a small file system of
+// its own (a tmpfs in a private mount namespace) that holds a copy of the
+// folder's contents and is filled so that `roomBytes` are left free; after the
+// run, what the folder then holds is copied back over the real folder, so the
+// test sees what the run left.  `skipped` says why when no such mount can be
+// made here (the program did not run then).
+struct SmallDiskRun {
+    QString skipped;
+    ProgramRun run;
+};
+SmallDiskRun RunProgramWithFolderFull(const QString& folder, qint64 roomBytes, const QString& program,
+                                      const QStringList& arguments, const QByteArray& input = {});
+
+// Runs `program` as RunProgram does, with writes (write, pwrite, writev,
+// copy_file_range, sendfile, fwrite, ftruncate and fallocate) to files whose
+// path holds `pathPart` failing with `error` from the `fromWrite`-th such write
+// on (1 = the first), and fsync/fdatasync of such a file too when `fsyncToo`
+// (a library of the test build, preloaded).
+struct FailingWrites {
+    QString pathPart;
+    int fromWrite = 1;
+    int error = 5; // EIO
+    bool fsyncToo = true;
+};
+ProgramRun RunProgramWithFailingWrites(const FailingWrites& fail, const QString& program, const QStringList& arguments,
+                                       const QByteArray& input = {});
+
+// A workstation set to a decimal-comma locale: German, de_DE.UTF-8 ("1,5" for
+// one and a half).  The locale is compiled with localedef (package locales)
+// into a folder beside the test programs, once for the build; the environment
+// is the current one with LANG and LC_ALL naming it and LOCPATH at that
+// folder.  `error` says why when it could not be made or does not write a
+// decimal comma (the environment is empty then).
+struct LocaleEnvironment {
+    QString error;
+    QProcessEnvironment environment;
+};
+LocaleEnvironment DecimalCommaEnvironment();
+
+// Runs `program` as RunProgram does, under DecimalCommaEnvironment().  When
+// that locale cannot be had the program does not run: exitCode is -1 and err
+// says why.
+ProgramRun RunProgramInDecimalCommaLocale(const QString& program, const QStringList& arguments,
+                                          const QByteArray& input = {});
+
 // Runs a screenshot program of the build into a new folder under the test's
 // machine root, as scripts/screenshots does, and lists what went wrong: a
 // failing exit, and each expected picture ("name" for "name.png") that is

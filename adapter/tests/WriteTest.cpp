@@ -112,6 +112,25 @@ protected:
     std::shared_ptr<components::DirectoryObject> directory;
 };
 
+// A finite loop count never reads back as endless: bit 9 of the loop word
+// marks an endless loop, so a count above 511 is stored as 511.
+TEST_F(Writing, LoopCountsReadBackFinite) {
+    cHardDiskItem cart;
+    cart.ItemTitle = QStringLiteral("Bed");
+    cart.TotalLength = cart.AudioEnd = 30;
+    cart.LoopStart = 2;
+    cart.LoopEnd = 20;
+    for (const auto& [saved, read] : {std::pair{511, 511}, {512, 511}, {600, 511}, {1500, 511}, {0, 0}}) {
+        cart.LoopNumberLoops = saved;
+        ASSERT_EQ(a.SaveHDItem(QStringLiteral("14"), cart, hiilBasic, false, false), 0);
+        enHDInfoLevel level = hiilBasic;
+        const auto back = a.GetHDItem(QStringLiteral("14"), level);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->LoopNumberLoops, read) << saved;   // 0: endless
+        EXPECT_EQ(back->LoopEnd, 20.0f) << saved;
+    }
+}
+
 TEST_F(Writing, SaveBuildsTheRecordTheExtraFileAndTheEvents) {
     cHardDiskItem cart;
     cart.ItemTitle = QStringLiteral("Morning");
@@ -119,7 +138,7 @@ TEST_F(Writing, SaveBuildsTheRecordTheExtraFileAndTheEvents) {
     cart.AudioEnd = 30;
     struct LoopCase { float end; int32_t loops; bool toEnd; uint16_t word; };
     for (const LoopCase& c : {LoopCase{0, 5, true, 0}, LoopCase{5, 0, false, 0x8200}, LoopCase{5, 3, true, 0xC003},
-                              LoopCase{5, 1023, false, 0x83FF}}) {
+                              LoopCase{5, 511, false, 0x81FF}}) {
         cart.LoopStart = 0;
         cart.LoopEnd = c.end;
         cart.LoopNumberLoops = c.loops;

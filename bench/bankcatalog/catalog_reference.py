@@ -35,7 +35,7 @@ def number(value):
 def line(first, rest):
     zero = rest.find(b"\0")
     text = (first + (rest if zero < 0 else rest[:zero])).decode("cp1252", "replace")
-    return text.strip(" ")
+    return text.strip(" ").replace('"', '""')   # a quote inside a quoted title is doubled
 
 
 def main():

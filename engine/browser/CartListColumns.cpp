@@ -1,6 +1,7 @@
 #include "engine/browser/CartListColumns.h"
 #include "platform/VbText.h"
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -31,10 +32,11 @@ QString SortText(double value) {
     const bool negative = value < 0;
     const double rounded = platform::vb::RoundHalfEven(std::fabs(value), 5);
     const double whole = std::floor(rounded);
-    // The fraction as "0.ddddd": its digits, trailing zeros dropped.
+    // The fraction as "0.ddddd" (with a point whatever the locale): its
+    // digits, trailing zeros dropped.
     char fraction[32];
-    std::snprintf(fraction, sizeof fraction, "%.5f", rounded - whole);
-    int end = int(std::strlen(fraction));
+    int end = int(std::to_chars(fraction, fraction + sizeof fraction, rounded - whole, std::chars_format::fixed, 5).ptr -
+                  fraction);
     while (end > 2 && fraction[end - 1] == '0') --end;
     char text[64];
     const int n = std::snprintf(text, sizeof text, "%s%08lld.%.*s", negative ? "-" : "", static_cast<long long>(whole),

@@ -65,10 +65,16 @@ tyJumpButton NewJumpButton(int32_t recordNumber) {
 
 bool SameJumpButton(const tyJumpButton& a, const tyJumpButton& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-int32_t JumpRecordCount(int64_t fileLength) {
+namespace {
+// Every record of a file of that many bytes, however many there are.
+int64_t recordsInFile(int64_t fileLength) {
     if (fileLength <= 0) return 0;
-    const double records = platform::vb::RoundHalfEven(double(fileLength) / kJumpRecordSize);
-    return int32_t(std::min<double>(records, kMaxJumpButtons));
+    return int64_t(platform::vb::RoundHalfEven(double(fileLength) / kJumpRecordSize));
+}
+} // namespace
+
+int32_t JumpRecordCount(int64_t fileLength) {
+    return int32_t(std::min<int64_t>(recordsInFile(fileLength), kMaxJumpButtons));
 }
 
 bool ReadJumpFile(const QString& FileName, int16_t MaxButtons, int16_t& Count, std::vector<tyJumpButton>& Records) {
@@ -112,7 +118,8 @@ bool DeleteJumpRecord(const QString& FileName, int32_t Index, const tyJumpButton
 
     platform::RecordFile source(kJumpRecordSize);
     if (source.OpenReadOnly(FileName) != 0) return false;
-    const int32_t count = JumpRecordCount(source.Length());
+    // Every record is copied, those past the most a set shows as well.
+    const int64_t count = recordsInFile(source.Length());
     if (Index > count) return false;
     if (Shown) {
         tyJumpButton current;
@@ -130,7 +137,7 @@ bool DeleteJumpRecord(const QString& FileName, int32_t Index, const tyJumpButton
         platform::RecordFile target(kJumpRecordSize);
         if (target.Open(temporary, true) != 0) return dropTemporary();
         int64_t next = 1;
-        for (int32_t r = 1; r <= count; ++r) {
+        for (int64_t r = 1; r <= count; ++r) {
             if (r == Index) continue;
             tyJumpButton record;
             if (!readRecord(source, r, record) || target.Write(next++, &record) != 0) return dropTemporary();

@@ -80,12 +80,13 @@ struct JumpFileSteps {
 // Rebuilds the file without record Index.  When Shown is given, record Index
 // must still hold exactly that record (another workstation may have changed
 // the file since it was read), else nothing changes and the result is False.
-// The other records go, in their order, into a temporary file beside the
-// jump-button file; the jump-button file is moved to its name with the
-// extension ".old", the temporary file into its place, and the old file
-// deleted.  Any failed step leaves the jump-button file as it was (the old
-// file is moved back) and removes the temporary file: False.  True when the
-// rebuilt file is in place, whether or not the old file could be deleted.
+// The other records (all of them, those past the most a set reads too) go,
+// in their order, into a temporary file beside the jump-button file; the
+// jump-button file is moved to its name with the extension ".old", the
+// temporary file into its place, and the old file deleted.  Any failed step
+// leaves the jump-button file as it was (the old file is moved back) and
+// removes the temporary file: False.  True when the rebuilt file is in
+// place, whether or not the old file could be deleted.
 HVORVALE3_EXPORT bool DeleteJumpRecord(const QString& FileName, int32_t Index, const tyJumpButton* Shown = nullptr,
                                        const JumpFileSteps& Steps = {});
 

@@ -41,6 +41,30 @@ int32_t leadingNumber(const QString& text) {
     if (!std::isfinite(v)) return 0;
     return int32_t(std::clamp(v, -2147483648.0, 2147483647.0));
 }
+
+// The leading decimal number of a cart-list line: blanks and tabs before it,
+// an optional sign, digits with an optional point and digits; 0 when the line
+// does not begin so ("&H10", a word, an empty line).  The rest of the line is
+// not read.
+double leadingDecimalNumber(const QString& line) {
+    qsizetype i = 0;
+    const qsizetype n = line.size();
+    while (i < n && (line[i] == QLatin1Char(' ') || line[i] == QLatin1Char('\t'))) ++i;
+    const qsizetype start = i;
+    if (i < n && (line[i] == QLatin1Char('+') || line[i] == QLatin1Char('-'))) ++i;
+    qsizetype digits = 0;
+    const auto digitsFrom = [&] {
+        for (; i < n && line[i] >= QLatin1Char('0') && line[i] <= QLatin1Char('9'); ++i) ++digits;
+    };
+    digitsFrom();
+    if (i < n && line[i] == QLatin1Char('.')) {
+        ++i;
+        digitsFrom();
+    }
+    if (digits == 0) return 0;
+    const double v = Val(line.mid(start, i - start));   // point-only, whatever the locale
+    return std::isfinite(v) ? v : 0;
+}
 } // namespace
 
 cPadRun::cPadRun() : randomAudioBaseReference_(int32_t(QRandomGenerator::global()->bounded(1, 1000001))) {}
@@ -191,9 +215,16 @@ bool cPadRun::LoadList(const QString& fileName) {
             references << QStringLiteral("-1");
             continue;
         }
-        const int32_t number = leadingNumber(line);
+        // A line names the cart of its leading decimal number; a fraction
+        // (12.7) names no cart and is skipped like a line without a number.
+        const double number = leadingDecimalNumber(line);
         if (number == 0) continue;
-        references << QString::number(number);   // a negative number adds a pause
+        if (number < 0) {
+            references << QStringLiteral("-1");   // a negative number adds a pause
+            continue;
+        }
+        if (number != std::floor(number) || number > 2147483647.0) continue;
+        references << QString::number(int64_t(number));
     }
     file.close();
     for (const QString& reference : references) AppendCart(reference, false);

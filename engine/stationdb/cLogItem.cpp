@@ -3,7 +3,6 @@
 #include "platform/VbText.h"
 #include <cfloat>
 #include <cmath>
-#include <cstdlib>
 
 namespace orvale {
 namespace {
@@ -117,28 +116,10 @@ private:
         return end < 0 ? text_.mid(start) : text_.mid(start, end - start);
     }
 
+    // Read with a point whatever the process locale; a number too large for
+    // a Double is infinite, so that the member's range check refuses it.
     static double LeadingNumber(const QString& value) {
-        const QByteArray s = value.toLatin1();
-        qsizetype i = 0;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-        const qsizetype digitsStart = i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
-        qsizetype digits = i - digitsStart;
-        if (i < s.size() && s[i] == '.') {
-            ++i;
-            const qsizetype fractionStart = i;
-            while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
-            digits += i - fractionStart;
-        }
-        if (digits == 0) return 0.0;
-        if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-            qsizetype j = i + 1;
-            if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
-            const qsizetype expStart = j;
-            while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j;
-            if (j > expStart) i = j;
-        }
-        return std::strtod(s.left(i).constData(), nullptr);
+        return platform::vb::LeadingDecimal(value).value_or(HUGE_VAL);
     }
 
     const QString& text_;

@@ -148,6 +148,23 @@ TEST(VbTextNumber, ValReadsTheLeadingNumber) {
     }
 }
 
+// The reader of stored number texts: a point always, nothing skipped, no
+// radix or "D" exponent, and an overflow told apart from "no number".
+TEST(VbTextNumber, LeadingDecimalReadsTheStoredForm) {
+    struct Case { const char* text; std::optional<double> value; };
+    const Case cases[] = {
+        {"212.25", 212.25}, {"-2.5x", -2.5},     {"+.5", 0.5},        {"7.", 7},
+        {"1E+07", 1e7},     {"1.5e-05", 1.5e-5}, {"3e", 3},           {"3e+", 3},
+        {"1,5", 1},         {"1d2", 1},          {"&H10", 0},         {" 5", 0},
+        {"1 2", 1},         {"", 0},             {"-", 0},            {"+e5", 0},
+        {".", 0},           {"1e400", {}},       {"-1e400", {}},      {"1e-400", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(vb::LeadingDecimal(QString::fromLatin1(c.text)), c.value);
+    }
+}
+
 TEST(VbTextNumber, IsNumericAndCDblNeedTheWholeText) {
     struct Case { const char* text; std::optional<double> value; };
     const Case cases[] = {

@@ -12,6 +12,7 @@
 #include "Common/General/TextFiles.h"
 #include "cartbank/cAudioSettings.h"
 #include "cartbank/cHardDiskItem.h"
+#include "components/audio/AudioModules.h"
 #include "components/helpers/FileHelper.h"
 #include "engine/core/controlsfn/CartEditRights.h"
 #include "engine/core/iImportHandler.h"
@@ -284,10 +285,13 @@ bool frmImportAudio::convertItem(RunItem& run, bool& converted) {
     ImportConverter::FormatPtr format = clsCompress->FileFormat(run.sourcePath);
     if (!format) {
         if (ImportFileKind(run.sourcePath) == ifkWave) return true;
+        // An audio module that did not load is the cause, not the file.
+        const QString modules = components::AudioModuleProblem(run.sourcePath);
+        run.failure = modules.isEmpty() ? QStringLiteral("its audio format could not be read") : modules;
         AddResultText(QStringLiteral("Couldn't import '") + run.sourcePath +
-                          QStringLiteral("' because its audio format could not be read"),
+                          (modules.isEmpty() ? QStringLiteral("' because its audio format could not be read")
+                                             : QStringLiteral("': ") + modules),
                       true);
-        run.failure = QStringLiteral("its audio format could not be read");
         return false;
     }
     const components::AudioFormatObject& wanted = ImportFormat ? *ImportFormat : components::AudioFormatObject{};
@@ -311,8 +315,11 @@ bool frmImportAudio::convertItem(RunItem& run, bool& converted) {
     clsCompress->SetDescription(ImportListView::SubItem(run.item, QStringLiteral("TITLE")));
     const int32_t code = clsCompress->CopyAudioFile(run.sourcePath, run.temporaryFile, format);
     if (code != 0) {
-        AddResultText(QStringLiteral("Failed! ") + clsCompress->GetLastErrorDescription(), true);
-        run.failure = QStringLiteral("the conversion failed: ") + clsCompress->GetLastErrorDescription();
+        // An audio module that did not load is named as the cause.
+        const QString modules = components::AudioModuleProblem(run.sourcePath);
+        const QString reason = modules.isEmpty() ? clsCompress->GetLastErrorDescription() : modules;
+        AddResultText(QStringLiteral("Failed! ") + reason, true);
+        run.failure = QStringLiteral("the conversion failed: ") + reason;
         platform::fs::RemoveFile(run.temporaryFile);
         return false;
     }

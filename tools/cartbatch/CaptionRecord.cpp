@@ -60,12 +60,14 @@ bool Named(const QString& name, const std::vector<const char*>& names) {
     return std::any_of(names.begin(), names.end(), [&](const char* n) { return name == QLatin1String(n); });
 }
 
-// A pair of points that is unset when either is -1, else held within the audio.
+// A pair of points that is unset when either is -1, else held within the
+// audio; a pair of two 0 is one that is not set either and stays so.
 void LimitPair(float& start, float& end, float audioStart, float audioEnd) {
     if (start == -1.0f || end == -1.0f) {
         start = end = -1.0f;
         return;
     }
+    if (start == 0 && end == 0) return;
     start = Clamp(start, audioStart, audioEnd);
     end = Clamp(end, start, audioEnd);
 }
@@ -74,9 +76,12 @@ void LimitPair(float& start, float& end, float audioStart, float audioEnd) {
 
 QString CleanCaptionText(const QString& value) {
     QString text = TrimBlanks(value);
-    if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"')))
-        text = text.mid(1, text.size() - 2);
-    return text;
+    if (!text.startsWith(QLatin1Char('"'))) return text;
+    // A quoted value loses its quotes, and a doubled quote inside it is one
+    // quote again; a lone opening quote is dropped as well.
+    if (text.size() >= 2 && text.endsWith(QLatin1Char('"')))
+        return text.mid(1, text.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return text.mid(1);
 }
 
 std::shared_ptr<cHardDiskItem> CreateCartFromRecord(const QStringList& record, const QStringList& fieldNames,
@@ -96,6 +101,29 @@ std::shared_ptr<cHardDiskItem> CreateCartFromRecord(const QStringList& record, c
             if (Named(name, column.names)) column.set(*cart, value);
     }
     return cart;
+}
+
+QString GivenCartNumber(const QStringList& record, const QStringList& fieldNames) {
+    QString given;
+    for (qsizetype i = 0; i < std::min(record.size(), fieldNames.size()); ++i)
+        if (Named(fieldNames[i].toLower(), kReferenceNames)) given = record[i];
+    return given;
+}
+
+QString RecordSplitFault(const QStringList& record, const QStringList& fieldNames, bool whole,
+                         const QString& separator) {
+    const QString rule = QStringLiteral("a value that holds the separator \"%1\" or a double quote must be in double "
+                                        "quotes, a double quote inside doubled")
+                             .arg(separator);
+    if (!whole)
+        return QStringLiteral("a double quote opens a value that it does not close, or text follows a closing quote (%1)")
+            .arg(rule);
+    if (record.size() != fieldNames.size())
+        return QStringLiteral("it splits into %1 values where the list has %2 columns (%3)")
+            .arg(record.size())
+            .arg(fieldNames.size())
+            .arg(rule);
+    return {};
 }
 
 bool FieldsNameTheCart(const QStringList& fieldNames) {
@@ -127,18 +155,25 @@ bool ApplyCaptionRecord(const cHardDiskItem& record, cHardDiskItem& cart, bool i
 
     const bool titled = !TrimBlanks(cart.ItemTitle).isEmpty() || !TrimBlanks(cart.ArtistName(1)).isEmpty() ||
                         !TrimBlanks(cart.description(1)).isEmpty();
+    if (titled) cart.TotalLength = std::max(cart.TotalLength, 0.0f);
+    // Only points that the record brings are held within the audio: a titles
+    // import leaves every point of the cart as it was.
+    if (!importTiming) return !titled && totalLength > 0;
     if (titled) {
         // Each value only raised to its lower bound, never lowered.
-        cart.TotalLength = std::max(cart.TotalLength, 0.0f);
         cart.SetAudioStart(std::max(cart.AudioStart(), 0.0f));
         cart.AudioEnd = std::max(cart.AudioEnd, cart.AudioStart());
     }
 
+    // A point of 0 is one that is not set (no extro, no intro, no hook): it
+    // stays so, and an intro without an extro is held within the audio.
     const float audioStart = cart.AudioStart();
     const float audioEnd = cart.AudioEnd;
-    cart.SetExtro(Clamp(cart.Extro(), audioStart, audioEnd));
-    cart.SetIntroStart(Clamp(cart.IntroStart(), audioStart, cart.Extro()));
-    cart.SetIntroEnd(Clamp(cart.IntroEnd(), cart.IntroStart(), cart.Extro()));
+    const auto held = [](float value, float low, float high) { return value == 0 ? value : Clamp(value, low, high); };
+    cart.SetExtro(held(cart.Extro(), audioStart, audioEnd));
+    const float introTop = cart.Extro() != 0 ? cart.Extro() : audioEnd;
+    cart.SetIntroStart(held(cart.IntroStart(), audioStart, introTop));
+    cart.SetIntroEnd(held(cart.IntroEnd(), cart.IntroStart() != 0 ? cart.IntroStart() : audioStart, introTop));
     LimitPair(cart.HookStart, cart.HookEnd, audioStart, audioEnd);
     LimitPair(cart.LoopStart, cart.LoopEnd, audioStart, audioEnd);
     return !titled && totalLength > 0;

@@ -23,13 +23,27 @@ bool FieldsNameTheCart(const QStringList& fieldNames);
 // The cart-number column names, for a message ("cartno, reference, ...").
 QString CartColumnNames();
 
+// The cart number a record gives, as the list writes it (the value of its
+// last cart-number column); empty when it has none.
+QString GivenCartNumber(const QStringList& record, const QStringList& fieldNames);
+
+// Why a record read from the list (`whole`: its quotes closed) is not one
+// value for each of the list's columns, for a message; empty when it is.
+// Such a record is not applied: its values may belong to other columns.
+QString RecordSplitFault(const QStringList& record, const QStringList& fieldNames, bool whole,
+                         const QString& separator);
+
 // The title clean-up: blanks trimmed and one pair of enclosing double
-// quotes removed, so a list written by the cart lister reads back as written.
+// quotes removed, a doubled quote inside made one again (a lone opening
+// quote is dropped too), so a list written by the cart lister reads back as
+// written.
 QString CleanCaptionText(const QString& value);
 
 // The titles (and with importTiming the points and the ending) of `record`
-// onto `cart`, whose audio is `totalLength` seconds long, then every point
-// held within the audio.  True when all three title lines are empty and the
+// onto `cart`, whose audio is `totalLength` seconds long; with importTiming
+// every point that is set is then held within the audio (a point of 0, or a
+// pair of two 0, is not set and stays so; an intro is held within the extro
+// when there is one).  Without it no point of the cart changes.  True when all three title lines are empty and the
 // audio has a length: the store is then to re-import the cart's audio file.
 bool ApplyCaptionRecord(const cHardDiskItem& record, cHardDiskItem& cart, bool importTiming, float totalLength);
 

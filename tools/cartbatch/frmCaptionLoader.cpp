@@ -148,7 +148,9 @@ bool frmCaptionLoader::ImportList(bool Silent) {
     const bool cartChunk = chkUpdateCartChunk->isChecked();
 
     if (!helpers::Files().FileExists(file)) {
-        Warn(QStringLiteral("The specified filename does not exist!"));
+        // The file as the user gave it, so a mistyped name can be seen.
+        Warn(QStringLiteral("The specified filename does not exist!") +
+             (file.isEmpty() ? QString() : QStringLiteral("\r\n") + file));
         return false;
     }
     if (start.trimmed().isEmpty() || end.trimmed().isEmpty()) {
@@ -201,10 +203,25 @@ bool frmCaptionLoader::ImportList(bool Silent) {
         int32_t processed = 0;
         QStringList notWritten;   // "cart <n>: <reason>" of each save that failed
         QStringList record;
-        while (csv.ReadRecord(record) == 0 && cmdStop->isEnabled()) {
+        // An empty line gives no record (and never the one before it again).
+        while ((record.clear(), csv.ReadRecord(record) == 0) && cmdStop->isEnabled()) {
             QApplication::processEvents();
             if (!self) return false;   // the window went away under the run
             if (!cmdStop->isEnabled()) break;
+            if (record.isEmpty()) continue;
+            // A record that does not split into the list's columns is not
+            // applied (its values may belong to other columns): named with
+            // its cart and line, unless its cart lies outside the range.
+            const QString splitFault = RecordSplitFault(record, fieldNames, csv.RecordWhole(), csv.Separator());
+            if (!splitFault.isEmpty()) {
+                const QString given = GivenCartNumber(record, fieldNames).trimmed();
+                if (!store.IsHDReferenceValid(given) || store.IsHDReferenceInRange(given, start, end))
+                    notWritten << QStringLiteral("%1line %2: not written: %3")
+                                      .arg(given.isEmpty() ? QString() : QStringLiteral("cart %1, ").arg(given))
+                                      .arg(csv.LineNumber())
+                                      .arg(splitFault);
+                continue;
+            }
             QString failure;
             if (ImportRecord(record, fieldNames, start, end, timing, cartChunk, &failure)) {
                 ++processed;
@@ -254,9 +271,7 @@ bool frmCaptionLoader::ImportRecord(const QStringList& record, const QStringList
     // names no cart, or a cart that cannot be written, is named.
     if (!store.IsHDReferenceValid(reference)) {
         // The cart number as the list gives it ("abc", not the 0 it reads as).
-        QString given;
-        for (qsizetype i = 0; i < std::min(record.size(), fieldNames.size()); ++i)
-            if (FieldsNameTheCart({fieldNames[i]})) given = record[i];
+        const QString given = GivenCartNumber(record, fieldNames);
         if (!given.trimmed().isEmpty())
             *failure = QStringLiteral("\"%1\": not written: it names no cart (cart numbers run from 1 to %2)")
                            .arg(given)

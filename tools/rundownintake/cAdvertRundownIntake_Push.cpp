@@ -203,7 +203,11 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
             auto hourStart = walk.HourStart(cStationDatabase::GetHourStartReference(hourReference));
             if (!hourStart) hourStart = db.GetHourStartLogItem(hourReference);
             if (!hourStart) {
-                reports.AddError(at() + QStringLiteral(" - was not in the Scheduled log, so adverts were not sent"));
+                // an hour start that cannot be read is named, not taken for a missing hour
+                reports.AddError(at() + (db.LogReadError().isEmpty()
+                                             ? QStringLiteral(" - was not in the Scheduled log, so adverts were not sent")
+                                             : QStringLiteral(" - could not be read in the Scheduled log (") +
+                                                   db.LogReadError() + QStringLiteral("), so adverts were not sent")));
                 continue;
             }
             const int playoutMode = static_cast<int>(hourStart->Information(1));

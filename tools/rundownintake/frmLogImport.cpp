@@ -406,22 +406,45 @@ void frmLogImport::ReadLogDetails(bool SilentMode) {
     progress_->SetCurrentProcess(QStringLiteral("Searching for Date ranges"));
     progress_->SetCurrentTask(QStringLiteral("Finding first log item"));
     WriteDebugLog(QStringLiteral("Reading first Log Item"), -1);
+    // A first or last row that cannot be read is named, and its reference
+    // still tells where the log begins or ends: the log is not empty, and
+    // the hours in it are not imported again.
+    QString unreadable;
+    const auto referenceOf = [&](const std::shared_ptr<cLogItem>& entry) {
+        if (entry) return entry->Reference;
+        if (unreadable.isEmpty()) unreadable = database->LogReadError();
+        return database->LogReadErrorReference();
+    };
     std::shared_ptr<cLogItem> last;
-    if (const auto first = database->GetFirstLogItem(0, false)) {
-        sdLogStart_ = cStationDatabase::GetHourStartSD(first->Reference);
+    if (const double first = referenceOf(database->GetFirstLogItem(0, false)); first > 0) {
+        sdLogStart_ = cStationDatabase::GetHourStartSD(first);
         progress_->SetCurrentProcessValue(50);
         progress_->SetCurrentTask(QStringLiteral("Finding last log item"));
         WriteDebugLog(QStringLiteral("Reading Last Log Item"), -1);
         last = database->GetLastLogItem(0, false);
-        if (last) {
-            sdLogEnd_ = Plus(cStationDatabase::GetHourStartSD(last->Reference), 3599.99f);
+        if (const double end = referenceOf(last); end > 0) {
+            // the walk for adverts starts at the last entry that can be read
+            if (!last) last = database->GetPreviousLogItem(end, false);
+            sdLogEnd_ = Plus(cStationDatabase::GetHourStartSD(end), 3599.99f);
             progress_->SetCurrentProcessValue(100);
             lblMusicScheduled_->setText(Text14(sdLogStart_) + QStringLiteral(" to ") + Text14(sdLogEnd_));
         }
     }
-    if (!last) {
-        lblMusicScheduled_->setText(QStringLiteral("(Log is Empty)"));
+    if (sdLogEnd_.SerialDate == 0) {
+        sdLogStart_ = tySerialDate{0, 0.0f};
+        lblMusicScheduled_->setText(unreadable.isEmpty() ? QStringLiteral("(Log is Empty)")
+                                                         : QStringLiteral("(Log cannot be read)"));
         WriteDebugLog(QStringLiteral("No Log item read"), -1);
+    }
+    lblMusicScheduled_->setToolTip(unreadable);
+    if (!unreadable.isEmpty()) {
+        WriteDebugLog(unreadable, 5, dmNone);
+        // said once per run, unattended or not
+        if (unreadable != unreadableSaid_) {
+            unreadableSaid_ = unreadable;
+            if (unattended_) ReportNotDone(QStringLiteral("the Scheduled Log"), unreadable);
+            else if (!SilentMode) platform::Ui().MsgBox(unreadable, platform::mb::Exclamation);
+        }
     }
     if (sdLogStart_.SerialDate > 0 && last) walkForAdverts(last);
     UpdateButton();

@@ -125,6 +125,7 @@ private:
     std::vector<QPointer<frmLogViewer>> viewers_;
     int busy_ = 0;   // a run (reading the log, an import, a removal) is under way
     bool unattended_ = false;
+    QString unreadableSaid_;   // the unreadable end row of the log this run named
     bool unattendedOk_ = true;
     bool importRefused_ = false;
     bool started_ = false;

@@ -20,8 +20,9 @@ namespace orvale::XML {
 // the record is not normalised (seconds may be negative or a day or more).
 tySerialDate ParseDateExpression(const QString& text);
 
-// True when every part of the text is one of the four forms above: a text a
-// user mistyped ("/start=garbage") must be refused, not read as "now".
+// True when the text has a part and every part but an empty one is one of the
+// four forms above, a word's offset being nothing, a sign or a number: a text
+// a user mistyped ("/start=garbage") must be refused, not read as "now".
 bool IsDateExpression(const QString& text);
 
 // The same, from a given present moment instead of the clock.

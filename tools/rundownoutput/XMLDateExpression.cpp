@@ -12,21 +12,18 @@ namespace {
 
 namespace vb = platform::vb;
 
-} // namespace
-
-double LeadingNumber(const QString& text) {
+// The text without the blanks a number may hold ("nowday - 2").
+QString withoutBlanks(const QString& text) {
     QString compact;
     compact.reserve(text.size());
     for (QChar c : text)
         if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r') compact.append(c);
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?"));
-    const QRegularExpressionMatch m = number.match(compact);
-    if (!m.hasMatch()) return 0.0;
-    bool ok = false;
-    const double value = m.captured(0).toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    return compact;
 }
+
+} // namespace
+
+double LeadingNumber(const QString& text) { return vb::LeadingDecimal(withoutBlanks(text)).value_or(0.0); }
 
 namespace {
 
@@ -71,13 +68,27 @@ void applyPart(const QString& rawPart, tySerialDate& record) {
 } // namespace
 
 bool IsDateExpression(const QString& text) {
-    static const QRegularExpression form(QStringLiteral(
-        "^(nowday\\s*([+-]?\\s*[0-9]+(\\.[0-9]*)?)?|nowhour\\s*([+-]?\\s*[0-9]+(\\.[0-9]*)?)?|"
-        "[0-9]{4}-[0-9]{2}-[0-9]{2}|[0-9]{2}:[0-9]{2}(:[0-9]{2})?)$"));
-    if (text.trimmed().isEmpty()) return false;
-    for (const QString& part : text.split(QChar(u'T')))
-        if (!form.match(part.trimmed().toLower()).hasMatch()) return false;
-    return true;
+    // The word's offset: nothing, a sign alone, or a number (exponent
+    // included) that a Double holds, blanks anywhere; each of them reads as
+    // ParseDateExpression reads it.
+    static const QRegularExpression offset(
+        QStringLiteral("^[+-]?(([0-9]+\\.?[0-9]*|\\.[0-9]+)(e[+-]?[0-9]+)?)?$"));
+    static const QRegularExpression dateOrTime(
+        QStringLiteral("^([0-9]{4}-[0-9]{2}-[0-9]{2}|[0-9]{2}:[0-9]{2}(:[0-9]{2})?)$"));
+    bool anyPart = false;
+    for (const QString& rawPart : text.split(QChar(u'T'))) {
+        const QString part = rawPart.trimmed().toLower();
+        if (part.isEmpty()) continue;   // two T in a row: an empty part, ignored
+        anyPart = true;
+        const qsizetype word = part.startsWith(QLatin1String("nowday"))    ? 6
+                               : part.startsWith(QLatin1String("nowhour")) ? 7
+                                                                           : 0;
+        const QString number = withoutBlanks(part.mid(word));
+        const bool matches = word > 0 ? offset.match(number).hasMatch() && vb::LeadingDecimal(number).has_value()
+                                      : dateOrTime.match(part).hasMatch();
+        if (!matches) return false;
+    }
+    return anyPart;
 }
 
 tySerialDate ParseDateExpressionAt(const QString& text, const tySerialDate& now) {

@@ -99,21 +99,24 @@ bool frmLogExport::OpenDatabase() {
 }
 
 bool frmLogExport::ApplySwitches() {
-    const QString start = ToolSwitchValue(QStringLiteral("/start"));
-    const QString end = ToolSwitchValue(QStringLiteral("/end"));
+    // A date expression is read upper-cased, as a command line always reached
+    // it: a "t" typed there separates a date from a time.
+    const QString start = ToolSwitchValue(QStringLiteral("/start")).toUpper();
+    const QString end = ToolSwitchValue(QStringLiteral("/end")).toUpper();
     // A date that does not read, or a range that runs backwards, would export
     // something nobody asked for: the command line is refused instead.
     for (const auto& [name, value] : {std::pair{QStringLiteral("/start"), start}, std::pair{QStringLiteral("/end"), end}})
         if (hasSwitch(name) && !XML::IsDateExpression(value)) {
             exitStatus_ = RefuseCommandLine(QStringLiteral("\"%1=%2\" is not a date: \"nowday+1\", \"nowhour-2\", "
                                                            "\"2026-12-21\", \"14:00:00\" or a date T a time")
-                                                .arg(name, value));
+                                                .arg(name, ToolSwitchValue(name)));
             return false;
         }
     if (hasSwitch(QStringLiteral("/start")) && hasSwitch(QStringLiteral("/end")) &&
         helpers::DateTime().IsEarlier(XML::ParseDateExpression(end), XML::ParseDateExpression(start))) {
         exitStatus_ = RefuseCommandLine(
-            QStringLiteral("\"/start=%1\" is after \"/end=%2\": the range must not run backwards").arg(start, end));
+            QStringLiteral("\"/start=%1\" is after \"/end=%2\": the range must not run backwards")
+                .arg(ToolSwitchValue(QStringLiteral("/start")), ToolSwitchValue(QStringLiteral("/end"))));
         return false;
     }
     if (hasSwitch(QStringLiteral("/start"))) {
@@ -123,7 +126,7 @@ bool frmLogExport::ApplySwitches() {
         dtImport->SetDate(firstHour);
     }
     if (hasSwitch(QStringLiteral("/end"))) {
-        tySerialDate last = XML::ParseDateExpression(ToolSwitchValue(QStringLiteral("/end")));
+        tySerialDate last = XML::ParseDateExpression(end);
         dtExportRange->SetEndDate(last);
     }
     if (hasSwitch(QStringLiteral("/export"))) uExportBrowse->SetFilePath(ToolSwitchValue(QStringLiteral("/export")));

@@ -71,6 +71,12 @@ bool frmLogExport::ExportLog(const QString& FileName, tySerialDate sdStart, tySe
         if (!Silent) tell(QStringLiteral("The Start date/time must be before the End date/time!"), platform::mb::Exclamation);
         return false;
     }
+    if (FirstLogHour.SerialDate == 0 && !LogDetailsProblem.isEmpty()) {
+        // the log's ends cannot be read: it is not an empty log to export
+        ReportNotDone(FileName, QStringLiteral("not exported: ") + LogDetailsProblem);
+        ShowProblem(QStringLiteral("reading the Scheduled Log to export it"), LogDetailsProblem, Silent);
+        return false;
+    }
     if (helpers::DateTime().IsEarlier(sdStart, FirstLogHour)) sdStart = FirstLogHour;
     if (helpers::DateTime().IsLater(sdEnd, LastLogHourEnd)) sdEnd = LastLogHourEnd;
 
@@ -252,7 +258,8 @@ bool frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
         QString existing;
         WalkHours(sdStart, sdLast, [&](const tyWalkHour& hour) {
             progress->SetCurrentProcessValue(percent(hour.Fraction));
-            if (database->GetHourStartLogItem(cStationDatabase::GetFirstReference(hour.Day, hour.Date().SerialTime)))
+            if (database->GetHourStartLogItem(cStationDatabase::GetFirstReference(hour.Day, hour.Date().SerialTime)) ||
+                !database->LogReadError().isEmpty())
                 existing += QLatin1Char('\t') + ShortDateTimeText(hour.Date()) + QStringLiteral("\r\n");
             return true;
         });
@@ -278,6 +285,7 @@ bool frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
     std::vector<tyKeptHour> keptHours;   // every hour written, with the copy of the hour it replaced
     bool error = false;
     QString logRefusal;   // why the log refused an hour, when it said
+    QString unreadHour;   // an hour of the log that could not be read to be replaced, and its row
     double lastFraction = 0;
     size_t index = 0;
     WalkHours(sdStart, sdLast, [&](const tyWalkHour& hour) {
@@ -311,10 +319,14 @@ bool frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
         // failure between the two never loses it; its copy is kept for the
         // roll-back of a later failure.
         std::unique_ptr<cLogItems> kept;
-        if (Overwrite && database->GetHourStartLogItem(hourReference)) {
+        // an hour start that cannot be read is an hour in the log all the same
+        if (Overwrite && (database->GetHourStartLogItem(hourReference) || !database->LogReadError().isEmpty())) {
             QString unread;   // an old hour that cannot be copied whole is not replaced
             kept = GetHourItems(hour.Day, hour.Hour, &unread);
             if (!unread.isEmpty()) {
+                unreadHour = QStringLiteral("the ") + ShortDateTimeText(hour.Date()) +
+                             QStringLiteral(" hour of the log cannot be read to be replaced (") + unread +
+                             QLatin1Char(')');
                 error = true;
                 return false;
             }
@@ -365,9 +377,10 @@ bool frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
     progress->close();
 
     if (error) {
-        const QString cause = logRefusal.isEmpty() ? QStringLiteral("an error occurred during the import")
-                                                : QStringLiteral("the log refused an hour (") + logRefusal +
-                                                      QLatin1Char(')');
+        const QString cause = !unreadHour.isEmpty()  ? unreadHour
+                              : logRefusal.isEmpty() ? QStringLiteral("an error occurred during the import")
+                                                     : QStringLiteral("the log refused an hour (") + logRefusal +
+                                                           QLatin1Char(')');
         ReportNotDone(FileName, QStringLiteral("not imported: ") + cause +
                                     (restored ? QStringLiteral(" and every change was rolled back")
                                               : QStringLiteral(" and not every change could be rolled back; check the "

@@ -107,6 +107,19 @@ TEST(JumpButtonFile, MaxButtonsLimitsTheReadAndDeleteRebuildsTheWholeFile) {
     EXPECT_EQ(filesInFolder(), QStringList{"SharedJumps.jm3"}) << "no .old or temporary file left";
 }
 
+// A set shows at most 32,767 records; deleting one keeps those past it.
+TEST(JumpButtonFile, DeleteKeepsTheRecordsPastTheMostASetShows) {
+    writeButtons(kMaxJumpButtons + 3);
+    ASSERT_TRUE(DeleteJumpRecord(kFile, 2));
+    EXPECT_EQ(platform::fs::FileLength(kFile), int64_t(kMaxJumpButtons + 2) * 512);
+    const QByteArray bytes = ReadFile(kFile);
+    const auto captionAt = [&](int64_t record) {
+        return JumpField(bytes.constData() + (record - 1) * 512, 64);
+    };
+    EXPECT_EQ(captionAt(2), "R3");
+    EXPECT_EQ(captionAt(kMaxJumpButtons + 2), QStringLiteral("R%1").arg(kMaxJumpButtons + 3));
+}
+
 TEST(JumpButtonFile, DeletingTheOnlyRecordLeavesAnEmptyFile) {
     writeButtons(1);
     ASSERT_TRUE(DeleteJumpRecord(kFile, 1));

@@ -35,20 +35,24 @@ protected:
 };
 
 TEST_F(PadRunTest, CartListLinesAddCartsAndPausesAndSkipTheRest) {
+    for (const char* n : {"12", "13", "16"}) store->Add(QString::fromLatin1(n), 30, 25);
     pad.AppendCart(QStringLiteral("1"));
     const QString path = writeFile(QStringLiteral("run.CLS"),
-                                   "00123\r\n  45  \r\n<PAUSE>\r\n<pause>\r\n\r\nabc\r\n-3\r\n9\r\n777777\n\xe9t\xe9\r\n2");
+                                   "00123\r\n  45  \r\n<PAUSE>\r\n<pause>\r\n\r\nabc\r\n-3\r\n9\r\n777777\n\xe9t\xe9\r\n"
+                                   "12.7\r\n&H10\r\n3.0\r\n\t13 x\r\n-0.5\r\n2");
     ASSERT_TRUE(pad.LoadList(path));
     // The run is not cleared; a negative number is a pause; a cart without
-    // audio or unknown to the store is left out; the last line needs no CR LF.
-    EXPECT_EQ(refs(pad), QStringLiteral("1,123,45,<PAUSE>,<PAUSE>,2"));
+    // audio or unknown to the store is left out; a line names the cart of its
+    // leading decimal number, so a fraction or a hex number names none; the
+    // last line needs no CR LF.
+    EXPECT_EQ(refs(pad), QStringLiteral("1,123,45,<PAUSE>,<PAUSE>,3,13,<PAUSE>,2"));
     EXPECT_EQ(pad.Item(4)->ItemTitle, QStringLiteral("<PAUSE>"));
     EXPECT_EQ(pad.Item(4)->BackColour, 0);
     EXPECT_EQ(pad.Item(4)->TextColour, 0xFFFFFF);
 
     EXPECT_FALSE(pad.LoadList(writeFile(QStringLiteral("empty.CLS"), {})));
     EXPECT_FALSE(pad.LoadList(QDir(testing::MachineRoot()).filePath(QStringLiteral("missing.CLS"))));
-    EXPECT_EQ(pad.Count(), 6);
+    EXPECT_EQ(pad.Count(), 9);
 }
 
 TEST_F(PadRunTest, CartListFilesPastTheBoundsAreRefusedWithTheBoundNamed) {

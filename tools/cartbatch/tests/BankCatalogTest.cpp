@@ -50,7 +50,7 @@ TEST_F(BankCatalog, SeparatorAndCompletionMessage) {
     ASSERT_EQ(lines.size(), 6);
     EXPECT_EQ(lines[2], "#Separator: ;");
     EXPECT_EQ(lines[4], QString(kColumns).replace(',', ';'));
-    EXPECT_TRUE(lines[5].startsWith("7;\"A;B \"quoted\"\";")) << lines[5].toStdString();
+    EXPECT_TRUE(lines[5].startsWith("7;\"A;B \"\"quoted\"\"\";")) << lines[5].toStdString();
     EXPECT_EQ(orvale::testing::Ui().Prompts(), QStringList{"Your Cartbank List has been sent to " + kList});
 }
 

@@ -93,6 +93,63 @@ TEST(CaptionRecord, PointsAreHeldWithinTheAudio) {
     EXPECT_FALSE(ApplyCaptionRecord(blank, cart, false, 0));
 }
 
+// The clean-up gives back the text the cart lister quoted.
+TEST(CaptionRecord, TheCleanUpUndoesTheListersQuotes) {
+    const struct { const char* value; const char* text; } cases[] = {
+        {"\"Station ident, short\"", "Station ident, short"},
+        {" \"Say \"\"Hi\"\"\" ", "Say \"Hi\""},
+        {"\"\"\"\"", "\""},
+        {"\"\"", ""},
+        {"\"Station ident", "Station ident"},   // a lone opening quote
+        {"5\" disc", "5\" disc"},
+        {"plain", "plain"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CleanCaptionText(c.value), c.text) << c.value;
+}
+
+// Without the timings no point of the cart changes; with them a point that is
+// not set (0) stays so, and an intro without an extro keeps its end.
+TEST(CaptionRecord, OnlyTheTimingsThatAreSetAreHeld) {
+    cHardDiskItem news;   // the demo's cart 1005
+    news.ItemTitle = "News Intro";
+    news.AudioEnd = 12;
+    news.SetIntroEnd(2.5f);
+    news.LoopStart = news.LoopEnd = -1;
+    cHardDiskItem odd;   // a cart whose points lie outside its audio
+    odd.ItemTitle = "Odd";
+    odd.SetAudioStart(0.5f);
+    odd.AudioEnd = 10;
+    odd.SetIntroEnd(50);
+    odd.HookStart = 20;
+    odd.HookEnd = 30;
+
+    for (const cHardDiskItem& original : {news, odd}) {
+        cHardDiskItem cart = original;
+        cHardDiskItem titles;
+        titles.ItemTitle = "New";
+        ApplyCaptionRecord(titles, cart, false, original.AudioEnd);
+        EXPECT_EQ(cart.ItemTitle, "New");
+        for (const auto& [now, was] : {std::pair{cart.IntroEnd(), original.IntroEnd()}, {cart.Extro(), original.Extro()},
+                                       {cart.HookStart, original.HookStart}, {cart.HookEnd, original.HookEnd},
+                                       {cart.AudioStart(), original.AudioStart()}})
+            EXPECT_EQ(now, was) << original.ItemTitle.toStdString();
+    }
+
+    cHardDiskItem cart = news;
+    ApplyCaptionRecord(news, cart, true, 12);
+    EXPECT_EQ(cart.IntroEnd(), 2.5f);
+    EXPECT_EQ(cart.Extro(), 0.0f);
+    cart = odd;
+    cHardDiskItem unset = odd;
+    unset.SetIntroEnd(0);
+    unset.HookStart = unset.HookEnd = 0;
+    unset.LoopStart = unset.LoopEnd = 0;
+    ApplyCaptionRecord(unset, cart, true, 10);
+    for (const float point : {cart.IntroStart(), cart.IntroEnd(), cart.Extro(), cart.HookStart, cart.HookEnd,
+                              cart.LoopStart, cart.LoopEnd})
+        EXPECT_EQ(point, 0.0f);
+}
+
 class CaptionLoader : public orvale::testing::BatchStation {
 protected:
     // A cart with every point set and a WAV file of `seconds` in its store file.
@@ -238,7 +295,7 @@ TEST_F(CaptionLoader, SwitchValuesKeepTheirCaseAndTheSeparatorSplitsTheFile) {
 
 TEST_F(CaptionLoader, ChecksBeforeTheRun) {
     const struct { QStringList arguments; QString start, end; const char* message; } cases[] = {
-        {{"/FILE=c:\\lists\\none.csv"}, "1", "10", "The specified filename does not exist!"},
+        {{"/FILE=c:\\lists\\none.csv"}, "1", "10", "The specified filename does not exist!\r\nc:\\lists\\none.csv"},
         {{}, "10", "1", "The Start cart must be before the End cart"},
         {{}, "", "1", "You must enter a start and end for the range to process"},
         {{}, "0", "1", "The 'Start' of the range you have entered is invalid"},

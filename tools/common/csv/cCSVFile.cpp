@@ -50,6 +50,82 @@ QString HeaderSeparator(const QString& value) {
     return separator.trimmed().isEmpty() ? separator : separator.trimmed();
 }
 
+// A separator that a spreadsheet has padded: a list opened and saved again
+// by a spreadsheet gets every line filled up to the width of its widest
+// record, so a "#Separator: ," line comes back as "#Separator: " followed by
+// one separator less than the list has columns.  Such a value (one character
+// repeated) is that one character when the field line does not hold the
+// value itself and, split on that character, has exactly one column more
+// than the value has characters; any other separator is kept as given.
+QString UnpaddedSeparator(const QString& separator, const QString& fieldLine) {
+    if (separator.size() < 2 || separator.count(separator.at(0)) != separator.size()) return separator;
+    const QString single(separator.at(0));
+    return !fieldLine.contains(separator) && fieldLine.count(single) == separator.size() ? single : separator;
+}
+
+// Splits a line on the separator as spreadsheets write it: a value that
+// begins with a double quote (blanks before it allowed) runs to its closing
+// quote, a doubled quote inside it being part of the value, so a separator
+// there splits nothing.  Each value is kept exactly as it stands in the line,
+// quotes and blanks included.  False when a quoted value is not closed or
+// is followed by anything but blanks and the separator: the line is then not
+// one record of whole values.
+bool SplitQuoted(const QString& line, const QString& separator, QStringList& values) {
+    values.clear();
+    const qsizetype n = line.size();
+    // Blanks around a quoted value are allowed unless they separate.
+    const bool skipBlanks = !separator.contains(QLatin1Char(' '));
+    qsizetype i = 0;
+    for (;;) {
+        qsizetype j = i;
+        if (skipBlanks)
+            while (j < n && line[j] == QLatin1Char(' ')) ++j;
+        if (j < n && line[j] == QLatin1Char('"')) {
+            for (++j;; ++j) {
+                if (j >= n) return false;   // the quote is not closed
+                if (line[j] != QLatin1Char('"')) continue;
+                if (j + 1 < n && line[j + 1] == QLatin1Char('"')) {
+                    ++j;
+                    continue;
+                }
+                ++j;
+                break;
+            }
+            if (skipBlanks)
+                while (j < n && line[j] == QLatin1Char(' ')) ++j;
+            if (j == n) {
+                values.append(line.mid(i));
+                return true;
+            }
+            if (!QStringView(line).mid(j).startsWith(separator)) return false;
+            values.append(line.mid(i, j - i));
+            i = j + separator.size();
+            continue;
+        }
+        const qsizetype next = line.indexOf(separator, i);
+        if (next < 0) {
+            values.append(line.mid(i));
+            return true;
+        }
+        values.append(line.mid(i, next - i));
+        i = next + separator.size();
+    }
+}
+
+// The values of a line: split on the separator, quoted values kept whole
+// (SplitQuoted); a line whose quotes do not close is split plainly, and
+// *whole says so.
+QStringList SplitLine(const QString& line, const QString& separator, bool* whole) {
+    *whole = true;
+    if (separator.isEmpty()) return QStringList{line};
+    if (line.contains(QLatin1Char('"')) && !separator.contains(QLatin1Char('"'))) {
+        QStringList values;
+        if (SplitQuoted(line, separator, values)) return values;
+        *whole = false;
+    }
+    return line.split(separator, Qt::KeepEmptyParts, Qt::CaseSensitive);
+}
+
 } // namespace
 
 cCSVFile::cCSVFile() { Reset(); }
@@ -66,6 +142,8 @@ void cCSVFile::Reset() {
     fieldLine_.clear();
     fieldNames_ = QStringList{QString()};
     unknownHeaders_ = QStringList();
+    lineNumber_ = 0;
+    recordWhole_ = true;
 }
 
 QString cCSVFile::FieldName(int32_t position) const {
@@ -140,8 +218,12 @@ int32_t cCSVFile::OpenFile(const QString& fileName, const QString& separator) {
         const qint64 lineStart = file_->pos();
         const QString line = NextLine();
         if (!line.startsWith(QLatin1Char('#'))) {
-            if (fieldsFromHeader) file_->seek(lineStart);   // this line is the first record
-            else fieldLine_ = line;
+            if (fieldsFromHeader) {
+                file_->seek(lineStart);   // this line is the first record
+                --lineNumber_;
+            } else {
+                fieldLine_ = line;
+            }
             break;
         }
         const qsizetype colon = line.indexOf(QLatin1Char(':'), 1);
@@ -159,6 +241,7 @@ int32_t cCSVFile::OpenFile(const QString& fileName, const QString& separator) {
         }
     }
     if (!separator.isEmpty()) separator_ = separator;
+    else separator_ = UnpaddedSeparator(separator_, fieldLine_);
     ParseFieldLine();
     filename_ = fileName;
     fileMode_ = kModeRead;
@@ -276,7 +359,16 @@ void cCSVFile::AddQuotedField(QStringView text) {
     std::memcpy(o, separatorBytes_.constData(), size_t(separator));
     o[separator] = '"';
     lineSize_ += separator + 1;
+    // A double quote inside is doubled, as spreadsheets write it, so the
+    // value reads back whole whatever it holds.  The encoded bytes are looked
+    // through, not the text: a quote is byte 0x22 in every code page, and no
+    // other character's bytes hold it.
+    const qsizetype start = lineSize_;
     addEncoded(text);
+    if (std::memchr(line_.constData() + start, '"', size_t(lineSize_ - start))) {
+        lineSize_ = start;
+        addEncoded(text.toString().replace(QLatin1Char('"'), QStringLiteral("\"\"")));
+    }
     *lineRoom(1) = '"';
     ++lineSize_;
 }
@@ -314,10 +406,8 @@ int32_t cCSVFile::ReadRecord(QStringList& record) {
     if (fileMode_ != kModeRead) return kWrongMode;
     if (AtEnd()) return kEndOfFile;
     const QString line = NextLine();
-    if (!line.isEmpty()) {
-        record = separator_.isEmpty() ? QStringList{line}
-                                      : line.split(separator_, Qt::KeepEmptyParts, Qt::CaseSensitive);
-    }
+    recordWhole_ = true;
+    if (!line.isEmpty()) record = SplitLine(line, separator_, &recordWhole_);
     return kNoError;
 }
 
@@ -351,8 +441,8 @@ void cCSVFile::ParseFieldLine() {
     fieldNames_ = QStringList{QString()};
     if (fieldLine_.isEmpty()) return;
     // An empty separator splits nothing: the whole line is one name.
-    QStringList names = separator_.isEmpty() ? QStringList{fieldLine_}
-                                             : fieldLine_.split(separator_, Qt::KeepEmptyParts);
+    bool whole = true;
+    QStringList names = SplitLine(fieldLine_, separator_, &whole);
     for (QString& name : names) {
         if (name.startsWith(QLatin1Char('"'))) name.remove(QLatin1Char('"'));
     }
@@ -364,6 +454,7 @@ bool cCSVFile::AtEnd() const { return !file_ || file_->atEnd(); }
 QString cCSVFile::NextLine() {
     QByteArray bytes;
     char c = 0;
+    ++lineNumber_;
     while (file_ && file_->getChar(&c)) {
         if (c == '\n') break;
         if (c != '\r') bytes.append(c);

@@ -1,6 +1,8 @@
 // Headed CSV files: optional "#Name: value" header lines (software, format
 // version, separator, date, field names and the caller's own values), then one
-// record per line, values joined by the separator without quoting.  One object
+// record per line, values joined by the separator; a value that holds the
+// separator or a double quote is in double quotes, a quote inside doubled, as
+// spreadsheets write it.  One object
 // handles one file at a time, for reading or for writing; operations return a
 // result code (0 success) that GetErrorSring turns into the user's text.
 //
@@ -66,13 +68,23 @@ public:
     // then the fields in order, then EndRecord, whose result is WriteRecord's.
     void BeginRecord();
     void AddField(QStringView text);
-    void AddQuotedField(QStringView text);   // between double quotes, unchanged
+    void AddQuotedField(QStringView text);   // between double quotes, a double quote inside doubled
     void AddField(float value);              // the general text form of a Single
     void AddFields(std::span<const float> values);   // each as AddField(float)
     int32_t EndRecord();
     // Replaces `record` with the next line split on the separator; an empty
-    // line leaves it as it was.
+    // line leaves it as it was.  A value that begins with a double quote runs
+    // to its closing quote (a doubled quote inside belongs to it), so a
+    // separator inside it splits nothing; every value is kept as it stands,
+    // its quotes included.
     int32_t ReadRecord(QStringList& record);
+    // False when the line ReadRecord read last held a quoted value that is
+    // not closed, or text after a closing quote: it was then split plainly
+    // on the separator, and its values are not those it was written with.
+    bool RecordWhole() const { return recordWhole_; }
+    // The line of the file (from 1, header lines counted) that ReadRecord or
+    // ReadRecordAsString read last.
+    int64_t LineNumber() const { return lineNumber_; }
     QString ReadRecordAsString();
     QString GetErrorSring(int32_t code) const;
     // The file and the system's reason of the last failure
@@ -109,6 +121,8 @@ private:
     QString fieldLine_;
     QStringList fieldNames_{QString()};
     QStringList unknownHeaders_;
+    int64_t lineNumber_ = 0;
+    bool recordWhole_ = true;
 };
 
 } // namespace orvale

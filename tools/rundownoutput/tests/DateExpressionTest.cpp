@@ -41,6 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DateExpressionTest, ::testing::Values(
     Case{"nowday0", now, now},
     Case{"nowday+0", now, now},
     Case{"nowdayx", now, now},
+    Case{"nowday-", now, now},
     Case{" NowDay - 2 ", now, {k1May2024 - 2, k1320}},
     Case{"nowday-1e1", now, {k1May2024 - 10, k1320}},
     Case{"nowhour0.5", now, {k1May2024, 13 * 3600 + 1800}},

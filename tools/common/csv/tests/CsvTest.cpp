@@ -52,7 +52,23 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"EmptySeparator", "#Separator:    \nA,B\n1,2\n", {"A,B"}, "", {"1,2"}},
         // The cart lister writes a tab separator as "#Separator: <tab>".
         OpenCase{"TabSeparator", "#Separator: \t\r\nA\tB\r\n1\t2\r\n", {"A", "B"}, "\t", {"1", "2"}},
-        OpenCase{"LoneCrDropped", "Ti\rtle\nA\r\r\n", {"Title"}, ",", {"A"}}),
+        OpenCase{"LoneCrDropped", "Ti\rtle\nA\r\r\n", {"Title"}, ",", {"A"}},
+        // Quoted values as spreadsheets write them stay whole, kept as they stand.
+        OpenCase{"QuotedValueHoldsTheSeparator", "A,B,C\n1,\"x, y\",3\n", {"A", "B", "C"}, ",", {"1", "\"x, y\"", "3"}},
+        OpenCase{"DoubledQuote", "A,B\n\"say \"\"hi\"\", ok\",2\n", {"A", "B"}, ",", {"\"say \"\"hi\"\", ok\"", "2"}},
+        OpenCase{"BlanksAroundAQuotedValue", "A,B\n \"x,y\" ,2\n", {"A", "B"}, ",", {" \"x,y\" ", "2"}},
+        OpenCase{"QuoteInsideABareValue", "A,B\n5\" disc,2\n", {"A", "B"}, ",", {"5\" disc", "2"}},
+        OpenCase{"QuotedLastValueAndLongSeparator", "#Separator: <>\nA<>B\n1<>\"a<>b\"\n", {"A", "B"}, "<>",
+                 {"1", "\"a<>b\""}},
+        OpenCase{"QuotedNameHoldsTheSeparator", "\"No\",\"Title, short\"\n1,2\n", {"No", "Title, short"}, ",", {"1", "2"}},
+        // A line whose quote does not close is split plainly (RecordWhole says so).
+        OpenCase{"UnclosedQuote", "A,B\n\"x,y\n", {"A", "B"}, ",", {"\"x", "y"}},
+        // A spreadsheet fills every line up to the widest record: the
+        // separator line comes back padded, and reads as the one separator.
+        OpenCase{"SpreadsheetPaddedSeparator", "#Software: X,,,\r\n#Separator: ,,,\r\nA,B,C,D\r\n1,\"2,5\",3,4\r\n",
+                 {"A", "B", "C", "D"}, ",", {"1", "\"2,5\"", "3", "4"}},
+        OpenCase{"PaddedTabSeparator", "#Separator: \t\t\nA\tB\tC\n1\t2\t3\n", {"A", "B", "C"}, "\t", {"1", "2", "3"}},
+        OpenCase{"RepeatedSeparatorInUse", "#Separator: ||\nA||B\n1||2\n", {"A", "B"}, "||", {"1", "2"}}),
     [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
 
 TEST(Csv, HeaderValuesUnknownHeadersAndLookups) {
@@ -84,6 +100,21 @@ TEST(Csv, HeaderValuesUnknownHeadersAndLookups) {
     csv.CloseFile();
     EXPECT_EQ(csv.FileMode(), 0);
     EXPECT_EQ(csv.GetErrorSring(4), "There is no file open to read or write from");
+}
+
+// Each record says whether its quotes closed, and its line in the file.
+TEST(Csv, RecordsSayWhetherTheySplitWholeAndTheirLine) {
+    ASSERT_TRUE(WriteFile(kFile, "#Separator: ;\r\n#Fields: A;B\r\n\"ok; fine\";1\r\n\"open;2\r\n\"shut\"x;3\r\n"
+                                 "plain;4\r\n"));
+    cCSVFile csv;
+    ASSERT_EQ(csv.OpenFile(kFile), 0);
+    const struct { bool whole; int64_t line; } expected[] = {{true, 3}, {false, 4}, {false, 5}, {true, 6}};
+    for (const auto& e : expected) {
+        QStringList record;
+        ASSERT_EQ(csv.ReadRecord(record), 0);
+        EXPECT_EQ(csv.RecordWhole(), e.whole) << e.line;
+        EXPECT_EQ(csv.LineNumber(), e.line);
+    }
 }
 
 TEST(Csv, EmptyLineAmongRecordsLeavesTheArray) {
@@ -151,14 +182,14 @@ TEST(Csv, FieldByFieldRecordsWithShortAndLongSeparators) {
         csv.AddFields(last);
         ASSERT_EQ(csv.EndRecord(), 0);
         csv.BeginRecord();
-        csv.AddQuotedField(QStringLiteral("a"));
+        csv.AddQuotedField(QStringLiteral("a \"q\""));   // a quote inside is doubled
         csv.AddField(2.25f);
         ASSERT_EQ(csv.EndRecord(), 0);
         ASSERT_EQ(csv.CloseFileChecked(), 0);
 
         const QByteArray s = separator.toLatin1();
         const QByteArray bytes = ReadFile(kFile);
-        EXPECT_TRUE(bytes.endsWith("1.5" + s + "0.1" + s + "\"Caf\xe9\"" + s + "x" + s + "30\r\n\"a\"" + s + "2.25\r\n"))
+        EXPECT_TRUE(bytes.endsWith("1.5" + s + "0.1" + s + "\"Caf\xe9\"" + s + "x" + s + "30\r\n\"a \"\"q\"\"\"" + s + "2.25\r\n"))
             << bytes.toStdString();
     }
 }
@@ -182,12 +213,12 @@ TEST(Csv, LongRecordsAndDoubleByteCodePages) {
         csv.BeginRecord();
         csv.AddField(QStringView(u"2"));
         csv.AddQuotedField(longTitle);
-        csv.AddQuotedField(QStringLiteral("\u65e5\u672c"));
+        csv.AddQuotedField(QStringLiteral("\u65e5\"\u672c"));   // a quote between two double-byte letters
         csv.AddFields(times);
         ASSERT_EQ(csv.EndRecord(), 0);
         ASSERT_EQ(csv.CloseFileChecked(), 0);
 
-        const QByteArray japanese = codePage == 932 ? QByteArray("\x93\xfa\x96\x7b") : QByteArray("??");
+        const QByteArray japanese = codePage == 932 ? QByteArray("\x93\xfa\"\"\x96\x7b") : QByteArray("?\"\"?");
         const QByteArray e = codePage == 932 ? QByteArray("?") : QByteArray("\xe9");
         const QByteArray expected = "1,\"short\"\r\n2,\"" + QByteArray(3000, 't') + e + "nd\",\"" + japanese +
                                     "\",1.5,30\r\n";
