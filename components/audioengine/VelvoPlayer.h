@@ -35,7 +35,9 @@
 // the ramp with the same reference.  A start already passed starts now;
 // duration 0 is a step.  VolumeChangeStarted, VolumeChangeNotify (the volume
 // reached the notify value) and VolumeChangeEnded carry the reference.  The
-// gain follows the volume block by block, linearly within each 10 ms block.
+// gain follows the volume frame by frame from the frame of the ramp's start
+// position; a change made between blocks (SetOutputVolume, a ramp removed or
+// replaced) is blended in over the next 10 ms block, so that it does not click.
 //
 // Timing known ahead is heard on its own sample, not on the 10 ms block: a
 // ramp starts on the frame of its start position and follows its volume
