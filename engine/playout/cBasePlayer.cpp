@@ -343,7 +343,7 @@ bool cBasePlayer::CueItemHook(CartPtr CueHDItem, int16_t InitialVolume) {
     }
     ChangeHDItemParameter(hipLoopEnd, 0);
     PlayHookMode(true);
-    closeAtHookEnd_ = true;
+    SetCloseAtHookEnd(true);
     if (!(CueHDItem->HookEnd > 0)) return true;
     if (!SeekItem(CueHDItem->HookStart, nullptr, -1)) {
         CloseItem();
@@ -362,7 +362,7 @@ bool cBasePlayer::PlayItemHook(CartPtr PlayHDItem, int16_t InitialVolume) {
     }
     ChangeHDItemParameter(hipLoopEnd, 0);
     PlayHookMode(true);
-    closeAtHookEnd_ = true;
+    SetCloseAtHookEnd(true);
     if (!(PlayHDItem->HookEnd > 0)) return PlayItem(nullptr, -1);
     if (!SeekItem(PlayHDItem->HookStart, nullptr, -1)) {
         CloseItem();
@@ -415,6 +415,13 @@ bool cBasePlayer::UnLockPlayer() {
     emit Unlocked();
     report(peUnLocked);
     return true;
+}
+
+// A hook that closes at its end is heard to its hook end frame and no
+// further: the close follows the hook end report, a block or so later.
+void cBasePlayer::SetCloseAtHookEnd(bool value) {
+    closeAtHookEnd_ = value;
+    if (ctl_) ctl_->SetEndAtHookEnd(value);
 }
 
 void cBasePlayer::PlayHookMode(bool value) {

@@ -108,7 +108,8 @@ public:
     float SweeperStart() const;
     void SetSweeperStart(float value);
     bool CloseAtHookEnd() const { return closeAtHookEnd_; }
-    void SetCloseAtHookEnd(bool value) { closeAtHookEnd_ = value; }
+    // The hook's sound also ends on its hook end frame while this is set.
+    void SetCloseAtHookEnd(bool value);
     // The lets of the two modes report their change every time; they are
     // overloads of the getters because SetPlayHookMode and SetPreviewMode
     // name the events.

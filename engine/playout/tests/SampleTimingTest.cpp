@@ -1,0 +1,242 @@
+// What is heard of the timing the engine knows ahead, read back sample by
+// sample from the file backend on the virtual clock: a list's next item
+// starts on the frame of the segue point, a fade follows its ramp at every
+// sample, a hook falls silent on its hook end frame and a loop jumps on its
+// loop end frame, wherever these fall in the engine's 10 ms blocks.
+#include "components/audioengine/VelvoPlayer.h"
+#include "components/audioengine/VolumeLaw.h"
+#include "engine/playout/cBasePlayer.h"
+#include "engine/playout/cListPlayer.h"
+#include "engine/playout/tests/PlayoutTestSupport.h"
+#include <QDir>
+#include <cmath>
+
+namespace orvale {
+namespace {
+
+using testing::FixtureShape;
+using testing::MakeCart;
+using testing::PositionCode;
+using testing::PositionFromCode;
+using Cart = std::shared_ptr<cHardDiskItem>;
+
+constexpr int32_t kRate = 48000;
+constexpr int32_t kBlock = kRate / 100;
+
+class SampleTiming : public ::testing::Test {
+protected:
+    void SetUp() override {
+        list.SetParentPlayers(&parent);
+        list.Initialise(0, parent.settings);   // the default device
+    }
+    // The rendered sample of `channel` at `frame`.
+    float at(int64_t frame, int channel) { return pump.sampleAt(frame, channel); }
+    // The first frame from `from` on where `channel` sounds; -1 for none.
+    int64_t firstSound(int64_t from, int channel) {
+        for (int64_t f = std::max<int64_t>(0, from); f < pump.renderedFrames(); ++f)
+            if (at(f, channel) != 0.0f) return f;
+        return -1;
+    }
+    // The first frame from `from` on where `channel` plays file frame `frame`
+    // of a position-code cart (whose frames hold their own position).
+    int64_t whereFramePlays(int64_t from, int channel, int64_t frame) {
+        for (int64_t f = std::max<int64_t>(0, from); f < pump.renderedFrames(); ++f)
+            if (at(f, channel) != 0.0f && PositionFromCode(at(f, channel)) == frame % 32768) return f;
+        return -1;
+    }
+    // A position-code cart sounding on one channel only.
+    Cart cart(const QString& reference, double seconds, int channel) {
+        FixtureShape shape;
+        shape.soundingChannel = channel;
+        return MakeCart(reference, seconds, shape);
+    }
+    // Plays the list to its end.
+    void playList() {
+        ASSERT_TRUE(list.PlayItems());
+        for (int i = 0; i < 600 && list.Status() != psClosed; ++i) pump.advance(0.1);
+        ASSERT_EQ(list.Status(), psClosed);
+        pump.advance(0.05);
+    }
+    testing::AudioTestPump pump{QStringLiteral("file:") + QDir(testing::MachineRoot()).filePath("out"), kRate};
+    testing::RecordingParent parent;
+    cListPlayer list{pump.engine};
+};
+
+// 50 segues whose extros fall at 50 places spread over a block: each next
+// cart's first frame is the frame where the cart before it plays its extro.
+// The carts take turns on the left and the right channel, so each is heard
+// alone on its own.
+TEST_F(SampleTiming, ANextCartStartsOnTheFrameOfTheExtro) {
+    constexpr int kSegues = 50;
+    constexpr int64_t kCartFrames = 16800;   // 0.35 s, inside the position code's period
+    // Where each extro falls in the mix when every segue is exact: the k-th
+    // at 12000 frames or a little more into its cart, so that its place in
+    // its block is k / 50 of the way through.
+    std::vector<int64_t> extros;
+    int64_t start = 0;   // the first cart starts with the first block
+    for (int k = 0; k <= kSegues; ++k) {
+        const int64_t wanted = std::lround(k * double(kBlock) / kSegues);
+        const int64_t extro = 12000 + ((wanted - (start + 12000)) % kBlock + kBlock) % kBlock;
+        extros.push_back(extro);
+        Cart c = cart(QString::number(1000 + k), double(kCartFrames) / kRate, k % 2);
+        c->SetExtro(float(double(extro) / kRate));
+        ASSERT_TRUE(list.AddItem(c, hlitFull));
+        start += extro;
+    }
+    // The block each segue is told in (the blocks counted from the first).
+    std::vector<int64_t> toldAfterBlock;
+    QObject guard;
+    QObject::connect(&list, &cListPlayer::ListCurrentItemChanged, &guard,
+                     [&] { toldAfterBlock.push_back(std::llround(pump.engine->now() * 100.0)); });
+    playList();
+    int64_t cartStart = firstSound(0, 0);
+    ASSERT_EQ(cartStart, 0);
+    ASSERT_EQ(toldAfterBlock.size(), std::size_t(kSegues));
+    std::vector<int64_t> places;
+    for (int k = 0; k < kSegues; ++k) {
+        const int channel = k % 2;
+        const int64_t extroFrame = int64_t(std::lround(double(float(double(extros[std::size_t(k)]) / kRate)) * kRate));
+        const int64_t segue = whereFramePlays(cartStart, channel, extroFrame);
+        // The next cart's channel last held the cart before this one, whose
+        // tail has ended by 6000 frames into this one.
+        const int64_t next = firstSound(cartStart + 6000, 1 - channel);
+        ASSERT_GE(segue, 0) << k;
+        ASSERT_GE(next, 0) << "segue " << k << ": the next cart was not heard";
+        EXPECT_LE(std::abs(next - segue), 1) << "segue " << k << ": the extro plays at frame " << segue
+                                             << ", the next cart starts at " << next;
+        // The host hears of it as it always did: after the block that played
+        // up to the extro.
+        EXPECT_EQ(toldAfterBlock[std::size_t(k)], (segue - 1) / kBlock + 1) << "segue " << k;
+        places.push_back(segue % kBlock);
+        cartStart = next;
+    }
+    // The extros did fall all over the block.
+    std::sort(places.begin(), places.end());
+    EXPECT_LE(places.front(), 12);
+    EXPECT_GE(places.back(), kBlock - 24);
+}
+
+// A list paused just before the extro holds its next cart back (nothing of
+// it sounds during the pause) and, played again, starts it on the frame of
+// the extro.
+TEST_F(SampleTiming, APauseBeforeTheExtroHoldsTheNextCartBack) {
+    Cart a = cart(QStringLiteral("5001"), 0.5, 0), b = cart(QStringLiteral("5002"), 0.3, 1);
+    a->SetExtro(0.3017f);
+    ASSERT_TRUE(list.AddItem(a, hlitFull));
+    ASSERT_TRUE(list.AddItem(b, hlitFull));
+    ASSERT_TRUE(list.PlayItems());
+    while (list.InnerPlayer(1)->SecondsPlayed() < 0.29f) pump.advance(0.01);
+    ASSERT_TRUE(list.PauseItems());
+    const int64_t paused = pump.renderedFrames();
+    pump.advance(0.3);
+    EXPECT_EQ(firstSound(0, 1), -1) << "the next cart sounded before the list went on";
+    ASSERT_TRUE(list.PlayItems());
+    pump.advance(0.5);
+    const int64_t extro = whereFramePlays(paused, 0, std::llround(double(0.3017f) * kRate));
+    ASSERT_GE(extro, 0);
+    EXPECT_LE(std::abs(firstSound(0, 1) - extro), 1);
+}
+
+// A fade of 0.05 s or longer, starting anywhere in a block, is within 0.5 dB
+// of its ramp (the volume falling in a straight line, heard through the
+// volume law) at every sample, and silent from its end on.
+TEST_F(SampleTiming, AFadeFollowsItsRampAtEverySample) {
+    const struct {
+        double start, seconds;
+    } fades[] = {{0.5034, 0.05}, {0.2091, 0.1}, {0.3177, 1.0}};
+    for (const auto& fade : fades) {
+        SCOPED_TRACE(::testing::Message() << "fade of " << fade.seconds << " s at " << fade.start << " s");
+        cBasePlayer player(pump.engine);
+        player.SetParentPlayers(&parent);
+        player.Initialise(0, parent.settings);
+        const Cart c = MakeCart(QStringLiteral("2001"), 2.0);
+        ASSERT_TRUE(player.PlayItem(c, 100));
+        const int64_t first = pump.renderedFrames();
+        ASSERT_TRUE(player.Fade(float(fade.start), float(fade.seconds), pvcFadeOut));
+        pump.advance(fade.start + fade.seconds + 0.1);
+        const int64_t begins = std::llround(double(float(fade.start)) * kRate);
+        const int64_t frames = std::llround(double(float(fade.seconds)) * kRate);
+        int64_t worst = -1;
+        double worstDb = 0;
+        for (int64_t n = 0; n < begins + frames + 2400; ++n) {
+            const double code = PositionCode(n), heard = at(first + n, 0);
+            const double volume = n < begins ? 100.0 : std::max(0.0, 100.0 * (1.0 - double(n - begins) / double(frames)));
+            const double gain = components::audioengine::GainForVolume(volume);
+            if (gain == 0.0) {
+                ASSERT_EQ(heard, 0.0) << "frame " << n - begins << " of the fade";
+                continue;
+            }
+            if (std::fabs(code) < 1e-3) continue;   // the code passes through 0
+            const double db = std::fabs(20.0 * std::log10(heard / (code * gain)));
+            if (!(db <= worstDb)) {
+                worstDb = db;
+                worst = n;
+            }
+        }
+        EXPECT_LE(worstDb, 0.5) << "at frame " << worst - begins << " of the fade";
+        player.Terminate();
+    }
+}
+
+// A hook closes at its hook end: its sound ends on the hook end frame (after
+// a short taper, without a hard cut), and in a hook list the next hook starts
+// 0.1 s before it, on the frame.
+TEST_F(SampleTiming, AHookEndsOnItsHookEndFrame) {
+    const struct {
+        double hookStart, hookEnd;
+    } hooks[] = {{0.1013, 0.4121}, {0.2057, 0.5509}, {0.0503, 0.3001}};
+    for (int k = 0; k < 3; ++k) {
+        Cart c = cart(QString::number(3000 + k), 0.7, k % 2);
+        c->HookStart = float(hooks[k].hookStart);
+        c->HookEnd = float(hooks[k].hookEnd);
+        ASSERT_TRUE(list.AddItem(c, hlitHook));
+    }
+    playList();
+    int64_t hookFrom = firstSound(0, 0);
+    ASSERT_EQ(hookFrom, 0);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(::testing::Message() << "hook " << k);
+        const int channel = k % 2;
+        const int64_t startFrame = std::llround(double(float(hooks[k].hookStart)) * kRate);
+        const int64_t endFrame = std::llround(double(float(hooks[k].hookEnd)) * kRate);
+        // Its first frame is its hook start; it sounds in full up to 5 ms
+        // before its hook end, falls to silence over those 5 ms without a
+        // step, and is silent from the hook end frame on.
+        EXPECT_FLOAT_EQ(at(hookFrom, channel), PositionCode(startFrame));
+        const int64_t hookEnd = hookFrom + endFrame - startFrame;
+        EXPECT_FLOAT_EQ(at(hookEnd - 241, channel), PositionCode(endFrame - 241));
+        for (int64_t f = hookEnd - 240; f < hookEnd; ++f)
+            ASSERT_LE(std::fabs(at(f, channel) - at(f - 1, channel)), 0.01f) << "a step " << hookEnd - f << " frames before the hook end";
+        EXPECT_NE(at(hookEnd - 1, channel), 0.0f);
+        const int64_t after = firstSound(hookEnd, channel);
+        EXPECT_TRUE(after < 0 || after >= hookEnd + 2400) << "the hook sounds on after its end, at " << after;
+        if (k == 2) break;
+        // The next hook starts 0.1 s before this one's end; its channel held
+        // the hook before this one up to 0.1 s into this one.
+        const int64_t next = firstSound(hookFrom + 4800, 1 - channel);
+        const int64_t due = hookFrom + std::llround(double(float(hooks[k].hookEnd) - 0.1f) * kRate) - startFrame;
+        EXPECT_LE(std::abs(next - due), 1) << "the next hook starts at " << next << ", due at " << due;
+        hookFrom = next;
+    }
+}
+
+// A loop whose end falls inside a block jumps back on the loop end frame.
+TEST_F(SampleTiming, ALoopJumpsOnItsLoopEndFrame) {
+    components::VelvoPlayer player(pump.engine);
+    ASSERT_EQ(player.OpenAudio(MakeCart(QStringLiteral("4001"), 2.0)->AudioFileName), components::aeeNone);
+    player.SetLoopStartPoint(0.2013f);
+    player.SetLoopEndPoint(0.5377f);
+    player.SetLoopCount(2);
+    player.SetLoopEnabled(true);
+    player.CueAudio();
+    player.StartAudio();
+    pump.advance(1.5);
+    const int64_t loopStart = std::llround(double(0.2013f) * kRate), loopEnd = std::llround(double(0.5377f) * kRate);
+    for (int64_t f = 0; f < loopEnd + (loopEnd - loopStart) + 100; ++f) {
+        const int64_t frame = f < loopEnd ? f : loopStart + (f - loopEnd);
+        ASSERT_EQ(PositionFromCode(at(f, 0)), frame % 32768) << "frame " << f;
+    }
+}
+
+} // namespace
+} // namespace orvale
