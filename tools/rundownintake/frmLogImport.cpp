@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace orvale {
 
@@ -619,18 +620,34 @@ std::vector<tySerialDate> frmLogImport::catchUpHours(const tySerialDate& start, 
     const tySerialDate to = hourOf(start);
     if (!helpers::DateTime().IsEarlier(from, to)) return hours;
 
-    // The hour starts and the adverts of that span, in one read.
+    // The hour starts and the adverts of that span, in one read.  A row that
+    // cannot be read ends a read: its hour is marked unreadable and the read
+    // goes on from the next hour, so the hours after it are still known.
+    const auto keyOf = [](const tySerialDate& hour) { return std::make_pair(hour.SerialDate, int(hour.SerialTime / 3600)); };
+    std::vector<std::shared_ptr<cLogItem>> entries;
+    std::set<std::pair<int32_t, int>> unreadable;
     bool complete = false;
-    const auto entries = database->GetLogItemsBetween(cStationDatabase::GetFirstReferenceSD(from),
-                                                      cStationDatabase::GetFirstReferenceSD(to), false, &complete,
-                                                      {litHourStart, litAdvert});
+    for (tySerialDate readFrom = from; helpers::DateTime().IsEarlier(readFrom, to);) {
+        auto part = database->GetLogItemsBetween(cStationDatabase::GetFirstReferenceSD(readFrom),
+                                                 cStationDatabase::GetFirstReferenceSD(to), false, &complete,
+                                                 {litHourStart, litAdvert});
+        entries.insert(entries.end(), part.begin(), part.end());
+        if (complete) break;
+        const double bad = database->LogReadErrorReference();
+        if (bad <= 0) break;
+        const tySerialDate badHour = cStationDatabase::GetHourStartSD(bad);
+        unreadable.insert(keyOf(badHour));
+        const tySerialDate next = Plus(badHour, 3600.0f);
+        if (!helpers::DateTime().IsEarlier(readFrom, next)) break;
+        readFrom = next;
+        complete = !helpers::DateTime().IsEarlier(readFrom, to);
+    }
     struct tyHourSeen {
         bool Start = false;
         bool Marked = false;
         bool EmptyBreak = false;
     };
     std::map<std::pair<int32_t, int>, tyHourSeen> seen;
-    const auto keyOf = [](const tySerialDate& hour) { return std::make_pair(hour.SerialDate, int(hour.SerialTime / 3600)); };
     for (const auto& entry : entries) {
         tyHourSeen& hour = seen[keyOf(cStationDatabase::GetHourStartSD(entry->Reference))];
         if (entry->ItemType == litHourStart) {
@@ -647,9 +664,12 @@ std::vector<tySerialDate> frmLogImport::catchUpHours(const tySerialDate& start, 
         known = entries.empty() ? from : cStationDatabase::GetHourStartSD(entries.back()->Reference);
     for (tySerialDate hour = from; helpers::DateTime().IsEarlier(hour, to); hour = Plus(hour, 3600.0f)) {
         const auto found = seen.find(keyOf(hour));
-        const bool wanted = adverts ? found != seen.end() && found->second.Start && !found->second.Marked &&
-                                          found->second.EmptyBreak
-                                    : (found == seen.end() || !found->second.Start) &&
+        // An hour holding a row that cannot be read is never taken for a
+        // missing hour of music; the push names it for the adverts.
+        const bool damaged = unreadable.count(keyOf(hour)) > 0;
+        const bool wanted = adverts ? damaged || (found != seen.end() && found->second.Start && !found->second.Marked &&
+                                                  found->second.EmptyBreak)
+                                    : !damaged && (found == seen.end() || !found->second.Start) &&
                                           helpers::DateTime().IsEarlier(hour, known);
         if (wanted) hours.push_back(hour);
     }
