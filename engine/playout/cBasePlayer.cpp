@@ -278,6 +278,7 @@ bool cBasePlayer::PlayItem(CartPtr PlayHDItem, int16_t InitialVolume) {
         return false;
     }
     if (before == psCued) start_ = helpers::DateTime().CurrentSerialDate();
+    ArmLinkedStart();
     emit Playing();
     report(pePlaying);
     return true;
@@ -286,6 +287,7 @@ bool cBasePlayer::PlayItem(CartPtr PlayHDItem, int16_t InitialVolume) {
 bool cBasePlayer::PauseItem() {
     if (!ctl_ || status_ == psLocked || !hdItem_) return false;
     if (status_ == psPlaying) {
+        DisarmLinkedStart();
         status_ = psPaused;
         if (ctl_->PauseAudio() != 0) {
             status_ = psPlaying;
@@ -311,10 +313,12 @@ bool cBasePlayer::SeekItem(float Position, CartPtr SeekHDItem, int16_t InitialVo
     if (!ctl_) return false;
     const enPlayerStatus before = status_;
     float position = Position;
+    DisarmLinkedStart();
     if (ctl_->SeekAudio(position)) {
         start_ = helpers::DateTime().AddSeconds(helpers::DateTime().CurrentSerialDate(), -Position);
         secondsPlayed_ = Position;
     }
+    if (before == psPlaying) ArmLinkedStart();
     if (before != psPlaying && ctl_) {
         if (Position != 0) {
             ctl_->PauseAudio();
