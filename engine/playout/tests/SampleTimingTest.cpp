@@ -203,6 +203,35 @@ TEST_F(SampleTiming, ASweeperPartnerStartsOnTheFrameOfTheSweepStart) {
     }
 }
 
+// The main item paused before its sweep start holds the sweeper back and,
+// played again, starts it on the frame where it passes the sweep start.
+TEST_F(SampleTiming, APauseBeforeTheSweepStartHoldsThePartnerBack) {
+    parent.settings->UsePlayerDucking = 0;   // the main item at full volume: its frames tell its position
+    cBasePlayer main(pump.engine), sweeper(pump.engine);
+    for (cBasePlayer* p : {&main, &sweeper}) {
+        p->SetParentPlayers(&parent);
+        p->Initialise(0, parent.settings);
+    }
+    const Cart item = cart(QStringLiteral("6101"), 0.6, 0), sweep = cart(QStringLiteral("6102"), 0.5, 1);
+    item->SetIntroEnd(0.5f);
+    sweep->SetExtro(0.2037f);
+    ASSERT_TRUE(main.CueItem(item));
+    ASSERT_TRUE(sweeper.CueItem(sweep));
+    ASSERT_TRUE(main.SetSweeperPlayerLink(&sweeper));
+    ASSERT_TRUE(main.PlayItem());
+    pump.advance(0.15);
+    ASSERT_TRUE(main.PauseItem());
+    const int64_t paused = pump.renderedFrames();
+    pump.advance(0.2);
+    EXPECT_EQ(firstSound(0, 1), -1) << "the sweeper sounded before the main item went on";
+    ASSERT_TRUE(main.PlayItem());
+    pump.advance(0.4);
+    EXPECT_EQ(sweeper.Status(), psPlaying);
+    const int64_t at = whereFramePlays(paused, 0, std::llround(double(main.SweeperStart()) * kRate));
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(firstSound(0, 1), at);
+}
+
 // A chain of linked starts, each follower waiting for a leader that itself
 // waits: every one starts on its own frame, in the block where its leader
 // starts, whatever order the engine keeps the three in.
