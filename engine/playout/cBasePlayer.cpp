@@ -273,12 +273,15 @@ bool cBasePlayer::PlayItem(CartPtr PlayHDItem, int16_t InitialVolume) {
     if (!ctl_) return false;
     const enPlayerStatus before = status_;
     status_ = psPlaying;
+    // Armed before the start, so that the leader knows of the link from its
+    // first block on.
+    ArmLinkedStart();
     if (ctl_->StartAudio() != 0) {
+        DisarmLinkedStart();
         status_ = before;
         return false;
     }
     if (before == psCued) start_ = helpers::DateTime().CurrentSerialDate();
-    ArmLinkedStart();
     emit Playing();
     report(pePlaying);
     return true;
