@@ -20,7 +20,10 @@ void OutputMixer::remove(PlayerVoice* voice) {
 }
 
 // Voices that wait for a leader are mixed after the others, so that a
-// leader playing in this sub-block has marked the frame they start on.
+// leader playing in this sub-block has marked the frame they start on.  A
+// leader may itself wait (a chain of linked starts): the waiting voices are
+// taken in rounds, each round mixing those whose leader has marked its frame,
+// until no more start; the rest are mixed last (they stay silent).
 void OutputMixer::render(float* out, int32_t frames) {
     rendering.store(true, std::memory_order_seq_cst);
     std::fill(out, out + std::size_t(frames) * std::size_t(channels_), 0.0f);
@@ -44,6 +47,18 @@ void OutputMixer::render(float* out, int32_t frames) {
                 waiting[waitingCount++] = voice;
             else
                 mixOne(voice);
+        }
+        for (bool started = true; started && waitingCount > 0;) {
+            started = false;
+            for (std::size_t i = 0; i < waitingCount;) {
+                if (waiting[i]->ready()) {
+                    mixOne(waiting[i]);
+                    waiting[i] = waiting[--waitingCount];
+                    started = true;
+                } else {
+                    ++i;
+                }
+            }
         }
         for (std::size_t i = 0; i < waitingCount; ++i) mixOne(waiting[i]);
         done += n;

@@ -309,7 +309,8 @@ void PlayerVoice::checkPoints(int64_t from, int64_t to) {
     freshPosition_ = false;
     if (armed != sweepFired_ && sweep <= to) {
         sweepFired_ = armed;
-        passed[std::size_t(count++)] = {std::max(sweep, from), VoiceEvent::SweepStartPassed};
+        sweepPassedAt_ = std::max(sweep, from);
+        passed[std::size_t(count++)] = {sweepPassedAt_, VoiceEvent::SweepStartPassed};
     }
     std::sort(passed.begin(), passed.begin() + count, [](const Passed& x, const Passed& y) { return x.at < y.at; });
     for (int i = 0; i < count; ++i) report(passed[std::size_t(i)].type);
@@ -422,8 +423,17 @@ void PlayerVoice::played(int32_t offset, int64_t from, int32_t frames, uint64_t 
         stretches_[std::size_t(stretchCount_++)] = {offset, from, frames};
     else   // a loop of a few frames: the rest of the block counts on from the last stretch
         stretches_[kMaxStretches - 1].frames = offset + frames - stretches_[kMaxStretches - 1].offset;
-    if (leading_ && from + frames > leading_->trigger) {
-        const int64_t into = std::max<int64_t>(0, leading_->trigger - from);
+    // A link on the sweep start fires with the sweep start's event, in the
+    // same stretch (a sweep start on the stretch's end starts the follower
+    // right after it).
+    int64_t at = -1;
+    if (leading_ && leading_->atSweepStart)
+        at = sweepPassedAt_;
+    else if (leading_ && from + frames > leading_->trigger)
+        at = std::max(from, leading_->trigger);
+    sweepPassedAt_ = -1;
+    if (at >= 0) {
+        const int64_t into = std::clamp<int64_t>(at - from, 0, frames);
         leading_->firedOffset.store(blockOffset_ + offset + int32_t(into), std::memory_order_relaxed);
         leading_->firedBlock.store(block, std::memory_order_relaxed);
         leading_->fired.store(true, std::memory_order_release);
@@ -478,6 +488,7 @@ float PlayerVoice::audibleVolume() const {
 // volume, a ramp removed or replaced) is blended in over the block so that
 // it does not click, while a ramp's own course is followed frame by frame.
 void PlayerVoice::applyGain(float* out, int32_t frames, int32_t produced) {
+    if (frames <= 0) return;   // a follower that starts with the next sub-block stays fresh
     const float startGain = GainForVolume(audibleVolume());
     const float blend = fresh_ ? 0.0f : lastGain_ - startGain;
     fresh_ = false;

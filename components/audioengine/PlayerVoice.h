@@ -81,6 +81,7 @@ struct RampRequest {
 // voices keep it (PlayerVoice::keep), so it lives as long as either can mix.
 struct VoiceLink {
     int64_t trigger = 0;                  // the leader's position
+    bool atSweepStart = false;            // instead: the frame where the leader passes its sweep start
     std::atomic<bool> fired{false};
     std::atomic<uint64_t> firedBlock{0};  // the mixer's sub-block serial
     std::atomic<int32_t> firedOffset{0};  // the frame in it
@@ -166,6 +167,9 @@ public:
     // the voices that do not wait, so that a leader of this block has marked
     // its frame by then.
     bool waiting() const { return following_ != nullptr; }
+    // True while the voice waits and its leader has marked the frame it
+    // starts on (it starts when mixed next).
+    bool ready() const { return following_ && following_->fired.load(std::memory_order_acquire); }
     // Adds this voice's next `frames` frames into `out`; `block` is the
     // mixer's sub-block serial.
     void mix(float* out, int32_t frames, uint64_t block);
@@ -269,6 +273,7 @@ private:
     int32_t loopJumps_ = 0;
     bool leaveLoop_ = false;
     uint32_t sweepFired_ = 0;
+    int64_t sweepPassedAt_ = -1;  // where the sweep start was passed in the stretch just checked
     float lastGain_ = 1.0f;
     float lastVolumeReported_ = -1.0f;
     int32_t reportFrames_ = 0;

@@ -212,12 +212,20 @@ void VelvoPlayer::LeaveLoop() {
 }
 
 bool VelvoPlayer::StartAudioWith(VelvoPlayer& leader, float leaderPosition) {
+    if (!std::isfinite(leaderPosition)) return false;
+    return link(leader, leader.frames(leaderPosition), false);
+}
+
+bool VelvoPlayer::StartAudioAtSweepStart(VelvoPlayer& leader) { return link(leader, 0, true); }
+
+bool VelvoPlayer::link(VelvoPlayer& leader, int64_t trigger, bool atSweepStart) {
     // One mixer mixes both, so the follower can start inside the leader's block.
     if (!voice_ || !leader.voice_ || &leader == this || leader.engine_ != engine_ || leader.device_ != device_ ||
-        !(state_ == State::Cued || state_ == State::Paused) || !std::isfinite(leaderPosition))
+        !(state_ == State::Cued || state_ == State::Paused))
         return false;
     auto link = std::make_shared<audioengine::VoiceLink>();
-    link->trigger = leader.frames(leaderPosition);
+    link->trigger = trigger;
+    link->atSweepStart = atSweepStart;
     voice_->keep(link);
     leader.voice_->keep(link);
     VoiceCommand follow;
@@ -228,11 +236,11 @@ bool VelvoPlayer::StartAudioWith(VelvoPlayer& leader, float leaderPosition) {
     lead.link = link.get();
     // The follower waits before the leader can mark its frame.
     if (!voice_->command(follow)) return false;
+    linked_ = true;
     if (!leader.voice_->command(lead)) {
         CancelLinkedStart();
         return false;
     }
-    linked_ = true;
     return true;
 }
 

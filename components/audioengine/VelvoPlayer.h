@@ -98,6 +98,10 @@ public:
     // StartAudio before the leader got there starts it as usual.  False, and
     // nothing armed, when the two cannot be linked.
     bool StartAudioWith(VelvoPlayer& leader, float leaderPosition);
+    // The same, on the frame where `leader` passes its sweep start point: in
+    // the block whose events tell SweepStartPassed, and never when that
+    // event will not come (its sweep start already passed).
+    bool StartAudioAtSweepStart(VelvoPlayer& leader);
     // Disarms StartAudioWith; a play the leader already started goes back to
     // where the control waited.
     void CancelLinkedStart();
@@ -181,6 +185,7 @@ private:
     enum class State { Closed, Open, Cued, Playing, Paused, AtEnd };
 
     audioengine::AudioEngine& engine();
+    bool link(VelvoPlayer& leader, int64_t trigger, bool atSweepStart);
     void deliverQueued() override;
     void audioFault() override;
     bool emitVoiceEvent(const audioengine::VoiceEventRecord& e);

@@ -138,6 +138,12 @@ public:
     void ResetSweepVolumes();
     bool StartLinkedPlayer();
     bool LinkPlayerFirst() const { return linkPlayerFirst_; }
+    // While this player plays and its linked partner waits for its sweep
+    // start, the partner is armed to be heard from that very frame (the
+    // sweep start's report then starts it as always); disarmed when this
+    // player pauses, moves or loses the link.
+    void ArmLinkedStart();
+    void DisarmLinkedStart();
 
 signals:
     void Opened();

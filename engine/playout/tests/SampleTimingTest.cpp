@@ -18,6 +18,7 @@ using testing::FixtureShape;
 using testing::MakeCart;
 using testing::PositionCode;
 using testing::PositionFromCode;
+using testing::Report;
 using Cart = std::shared_ptr<cHardDiskItem>;
 
 constexpr int32_t kRate = 48000;
@@ -135,6 +136,125 @@ TEST_F(SampleTiming, APauseBeforeTheExtroHoldsTheNextCartBack) {
     const int64_t extro = whereFramePlays(paused, 0, std::llround(double(0.3017f) * kRate));
     ASSERT_GE(extro, 0);
     EXPECT_LE(std::abs(firstSound(0, 1) - extro), 1);
+}
+
+// A sweeper link starts its partner on the frame where the player that plays
+// first passes its sweep start, wherever that falls in a block, the main item
+// first (its intro end after the sweeper's extro) or the sweeper first.  The
+// host hears of the partner's start as it always did: its Playing with the
+// sweep start's report, after the block that passed the sweep
+// start, and no report of its play before it.
+TEST_F(SampleTiming, ASweeperPartnerStartsOnTheFrameOfTheSweepStart) {
+    const struct {
+        double intro, extro;   // the main item's intro end, the sweeper's extro
+    } links[] = {{0.5, 0.1999}, {0.5, 0.2011}, {0.4917, 0.1}, {0.3, 0.3}, {0.1, 0.3059}, {0.1, 0.4}};
+    for (const auto& l : links) {
+        SCOPED_TRACE(::testing::Message() << "intro end " << l.intro << " s, extro " << l.extro << " s");
+        cBasePlayer main(pump.engine), sweeper(pump.engine);
+        for (cBasePlayer* p : {&main, &sweeper}) {
+            p->SetParentPlayers(&parent);
+            p->Initialise(0, parent.settings);
+        }
+        main.SetReference(1);
+        sweeper.SetReference(2);
+        const Cart item = cart(QStringLiteral("6001"), 1.0, 0), sweep = cart(QStringLiteral("6002"), 1.0, 1);
+        item->SetIntroEnd(float(l.intro));
+        sweep->SetExtro(float(l.extro));
+        ASSERT_TRUE(main.CueItem(item));
+        ASSERT_TRUE(sweeper.CueItem(sweep));
+        ASSERT_TRUE(main.SetSweeperPlayerLink(&sweeper));
+        const bool mainFirst = l.intro > l.extro;
+        cBasePlayer& first = mainFirst ? main : sweeper;
+        cBasePlayer& partner = mainFirst ? sweeper : main;
+        const int firstChannel = mainFirst ? 0 : 1;
+        const int64_t sweepFrame = std::llround(double(first.SweeperStart()) * kRate);
+        int64_t toldAfterBlock = -1;
+        QObject guard;
+        QObject::connect(&partner, &cBasePlayer::Playing, &guard,
+                         [&] { toldAfterBlock = std::llround(pump.engine->now() * 100.0); });
+        parent.clear();
+        const int64_t origin = pump.renderedFrames(), originBlock = std::llround(pump.engine->now() * 100.0);
+        ASSERT_TRUE(main.PlayItem());   // the link starts the one that plays first
+        pump.advance(0.8);
+        ASSERT_EQ(partner.Status(), psPlaying);
+        ASSERT_EQ(firstSound(origin, firstChannel), origin);
+        EXPECT_EQ(firstSound(origin, 1 - firstChannel), origin + sweepFrame)
+            << "the partner starts " << firstSound(origin, 1 - firstChannel) - origin - sweepFrame << " frames off";
+        EXPECT_EQ(toldAfterBlock, originBlock + (std::max<int64_t>(sweepFrame, 1) - 1) / kBlock + 1);
+        // The partner's Playing is told while the sweep start's report is
+        // handled (before the report itself reaches the parent), and nothing
+        // of its play (position, level) before that.
+        const int16_t partnerReference = mainFirst ? 2 : 1;
+        std::size_t sweepReport = 0, partnerPlaying = 0, partnerPlay = 0;
+        for (std::size_t i = 0; i < parent.reports.size(); ++i) {
+            const Report& r = parent.reports[i];
+            if (r.code == peSweeperStartReached && !sweepReport) sweepReport = i + 1;
+            if (r.player != partnerReference) continue;
+            if (r.code == pePlaying && !partnerPlaying) partnerPlaying = i + 1;
+            if ((r.code == pePositionChanged || r.code == peAudioLevelChanged) && !partnerPlay) partnerPlay = i + 1;
+        }
+        ASSERT_GT(sweepReport, 0u);
+        EXPECT_GT(partnerPlaying, 0u);
+        EXPECT_LT(partnerPlaying, sweepReport);
+        EXPECT_GT(partnerPlay, partnerPlaying);
+        main.Terminate();
+        sweeper.Terminate();
+        pump.advance(0.05);
+    }
+}
+
+// The main item paused before its sweep start holds the sweeper back and,
+// played again, starts it on the frame where it passes the sweep start.
+TEST_F(SampleTiming, APauseBeforeTheSweepStartHoldsThePartnerBack) {
+    parent.settings->UsePlayerDucking = 0;   // the main item at full volume: its frames tell its position
+    cBasePlayer main(pump.engine), sweeper(pump.engine);
+    for (cBasePlayer* p : {&main, &sweeper}) {
+        p->SetParentPlayers(&parent);
+        p->Initialise(0, parent.settings);
+    }
+    const Cart item = cart(QStringLiteral("6101"), 0.6, 0), sweep = cart(QStringLiteral("6102"), 0.5, 1);
+    item->SetIntroEnd(0.5f);
+    sweep->SetExtro(0.2037f);
+    ASSERT_TRUE(main.CueItem(item));
+    ASSERT_TRUE(sweeper.CueItem(sweep));
+    ASSERT_TRUE(main.SetSweeperPlayerLink(&sweeper));
+    ASSERT_TRUE(main.PlayItem());
+    pump.advance(0.15);
+    ASSERT_TRUE(main.PauseItem());
+    const int64_t paused = pump.renderedFrames();
+    pump.advance(0.2);
+    EXPECT_EQ(firstSound(0, 1), -1) << "the sweeper sounded before the main item went on";
+    ASSERT_TRUE(main.PlayItem());
+    pump.advance(0.4);
+    EXPECT_EQ(sweeper.Status(), psPlaying);
+    const int64_t at = whereFramePlays(paused, 0, std::llround(double(main.SweeperStart()) * kRate));
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(firstSound(0, 1), at);
+}
+
+// A chain of linked starts, each follower waiting for a leader that itself
+// waits: every one starts on its own frame, in the block where its leader
+// starts, whatever order the engine keeps the three in.
+TEST_F(SampleTiming, AChainOfLinkedStartsIsExact) {
+    using components::VelvoPlayer;
+    VelvoPlayer third(pump.engine), second(pump.engine), first(pump.engine);
+    // Opened last to first, so that a follower comes before its leader.
+    ASSERT_EQ(third.OpenAudio(cart(QStringLiteral("7003"), 0.3, 0)->AudioFileName), components::aeeNone);
+    ASSERT_EQ(second.OpenAudio(cart(QStringLiteral("7002"), 0.3, 1)->AudioFileName), components::aeeNone);
+    ASSERT_EQ(first.OpenAudio(cart(QStringLiteral("7001"), 0.2040, 0)->AudioFileName), components::aeeNone);
+    for (VelvoPlayer* p : {&first, &second, &third}) p->CueAudio();
+    pump.advance(0.05);
+    ASSERT_TRUE(second.StartAudioWith(first, 0.2037f));
+    ASSERT_TRUE(third.StartAudioWith(second, 0.0021f));
+    const int64_t origin = pump.renderedFrames();
+    first.StartAudio();
+    pump.advance(0.4);
+    const int64_t secondAt = origin + std::llround(double(0.2037f) * kRate);
+    const int64_t thirdAt = secondAt + std::llround(double(0.0021f) * kRate);
+    ASSERT_EQ(secondAt / kBlock, thirdAt / kBlock);   // the case: both start in one block
+    EXPECT_EQ(firstSound(origin, 1), secondAt);
+    // The first cart ends before the third starts on the same channel.
+    EXPECT_EQ(firstSound(origin + std::llround(0.2040 * kRate), 0), thirdAt);
 }
 
 // A fade of 0.05 s or longer, starting anywhere in a block, is within 0.5 dB
