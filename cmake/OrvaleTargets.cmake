@@ -22,6 +22,11 @@ function(orvale_add_gtest name)
   if(T_FIXTURES)
     set(fixtures FIXTURES_REQUIRED "${T_FIXTURES}")
   endif()
+  # A test that starts a sound server of its own runs with a /dev/shm of its
+  # own (scripts/private-shm says why).
+  if("orvale_jacktestserver" IN_LIST T_LIBS)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/scripts/private-shm")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
