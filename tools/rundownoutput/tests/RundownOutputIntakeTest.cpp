@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -443,6 +444,31 @@ TEST_F(RundownOutputBesideAnIntake, AnExportOntoAFullDriveSaysWhyAndKeepsTheOldF
     EXPECT_TRUE(full.run.err.contains("not exported: the log XML file could not be written: No space left on device"))
         << full.run.err.data();
     EXPECT_EQ(ReadFile(file), QByteArray("<log/>"));
+}
+
+// An import onto a full database drive names the hour it could not write,
+// the station database and the database's reason; what it wrote is rolled
+// back or the run says that it was not.
+TEST_F(RundownOutputBesideAnIntake, AnImportOntoAFullDatabaseDriveSaysWhy) {
+    ASSERT_EQ(RunProgram("RundownIntake3", kIntake).exitCode, 0);
+    ASSERT_TRUE(QDir().mkpath(NativePath("c:\\Exports")));
+    ASSERT_EQ(Export().exitCode, 0);
+    const QStringList before = demo::IntakeLogRows();
+    QStringList arguments = ImportArguments(false);
+    arguments.replaceInStrings(QRegularExpression("^/start=.*"), "/start=" + DayText(day + 2) + "T00:00:00");
+    const QString folder = QFileInfo(NativePath(demo::IntakeDatabasePath())).absolutePath();
+    const SmallDiskRun full = RunProgramWithFolderFull(folder, 60000, "RundownOutput3", arguments);
+    if (!full.skipped.isEmpty()) GTEST_SKIP() << full.skipped.toStdString();
+    EXPECT_EQ(full.run.exitCode, 1) << full.run.err.data();
+    const QString err = QString::fromUtf8(full.run.err);
+    EXPECT_TRUE(err.contains(QRegularExpression(
+        "not imported: the \\S+ \\S+ hour could not be written to the station database '[^']*" +
+        QRegularExpression::escape(demo::kIntakeDatabase) + "' \\([^)]*database or disk is full[^)]*\\)")))
+        << err.toStdString();
+    EXPECT_FALSE(err.contains("an error occurred during the import")) << err.toStdString();
+    if (err.contains("every change was rolled back")) EXPECT_TRUE(demo::IntakeLogRows() == before);
+    else EXPECT_TRUE(err.contains(QRegularExpression("not every change could be rolled back \\(.+\\); check")))
+        << err.toStdString();
 }
 
 // An import of hours while an intake runs on the same database: one waits
