@@ -57,15 +57,6 @@ std::vector<QStringList> ExportedHours(const QString& path) {
     return hours;
 }
 
-// Runs an SQL action statement on the intake's station database, as
-// another program may.
-bool ExecuteOnIntakeLog(const QString& sql) {
-    auto db = platform::dao::Workspace::Default().OpenDatabase(demo::IntakeDatabasePath());
-    const bool done = db && db->Execute(sql);
-    if (db) db->Close();
-    return done;
-}
-
 // The rows of the intake's log that meet an SQL condition; -1 when it
 // cannot be read.
 int CountOnIntakeLog(const QString& condition) {
@@ -351,7 +342,7 @@ TEST_F(RundownOutputBesideAnIntake, AnUnreadableFirstOrLastRowIsNamedByTheIntake
         ASSERT_TRUE(QFile::rename(adverts, adverts + ".away"));
         ASSERT_EQ(RunProgram("RundownIntake3", kIntake).exitCode, 1);   // the music of 00:00-11:00 alone
         ASSERT_TRUE(QFile::remove(adverts + ".away"));
-        ASSERT_TRUE(ExecuteOnIntakeLog(QString("UPDATE [Log] SET [%1] = %2 WHERE rowid = (SELECT rowid FROM [Log] "
+        ASSERT_TRUE(demo::ExecuteOnIntakeLog(QString("UPDATE [Log] SET [%1] = %2 WHERE rowid = (SELECT rowid FROM [Log] "
                                                "ORDER BY [RIndex] %3 LIMIT 1)")
                                            .arg(c.column, c.value, c.order)));
         ASSERT_TRUE(demo::WriteIntakeLogs(day, 24));   // twelve hours more
