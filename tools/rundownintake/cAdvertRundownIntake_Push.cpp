@@ -108,7 +108,10 @@ public:
             if (entry->Reference > after) return entry;
         }
         if (!whole_) return nullptr;
-        auto entry = after < end_ ? db_.GetFirstLogItem(end_, false) : db_.GetNextLogItem(after, false);
+        // The first row past the hour's end is the next hour's own, most
+        // likely its start: one that cannot be read is named by that hour.
+        if (after < end_) return db_.GetFirstLogItem(end_, false);
+        auto entry = db_.GetNextLogItem(after, false);
         if (!entry && !db_.LogReadError().isEmpty()) unreadable_ = db_.LogReadError();
         return entry;
     }
