@@ -1,4 +1,5 @@
 #include "engine/audiocopy/cCopyAudioFileNCT.h"
+#include "components/audio/AudioModules.h"
 #include "components/audio/AudioTagObject.h"
 #include "cartbank/wav/MultimediaAPI.h"
 #include "Common/General/ProblemReport.h"
@@ -122,6 +123,8 @@ QString cCopyAudioFileNCT::ErrorDescription(int32_t code) {
 }
 
 QString cCopyAudioFileNCT::GetLastErrorDescription() const {
+    if (lastErrorCode_ == caeSourceNotOpened && !lastSourceReason_.isEmpty())
+        return ErrorDescription(lastErrorCode_) + QStringLiteral(" (") + lastSourceReason_ + QLatin1Char(')');
     if (lastErrorCode_ != caeDestinationNotCreated || lastDestinationReason_.isEmpty())
         return ErrorDescription(lastErrorCode_);
     return (lastFailureWhileWriting_ ? QStringLiteral("The destination file could not be written")
@@ -229,11 +232,28 @@ int32_t cCopyAudioFileNCT::CopyAudioFile(const QString& SourceFile, const QStrin
 
 // ---- sources ------------------------------------------------------------------
 
+// A source that cannot be opened keeps its reason: an audio module that did
+// not load (its path and the loader's words) rather than the file, or the
+// file with the system's or the reader's reason.
 bool cCopyAudioFileNCT::openSource(const QString& path, SourceHandle& source) {
-    if (platform::fs::FileLength(path) <= 0) return false;
+    lastSourceReason_.clear();
+    const QString native = platform::paths::ToNative(path);
+    if (platform::fs::FileLength(path) <= 0) {
+        QFile file(native);
+        lastSourceReason_ = native + QStringLiteral(": ") +
+                            (file.open(QIODevice::ReadOnly) ? QStringLiteral("the file is empty") : file.errorString());
+        return false;
+    }
     auto reader = std::make_unique<AudioFileObject>();
     reader->SetOption(true);
-    if (!reader->OpenForReading(path, 0, 1)) return false;
+    if (!reader->OpenForReading(path, 0, 1)) {
+        const QString modules = components::AudioModuleProblem(path);
+        lastSourceReason_ = !modules.isEmpty() ? modules
+                            : reader->LastError().isEmpty()
+                                ? native + QStringLiteral(": its audio format could not be read")
+                                : native + QStringLiteral(": ") + reader->LastError();
+        return false;
+    }
     int32_t samples = 0;
     source.format = GetAudioFileFormatNCT(path, samples);
     if (!source.format) {

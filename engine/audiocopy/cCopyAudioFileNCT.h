@@ -135,6 +135,7 @@ private:
     int32_t lastErrorCode_ = 0;
     QString pendingDestination_;      // the destination being made
     QString lastDestinationReason_;   // "<file>: <system's reason>" of the last destination failure
+    QString lastSourceReason_;        // why the last source could not be opened: an audio module, or "<file>: <reason>"
     bool lastFailureWhileWriting_ = false;
 };
 

@@ -162,8 +162,10 @@ public:
     std::shared_ptr<cLogItem> GetHourStartLogItem(double Reference);
     // Every entry from From up to (not including) To in reference order, each
     // as GetLogItem reads it, read by one query rather than a seek each;
-    // with Types, only the entries of those types (a row of another type is
-    // neither made into an entry nor checked).  The list ends before a row
+    // with Types, only the entries of those types (a row stored with another
+    // type is neither made into an entry nor checked; one whose type is not
+    // stored as a whole number may be one of them, so it is read).  The
+    // list ends before a row
     // that cannot be read (LogReadError names it), as a walk of
     // GetNextLogItem stops there; Complete, when given, says whether the
     // list reached To: false after such a row or when the log cannot be read

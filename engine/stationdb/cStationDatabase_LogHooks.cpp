@@ -42,6 +42,9 @@ std::unique_ptr<cHardDiskItems> cStationDatabase::GetItemsWithHooks(double Refer
         const bool atStart = bFromHourStart ? SeekReference(*rs, start) : rs->Seek(u"="_s, start) && !rs->NoMatch();
         if (!atStart)
             return nullptr;
+        // an auto hook after the row started from ends the list, however
+        // close to it an insert put it
+        const double startRow = CurrentReference(*rs);
         if (bFromHourStart && !rs->MoveNext())
             return nullptr;
         for (bool more = !rs->EOF_(); more; more = rs->MoveNext() && !rs->EOF_()) {
@@ -50,7 +53,7 @@ std::unique_ptr<cHardDiskItems> cStationDatabase::GetItemsWithHooks(double Refer
                 break;
             const int32_t type = rs->Value(u"EntryType"_s).toInt();
             if (type == litAutoHook) {
-                if (bUntilNextAutoHook && reference > start + kReferenceTolerance)
+                if (bUntilNextAutoHook && reference > startRow)
                     break;
                 continue;
             }

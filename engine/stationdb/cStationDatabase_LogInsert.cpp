@@ -69,15 +69,19 @@ double cStationDatabase::GetInsertBeforeItemReference(double Reference) {
 double cStationDatabase::InsertPlaceBefore(double Reference, bool& noRoom) {
     noRoom = false;
     try {
-        double hour = GetHourStartReference(Reference);
-        const bool beforeHourStart = std::abs(Reference - hour) <= kReferenceTolerance;
-        if (beforeHourStart)
-            hour = PreviousHourReference(Reference);
         if (!LogDatabaseOpen() || !(Reference > 0))
             return 0.0;
         LogRecordset rs(*this);
         if (!rs.Ready())
             return 0.0;
+        // Before an hour start is the row's own type, not its distance from
+        // the hour's reference: repeated inserts at the top of an hour put
+        // rows closer to the hour start than the tolerance.
+        if (!rs->Seek(u"="_s, Reference) || rs->NoMatch())
+            return 0.0;
+        bool typeRead = true;
+        const bool beforeHourStart = rs->Value(u"EntryType"_s, &typeRead).toInt() == litHourStart && typeRead;
+        const double hour = beforeHourStart ? PreviousHourReference(Reference) : GetHourStartReference(Reference);
         if (!SeekReference(*rs, hour))
             return 0.0;
         if (!rs->Seek(u"="_s, Reference) || rs->NoMatch())

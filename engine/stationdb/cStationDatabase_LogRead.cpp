@@ -6,6 +6,7 @@
 #include "engine/stationdb/cLogItem.h"
 #include "engine/stationdb/cStationDatabase.h"
 #include "engine/stationdb/cStationDatabase_Log.h"
+#include <algorithm>
 
 namespace orvale {
 
@@ -119,7 +120,11 @@ std::vector<std::shared_ptr<cLogItem>> cStationDatabase::GetLogItemsBetween(doub
             QString sql = u"SELECT * FROM [Log] WHERE [RIndex] >= ? AND [RIndex] < ?"_s;
             QVariantList parameters{From, To};
             if (!Types.empty()) {
-                sql += u" AND [EntryType] IN (?"_s + u", ?"_s.repeated(qsizetype(Types.size()) - 1) + u")"_s;
+                // A type stored as anything but a whole number of its
+                // column's range is read (and refused when damaged) as every
+                // other row: it may be one of the types asked for.
+                sql += u" AND ([EntryType] IN (?"_s + u", ?"_s.repeated(qsizetype(Types.size()) - 1) +
+                       u") OR typeof([EntryType]) <> 'integer' OR [EntryType] NOT BETWEEN -2147483648 AND 2147483647)"_s;
                 for (const enLogItemTypes type : Types)
                     parameters << int32_t(type);
             }
@@ -132,6 +137,8 @@ std::vector<std::shared_ptr<cLogItem>> cStationDatabase::GetLogItemsBetween(doub
                     complete = false;
                     break;
                 }
+                if (!Types.empty() && std::find(Types.begin(), Types.end(), item->ItemType) == Types.end())
+                    continue;
                 items.push_back(std::move(item));
             }
         }

@@ -192,7 +192,9 @@ private:
                 rs_.CancelUpdate();
         }
         progress_.SetTask(u" Searching for next advert"_s);
-        if (!rs_.Seek(u">"_s, kept + kReferenceTolerance))
+        // on from the kept row itself: rows inserted after it may lie closer
+        // to it than the tolerance
+        if (!rs_.Seek(u">"_s, kept))
             return stepFailed();
         return true;
     }

@@ -78,13 +78,16 @@ std::shared_ptr<cLogItem> MakeAdvertItem(const QString& line, float breakSeconds
 // the entry that follows, and setting a stop writes only the last advert.
 // Past the hour's end (an hour not followed by the next one's start) the walk
 // reads on entry by entry.  A break or hour start that cannot be read ends
-// the walk, as reading it alone would.
+// the walk, as reading it alone would; Unreadable then names it, as the
+// breaks after it were never seen.
 class HourWalk {
 public:
     // The hour of the reference, its first one.
     HourWalk(cStationDatabase& db, double hourReference)
         : db_(db), end_(cStationDatabase::HourEndReference(hourReference)) {
         entries_ = db.GetHourLogItems(hourReference, false, &whole_, {litAdvert, litHourStart});
+        // taken now: the reads and writes of the push start afresh
+        if (!whole_) unreadable_ = UnreadableText(db);
     }
     // The hour's start as the walk read it: its first entry when that is an
     // hour start at the hour's reference itself, as the hour's import writes
@@ -105,15 +108,28 @@ public:
             if (entry->Reference > after) return entry;
         }
         if (!whole_) return nullptr;
-        return after < end_ ? db_.GetFirstLogItem(end_, false) : db_.GetNextLogItem(after, false);
+        // The first row past the hour's end is the next hour's own, most
+        // likely its start: one that cannot be read is named by that hour.
+        if (after < end_) return db_.GetFirstLogItem(end_, false);
+        auto entry = db_.GetNextLogItem(after, false);
+        if (!entry && !db_.LogReadError().isEmpty()) unreadable_ = db_.LogReadError();
+        return entry;
     }
+    // The row of the hour that ended the walk before the hour's end, as
+    // LogReadError names it; empty when the walk met none.
+    const QString& Unreadable() const { return unreadable_; }
 
 private:
+    static QString UnreadableText(const cStationDatabase& db) {
+        return db.LogReadError().isEmpty() ? QStringLiteral("the Scheduled Log could not be read") : db.LogReadError();
+    }
+
     cStationDatabase& db_;
     const double end_;
     std::vector<std::shared_ptr<cLogItem>> entries_;
     size_t next_ = 0;
     bool whole_ = false;
+    QString unreadable_;
 };
 
 double NowDateValue() {
@@ -293,11 +309,18 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
                 progress->SetCurrentTask(QStringLiteral(" Searching for next advert"));
             }
 
+            // A row that cannot be read hid the breaks after it: the hour
+            // is not marked, so that a later push, once the row is mended,
+            // fills them.
+            const bool unseen = !corrupt && !walk.Unreadable().isEmpty();
+            if (unseen)
+                reports.AddError(at() + QStringLiteral(" - could not be read in the Scheduled log (") + walk.Unreadable() +
+                                 QStringLiteral("), so the adverts of the breaks after it were not sent"));
             if (!corrupt && pushed) {
                 // The hour start as read above is the stored one: the walk
                 // wrote only adverts, inside this transaction.
                 bool marked = false;
-                if (!replaceFailed) {
+                if (!replaceFailed && !unseen) {
                     hourStart->ItemFlags |= rhsfAdvertsScheduled;
                     ForgetStoreError();
                     marked = db.SaveLogItem(hourStart->Reference, hourStart.get());

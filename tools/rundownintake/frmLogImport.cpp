@@ -37,7 +37,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <set>
 
 namespace orvale {
 
@@ -620,34 +619,29 @@ std::vector<tySerialDate> frmLogImport::catchUpHours(const tySerialDate& start, 
     const tySerialDate to = hourOf(start);
     if (!helpers::DateTime().IsEarlier(from, to)) return hours;
 
-    // The hour starts and the adverts of that span, in one read.  A row that
-    // cannot be read ends a read: its hour is marked unreadable and the read
-    // goes on from the next hour, so the hours after it are still known.
-    const auto keyOf = [](const tySerialDate& hour) { return std::make_pair(hour.SerialDate, int(hour.SerialTime / 3600)); };
-    std::vector<std::shared_ptr<cLogItem>> entries;
-    std::set<std::pair<int32_t, int>> unreadable;
-    bool complete = false;
-    for (tySerialDate readFrom = from; helpers::DateTime().IsEarlier(readFrom, to);) {
-        auto part = database->GetLogItemsBetween(cStationDatabase::GetFirstReferenceSD(readFrom),
-                                                 cStationDatabase::GetFirstReferenceSD(to), false, &complete,
-                                                 {litHourStart, litAdvert});
-        entries.insert(entries.end(), part.begin(), part.end());
-        if (complete) break;
-        const double bad = database->LogReadErrorReference();
-        if (bad <= 0) break;
-        const tySerialDate badHour = cStationDatabase::GetHourStartSD(bad);
-        unreadable.insert(keyOf(badHour));
-        const tySerialDate next = Plus(badHour, 3600.0f);
-        if (!helpers::DateTime().IsEarlier(readFrom, next)) break;
-        readFrom = next;
-        complete = !helpers::DateTime().IsEarlier(readFrom, to);
-    }
     struct tyHourSeen {
         bool Start = false;
         bool Marked = false;
         bool EmptyBreak = false;
+        bool Unreadable = false;   // a row of the hour cannot be read: what lies after it is not known
     };
     std::map<std::pair<int32_t, int>, tyHourSeen> seen;
+    const auto keyOf = [](const tySerialDate& hour) { return std::make_pair(hour.SerialDate, int(hour.SerialTime / 3600)); };
+    // The hour starts and the adverts of that span, in one read; a row that
+    // cannot be read is passed by, its hour noted, and the read goes on
+    // after it, so that the hours beyond it are taken up too.
+    bool complete = false;
+    std::vector<std::shared_ptr<cLogItem>> entries;
+    const double toReference = cStationDatabase::GetFirstReferenceSD(to);
+    for (double fromReference = cStationDatabase::GetFirstReferenceSD(from);;) {
+        auto part = database->GetLogItemsBetween(fromReference, toReference, false, &complete, {litHourStart, litAdvert});
+        entries.insert(entries.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+        const double unreadable = complete ? 0.0 : database->LogReadErrorReference();
+        // the log that cannot be read, or a row whose reference cannot be: nothing more is known
+        if (!(unreadable >= fromReference && unreadable < toReference)) break;
+        seen[keyOf(cStationDatabase::GetHourStartSD(unreadable))].Unreadable = true;
+        fromReference = std::nextafter(unreadable, toReference);
+    }
     for (const auto& entry : entries) {
         tyHourSeen& hour = seen[keyOf(cStationDatabase::GetHourStartSD(entry->Reference))];
         if (entry->ItemType == litHourStart) {
@@ -657,19 +651,18 @@ std::vector<tySerialDate> frmLogImport::catchUpHours(const tySerialDate& start, 
             hour.EmptyBreak = true;
         }
     }
-    // Past a row that could not be read nothing is known: no hour there is
-    // taken for missing.
+    // Past a row whose place cannot be read (or a log that cannot be read)
+    // nothing is known: no hour there is taken for missing.
     tySerialDate known = to;
     if (!complete)
         known = entries.empty() ? from : cStationDatabase::GetHourStartSD(entries.back()->Reference);
     for (tySerialDate hour = from; helpers::DateTime().IsEarlier(hour, to); hour = Plus(hour, 3600.0f)) {
         const auto found = seen.find(keyOf(hour));
-        // An hour holding a row that cannot be read is never taken for a
-        // missing hour of music; the push names it for the adverts.
-        const bool damaged = unreadable.count(keyOf(hour)) > 0;
-        const bool wanted = adverts ? damaged || (found != seen.end() && found->second.Start && !found->second.Marked &&
-                                                  found->second.EmptyBreak)
-                                    : !damaged && (found == seen.end() || !found->second.Start) &&
+        // An hour with a row that cannot be read is pushed again (and named
+        // again) until the row is mended; it is never taken for missing.
+        const bool wanted = adverts ? found != seen.end() && !found->second.Marked &&
+                                          (found->second.Unreadable || (found->second.Start && found->second.EmptyBreak))
+                                    : (found == seen.end() || (!found->second.Start && !found->second.Unreadable)) &&
                                           helpers::DateTime().IsEarlier(hour, known);
         if (wanted) hours.push_back(hour);
     }

@@ -17,6 +17,7 @@
 #include "engine/stationdb/cLogItems.h"
 #include "engine/stationdb/cStationDatabase.h"
 #include "platform/FileSystem.h"
+#include "platform/dao/DaoError.h"
 #include "platform/UiService.h"
 #include "tools/common/controls/uFilePathBrowse.h"
 #include "tools/common/forms/frmLogImportProgress.h"
@@ -290,6 +291,7 @@ bool frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
     bool error = false;
     QString logRefusal;   // why the log refused an hour, when it said
     QString unreadHour;   // an hour of the log that could not be read to be replaced, and its row
+    QString storeFailure; // an hour the database could not take, with the database's reason
     double lastFraction = 0;
     size_t index = 0;
     WalkHours(sdStart, sdLast, [&](const tyWalkHour& hour) {
@@ -336,8 +338,16 @@ bool frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
             }
         }
         tySerialDate at = hour.Date();
+        platform::dao::Err().Clear();
         if (kept ? !database->ReplaceHour(at, &hourList) : !database->AddHour(at, &hourList)) {
             logRefusal = database->LastLogRefusal();
+            if (logRefusal.isEmpty())
+                storeFailure = QStringLiteral("the ") + ShortDateTimeText(hour.Date()) +
+                               QStringLiteral(" hour could not be written to the station database '") + databaseFile +
+                               QLatin1Char('\'') +
+                               (platform::dao::Err() ? QStringLiteral(" (") + platform::dao::Err().Description +
+                                                           QLatin1Char(')')
+                                                     : QString());
             error = true;
             return false;
         }
@@ -348,6 +358,11 @@ bool frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
     // ---- rolling back, last hour first: a replaced hour gets its kept copy
     // back in one transaction, an added hour goes
     bool restored = true;
+    QString notRestored;   // the database's reason for the first hour not put back
+    const auto restoreFailed = [&] {
+        if (restored && platform::dao::Err()) notRestored = platform::dao::Err().Description;
+        restored = false;
+    };
     if (error) {
         progress->SetOverallProcess(QStringLiteral("Rolling Back Changes"));
         const size_t count = keptHours.size();
@@ -359,11 +374,13 @@ bool frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
                 for (int32_t i = 1; i <= done.Entries->Count(); ++i)
                     if (const auto entry = done.Entries->Item(i)) entry->Reference = 0;
                 tySerialDate at = done.Hour;
-                if (!database->ReplaceHour(at, done.Entries.get())) restored = false;
+                platform::dao::Err().Clear();
+                if (!database->ReplaceHour(at, done.Entries.get())) restoreFailed();
             } else {
                 const std::shared_ptr<cLogItem> start =
                     database->GetHourStartLogItem(cStationDatabase::GetFirstReferenceSD(done.Hour));
-                if (start && !database->DeleteHour(start->Reference)) restored = false;
+                platform::dao::Err().Clear();
+                if (start && !database->DeleteHour(start->Reference)) restoreFailed();
             }
             if (position % 10 == 0) QCoreApplication::processEvents();
         }
@@ -381,14 +398,18 @@ bool frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
     progress->close();
 
     if (error) {
-        const QString cause = !unreadHour.isEmpty()  ? unreadHour
-                              : logRefusal.isEmpty() ? QStringLiteral("an error occurred during the import")
-                                                     : QStringLiteral("the log refused an hour (") + logRefusal +
+        const QString cause = !unreadHour.isEmpty()   ? unreadHour
+                              : !storeFailure.isEmpty() ? storeFailure
+                              : logRefusal.isEmpty()    ? QStringLiteral("an error occurred during the import")
+                                                        : QStringLiteral("the log refused an hour (") + logRefusal +
                                                            QLatin1Char(')');
         ReportNotDone(FileName, QStringLiteral("not imported: ") + cause +
                                     (restored ? QStringLiteral(" and every change was rolled back")
-                                              : QStringLiteral(" and not every change could be rolled back; check the "
-                                                               "hours of the import in the scheduled log")));
+                                              : QStringLiteral(" and not every change could be rolled back") +
+                                                    (notRestored.isEmpty() ? QString()
+                                                                           : QStringLiteral(" (") + notRestored +
+                                                                                 QLatin1Char(')')) +
+                                                    QStringLiteral("; check the hours of the import in the scheduled log")));
     }
     if (Silent) return !error;
     if (!error)

@@ -2,7 +2,9 @@
 #include "testsupport/TestRoot.h"
 #include "engine/audiocopy/MultimediaNCTAdditions.h"
 #include "engine/audiocopy/cCopyAudioFileNCT.h"
+#include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QFileInfo>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
@@ -81,6 +83,55 @@ TEST(CopyAudioFile, ErrorTexts) {
     EXPECT_EQ(copy.AddFile(win("missing.wav"), s, e), -1);
     EXPECT_EQ(copy.LastErrorCode(), -1);
     EXPECT_EQ(copy.GetLastErrorDescription(), "The source file was invalid");
+}
+
+// A source that cannot be opened is described with its file and the reason;
+// when the codec module did not load, the description names the module's
+// path and the loader's reason instead of blaming the file.  The module is
+// made unloadable by running this test program once more from a copy whose
+// library folder holds every library of the build but the codec module.
+TEST(CopyAudioFile, ASourceThatCannotBeOpenedSaysWhy) {
+    const auto convert = [](const QString& source) {
+        cCopyAudioFileNCT copy;
+        FormatPtr format = wavFormat(44100, 1);
+        float start = 0, end = 0;
+        EXPECT_EQ(copy.CopyAudioFile(source, win("out.wav"), format, start, end, false), -5);
+        return copy.GetLastErrorDescription();
+    };
+    if (qEnvironmentVariableIsSet("ORVALE_TEST_WITHOUT_CODECS")) {
+        // the copy: a sound WAV file that cannot be decoded without the module
+        std::printf("description: %s\n", qPrintable(convert(writeFixture("tone.wav", tone(44100, 1, 0.5, 1000, 0.5)))));
+        return;
+    }
+    native(QString());
+    QFile(native("empty.wav")).open(QIODevice::WriteOnly);
+    QFile noise(native("noise.wav"));
+    ASSERT_TRUE(noise.open(QIODevice::WriteOnly) && noise.write(QByteArray(4096, '\x5a')) == 4096);
+    noise.close();
+    EXPECT_EQ(convert(win("empty.wav")), "The source file could not be opened (" + native("empty.wav") + ": the file is empty)");
+    const QString unread = convert(win("noise.wav"));
+    EXPECT_TRUE(unread.startsWith("The source file could not be opened (" + native("noise.wav") + ": ")) << unread.toStdString();
+
+    const QString copy = QDir::tempPath() + "/orvale-without-codecs-" + QString::number(QCoreApplication::applicationPid());
+    ASSERT_TRUE(QDir().mkpath(copy + "/bin") && QDir().mkpath(copy + "/lib"));
+    const QString program = copy + "/bin/" + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), program));
+    const QDir libraries(QCoreApplication::applicationDirPath() + "/../lib");
+    for (const QFileInfo& library : libraries.entryInfoList({"*.so*"}, QDir::Files))
+        if (library.fileName() != "liborvale_codecs.so")
+            ASSERT_TRUE(QFile::link(library.absoluteFilePath(), copy + "/lib/" + library.fileName()));
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ORVALE_TEST_WITHOUT_CODECS", "1");
+    run.setProcessEnvironment(environment);
+    run.start(program, {"--gtest_filter=CopyAudioFile.ASourceThatCannotBeOpenedSaysWhy"});
+    ASSERT_TRUE(run.waitForFinished(120000));
+    const QString out = QString::fromLocal8Bit(run.readAllStandardOutput());
+    QDir(copy).removeRecursively();
+    EXPECT_EQ(run.exitCode(), 0) << out.toStdString() << run.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.contains("description: The source file could not be opened (Audio cannot be decoded or encoded: " +
+                             copy + "/lib/liborvale_codecs.so: cannot open shared object file: No such file or directory"))
+        << out.toStdString();
 }
 
 TEST(CopyAudioFile, SettersClamp) {

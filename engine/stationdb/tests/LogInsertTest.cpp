@@ -2,7 +2,10 @@
 #include "engine/stationdb/cRAudioEngine.h"
 #include "engine/stationdb/tests/logstore_fixture.h"
 #include "platform/VbText.h"
+#include "engine/stationdb/cHardDiskItems.h"
+#include "engine/stationdb/cStationDatabase_Log.h"
 #include <cmath>
+#include <functional>
 #include <set>
 
 namespace orvale {
@@ -156,6 +159,97 @@ TEST_F(LogInsert, RepeatedInsertsMoveNoOtherRowAndEndWhenNoRoomIsLeft) {
     EXPECT_TRUE(station.MarkItemPlayed(playing, {kLogDay, 36001.0f}, 50.0f, 2));
     EXPECT_TRUE(station.SetItemLocked(playing, false, true));
     EXPECT_EQ(station.GetLogItem(playing, false)->ItemStatus & rstPlayed, rstPlayed);
+}
+
+// Repeated inserts before one entry put rows closer together than the
+// reference tolerance: every reader and remover still finds each of them by
+// its own reference, takes none for its neighbour and passes none by.
+//   10:00  hour start, auto hook A, cart C (hooked), cart X; 24 breaks
+//          inserted before X (they close in on X), and 24 rows inserted each
+//          before the one inserted last, from C on (they close in on A): 23
+//          hooked carts, the last one (nearest A) an auto hook;
+//   12:00  (no 11:00) hour start, cart Z; rows inserted each before the one
+//          inserted last, from Z on (they close in on the hour start).
+TEST_F(LogInsert, ReadersAndRemoversFindEveryRowOfRepeatedInserts) {
+    cHardDiskItem& hooked = store->Add(QStringLiteral("7"), 200, 195);
+    hooked.HookStart = 10;
+    hooked.HookEnd = 14;
+    store->Add(QStringLiteral("20"), 200, 195);
+    const auto ten = AddHourOf({MakeEntry(litAutoHook), MakeEntry(litCart, QStringLiteral("7")),
+                                MakeEntry(litCart, QStringLiteral("20"))},
+                               36000.0f);
+    const auto twelve = AddHourOf({MakeEntry(litCart, QStringLiteral("20"))}, 43200.0f);
+    const auto insert = [&](double before, std::shared_ptr<cLogItem> entry) {
+        entry->Reference = station.GetInsertBeforeItemReference(before);
+        if (entry->Reference > 0) EXPECT_TRUE(station.SaveLogItem(0, entry.get()));
+        return entry->Reference;
+    };
+    constexpr int kInserts = 24;
+    std::vector<double> breaks;
+    for (int i = 0; i < kInserts; ++i) {
+        auto advert = MakeEntry(litAdvert, QStringLiteral("20"));
+        advert->ReferenceTime = 36600.0f + 60.0f * float(i);
+        breaks.push_back(insert(ten[3]->Reference, advert));
+        ASSERT_GT(breaks.back(), 0) << "break " << i;
+    }
+    double newest = ten[2]->Reference;
+    for (int i = 0; i < kInserts; ++i) {
+        newest = insert(newest, MakeEntry(i + 1 < kInserts ? litCart : litAutoHook, QStringLiteral("7")));
+        ASSERT_GT(newest, 0) << "hooked row " << i;
+    }
+    const double nearestHook = newest;
+    // At the top of an hour without the hour before, the inserts go on as
+    // long as the midpoint lies strictly between the hour start and the row.
+    const double noon = twelve[0]->Reference;
+    double top = twelve[1]->Reference;
+    int atTop = 0;
+    for (double place; atTop < 60 && (place = insert(top, MakeEntry(litCart, QStringLiteral("20")))) > 0; ++atTop)
+        top = place;
+    const double middle = noon + (top - noon) / 2;
+    EXPECT_FALSE(noon < middle && middle < top) << atTop << " inserts at the top of the hour";
+    EXPECT_GT(atTop, kInserts);
+    ASSERT_LT(std::abs(nearestHook - ten[1]->Reference), kReferenceTolerance);
+    ASSERT_LT(std::abs(breaks.back() - ten[3]->Reference), kReferenceTolerance);
+
+    const size_t tenRows = 4 + 2 * kInserts, twelveRows = 2 + size_t(atTop);
+    struct Check { const char* what; std::function<void()> run; };
+    const Check checks[] = {
+        {"the walk of the log", [&] { EXPECT_EQ(Rows().size(), tenRows + twelveRows); }},
+        {"the hours read at once",
+         [&] {
+             bool complete = false;
+             EXPECT_EQ(station.GetHourLogItems(ten[0]->Reference, false, &complete).size(), tenRows);
+             EXPECT_TRUE(complete);
+             const auto rows = station.GetHourLogItems(noon, false, &complete);
+             ASSERT_EQ(rows.size(), twelveRows);
+             EXPECT_EQ(rows[0]->Reference, noon);
+             EXPECT_EQ(station.GetHourStartLogItem(top)->Reference, noon);
+         }},
+        {"the hooks up to the next auto hook",
+         [&] {
+             // from A the next row is the inserted auto hook: no cart between
+             EXPECT_EQ(station.GetItemsWithHooks(ten[1]->Reference, false, true, false), nullptr);
+             const auto carts = station.GetItemsWithHooks(nearestHook, false, true, false);
+             ASSERT_NE(carts, nullptr);
+             EXPECT_EQ(carts->Count(), kInserts);   // the 23 inserted and C
+         }},
+        {"the removal of the adverts",
+         [&] {
+             station.SetSilentMode(false);
+             Ui().Clear();
+             const tySerialDate at{kLogDay, 36000.0f};
+             EXPECT_EQ(station.RemoveAdvertsFromBreaks(at, at), -1);
+             EXPECT_EQ(Ui().Prompts(),
+                       QStringList{QString("%1 advert(s) were removed from %1 advert break(s)").arg(kInserts)});
+             for (const double reference : breaks)
+                 EXPECT_EQ(station.GetLogItem(reference, false)->ItemStatus, rstBad) << reference;
+             EXPECT_EQ(Rows().size(), tenRows + twelveRows);
+         }},
+    };
+    for (const Check& check : checks) {
+        SCOPED_TRACE(check.what);
+        check.run();
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "engine/stationdb/cStationDatabase.h"
 #include "engine/stationdb/cStationDatabaseSettings.h"
 #include "platform/FileSystem.h"
+#include "platform/dao/Dao.h"
 #include "platform/Paths.h"
 #include "tools/bankloader/demo/DemoImportStation.h"
 #include "tools/rundownintake/LogFileText.h"
@@ -230,6 +231,13 @@ QStringList IntakeLogRows() {
                     .arg(double(e->EstimatedLength));
     station.CloseStationDatabase();
     return rows;
+}
+
+bool ExecuteOnIntakeLog(const QString& sql) {
+    auto db = platform::dao::Workspace::Default().OpenDatabase(IntakeDatabasePath());
+    const bool done = db && db->Execute(sql);
+    if (db) db->Close();
+    return done;
 }
 
 } // namespace orvale::demo

@@ -59,5 +59,8 @@ bool RemoveIntakeHour(const tySerialDate& hour);
 // Every row of the station's log in log order, one line each (reference,
 // type, status, cart, flags, start and length), to compare two runs' logs.
 QStringList IntakeLogRows();
+// Runs an SQL action statement on the station database, as another program
+// may (a row damaged, a trigger); true when it ran.
+bool ExecuteOnIntakeLog(const QString& sql);
 
 } // namespace orvale::demo

@@ -2,7 +2,9 @@
 // break matching against the day file, the stop on a break's last advert,
 // the hour's mark, a failed replacement and the report lines.
 #include "tools/rundownintake/tests/IntakeStation.h"
+#include "tools/common/frame/ToolOutcome.h"
 #include <QTime>
+#include <algorithm>
 
 using namespace orvale;
 using namespace orvale::testing;
@@ -218,22 +220,67 @@ TEST_F(PushAdvertLogs, AFailedReplacementLeavesTheHourUnmarked) {
     EXPECT_EQ(rows[2]->HDReference, "1002");
 }
 
-// A break that cannot be read ends the hour's walk: the breaks before it are
-// filled and the hour marked, the one after it stays empty, and the hour
-// start is still found although the hour's entries could not all be read.
-TEST_F(PushAdvertLogs, ABreakThatCannotBeReadEndsTheWalkAfterTheBreaksBeforeIt) {
-    const auto hour = AddHourOf({Break("10:15:00"), Break("10:30:00"), Break("10:45:00")}, 36000);
-    Execute(QStringLiteral("UPDATE Log SET ActualEndType = NULL WHERE RIndex = ?"), {hour[2]->Reference});
-    WriteAdvertDay(kLogDay, {AdvertLine("10:15:00", "PRIM", "1", "First"), "",
-                             AdvertLine("10:30:00", "PRIM", "2", "Unread"), "",
-                             AdvertLine("10:45:00", "PRIM", "3", "After")});
-    ModalCloser closer;
-    ASSERT_TRUE(Push(10, kLogDay, 10));
-    EXPECT_EQ(Ui().Prompts(), QStringList({"1 adverts pushed into 1 ad break(s)"}));
-    EXPECT_EQ(RowField(hour[0]->Reference, "EntryFlags").toInt() & rhsfAdvertsScheduled, rhsfAdvertsScheduled);
-    EXPECT_EQ(RowField(hour[1]->Reference, "HDReference").toString(), "1001");
-    EXPECT_EQ(RowField(hour[3]->Reference, "EntryStatus").toInt(), int(rstBad));
-    EXPECT_EQ(RowField(hour[3]->Reference, "HDReference").toString(), "");
+// A break that cannot be read (a Null or a damaged value) ends the hour's
+// walk: the breaks before it are filled, the hour start is still found,
+// and the hour is named with the row and left unmarked, since the breaks
+// after the row were never seen; once the row is mended the next push
+// fills the rest and marks the hour.
+TEST_F(PushAdvertLogs, ARowThatCannotBeReadIsNamedAndLeavesTheHourUnmarked) {
+    struct Case { const char* column; const char* value; const char* named; };
+    const Case cases[] = {
+        {"ActualEndType", "NULL", "ActualEndType"},
+        {"ActualEndType", "'abc'", "ActualEndType holds the text 'abc', not a number"},
+        {"EntryType", "'abc'", "EntryType holds the text 'abc', not a number"},
+        {"EntryType", "1e12", "EntryType holds"},
+    };
+    int hourOfDay = 6;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " = " + c.value);
+        ++hourOfDay;
+        const QString hh = QString("%1").arg(hourOfDay, 2, 10, QLatin1Char('0'));
+        const auto hour = AddHourOf({Break(qPrintable(hh + ":15:00")), Break(qPrintable(hh + ":30:00")),
+                                     Break(qPrintable(hh + ":45:00"))},
+                                    hourOfDay * 3600);
+        Execute(QStringLiteral("UPDATE Log SET %1 = %2 WHERE RIndex = ?").arg(c.column, c.value),
+                {hour[2]->Reference});
+        WriteAdvertDay(kLogDay, {AdvertLine(hh + ":15:00", "PRIM", "1", "First"), "",
+                                 AdvertLine(hh + ":30:00", "PRIM", "2", "Unread"), "",
+                                 AdvertLine(hh + ":45:00", "PRIM", "3", "After")});
+        Ui().Clear();
+        const int32_t notDoneBefore = ToolNotDoneCount();
+        {
+            ModalCloser closer;
+            ASSERT_TRUE(Push(hourOfDay, kLogDay, hourOfDay));
+        }
+        // said as not done: the run's exit status is 1
+        EXPECT_GT(ToolNotDoneCount(), notDoneBefore);
+        EXPECT_EQ(Ui().Prompts(), QStringList({"1 adverts pushed into 1 ad break(s)"}));
+        EXPECT_EQ(RowField(hour[0]->Reference, "EntryFlags").toInt() & rhsfAdvertsScheduled, 0);
+        EXPECT_EQ(RowField(hour[1]->Reference, "HDReference").toString(), "1001");
+        EXPECT_EQ(RowField(hour[3]->Reference, "EntryStatus").toInt(), int(rstBad));
+        EXPECT_EQ(RowField(hour[3]->Reference, "HDReference").toString(), "");
+        const QStringList lines = ReportLines("ERROR.LOG");
+        const QString unread = "2026-12-01 " + hh + ":00:00 - could not be read in the Scheduled log (The log entry at ";
+        const auto named = std::find_if(lines.begin(), lines.end(), [&](const QString& line) {
+            return line.startsWith(unread) && line.contains(c.named) &&
+                   line.contains(platform::vb::CStrDouble(hour[2]->Reference)) &&
+                   line.endsWith("), so the adverts of the breaks after it were not sent");
+        });
+        EXPECT_NE(named, lines.end()) << Joined(lines);
+
+        // The row mended, the next push fills the breaks it hid.
+        Execute(QStringLiteral("UPDATE Log SET ActualEndType = 0, EntryType = ? WHERE RIndex = ?"),
+                {int(litAdvert), hour[2]->Reference});
+        Ui().Clear();
+        {
+            ModalCloser closer;
+            ASSERT_TRUE(Push(hourOfDay, kLogDay, hourOfDay));
+        }
+        EXPECT_EQ(Ui().Prompts(), QStringList({"2 adverts pushed into 2 ad break(s)"}));
+        EXPECT_EQ(RowField(hour[0]->Reference, "EntryFlags").toInt() & rhsfAdvertsScheduled, rhsfAdvertsScheduled);
+        EXPECT_EQ(RowField(hour[2]->Reference, "HDReference").toString(), "1002");
+        EXPECT_EQ(ReportLines("ERROR.LOG").filter("could not be read").size(), 0);
+    }
 }
 
 TEST_F(PushAdvertLogs, ReportsCorruptLinesMissingHoursAndMissingFiles) {

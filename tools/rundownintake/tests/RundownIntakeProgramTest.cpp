@@ -3,6 +3,7 @@
 #include "components/directory/DirectoryObject.h"
 #include "components/helpers/RegistryHelper.h"
 #include "engine/stationdb/cLogItem.h"
+#include "engine/stationdb/cStationDatabase.h"
 #include "tools/common/frame/LogImportHold.h"
 #include "testsupport/RunProgram.h"
 #include "testsupport/TestRoot.h"
@@ -253,6 +254,49 @@ TEST_F(RundownIntakeProgram, HoursLeftBehindAreTakenUpWhereverTheyLie) {
     run = RunProgram("RundownIntake3", kAuto);
     EXPECT_EQ(run.exitCode, 0) << run.err.data();
     EXPECT_EQ(Joined(demo::CheckIntakeLog(day, 72, false)), "");
+}
+
+// A break that another program damaged in an hour waiting for its adverts:
+// the catch-up passes it by and fills every other hour, the hour is named
+// with the row, left unmarked and the run ends with 1; once the row is
+// mended the next run completes the hour.
+TEST_F(RundownIntakeProgram, AnUnreadableBreakIsNamedAndTheHoursAfterItAreTakenUp) {
+    ASSERT_TRUE(demo::MakeIntakeStation());
+    const int32_t day = rundownintake::TodayNumber() + 1;
+    ASSERT_TRUE(demo::WriteIntakeLogs(day, 48));
+    const QString lateAdverts =
+        NativePath("d:\\Logs\\Adverts\\AD" + rundownintake::FormatFileDate(day, "yymmdd") + ".LOG");
+    const QByteArray adverts = ReadFile(lateAdverts);
+    ASSERT_TRUE(QFile::remove(lateAdverts));
+    EXPECT_EQ(RunProgram("RundownIntake3", kAuto).exitCode, 1);
+    ASSERT_EQ(demo::CheckIntakeLog(day, 48, false).filter("empty breaks").size(), 24);
+
+    // the last break of 03:00 holds a type that is no number
+    const auto bound = [&](int hour) {
+        return QString::number(cStationDatabase::GetFirstReference(day, float(hour * 3600)) - 1e-6, 'f', 9);
+    };
+    ASSERT_TRUE(demo::ExecuteOnIntakeLog(QString("UPDATE Log SET EntryType = 'x' || EntryType WHERE RIndex = (SELECT "
+                                           "max(RIndex) FROM Log WHERE EntryType = %1 AND RIndex > %2 AND RIndex < %3)")
+                                       .arg(int(litAdvert))
+                                       .arg(bound(3), bound(4))));
+    ASSERT_TRUE(WriteFile(lateAdverts, adverts));
+    ProgramRun run = RunProgram("RundownIntake3", kAuto);
+    EXPECT_EQ(run.exitCode, 1) << run.err.data();
+    const QString err = QString::fromUtf8(run.err);
+    EXPECT_TRUE(err.contains(QRegularExpression(
+        " 03:00:00 - could not be read in the Scheduled log \\(The log entry at [^)]*\\(reference [0-9.]+\\) cannot be "
+        "read: its EntryType holds the text 'x[0-9]+', not a number\\.\\), so the adverts of the breaks after it were "
+        "not sent")))
+        << err.toStdString();
+    const QStringList left = demo::CheckIntakeLog(day, 48, false);
+    EXPECT_FALSE(left.isEmpty());
+    EXPECT_EQ(left.filter(QString("day %1 hour 3: ").arg(day)).size(), left.size()) << Joined(left);
+
+    ASSERT_TRUE(demo::ExecuteOnIntakeLog("UPDATE Log SET EntryType = CAST(substr(EntryType, 2) AS INTEGER) "
+                                   "WHERE typeof(EntryType) = 'text'"));
+    run = RunProgram("RundownIntake3", kAuto);
+    EXPECT_EQ(run.exitCode, 0) << run.err.data();
+    EXPECT_EQ(Joined(demo::CheckIntakeLog(day, 48, false)), "");
 }
 
 // Two unattended runs at once on one station database: one imports, the

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -54,15 +55,6 @@ std::vector<QStringList> ExportedHours(const QString& path) {
         hours.back() << entry;
     }
     return hours;
-}
-
-// Runs an SQL action statement on the intake's station database, as
-// another program may.
-bool ExecuteOnIntakeLog(const QString& sql) {
-    auto db = platform::dao::Workspace::Default().OpenDatabase(demo::IntakeDatabasePath());
-    const bool done = db && db->Execute(sql);
-    if (db) db->Close();
-    return done;
 }
 
 // The rows of the intake's log that meet an SQL condition; -1 when it
@@ -350,7 +342,7 @@ TEST_F(RundownOutputBesideAnIntake, AnUnreadableFirstOrLastRowIsNamedByTheIntake
         ASSERT_TRUE(QFile::rename(adverts, adverts + ".away"));
         ASSERT_EQ(RunProgram("RundownIntake3", kIntake).exitCode, 1);   // the music of 00:00-11:00 alone
         ASSERT_TRUE(QFile::remove(adverts + ".away"));
-        ASSERT_TRUE(ExecuteOnIntakeLog(QString("UPDATE [Log] SET [%1] = %2 WHERE rowid = (SELECT rowid FROM [Log] "
+        ASSERT_TRUE(demo::ExecuteOnIntakeLog(QString("UPDATE [Log] SET [%1] = %2 WHERE rowid = (SELECT rowid FROM [Log] "
                                                "ORDER BY [RIndex] %3 LIMIT 1)")
                                            .arg(c.column, c.value, c.order)));
         ASSERT_TRUE(demo::WriteIntakeLogs(day, 24));   // twelve hours more
@@ -443,6 +435,31 @@ TEST_F(RundownOutputBesideAnIntake, AnExportOntoAFullDriveSaysWhyAndKeepsTheOldF
     EXPECT_TRUE(full.run.err.contains("not exported: the log XML file could not be written: No space left on device"))
         << full.run.err.data();
     EXPECT_EQ(ReadFile(file), QByteArray("<log/>"));
+}
+
+// An import onto a full database drive names the hour it could not write,
+// the station database and the database's reason; what it wrote is rolled
+// back or the run says that it was not.
+TEST_F(RundownOutputBesideAnIntake, AnImportOntoAFullDatabaseDriveSaysWhy) {
+    ASSERT_EQ(RunProgram("RundownIntake3", kIntake).exitCode, 0);
+    ASSERT_TRUE(QDir().mkpath(NativePath("c:\\Exports")));
+    ASSERT_EQ(Export().exitCode, 0);
+    const QStringList before = demo::IntakeLogRows();
+    QStringList arguments = ImportArguments(false);
+    arguments.replaceInStrings(QRegularExpression("^/start=.*"), "/start=" + DayText(day + 2) + "T00:00:00");
+    const QString folder = QFileInfo(NativePath(demo::IntakeDatabasePath())).absolutePath();
+    const SmallDiskRun full = RunProgramWithFolderFull(folder, 60000, "RundownOutput3", arguments);
+    if (!full.skipped.isEmpty()) GTEST_SKIP() << full.skipped.toStdString();
+    EXPECT_EQ(full.run.exitCode, 1) << full.run.err.data();
+    const QString err = QString::fromUtf8(full.run.err);
+    EXPECT_TRUE(err.contains(QRegularExpression(
+        "not imported: the \\S+ \\S+ hour could not be written to the station database '[^']*" +
+        QRegularExpression::escape(demo::kIntakeDatabase) + "' \\([^)]*database or disk is full[^)]*\\)")))
+        << err.toStdString();
+    EXPECT_FALSE(err.contains("an error occurred during the import")) << err.toStdString();
+    if (err.contains("every change was rolled back")) EXPECT_TRUE(demo::IntakeLogRows() == before);
+    else EXPECT_TRUE(err.contains(QRegularExpression("not every change could be rolled back \\(.+\\); check")))
+        << err.toStdString();
 }
 
 // An import of hours while an intake runs on the same database: one waits
