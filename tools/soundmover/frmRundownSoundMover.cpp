@@ -12,7 +12,6 @@
 #include "engine/stationdb/cLogItem.h"
 #include "engine/stationdb/cStationDatabase.h"
 #include "orvale_version.h"
-#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/UiService.h"
 #include "tools/common/frame/ToolFrame.h"
@@ -331,12 +330,8 @@ void frmRundownSoundMover::CheckEntry(const cLogItem& entry) {
         // the file a link points to), keeps the source's modification time
         // and replaces the old audio only once it is complete.
         const QString caption = QStringLiteral("Copying Cart ") + from->Reference + QStringLiteral("...");
-        auto& ui = platform::Ui();
-        ui.Progress(0, caption);
         QString reason;
-        copied = platform::fs::CopyFileSayingWhy(from->AudioFileName, to->AudioFileName, reason);
-        if (copied) ui.Progress(100, caption);
-        ui.Progress(-1, {});
+        copied = helpers::Files().CopyFileWithProgress(from->AudioFileName, to->AudioFileName, caption, reason) == 0;
         // Without its audio the source's record would describe audio the
         // destination does not hold: the cart stays as it was.
         if (!copied) {
