@@ -77,8 +77,11 @@ QString makeRunFolder(const QString& folder, platform::OwnerFile& owner) {
         for (int k = 0; k < 6; ++k)
             name += QLatin1Char(kLetters[QRandomGenerator::system()->bounded(36)]);
         const QString run = platform::paths::Join(folder, name);
-        if (!owner.Create(run + kRunOwnerSuffix, 0600))
-            continue;
+        if (!owner.Create(run + kRunOwnerSuffix, 0600)) {
+            if (errno == EEXIST)
+                continue;
+            return {};
+        }
         if (::mkdir(QFile::encodeName(platform::paths::ToNative(run)).constData(), 0700) == 0)
             return run;
         owner.Remove();
