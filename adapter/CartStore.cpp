@@ -5,6 +5,7 @@
 #include "cartbank/cCartbank.h"
 #include "components/helpers/FileHelper.h"
 #include "platform/CodePage.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
 #include <QFile>
@@ -116,6 +117,23 @@ QString CartStore::linkFileOfBase(const QString& base) const {
     const QString link = base + QStringLiteral(".FLK");
     if (helpers::Files().FileLength(link) <= 0) return {};
     return firstLineOf(link);
+}
+
+bool CartStore::WriteLinkFile(int32_t n, const QString& linkedFile) const {
+    if (!validNumber(n)) return false;
+    QString path = linkedFile;
+    path.remove(QLatin1Char('"'));
+    // One line: a line break would make the rest another line.
+    path.remove(QLatin1Char('\r'));
+    path.remove(QLatin1Char('\n'));
+    return platform::fs::WriteAllAtomic(CartFileName(n, QLatin1StringView(".FLK")),
+                                        platform::codepage::ToAnsi(path + QStringLiteral("\r\n")));
+}
+
+bool CartStore::RemoveLinkFile(int32_t n) const {
+    if (!validNumber(n)) return false;
+    const QString link = CartFileName(n, QLatin1StringView(".FLK"));
+    return helpers::Files().FileLength(link) < 0 || platform::fs::RemoveFile(link);
 }
 
 QString CartStore::CartAudioFileName(int32_t n, bool IgnoreLinkedFiles) const {

@@ -74,6 +74,11 @@ public:
     QString CartAudioFileName(int32_t n, bool IgnoreLinkedFiles) const;
     // The first line of the cart's ".FLK" when linking is on; else empty.
     QString CartLinkFileName(int32_t n) const;
+    // Links cart n to `linkedFile` (its ".FLK", double quotes and line
+    // breaks removed, written whole), or removes its link; true when done
+    // (also when there was no link to remove).
+    bool WriteLinkFile(int32_t n, const QString& linkedFile) const;
+    bool RemoveLinkFile(int32_t n) const;
     QString CartNotesFileName(int32_t n, bool& Found) const;
 
     // --- list files ---

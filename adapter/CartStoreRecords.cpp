@@ -4,6 +4,7 @@
 
 #include "adapter/CartTransfer.h"
 #include "adapter/FileErrors.h"
+#include "adapter/LinkPlan.h"
 #include "platform/Paths.h"
 #include "cartbank/cCartbank.h"
 #include "components/helpers/FileHelper.h"
@@ -127,11 +128,12 @@ void CartStore::tidyFolders(int16_t from, int16_t to) {
         if (e.State != lsOpen || std::find(done.begin(), done.end(), e.Folder) != done.end()) continue;
         done.push_back(e.Folder);
         // The usual folder holds nothing an interrupted change left behind
-        // (its reserved names start "~OV", temporary files "."): one look
+        // (its reserved names and plans start "~OV", temporary files "."): one look
         // through its names says so, and the listings below are spared.
         if (!platform::paths::MayHoldNameStartingWith(e.Folder, {"~OV", "."})) continue;
         std::set<QString> keep;
         RecoverTransfers(*this, e.Folder, keep);
+        RecoverLinkPlans(*this, e.Folder);
         RemoveStaleReservations(e.Folder, keep);
     }
     tidying_ = false;
@@ -326,7 +328,11 @@ std::unique_ptr<CartStore::RecordClaim> CartStore::ClaimInfoRecord(int32_t n, in
         error = lock.Error() == EAGAIN ? LockError(lock) : -1;
         return nullptr;
     }
-    return std::make_unique<RecordClaim>(*this, n, std::move(lock));
+    auto claim = std::make_unique<RecordClaim>(*this, n, std::move(lock));
+    // A join or unjoin of this cart that a killed run left half-done is
+    // settled before the holder reads the cart.
+    SettleLinkPlanOf(*this, n);
+    return claim;
 }
 
 } // namespace orvale

@@ -223,6 +223,8 @@ TransferResult RunTransfer(CartStore& store, const TransferPlan& plan) {
     TransferResult result;
     CartFileOperations& ops = store.FileOperations();
     const auto fail = [&](TransferStep step, int32_t error, size_t placement, const QString& path) {
+        // The system's reason of the step that failed, before anything else runs.
+        if (result.Reason.isEmpty() && errno != 0) result.Reason = QString::fromLocal8Bit(std::strerror(errno));
         result.Error = error ? error : -1;
         result.Step = step;
         result.Placement = placement;
@@ -340,6 +342,7 @@ TransferResult RunTransfer(CartStore& store, const TransferPlan& plan) {
     // A failure from here on is undone from the plan; a plan that could not
     // be undone whole stays on disk for the next open of the location.
     const auto undo = [&](TransferStep step, int32_t error, size_t placement, const QString& path) {
+        if (errno != 0) result.Reason = QString::fromLocal8Bit(std::strerror(errno));
         if (rollBack(store, file)) planFile.Remove();
         else WriteDebugLog(QStringLiteral("The interrupted change stays planned in ") + owner->Path(QStringLiteral(".~TX")), 5);
         return fail(step, error, placement, path);
@@ -351,10 +354,11 @@ TransferResult RunTransfer(CartStore& store, const TransferPlan& plan) {
     for (size_t k = 0; k < firstRemoval; ++k) {
         const PlanStep& s = file.steps[k];
         int32_t error = 0;
+        errno = 0;
         QString failing = s.step == TransferStep::Place ? s.to : s.from;
         if (s.kind == PlanStep::Write) {
             const int32_t n = s.from.toInt();
-            failing = store.CartFileBase(n) + QStringLiteral(".LST");
+            failing = store.Location(CartStore::CartLocationIndex(n)).ListFilePath;
             for (const PlanRecord& r : file.records)
                 if (r.cart == n) error = store.WriteRawRecord(r.after, n);
         } else if (s.kind == PlanStep::Copy) {
@@ -370,6 +374,7 @@ TransferResult RunTransfer(CartStore& store, const TransferPlan& plan) {
         }
         if (error) return undo(s.step, error, s.placement, failing);
         ops.StepDone();
+        errno = 0;
         if (!planFile.Append("+\n")) return undo(s.step, -1, s.placement, owner->Path(QStringLiteral(".~TX")));
         file.done = k + 1;
     }
@@ -381,8 +386,15 @@ TransferResult RunTransfer(CartStore& store, const TransferPlan& plan) {
     file.committed = true;
     if (rollForward(store, file)) planFile.Remove();
     locks.clear();
-    for (const CartRecordWrite& w : plan.Records)
-        if (w.WriteCartChunk) store.WriteCartChunk(w.Cart);
+    // A chunk that cannot be written leaves the change in place (the record
+    // is the cart's truth) and is named to the caller.
+    for (const CartRecordWrite& w : plan.Records) {
+        if (!w.WriteCartChunk) continue;
+        errno = 0;
+        if (store.WriteCartChunk(w.Cart)) continue;
+        if (result.ChunksNotWritten.empty() && errno != 0) result.ChunkReason = QString::fromLocal8Bit(std::strerror(errno));
+        result.ChunksNotWritten.push_back(w.Cart);
+    }
     return result;
 }
 

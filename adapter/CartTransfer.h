@@ -54,6 +54,9 @@ struct TransferResult {
     TransferStep Step = TransferStep::None;
     size_t Placement = 0;          // the placement the failing file belongs to (Stage, Place)
     QString FileName;              // the bare name of the failing file
+    QString Reason;                // the system's reason for the failure ("No space left on device")
+    std::vector<int32_t> ChunksNotWritten;   // carts whose asked-for cart chunk could not be written
+    QString ChunkReason;           // the system's reason for the first of them
     bool Ok() const { return Error == 0; }
 };
 

@@ -4,11 +4,16 @@
 #include "cartbank/wav/WaveFile.h"
 #include "components/helpers/GeneralHelper.h"
 #include "platform/CodePage.h"
+#include "platform/Paths.h"
 #include "platform/UiService.h"
 #include "platform/VbText.h"
 
+#include <QFile>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvale {
 
@@ -22,16 +27,38 @@ bool ReadStoreCartChunk(const QString& path, CartChunkRecord& record, QString& t
     return true;
 }
 
-bool WriteStoreCartChunk(const QString& path, const CartChunkRecord& record, const QString& tagText) {
-    if (!wavfile::HasData(path) || wavfile::IsReadOnly(path)) return false;
+namespace {
+
+QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// Why `path` may not be written, for a file IsReadOnly refuses.
+QString readOnlyReason(const QString& path) {
+    const QByteArray native = QFile::encodeName(platform::paths::ToNative(path));
+    struct stat st;
+    if (::stat(native.constData(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return QStringLiteral("the audio file is read-only");
+    if (::access(native.constData(), W_OK) != 0) return systemReason(errno);
+    return QStringLiteral("the audio file is read-only");
+}
+
+} // namespace
+
+bool WriteStoreCartChunk(const QString& path, const CartChunkRecord& record, const QString& tagText, QString* reason) {
+    const auto refuse = [&](const QString& why) {
+        if (reason) *reason = why;
+        return false;
+    };
+    if (!wavfile::HasData(path)) return refuse(QStringLiteral("the audio file is missing or empty"));
+    if (wavfile::IsReadOnly(path)) return refuse(readOnlyReason(path));
     wavfile::OpenWave wave;
     if (!wave.file.Open(path, OpenMode::ReadWrite)) {
+        const int error = errno;
         platform::Ui().MsgBox(
             QStringLiteral("The WAV audio file is not read only, but Windows would not let the CartChunk information be updated"),
             platform::mb::Exclamation | platform::mb::OKOnly);
-        return false;
+        return refuse(systemReason(error));
     }
-    if (wave.findRiff() != NoError) return false;
+    if (wave.findRiff() != NoError) return refuse(QStringLiteral("the audio file is not a RIFF WAVE file"));
     RiffFile& file = wave.file;
     const QByteArray fixed(reinterpret_cast<const char*>(&record), MultimediaAPI::kCartFixedSize);
     const QByteArray tag = platform::codepage::ToAnsi(tagText);
@@ -41,27 +68,30 @@ bool WriteStoreCartChunk(const QString& path, const CartChunkRecord& record, con
     if (file.Descend(ck, &wave.riff, Find::Chunk) == NoError) {
         // In place, within the bytes the chunk holds: its size stays, so do
         // the chunks after it and whatever of it is not written.
-        if (ck.available <= 0) return false;
+        if (ck.available <= 0) return refuse(QStringLiteral("the audio file's cart chunk holds no bytes"));
         QByteArray bytes = fixed.left(qsizetype(std::min<int64_t>(ck.available, fixed.size())));
         if (!tag.isEmpty() && ck.available > fixed.size())
             bytes += tag.left(qsizetype(ck.available - fixed.size()));
         file.Seek(ck.dwDataOffset);
-        if (file.Write(bytes.constData(), bytes.size()) < 0) return false;
+        if (file.Write(bytes.constData(), bytes.size()) < 0) return refuse(systemReason(errno));
         return true;
     }
 
     // A new chunk at the end, when the chunks reach the end of the file: data
     // that is no chunk is never taken into the RIFF form.
-    if (!file.ChunksReachEnd(wave.riff.dwDataOffset + 4)) return false;
+    if (!file.ChunksReachEnd(wave.riff.dwDataOffset + 4))
+        return refuse(QStringLiteral("the audio file has data after its chunks, where a new cart chunk would go"));
     const int64_t oldLength = file.Length();
     const uint32_t oldRiffSize = wave.riff.cksize;
     const auto rollBack = [&] {
+        const QString why = systemReason(errno ? errno : EIO);
         file.Truncate(oldLength);
         file.Seek(wave.riff.dwDataOffset - 4);
         file.Write(&oldRiffSize, 4);
-        return false;
+        return refuse(why);
     };
     file.SeekToEnd();
+    errno = 0;
     if (file.Length() & 1) {
         const char pad = 0;
         if (file.Write(&pad, 1) != 1) return rollBack();

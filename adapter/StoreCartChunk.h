@@ -27,8 +27,11 @@ inline constexpr int kAdapterRevision = kVersionRevision;
 HVORVALEV2_EXPORT bool ReadStoreCartChunk(const QString& path, CartChunkRecord& record, QString& tagText);
 // True when written.  A missing, empty or read-only file gives false
 // silently; a writable file that cannot be opened shows the refusal.
+// `reason` (when given) receives why it was not written: the system's
+// reason ("Permission denied", "No space left on device") or what is wrong
+// with the file.
 HVORVALEV2_EXPORT bool WriteStoreCartChunk(const QString& path, const CartChunkRecord& record,
-                                           const QString& tagText);
+                                           const QString& tagText, QString* reason = nullptr);
 
 // The chunk for cart n from its record, with the copyright texts when the
 // store keeps them in the chunk; nullopt when a timer position does not fit

@@ -8,20 +8,16 @@
 #include "components/helpers/RegistryHelper.h"
 #include "engine/core/cOrvale3.h"
 #include "Common/General/TextTrim.h"
+#include "platform/InstallPaths.h"
 
 #include <QFileInfo>
 #include <QFile>
-#include <dlfcn.h>
 
 namespace orvale {
 namespace {
 
-// The folder this library was loaded from.
-QString libraryFolder() {
-    Dl_info info;
-    if (::dladdr(reinterpret_cast<void*>(&libraryFolder), &info) == 0 || !info.dli_fname) return {};
-    return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
-}
+// The real folder this library was loaded from (links resolved).
+QString libraryFolder() { return platform::install::CodeFolder(reinterpret_cast<const void*>(&libraryFolder)); }
 
 } // namespace
 

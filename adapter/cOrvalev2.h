@@ -100,11 +100,13 @@ public:
                        bool WriteCartChunk) override;
     bool SetHDLinkFileName(const QString& HDRef, const QString& LinkFileName) override;
     bool UpdateHDItemCartChunk(const QString& HDRef) override;
+    QString LastCartChunkFault() const override { return cartChunkFault_; }
     bool CopyHDItem(const QString& SourceHDRef, const QString& DestHDRef, bool SilentMode, int32_t ParentHWND) override;
     bool MoveHDItem(const QString& SourceHDRef, const QString& DestHDRef, bool SilentMode, int32_t ParentHWND) override;
     bool DeleteHDItem(const QString& HDRef, bool WriteHistory, bool SilentMode) override;
     std::unique_ptr<HDItemClaim> ClaimHDItem(const QString& HDRef, bool& InUse) override;
     QString HDItemWriteRefusal(const QString& HDRef) override;
+    QString LastImportProblem() const override { return lastImportProblem_; }
     bool ImportAudioFile(int32_t hwnd, const QString& HDRef, const QString& Filename, bool LinkToFile,
                          bool DeleteOriginal, bool* ReturnInformationRead = nullptr,
                          const QString& InformationFileName = {}, bool WriteHistory = true) override;
@@ -155,7 +157,8 @@ private:
     bool ReadExtraInfoFile(int32_t n, CopyrightInfo& C);
     // Writes the [Copyright] section of cart n's ".INF" (removes it when empty).
     bool WriteExtraInfoFile(int32_t n, const CopyrightInfo& C);
-    // Rewrites the cart chunk of cart n's audio file from its record.
+    // Rewrites the cart chunk of cart n's audio file from its record; when
+    // it cannot, cartChunkFault_ says why (else it is cleared).
     bool WriteCartChunkToCart(int32_t n);
     bool wireCartChunkWriter();
     int32_t CopyCart(int32_t s, int32_t d, bool silent, int32_t ownerWindow);
@@ -187,7 +190,10 @@ private:
     std::unique_ptr<CartStore> store_;
     // Set once the store is made: record writes that ask for it rewrite the chunk.
     bool cartChunkWired_ = wireCartChunkWriter();
+    // Why the last cart chunk asked for was not written (LastCartChunkFault).
+    QString cartChunkFault_;
     int32_t reference_ = 0;
+    QString lastImportProblem_;   // of the last ImportAudioFile
     QString settings_;
     QString advancedSettings_ = QString::fromLatin1(DefaultAdvancedSettings);
 };

@@ -8,6 +8,7 @@
 #include "cartbank/cCartbank.h"
 #include "cartbank/wav/WaveFile.h"
 #include "components/helpers/FileHelper.h"
+#include "platform/Paths.h"
 #include "platform/UiService.h"
 
 namespace orvale {
@@ -18,32 +19,44 @@ bool cOrvalev2::wireCartChunkWriter() {
 }
 
 bool cOrvalev2::WriteCartChunkToCart(int32_t n) {
+    cartChunkFault_.clear();
+    const auto fail = [&](const QString& file, const QString& why) {
+        cartChunkFault_ = (file.isEmpty() ? QString() : platform::paths::ToNative(file) + QStringLiteral(": ")) + why;
+        WriteDebugLog(QStringLiteral("The cart chunk of cart ") + QString::number(n) +
+                          QStringLiteral(" was not written: ") + cartChunkFault_,
+                      5);
+        return false;
+    };
     try {
-        if (n == 0) return false;
+        if (n == 0) return fail(QString(), QStringLiteral("no cart"));
         InfoWorkRecord w;
-        if (store_->ReadInfoRecord(w, n) != 0) return false;
+        if (store_->ReadInfoRecord(w, n) != 0) return fail(QString(), QStringLiteral("the cart's record cannot be read"));
         const QString audio = store_->CartAudioFileName(n, false);
         if (audio.isEmpty() || helpers::Files().FileLength(audio) <= 0) return true;
 
         CopyrightInfo copyright;
         const bool withCopyright = cartbank_ && cartbank_->StoreCopyrightInformationInCartChunk != 0;
-        if (withCopyright && !ReadExtraInfoFile(n, copyright)) return false;
+        if (withCopyright && !ReadExtraInfoFile(n, copyright))
+            return fail(store_->CartFileName(n, QLatin1StringView(".INF")),
+                        QStringLiteral("the copyright information cannot be read"));
 
         tyWaveFormat format{};
         int32_t dataSize = 0;
-        if (MultimediaAPI::ReadWaveFormat(audio, format, dataSize) != 0) return false;
+        if (MultimediaAPI::ReadWaveFormat(audio, format, dataSize) != 0)
+            return fail(audio, QStringLiteral("the audio format cannot be read"));
         const auto record = BuildStoreCartChunk(w, n, int32_t(format.nSamplesPerSec), withCopyright ? &copyright : nullptr);
-        if (!record) return false;
+        if (!record) return fail(audio, QStringLiteral("a timing point lies beyond what a cart chunk can hold"));
 
         helpers::FileTimes times;
         const bool haveTimes = helpers::Files().GetFileTimes(audio, times);
-        if (!WriteStoreCartChunk(audio, *record, QString())) return false;
+        QString reason;
+        if (!WriteStoreCartChunk(audio, *record, QString(), &reason)) return fail(audio, reason);
         // The chunk is not a change of the audio: the file keeps its time.
         if (haveTimes) helpers::Files().SetLastWriteTime(audio, times.LastWriteTime);
         return true;
     } catch (...) {
         LogEscapedError("cOrvalev2.WriteCartChunkToCart");
-        return false;
+        return fail(QString(), QStringLiteral("the chunk writer failed"));
     }
 }
 

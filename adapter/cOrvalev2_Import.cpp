@@ -7,6 +7,8 @@
 
 #include "adapter/CartReference.h"
 #include "adapter/CartTransfer.h"
+#include "adapter/ExtraInfoFile.h"
+#include "adapter/FileErrors.h"
 #include "adapter/StoreCartChunk.h"
 #include "cartbank/cCartbank.h"
 #include "cartbank/cHardDiskItem.h"
@@ -23,8 +25,10 @@
 #include "platform/VbText.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <sys/stat.h>
 #include <cerrno>
+#include <cstring>
 
 namespace orvale {
 namespace {
@@ -153,11 +157,13 @@ QString cOrvalev2::HDItemWriteRefusal(const QString& HDRef) {
 bool cOrvalev2::ImportAudioFile(int32_t hwnd, const QString& HDRef, const QString& Filename, bool LinkToFile,
                                 bool DeleteOriginal, bool* ReturnInformationRead, const QString& InformationFileName,
                                 bool WriteHistory) {
+    lastImportProblem_.clear();
     try {
         if (!orvale3_ || !CanEditCart(orvale3_->HVDirectory().get(), HDRef, true)) {
             if (WriteHistory)
                 WriteCartStoreEvent(7, QStringLiteral("Import Audio"),
                                     HDRef + QStringLiteral(" - user not allowed to write to destination"), 0);
+            lastImportProblem_ = QStringLiteral("the user may not write to cart ") + HDRef;
             return false;
         }
         QString info = InformationFileName;
@@ -169,21 +175,49 @@ bool cOrvalev2::ImportAudioFile(int32_t hwnd, const QString& HDRef, const QStrin
     }
 }
 
+namespace {
+
+QString native(const QString& path) { return platform::paths::ToNative(path); }
+
+// The system's reason for the call that just failed (errno cleared before it).
+QString systemReason() {
+    return errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("the file could not be written");
+}
+
+bool sameFolder(const QString& a, const QString& b) {
+    return QFileInfo(native(platform::fs::FolderPart(a))).canonicalFilePath() ==
+               QFileInfo(native(platform::fs::FolderPart(b))).canonicalFilePath() &&
+           !QFileInfo(native(platform::fs::FolderPart(a))).canonicalFilePath().isEmpty();
+}
+
+} // namespace
+
 bool cOrvalev2::ImportAudioIntoCart(int32_t /*hwnd*/, const QString& audioFile, int32_t n, bool linkToFile,
                                     bool deleteSource, bool* ReturnInformationRead, QString& InformationFileName,
                                     bool writeHistory) {
     if (InformationFileName.isEmpty()) InformationFileName = audioFile;
     const QString title = QStringLiteral("Import Audio");
     const QString what = QLatin1Char('\'') + InformationFileName + QStringLiteral("' into Cart ") + QString::number(n);
-    const auto fail = [&](const char* reason) {
+    // Fails with the event's reason; `problem` says what happened to whom asks.
+    const auto fail = [&](const char* reason, const QString& problem) {
         if (writeHistory) WriteCartStoreEvent(7, title, what + QString::fromLatin1(reason), 0);
+        lastImportProblem_ = problem;
         return false;
     };
-    if (!(helpers::Files().FileLength(audioFile) > 0)) return fail(" - file not found");
+    if (!(helpers::Files().FileLength(audioFile) > 0))
+        return fail(" - file not found", native(audioFile) + QStringLiteral(": the file is missing or empty"));
     if (n < 1 || n > store_->NumberCarts()) {
         if (writeHistory)
             WriteCartStoreEvent(7, title, QLatin1Char('\'') + InformationFileName + QStringLiteral("' - no cart number"), 0);
+        lastImportProblem_ = QStringLiteral("there is no cart ") + QString::number(n);
         return false;
+    }
+    // Audio the store cannot read as a WAV file would make a cart of no length.
+    {
+        tyWaveFormat format{};
+        int32_t dataSize = 0;
+        if (MultimediaAPI::ReadWaveFormat(audioFile, format, dataSize) != 0 || format.nAvgBytesPerSec == 0)
+            return fail(" - not a WAV file", native(audioFile) + QStringLiteral(": it is not a WAV file"));
     }
     const bool sameFile = audioFile.compare(store_->CartAudioFileName(n, false), Qt::CaseInsensitive) == 0;
 
@@ -217,70 +251,130 @@ bool cOrvalev2::ImportAudioIntoCart(int32_t /*hwnd*/, const QString& audioFile, 
         w.Line2 = line(QStringLiteral("(Imported)"));
         w.Line3 = line(QString());
     }
+    const bool copyrightApplies = fromChunk && cartbank_ && cartbank_->StoreCopyrightInformationInCartChunk != 0;
+    const bool withInfo = copyrightApplies || !texts.Url.isEmpty();
+    const QString base = store_->CartFileBase(n);
 
+    // The extra-information file and the notes as they are to be: into
+    // `infoFile` and `notesFile`.  False with the problem set.
+    const auto writeExtras = [&](const QString& infoFile, const QString& notesFile, const QString& infoShown,
+                                 const QString& notesShown) {
+        if (copyrightApplies) {
+            CopyrightInfo c;
+            c.ProductTitle = c.MusicTitle = texts.Title;
+            c.Composer = c.Performer = texts.Artist;
+            errno = 0;
+            if (!WriteCopyrightSection(infoFile, c))
+                return fail(" - couldn't save copyright information", native(infoShown) + QStringLiteral(": ") + systemReason());
+            store_->FileOperations().StepDone();
+        }
+        errno = 0;
+        if (!texts.Url.isEmpty()) {
+            if (!platform::ini::WritePrivateProfileString(QStringLiteral("Internet"), QStringLiteral("ArtistWebLink"),
+                                                          texts.Url, infoFile))
+                return fail(" - couldn't save copyright information", native(infoShown) + QStringLiteral(": ") + systemReason());
+        } else if (copyrightApplies && platform::fs::FileExists(infoFile)) {
+            platform::ini::WritePrivateProfileString(QStringLiteral("Internet"), QStringLiteral("ArtistWebLink"),
+                                                     std::nullopt, infoFile);
+        }
+        if (!notes.isEmpty()) {
+            errno = 0;
+            if (!platform::fs::WriteAllAtomic(notesFile, platform::codepage::ToAnsi(notes + QStringLiteral("\r\n")))) {
+                const int error = errno;
+                const QString reason = systemReason();
+                if (writeHistory) WriteCartStoreEvent(7, title, what + QStringLiteral(" - couldn't save cart notes"), 0);
+                ReportError(QStringLiteral("importing the notes"), error != 0 ? FileErrorFromErrno(error) : kErrPathFileAccess,
+                            false);
+                lastImportProblem_ = native(notesShown) + QStringLiteral(": ") + reason;
+                return false;
+            }
+            store_->FileOperations().StepDone();
+        }
+        return true;
+    };
+
+    bool moved = false;
     if (sameFile) {
+        // The cart's own audio again: its extra files, then its record.
+        bool found = false;
+        const QString notesFile = store_->CartNotesFileName(n, found);
+        if (!writeExtras(base + QStringLiteral(".INF"), notesFile, base + QStringLiteral(".INF"), notesFile))
+            return false;
         const auto lock = store_->LockInfoRecord(n);
-        if (lock.Error() == EAGAIN || store_->WriteInfoRecord(w, n, true) != 0)
-            return fail(" - couldn't save cart information");
+        errno = 0;
+        if (lock.Error() == EAGAIN)
+            return fail(" - couldn't save cart information", QStringLiteral("cart ") + QString::number(n) +
+                                                                 QStringLiteral(" is in use on another workstation"));
+        if (store_->WriteInfoRecord(w, n, true) != 0)
+            return fail(" - couldn't save cart information",
+                        QStringLiteral("the record of cart ") + QString::number(n) + QStringLiteral(" could not be written: ") +
+                            systemReason());
     } else {
-        // The new audio (or its link) and the record replace the cart's files
-        // as one change: a failure leaves the cart as it was.
-        const QString folder = platform::fs::FolderPart(store_->CartFileBase(n));
-        ReservedBase linkBase(folder);
+        // The new audio (or its link), its extra files and the record replace
+        // the cart's files as one change: a failure leaves the cart as it was.
+        // The extra files are made first, under a reserved name beside the cart.
+        const QString folder = platform::fs::FolderPart(base);
+        ReservedBase staging(folder);
+        if (!staging.IsValid())
+            return fail(" - couldn't save cart information",
+                        native(folder) + QStringLiteral(": no name could be reserved there for the import"));
         TransferPlan plan;
         plan.CopyCaption = QStringLiteral("Importing Audio");
         plan.UseProgress = useProgressCopy();
+        std::vector<TransferSource> extras;
         if (linkToFile) {
-            if (!linkBase.IsValid()) return fail(" - couldn't save cart information");
             QString path = audioFile;
             path.remove(QLatin1Char('"'));
-            const QString linkFile = linkBase.Path(QStringLiteral(".FLK"));
+            const QString linkFile = staging.Path(QStringLiteral(".FLK"));
+            errno = 0;
             if (!platform::fs::WriteAllAtomic(linkFile, platform::codepage::ToAnsi(path + QStringLiteral("\r\n"))))
-                return fail(" - couldn't save cart information");
-            plan.Placements.push_back({n, {{linkFile, QStringLiteral(".FLK")}}, false});
+                return fail(" - couldn't save cart information",
+                            native(base + QStringLiteral(".FLK")) + QStringLiteral(": ") + systemReason());
+            extras.push_back({linkFile, QStringLiteral(".FLK")});
         } else {
-            plan.Placements.push_back({n, {{audioFile, QStringLiteral(".WAV")}}, true});
+            // A source that is to go anyway and lies beside the cart (a
+            // converted copy) is moved in: no second copy of the audio.
+            moved = deleteSource && sameFolder(audioFile, base);
+            plan.Placements.push_back({n, {{audioFile, QStringLiteral(".WAV")}}, !moved});
         }
+        if (!writeExtras(staging.Path(QStringLiteral(".INF")), staging.Path(QStringLiteral(".RTF")),
+                         base + QStringLiteral(".INF"), base + QStringLiteral(".RTF"))) {
+            for (const char* suffix : {".FLK", ".INF", ".RTF"}) platform::fs::RemoveFile(staging.Path(QString::fromLatin1(suffix)));
+            return false;
+        }
+        if (withInfo && platform::fs::FileExists(staging.Path(QStringLiteral(".INF"))))
+            extras.push_back({staging.Path(QStringLiteral(".INF")), QStringLiteral(".INF")});
+        if (!notes.isEmpty()) extras.push_back({staging.Path(QStringLiteral(".RTF")), QStringLiteral(".RTF")});
+        if (!extras.empty()) plan.Placements.push_back({n, extras, false});
         plan.Clear.push_back({n, true});
         plan.Records.push_back({n, w, true});
         const TransferResult done = RunTransfer(*store_, plan);
-        if (linkToFile) platform::fs::RemoveFile(linkBase.Path(QStringLiteral(".FLK")));
+        for (const char* suffix : {".FLK", ".INF", ".RTF"}) platform::fs::RemoveFile(staging.Path(QString::fromLatin1(suffix)));
         if (!done.Ok()) {
-            return fail(done.Step == TransferStep::Record ? " - couldn't save cart information" : " - file not found");
+            const QString failing = native(folder) + QLatin1Char('/') + done.FileName;
+            const QString reason = done.Reason.isEmpty() ? RuntimeErrorText(done.Error) : done.Reason;
+            const QString problem =
+                done.Step == TransferStep::Record
+                    ? QStringLiteral("the record of cart ") + QString::number(n) + QStringLiteral(" could not be written (") +
+                          failing + QStringLiteral(": ") + reason + QLatin1Char(')')
+                : done.Step == TransferStep::Stage && done.Placement == 0 && !linkToFile
+                    ? QStringLiteral("its audio could not be ") + (moved ? QStringLiteral("moved") : QStringLiteral("copied")) +
+                          QStringLiteral(" into ") + native(folder) + QStringLiteral(" (") + reason + QLatin1Char(')')
+                    : failing + QStringLiteral(": ") + reason;
+            return fail(done.Step == TransferStep::Record ? " - couldn't save cart information" : " - file not found",
+                        problem);
         }
+        if (!done.ChunksNotWritten.empty())
+            lastImportProblem_ = QStringLiteral("its cart chunk could not be written into ") +
+                                 native(base + QStringLiteral(".WAV")) +
+                                 (done.ChunkReason.isEmpty() ? QString() : QStringLiteral(": ") + done.ChunkReason);
         if (!linkToFile) {
-            clearReadOnly(store_->CartFileBase(n) + QStringLiteral(".WAV"));
-            if (deleteSource && !platform::fs::RemoveFile(audioFile))
+            clearReadOnly(base + QStringLiteral(".WAV"));
+            if (deleteSource && !moved && !platform::fs::RemoveFile(audioFile))
                 ReportError(QStringLiteral("deleting the original audio file"), 75, false);
         }
     }
 
-    const QString infoFile = store_->CartFileBase(n) + QStringLiteral(".INF");
-    const bool copyrightApplies = fromChunk && cartbank_ && cartbank_->StoreCopyrightInformationInCartChunk != 0;
-    if (copyrightApplies) {
-        CopyrightInfo c;
-        c.ProductTitle = c.MusicTitle = texts.Title;
-        c.Composer = c.Performer = texts.Artist;
-        if (!WriteExtraInfoFile(n, c)) return fail(" - couldn't save copyright information");
-        store_->FileOperations().StepDone();
-    }
-    if (!texts.Url.isEmpty())
-        platform::ini::WritePrivateProfileString(QStringLiteral("Internet"), QStringLiteral("ArtistWebLink"), texts.Url,
-                                                 infoFile);
-    else if (copyrightApplies)
-        platform::ini::WritePrivateProfileString(QStringLiteral("Internet"), QStringLiteral("ArtistWebLink"),
-                                                 std::nullopt, infoFile);
-
-    if (!notes.isEmpty()) {
-        bool found = false;
-        const QString notesFile = store_->CartNotesFileName(n, found);
-        if (!platform::fs::WriteAllAtomic(notesFile, platform::codepage::ToAnsi(notes + QStringLiteral("\r\n")))) {
-            if (writeHistory) WriteCartStoreEvent(7, title, what + QStringLiteral(" - couldn't save cart notes"), 0);
-            ReportError(QStringLiteral("importing the notes"), 75, false);
-            return false;
-        }
-        store_->FileOperations().StepDone();
-    }
     enHDInfoLevel full = hiilFull;
     GetHDItem(QString::number(n), full);
     if (writeHistory) WriteCartStoreEvent(7, title, what, 1);

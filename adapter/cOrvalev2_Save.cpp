@@ -119,6 +119,7 @@ int32_t cOrvalev2::SaveHDItem(const QString& HDRef, cHardDiskItem& cHDItem, enHD
                               bool WriteHistory, bool WriteCartChunk) {
     try {
         WriteDebugLog(QStringLiteral("SaveHDItem - Orvale2 - ") + HDRef, 10, dmIndent);
+        cartChunkFault_.clear();
         const int32_t n = ReferenceNumber(HDRef);
         if (n > store_->NumberCarts() || n < 1) {
             WriteDebugLog(QStringLiteral("Invalid Cart Number ") + QString::number(n), 10, dmOutdent);
@@ -236,8 +237,11 @@ bool cOrvalev2::SetHDLinkFileName(const QString& HDRef, const QString& LinkFileN
             // One line: a line break would make the rest another line.
             path.remove(QLatin1Char('\r'));
             path.remove(QLatin1Char('\n'));
+            errno = 0;
             if (!platform::fs::WriteAllAtomic(linkFile, platform::codepage::ToAnsi(path + QStringLiteral("\r\n")))) {
-                ReportError(QStringLiteral("deleting the link information for this cart"), kErrPathFileAccess, false);
+                // The system's reason ("Disk full"), not a guess.
+                ReportError(QStringLiteral("deleting the link information for this cart"),
+                            errno != 0 ? FileErrorFromErrno(errno) : kErrPathFileAccess, false);
                 return false;
             }
             return true;

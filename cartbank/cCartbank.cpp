@@ -5,6 +5,7 @@
 #include "components/helpers/RegistryHelper.h"
 #include "components/helpers/SystemInfoHelper.h"
 #include "Common/General/DebugLog.h"
+#include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "platform/UiService.h"
@@ -227,6 +228,25 @@ enCheckSettings cCartbank::CheckSettings() {
 
 // ------------------------------------------------------------------ backup
 
+namespace {
+
+// Copies a location's list file into its backup folder with the progress
+// display.  The copy is written to a temporary file in the location's own
+// folder and renamed into the backup folder: every open of the store tidies
+// the location folders of temporary files a killed run left, and nothing
+// tidies the backup folders.
+bool copyIntoBackup(const QString& listFile, const QString& backupFolder, const QString& location,
+                    const QString& caption) {
+    auto& ui = platform::Ui();
+    ui.Progress(0, caption);
+    const bool copied = platform::fs::FileExists(listFile) && platform::fs::CopyFile(listFile, backupFolder, location);
+    if (copied) ui.Progress(100, caption);
+    ui.Progress(-1, {});
+    return copied;
+}
+
+} // namespace
+
 bool cCartbank::BackupCartbank(bool bForceBackup) { return BackupCartbank(bForceBackup, platform::vb::Now()); }
 
 bool cCartbank::BackupCartbank(bool bForceBackup, double when) {
@@ -260,8 +280,8 @@ bool cCartbank::BackupCartbank(bool bForceBackup, double when) {
         }
         if (files.FileExists(listFileName(target, i)) && !bForceBackup)
             continue;
-        if (files.CopyFileWithProgress(listFileName(location, i), target,
-                                       QStringLiteral("Backing up Cart Bank lists - Part ") + QString::number(i)) != 0) {
+        if (!copyIntoBackup(listFileName(location, i), target, location,
+                            QStringLiteral("Backing up Cart Bank lists - Part ") + QString::number(i))) {
             WriteDebugLog(QStringLiteral("cCartbank.BackupCartbank: could not copy ") + listFileName(location, i) +
                               QStringLiteral(" to ") + target, 1);
             return false;

@@ -22,9 +22,20 @@ function(orvale_install_everything)
   orvale_collect_targets(${PROJECT_SOURCE_DIR} targets)
   foreach(target ${targets})
     get_target_property(type ${target} TYPE)
-    if((type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY") AND NOT target MATCHES "^orvale_test")
+    if(target MATCHES "(_tests|test|bench|fuzz|screenshots)")
+      # build-time tools and the test libraries (orvale_test...) stay in the
+      # build tree
+    elseif(type STREQUAL "SHARED_LIBRARY")
+      # The project's version and a SONAME of its major number
+      # (libhvOrvale3.so.3 -> libhvOrvale3.so.3.0.24, and libhvOrvale3.so for
+      # building): a host records the SONAME, so libraries that change
+      # incompatibly come under a new major number beside the old ones.
+      set_target_properties(${target} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
       install(TARGETS ${target} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-    elseif(type STREQUAL "EXECUTABLE" AND NOT target MATCHES "(_tests|test|bench|fuzz|screenshots)")
+    elseif(type STREQUAL "MODULE_LIBRARY")
+      # The audio modules are opened by their file name, beside the libraries.
+      install(TARGETS ${target} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+    elseif(type STREQUAL "EXECUTABLE")
       # A program the build places in libexec/orvale (the window build of a
       # program whose bin/ form runs without widgets) goes there too.
       get_target_property(folder ${target} RUNTIME_OUTPUT_DIRECTORY)

@@ -77,14 +77,21 @@ struct TempFile {
     OwnerFile owner;
     int fd = -1;
 
-    explicit TempFile(const QByteArray& destination) {
+    // staging: the folder the temporary file is made in when it is not the
+    // target's own (on the same file system, so the rename stays one step).
+    explicit TempFile(const QByteArray& destination, const QByteArray& staging = {}) {
         target = destination;
         char resolved[PATH_MAX];
         struct stat st;
         if (::lstat(destination.constData(), &st) == 0 && S_ISLNK(st.st_mode) &&
             ::realpath(destination.constData(), resolved))
             target = QByteArray(resolved);
-        const QByteArray folder = nativeFolderOf(target);
+        QByteArray folder = nativeFolderOf(target);
+        struct stat targetFolder, stagingFolder;
+        if (!staging.isEmpty() && ::stat(folder.constData(), &targetFolder) == 0 &&
+            ::stat(staging.constData(), &stagingFolder) == 0 && S_ISDIR(stagingFolder.st_mode) &&
+            stagingFolder.st_dev == targetFolder.st_dev)
+            folder = staging;
         const QByteArray name = target.mid(target.lastIndexOf('/') + 1);
         static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
         for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -238,7 +245,9 @@ bool RenameFile(const QString& from, const QString& to) {
     return ::unlink(source.constData()) == 0;
 }
 
-bool CopyFile(const QString& from, const QString& to) {
+bool CopyFile(const QString& from, const QString& to) { return CopyFile(from, to, QString()); }
+
+bool CopyFile(const QString& from, const QString& to, const QString& stagingFolder) {
     if (from.isEmpty() || to.isEmpty()) return false;
     const QByteArray source = native(from);
     QByteArray target = native(to);
@@ -253,7 +262,7 @@ bool CopyFile(const QString& from, const QString& to) {
         ::close(in);
         return false;
     }
-    TempFile temp(target);
+    TempFile temp(target, stagingFolder.isEmpty() ? QByteArray() : native(stagingFolder));
     bool ok = temp.fd >= 0;
     char buffer[1 << 16];
     while (ok) {

@@ -24,6 +24,10 @@ ORVALE_PLATFORM_EXPORT bool RenameFile(const QString& from, const QString& to); 
 // through a temporary file renamed into place; false on any failure, and then
 // an existing destination is left as it was.
 ORVALE_PLATFORM_EXPORT bool CopyFile(const QString& from, const QString& to);
+// The same, with the temporary file made in `stagingFolder` (a folder that
+// the program's next start tidies of temporary files a killed run left)
+// rather than beside the destination, when both lie on one file system.
+ORVALE_PLATFORM_EXPORT bool CopyFile(const QString& from, const QString& to, const QString& stagingFolder);
 
 // Whole-file read, and the safe whole-file rewrite: a temporary file in the
 // same folder, flushed, renamed over the old one.  The temporary file is

@@ -26,6 +26,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 
@@ -90,9 +91,19 @@ struct RegistryStore::Impl {
     int transactionDepth = 0;
 
     void fail(const QString& what) {
-        const QString detail = db.errorMessage();
+        QString detail = db.errorMessage();
+        // A full drive or an I/O error carries the system's own reason.
+        if (storageFault() && db && sqlite3_system_errno(db.get()) != 0)
+            detail += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(sqlite3_system_errno(db.get())));
         error = QStringLiteral("Registry file '%1': %2").arg(file, what);
         if (!detail.isEmpty() && detail != u"not an error") error += QStringLiteral(" (") + detail + u')';
+    }
+
+    // The last error is the storage's (a full drive, an I/O error, a file or
+    // side file that cannot be made or opened), not the file's content.
+    bool storageFault() const {
+        const int primary = db.errorCode() & 0xFF;
+        return primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN;
     }
 
     bool exec(const char* sql) { return db.exec(sql); }
@@ -710,6 +721,13 @@ RegistryStore::RegistryStore(const QString& databaseFile) : d(std::make_shared<I
         SqliteStatement check(d->db.get(), "PRAGMA quick_check(1)");
         const int rc = check ? check.step() : check.code();
         const int primary = rc & 0xFF;
+        if (rc != SQLITE_ROW && d->storageFault()) {
+            // The drive failed the read: the file is not judged.
+            d->fail(QStringLiteral("cannot be read"));
+            check.finalize();
+            d->db.close();
+            return;
+        }
         if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) {
             const QString verdict = rc == SQLITE_ROW ? check.text(0) : d->db.errorMessage();
             if (verdict != u"ok") {
@@ -725,12 +743,12 @@ RegistryStore::RegistryStore(const QString& databaseFile) : d(std::make_shared<I
     // that cannot do it the default journal stays, with the busy timeout.
     if (!inMemory && !d->exec("PRAGMA journal_mode=WAL") && (d->db.errorCode() & 0xFF) != SQLITE_BUSY &&
         (d->db.errorCode() & 0xFF) != SQLITE_LOCKED) {
-        d->fail(QStringLiteral("is damaged or not a registry file"));
+        d->fail(d->storageFault() ? QStringLiteral("cannot be written") : QStringLiteral("is damaged or not a registry file"));
         d->db.close();
         return;
     }
     if (!d->exec(kSchema)) {
-        d->fail(QStringLiteral("is damaged or not a registry file"));
+        d->fail(d->storageFault() ? QStringLiteral("cannot be written") : QStringLiteral("is damaged or not a registry file"));
         d->db.close();
     }
 }

@@ -66,7 +66,8 @@ bool WriteFixtureAudio(const QString& path, const FixtureShape& choice) {
                        ? choice.amplitude * std::sin(2.0 * M_PI * choice.frequency * double(n) / choice.sampleRate)
                        : double(PositionCode(n));
         for (int32_t c = 0; c < choice.channels; ++c) {
-            const double s = (c % 2 == 1 && choice.frequency <= 0) ? -v : v;
+            double s = (c % 2 == 1 && choice.frequency <= 0) ? -v : v;
+            if (choice.soundingChannel >= 0) s = c == choice.soundingChannel ? v : 0.0;
             samples[std::size_t(n) * std::size_t(choice.channels) + std::size_t(c)] =
                 int16_t(std::clamp<long>(std::lround(s * 32768.0), -32768, 32767));
         }

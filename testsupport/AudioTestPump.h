@@ -57,6 +57,7 @@ struct FixtureShape {
     double frequency = 0.0;      // 0: the position code
     double amplitude = 0.5;
     FixtureFormat format = FixtureFormat::Pcm16;
+    int32_t soundingChannel = -1;   // the signal (not negated) on this channel only, silence on the others (-1: all)
 };
 // Writes the fixture at a native or Windows-form path; false on failure.
 bool WriteFixtureAudio(const QString& path, const FixtureShape& choice);

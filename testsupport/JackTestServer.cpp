@@ -44,6 +44,16 @@ bool serverAnswers(const QString& name) {
 
 } // namespace
 
+// No real-time scheduling: a container's root may not have it, and the
+// dummy driver needs none.  Synchronous mode: each cycle waits for every
+// client, so that on a busy machine a late cycle comes late instead of being
+// lost (what the recorder hears is then what was played).
+QStringList JackTestServer::arguments() const {
+    return {QStringLiteral("--no-realtime"), QStringLiteral("--sync"), QStringLiteral("-n"), name_, QStringLiteral("-d"),
+            QStringLiteral("dummy"), QStringLiteral("-r"), QString::number(kRate),
+            QStringLiteral("-p"), QString::number(kPeriod)};
+}
+
 JackTestServer::JackTestServer() {
     static std::atomic<int> serial{0};
     name_ = QStringLiteral("orvale-test-%1-%2").arg(::getpid()).arg(++serial);
@@ -65,13 +75,7 @@ bool JackTestServer::Start() {
     process_.setProcessEnvironment(env);
     // The server goes when the test process goes, even when it crashed.
     process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    // No real-time scheduling: a container's root may not have it, and the
-    // dummy driver needs none.  Synchronous mode: each cycle waits for every
-    // client, so that on a busy machine a late cycle comes late instead of
-    // being lost (what the recorder hears is then what was played).
-    process_.start(jackd, {QStringLiteral("--no-realtime"), QStringLiteral("--sync"), QStringLiteral("-n"), name_, QStringLiteral("-d"),
-                           QStringLiteral("dummy"), QStringLiteral("-r"), QString::number(kRate),
-                           QStringLiteral("-p"), QString::number(kPeriod)});
+    process_.start(jackd, arguments());
     if (!process_.waitForStarted(10000)) {
         error_ = QStringLiteral("jackd did not start: %1").arg(process_.errorString());
         return false;
@@ -93,7 +97,37 @@ bool JackTestServer::Start() {
     return true;
 }
 
+void JackTestServer::Kill() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.kill();
+    process_.waitForFinished(5000);
+    killed_ = true;
+}
+
+// A killed server keeps its slot in the machine's JACK server table (a few
+// slots for every server of the machine): a server of the same name, started
+// and stopped cleanly, takes the slot back and frees it, so killed servers
+// never fill the table for the tests that come after.
+void JackTestServer::reclaim() {
+    killed_ = false;
+    QProcess again;
+    again.setProcessChannelMode(QProcess::MergedChannels);
+    again.setStandardOutputFile(QProcess::nullDevice());
+    again.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    again.start(QStandardPaths::findExecutable(QStringLiteral("jackd")), arguments());
+    if (!again.waitForStarted(10000)) return;
+    QElapsedTimer waited;
+    waited.start();
+    while (!serverAnswers(name_) && again.state() != QProcess::NotRunning && waited.elapsed() < 10000) QThread::msleep(50);
+    again.terminate();
+    if (!again.waitForFinished(10000)) {
+        again.kill();
+        again.waitForFinished(5000);
+    }
+}
+
 void JackTestServer::stop() {
+    if (killed_) reclaim();
     if (process_.state() != QProcess::NotRunning) {
         process_.terminate();
         if (!process_.waitForFinished(10000)) {

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -33,14 +34,20 @@ public:
     bool Start();
     QString Error() const { return error_; }
     QString Name() const { return name_; }
+    // Kills the server as a crash would (SIGKILL) and waits until it is gone;
+    // the end of the test server then frees what the killed one left.
+    void Kill();
 
 private:
+    QStringList arguments() const;
     void stop();
+    void reclaim();
 
     QString name_;
     QString error_;
     QProcess process_;
     bool pointedAtServer_ = false;
+    bool killed_ = false;
     bool hadServerVariable_ = false;
     QByteArray oldServerVariable_;
 };

@@ -3,11 +3,12 @@
 // sample sounds, read back from the WAV file the backend wrote.  The carts
 // alternate between the left and the right channel and hold the "position
 // code" (frame n holds (n - 16384) / 32768), so every rendered sample tells
-// which cart sounds and where in its file it is.  The figure printed is the
-// largest distance in milliseconds; the goal is one position-report
-// interval, 25 ms.  The benchmark itself times the 100 segues on the virtual
-// clock (reported, no goal).  Exit status 3 when the goal is missed, 1 when
-// the run fails.
+// which cart sounds and where in its file it is.  The extros fall at 50
+// places spread over the engine's 10 ms block (each twice), so a segue taken
+// at the next block instead of on its own frame shows.  The figure printed
+// is the largest distance in frames; the goal is one frame.  The benchmark
+// itself times the 100 segues on the virtual clock (reported, no goal).
+// Exit status 3 when the goal is missed, 1 when the run fails.
 #include "bench/common/BenchGoals.h"
 #include "cartbank/cAudioSettings.h"
 #include "cartbank/cHardDiskItem.h"
@@ -32,10 +33,28 @@ using orvale::components::audioengine::AudioEngine;
 constexpr int kRate = 48000;
 constexpr int kSegues = 100;
 constexpr double kCartSeconds = 0.6;
-// The next cart starts at the extro, which falls at a different place in
-// the engine's 10 ms blocks from cart to cart; at least 0.1 s of tail.
-double extroSeconds(int k) { return 0.45 + (k % 11) * 0.00337; }
-constexpr double kGoalMilliseconds = 25.0;
+constexpr int kBlockFrames = kRate / 100;
+constexpr int kPlaces = 50;   // extro places over a block
+constexpr int64_t kGoalFrames = 1;
+
+// The extro of cart k, in frames: 0.45 s or a little more, so that, with every
+// segue exact, the k-th extro falls (k mod 50) / 50 of the way through its
+// block; at least 0.14 s of tail.
+int extroFrames(int k) {
+    static const std::vector<int> extros = [] {
+        std::vector<int> out;
+        int64_t start = 0;   // the first cart starts with the first block
+        for (int i = 0; i <= kSegues; ++i) {
+            const int64_t wanted = std::lround((i % kPlaces) * double(kBlockFrames) / kPlaces);
+            const int64_t base = 21600;
+            out.push_back(int(base + ((wanted - (start + base)) % kBlockFrames + kBlockFrames) % kBlockFrames));
+            start += out.back();
+        }
+        return out;
+    }();
+    return extros[std::size_t(k)];
+}
+double extroSeconds(int k) { return double(extroFrames(k)) / kRate; }
 
 class Parent : public orvale::iPlayerCallback {
 public:
@@ -106,9 +125,9 @@ Run playList(const QString& folder) {
     return run;
 }
 
-// The largest distance, in milliseconds, between a cart's segue point and
-// the next cart's first sample; -1 when the output does not hold 100 segues.
-double largestDistance(const Run& run) {
+// The largest distance, in frames, between a cart's segue point and the
+// next cart's first sample; -1 when the output does not hold 100 segues.
+int64_t largestDistance(const Run& run) {
     const int64_t frames = int64_t(run.rendered.size() / 2);
     auto sample = [&](int64_t f, int c) { return run.rendered[std::size_t(f) * 2 + std::size_t(c)]; };
     auto firstSound = [&](int64_t from, int c) {
@@ -117,26 +136,26 @@ double largestDistance(const Run& run) {
         return int64_t(-1);
     };
     int64_t start = firstSound(0, 0);
-    double largest = 0;
+    int64_t largest = 0;
     for (int k = 0; k < kSegues; ++k) {
         if (start < 0) return -1;
         const int c = k % 2;
         // Where this cart's own audio reaches its extro.
-        const int extroFrame = int(std::lround(float(extroSeconds(k)) * kRate));
+        const int extroFrame = int(std::lround(double(float(extroSeconds(k))) * kRate));
         int64_t segue = -1;
         for (int64_t f = start; f < frames && segue < 0; ++f)
             if (int(sample(f, c)) + 16384 >= extroFrame) segue = f;
         // The next cart starts after the tail of the one before it on its channel.
         const int64_t next = firstSound(start + int64_t(0.2 * kRate), 1 - c);
         if (segue < 0 || next < 0) return -1;
-        largest = std::max(largest, std::abs(double(next - segue)) * 1000.0 / kRate);
+        largest = std::max(largest, std::abs(next - segue));
         start = next;
     }
     return largest;
 }
 
 void BM_HundredSegues(benchmark::State& state) {
-    double largest = 0;
+    int64_t largest = 0;
     for (auto _ : state) {
         QTemporaryDir folder;
         const Run run = playList(folder.path());
@@ -146,7 +165,7 @@ void BM_HundredSegues(benchmark::State& state) {
             return;
         }
     }
-    state.counters["largest_ms"] = largest;
+    state.counters["largest_frames"] = double(largest);
 }
 BENCHMARK(BM_HundredSegues)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -158,13 +177,15 @@ int main(int argc, char** argv) {
     if (status != 0) return status;
     QTemporaryDir folder;
     const Run run = playList(folder.path());
-    const double largest = run.ok ? largestDistance(run) : -1;
+    const int64_t largest = run.ok ? largestDistance(run) : -1;
     if (largest < 0) {
         std::printf("segue accuracy: the list did not play its %d segues\n", kSegues);
         return 1;
     }
-    const bool met = largest <= kGoalMilliseconds;
-    std::printf("segue accuracy over %d segues on the file backend: largest distance %.2f ms (goal at most %.0f ms) %s\n",
-                kSegues, largest, kGoalMilliseconds, met ? "met" : "MISSED");
+    const bool met = largest <= kGoalFrames;
+    std::printf("segue accuracy over %d segues on the file backend, extros at %d places in the block: largest "
+                "distance %lld frames, %.3f ms (goal at most %lld frame) %s\n",
+                kSegues, kPlaces, static_cast<long long>(largest), double(largest) * 1000.0 / kRate,
+                static_cast<long long>(kGoalFrames), met ? "met" : "MISSED");
     return met ? 0 : orvale::bench::kGoalMissed;
 }

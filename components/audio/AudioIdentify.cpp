@@ -132,6 +132,41 @@ void readOggStream(const uint8_t* data, std::size_t size, AudioIdentity& id) {
 const uint8_t kAsfHeaderGuid[16] = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
                                     0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
 
+std::vector<uint8_t> readAt(const QString& path, int64_t offset, std::size_t count, int64_t* fileSize);
+
+// The chunks of a WAV file walked by their headers through the file itself:
+// the "fmt " chunk when the first bytes did not hold it (it may follow a
+// long "data" chunk), and the "data" chunk's place and claimed size.  The
+// walk ends at the first header that does not fit in the file.
+void walkWaveChunks(const QString& path, AudioIdentity& id) {
+    QFile file(platform::paths::ToNative(path));
+    if (!file.open(QIODevice::ReadOnly)) return;
+    id.fileSize = file.size();
+    const bool formatKnown = id.sampleRate > 0 || id.channels > 0;
+    uint8_t header[8];
+    // A file of countless empty chunks is no WAV file worth the walk.
+    int chunks = 0;
+    for (int64_t at = 12; at + 8 <= id.fileSize && ++chunks <= 10000;) {
+        if (!file.seek(at) || file.read(reinterpret_cast<char*>(header), 8) != 8) return;
+        const int64_t length = le32(header + 4);
+        if (std::memcmp(header, "data", 4) == 0 && id.dataOffset < 0) {
+            id.dataOffset = at + 8;
+            id.dataSize = length;
+        } else if (std::memcmp(header, "fmt ", 4) == 0 && id.formatOffset < 0) {
+            id.formatOffset = at + 8;
+        }
+        if (std::memcmp(header, "fmt ", 4) == 0 && !formatKnown && id.formatOffset == at + 8) {
+            const QByteArray body = file.read(std::min<int64_t>(length, 40));
+            std::vector<uint8_t> chunk(12 + 8 + std::size_t(body.size()));
+            std::memcpy(chunk.data() + 12, header, 8);
+            std::memcpy(chunk.data() + 20, body.constData(), std::size_t(body.size()));
+            readWaveFormat(chunk.data(), chunk.size(), id);
+        }
+        if (id.dataOffset >= 0 && id.formatOffset >= 0) return;
+        at += 8 + length + (length & 1);
+    }
+}
+
 std::vector<uint8_t> readAt(const QString& path, int64_t offset, std::size_t count, int64_t* fileSize) {
     QFile file(platform::paths::ToNative(path));
     if (!file.open(QIODevice::ReadOnly)) return {};
@@ -216,6 +251,7 @@ AudioIdentity IdentifyAudioFile(const QString& path) {
         if (mpegStreamAt(after.data(), after.size(), 0, whole, h)) return mpegIdentity(h, offset, true);
         return {};
     }
+    if (id.container == AudioContainer::Wave) walkWaveChunks(path, id);
     return id;
 }
 

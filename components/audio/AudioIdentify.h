@@ -1,7 +1,7 @@
 // Identifies an audio file by its content, never by its name: a WAV file
 // called ".mp3" is a WAV file, and a text file called ".wav" is nothing.
-// The parser works on the first bytes of the file only and checks every
-// length against the bytes it was given.
+// The parser works on the first bytes of the file (and the chunk headers of
+// a WAV file) and checks every length against the bytes it was given.
 #pragma once
 #include <QString>
 #include <cstddef>
@@ -30,6 +30,15 @@ struct AudioIdentity {
     int32_t subFormatTag = 0;     // the extensible form's sub-format, else formatTag
     int32_t bitsPerSample = 0;
     int32_t blockAlign = 0;
+    // WAV files identified by IdentifyAudioFile: where the "data" chunk's
+    // bytes start and how many its size claims (-1 when there is none), and
+    // the file's size, so that a damaged file (a size past the end) shows.
+    int64_t dataOffset = -1;
+    int64_t dataSize = -1;
+    int64_t fileSize = -1;
+    int64_t formatOffset = -1;    // where the "fmt " chunk's bytes start
+    // The audio comes before its format: many readers take no such file.
+    bool dataBeforeFormat() const { return dataOffset >= 0 && formatOffset > dataOffset; }
     // MPEG only.
     int32_t mpegLayer = 0;        // 1, 2 or 3
     bool mpegAtStart = false;     // the frames start at the first byte after any ID3v2 tag
@@ -57,8 +66,9 @@ AudioIdentity FindMpegFrames(const uint8_t* data, std::size_t size, bool wholeFi
                              int64_t fileOffset = 0);
 
 // Reads the start of a file (Windows-form or native path) and identifies it;
-// a long ID3v2 tag is skipped by reading again after it.  Unknown when the
-// file cannot be read.
+// a long ID3v2 tag is skipped by reading again after it.  The chunks of a
+// WAV file are walked through the whole file, so a "fmt " chunk after a long
+// "data" chunk is found too.  Unknown when the file cannot be read.
 AudioIdentity IdentifyAudioFile(const QString& path);
 // As IdentifyAudioFile, but the MPEG frames may start anywhere in the first
 // bytes after the ID3v2 tag (files with junk before the audio).

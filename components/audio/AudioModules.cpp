@@ -5,14 +5,20 @@
 // FfmpegSource.cpp) when a Windows Media file is first opened.  A module lies
 // in the library folder beside the code that loads it: beside a shared
 // library of ours, or in ../lib (the install's library folder) from a program
-// in bin.  One that cannot be loaded is named in the error of the call that
-// needed it.
+// in bin, found from the real paths (InstallPaths.h), so a program started
+// through a link finds them too.  One that cannot be loaded is named, with
+// each path tried and the loader's reason, in the error of the call that
+// needed it and by AudioModuleProblem.
 #include "components/audio/AudioBackends.h"
 #include "components/audio/AudioCodecs.h"
+#include "components/audio/AudioModules.h"
+#include "platform/InstallPaths.h"
+#include "platform/Paths.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <atomic>
 #include <dlfcn.h>
 #include <mutex>
 
@@ -24,20 +30,27 @@ struct tyModule {
     QString problem;         // why it could not be loaded
 };
 
+// The folders a module is looked for in, each once: the library folder of
+// the loading code's prefix (the install's, and the build tree's, which is
+// always lib), then the loading code's own folder.
+QStringList ModuleFolders() {
+    QStringList folders;
+    const QString here = platform::install::CodeFolder(reinterpret_cast<const void*>(&ModuleFolders));
+    if (here.isEmpty()) return folders;
+    const QString prefix = platform::install::PrefixOf(here);
+    for (const QString& folder : {prefix + QStringLiteral("/" ORVALE_LIBDIR), prefix + QStringLiteral("/lib"), here})
+        if (!folders.contains(QDir::cleanPath(folder))) folders << QDir::cleanPath(folder);
+    return folders;
+}
+
 // Loads `file` from the library folders and finds `symbol` in it.
 tyModule LoadModule(const char* file, const char* symbol) {
     tyModule module;
-    Dl_info self {};
-    QStringList folders;
-    if (::dladdr(reinterpret_cast<void*>(&LoadModule), &self) != 0 && self.dli_fname) {
-        const QString here = QFileInfo(QString::fromLocal8Bit(self.dli_fname)).absolutePath();
-        // The install's library folder, and the build tree's (always lib).
-        folders << here << QDir(here).filePath(QStringLiteral("../" ORVALE_LIBDIR))
-                << QDir(here).filePath(QStringLiteral("../lib"));
-    }
+    const QStringList folders = ModuleFolders();
     QStringList reasons;
     for (const QString& folder : folders) {
-        const QString path = QDir::cleanPath(QDir(folder).filePath(QString::fromLatin1(file)));
+        const QString path = QDir(folder).filePath(QString::fromLatin1(file));
+        // A folder without the file is only named when no folder has it.
         if (!QFileInfo::exists(path)) continue;
         void* handle = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
@@ -48,33 +61,69 @@ tyModule LoadModule(const char* file, const char* symbol) {
         reasons << path + QStringLiteral(": not a module of this system");
         ::dlclose(handle);
     }
-    module.problem = reasons.isEmpty()
-                         ? QStringLiteral("%1 is not installed beside the programs' libraries").arg(QString::fromLatin1(file))
-                         : reasons.join(QStringLiteral("; "));
+    if (reasons.isEmpty()) {
+        // The loader's own words for the place it belongs, and the other
+        // folders looked in.
+        const QString path = QDir(folders.value(0)).filePath(QString::fromLatin1(file));
+        ::dlerror();
+        if (void* handle = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL)) ::dlclose(handle);
+        const char* why = ::dlerror();
+        reasons << (why ? QString::fromLocal8Bit(why) : path + QStringLiteral(": not found"));
+        if (folders.size() > 1)
+            reasons.last() += QStringLiteral(" (not in ") + folders.mid(1).join(QStringLiteral(" nor ")) + u')';
+    }
+    module.problem = reasons.join(QStringLiteral("; "));
     return module;
 }
 
-const tyModule& FfmpegModule() {
-    static tyModule module;
-    static std::once_flag loaded;
-    std::call_once(loaded, [] { module = LoadModule("liborvale_ffmpeg.so", "OrvaleOpenFfmpegSource"); });
-    return module;
+struct tyModuleSlot {
+    tyModule module;
+    std::once_flag loaded;
+    std::atomic<bool> tried = false;   // set once `module` holds the outcome
+};
+
+tyModuleSlot& FfmpegSlot() {
+    static tyModuleSlot slot;
+    return slot;
 }
 
-const tyModule& CodecModule() {
-    static tyModule module;
-    static std::once_flag loaded;
-    std::call_once(loaded, [] { module = LoadModule("liborvale_codecs.so", "OrvaleAudioCodecs"); });
-    return module;
+tyModuleSlot& CodecSlot() {
+    static tyModuleSlot slot;
+    return slot;
 }
+
+const tyModule& Loaded(tyModuleSlot& slot, const char* file, const char* symbol) {
+    std::call_once(slot.loaded, [&] {
+        slot.module = LoadModule(file, symbol);
+        slot.tried = true;
+    });
+    return slot.module;
+}
+
+const tyModule& FfmpegModule() { return Loaded(FfmpegSlot(), "liborvale_ffmpeg.so", "OrvaleOpenFfmpegSource"); }
+
+const tyModule& CodecModule() { return Loaded(CodecSlot(), "liborvale_codecs.so", "OrvaleAudioCodecs"); }
+
+const char kCodecProblem[] = "Audio cannot be decoded or encoded: ";
+const char kFfmpegProblem[] = "Windows Media audio cannot be read: ";
 
 } // namespace
+
+QString AudioModuleProblem(const QString& path) {
+    // A slot's outcome is read only once its loading has ended.
+    if (CodecSlot().tried && !CodecSlot().module.entry)
+        return QString::fromLatin1(kCodecProblem) + CodecSlot().module.problem;
+    if (FfmpegSlot().tried && !FfmpegSlot().module.entry &&
+        IdentifyAudioFile(platform::paths::ToNative(path)).container == AudioContainer::Asf)
+        return QString::fromLatin1(kFfmpegProblem) + FfmpegSlot().module.problem;
+    return {};
+}
 
 std::unique_ptr<AudioSource> OpenFfmpegSource(const QString& nativePath, QString& error) {
     using tyOpenSource = AudioSource* (*)(const QString&, QString&);
     const tyModule& module = FfmpegModule();
     if (!module.entry) {
-        error = QStringLiteral("Windows Media audio cannot be read: ") + module.problem;
+        error = QString::fromLatin1(kFfmpegProblem) + module.problem;
         return nullptr;
     }
     return std::unique_ptr<AudioSource>(reinterpret_cast<tyOpenSource>(module.entry)(nativePath, error));
@@ -84,7 +133,7 @@ const tyAudioCodecs* AudioCodecs(QString& problem) {
     using tyEntry = const tyAudioCodecs* (*)();
     const tyModule& module = CodecModule();
     if (!module.entry) {
-        problem = QStringLiteral("Audio cannot be decoded or encoded: ") + module.problem;
+        problem = QString::fromLatin1(kCodecProblem) + module.problem;
         return nullptr;
     }
     static const tyAudioCodecs* const codecs = reinterpret_cast<tyEntry>(module.entry)();

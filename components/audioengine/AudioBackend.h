@@ -44,6 +44,9 @@ public:
     // What the backend could not do (a device file that could not be made or
     // written), naming the path and the reason; empty while all went well.
     virtual QString fault() const { return {}; }
+    // Counts the faults so far (a device file that failed, a device that
+    // stopped taking audio): the engine tells the controls when it moves.
+    virtual uint64_t faultSerial() const { return 0; }
     // Opens the device's stream; `format` holds the wanted format and receives
     // the one the device runs at.  False when the device cannot be opened.
     virtual bool openOutput(int32_t device, StreamFormat& format, OutputRenderer* renderer) = 0;
@@ -65,7 +68,10 @@ public:
 // The backend named by `choice`: "portaudio", "null", "file:<folder>"; with
 // `virtualClock` the null and file backends wait for the engine's advance,
 // otherwise they are paced by the real clock every `blockFrames` at the
-// stream rate.  Null for a choice that names no backend.
-std::unique_ptr<AudioBackend> CreateAudioBackend(const QString& choice, bool virtualClock);
+// stream rate.  Null for a choice that names no backend.  PortAudio that
+// cannot start, or finds no output device, gives the null backend on the
+// real clock, with the reason in `cannotOpen`.
+std::unique_ptr<AudioBackend> CreateAudioBackend(const QString& choice, bool virtualClock,
+                                                 QString* cannotOpen = nullptr);
 
 } // namespace orvale::components::audioengine

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 
 namespace orvale::components::audioengine {
 
@@ -79,23 +81,40 @@ QString AudioEngine::DefaultBackendChoice() {
 
 std::shared_ptr<AudioEngine> AudioEngine::Default() {
     const QString choice = DefaultBackendChoice();
+    const bool asked = !qEnvironmentVariable("ORVALE_AUDIO_BACKEND").trimmed().isEmpty();
     std::lock_guard lock(defaultMutex());
     if (auto engine = defaultEngine().lock()) return engine;
     Options options;
     options.backend = choice;
     options.virtualClock = false;
+    options.nullWhenNoDevice = !asked && chosenBackend().isEmpty();
     auto engine = std::make_shared<AudioEngine>(options);
     defaultEngine() = engine;
     return engine;
+}
+
+std::shared_ptr<AudioEngine> AudioEngine::DefaultIfMade() {
+    std::lock_guard lock(defaultMutex());
+    return defaultEngine().lock();
 }
 
 AudioEngine::AudioEngine(const Options& options) : options_(options) {
     // Up to four decoding threads, the decoder's own included.
     const int cores = int(std::thread::hardware_concurrency());
     pool_ = std::make_unique<DecodePool>(std::clamp(cores - 1, 0, 3));
-    backend_ = CreateAudioBackend(options.backend, options.virtualClock);
+    QString cannotOpen;
+    backend_ = CreateAudioBackend(options.backend, options.virtualClock, &cannotOpen);
     if (!backend_) backend_ = CreateAudioBackend(QStringLiteral("null"), options.virtualClock);
     virtual_ = backend_->isVirtual();
+    if (cannotOpen.isEmpty()) return;
+    if (!options.nullWhenNoDevice) {
+        openFault_ = QStringLiteral("the audio backend \"%1\" cannot open: %2").arg(options.backend.trimmed(), cannotOpen);
+        return;
+    }
+    // Nothing was asked for and nothing can sound: said once, and the players
+    // go on as on a machine without a sound card.
+    std::fprintf(stderr, "%s: %s: the players sound nowhere (the null audio backend)\n", program_invocation_short_name,
+                 qPrintable(cannotOpen));
 }
 
 AudioEngine::~AudioEngine() {
@@ -116,7 +135,7 @@ AudioEngine::~AudioEngine() {
 
 QString AudioEngine::backendName() const { return backend_->name(); }
 
-QString AudioEngine::backendFault() const { return backend_->fault(); }
+QString AudioEngine::backendFault() const { return openFault_.isEmpty() ? backend_->fault() : openFault_; }
 
 void AudioEngine::start() {
     if (started_) return;
@@ -224,6 +243,11 @@ void AudioEngine::deliverEvents() {
     std::vector<int> ids;
     ids.reserve(clients_.size());
     for (const auto& [id, client] : clients_) ids.push_back(id);
+    if (const uint64_t faults = backend_->faultSerial(); faults != faultsTold_) {
+        faultsTold_ = faults;
+        for (int id : ids)
+            if (auto it = clients_.find(id); it != clients_.end()) it->second->audioFault();
+    }
     for (int id : ids) {
         auto it = clients_.find(id);
         if (it != clients_.end()) it->second->deliverQueued();

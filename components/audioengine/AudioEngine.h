@@ -16,8 +16,16 @@
 // The process's engine (Default) is made on first use from the backend named
 // by ORVALE_AUDIO_BACKEND ("portaudio", "null" or "file:<folder>"), else the
 // one set with SetDefaultBackend (the audio settings' choice), else PortAudio.
-// PortAudio is started only then; when it has no output device the engine
-// runs on the null backend.  It lives while any control holds it.
+// PortAudio is started only then.  When it cannot start or has no output
+// device, the engine runs on the null backend (real clock): a backend that
+// was asked for (by the environment, the settings or the options) is then a
+// fault (backendFault); PortAudio as the default when nothing was asked is
+// not, and one line on standard error says where the audio goes.  It lives
+// while any control holds it.
+//
+// Faults that arise later (a device file that cannot be written, a device
+// that stops taking audio) reach the controls: each control with an open
+// file reports AudioError (aeeDeviceLost) when its events are next delivered.
 #pragma once
 #include "components/audioengine/AudioBackend.h"
 #include <QString>
@@ -45,6 +53,8 @@ class EngineClient {
 public:
     virtual ~EngineClient() = default;
     virtual void deliverQueued() = 0;
+    // The backend met a fault since the last delivery (backendFault says which).
+    virtual void audioFault() {}
 };
 
 class AudioEngine {
@@ -54,6 +64,9 @@ public:
         bool virtualClock = true;
         int32_t sampleRate = 48000;   // the rate streams are opened at
         int32_t channels = 2;
+        // PortAudio was not asked for, only taken as the default: without a
+        // device the null backend plays, with a line saying so, not a fault.
+        bool nullWhenNoDevice = false;
     };
 
     explicit AudioEngine(const Options& options);
@@ -68,6 +81,8 @@ public:
     AudioEngine& operator=(const AudioEngine&) = delete;
 
     static std::shared_ptr<AudioEngine> Default();
+    // The process's engine when one is alive; null otherwise (none is made).
+    static std::shared_ptr<AudioEngine> DefaultIfMade();
     // The backend the process's engine is to use when the environment names
     // none; takes effect when that engine is next made.
     static void SetDefaultBackend(const QString& choice);
@@ -141,6 +156,8 @@ private:
     std::map<int, EngineClient*> clients_;
     int nextClient_ = 1;
     uint64_t blocksDone_ = 0;
+    QString openFault_;            // the backend asked for could not open
+    uint64_t faultsTold_ = 0;      // the backend's fault serial the controls were told of
     std::multimap<uint64_t, std::function<void()>> timers_;
 
     std::mutex voicesMutex_;

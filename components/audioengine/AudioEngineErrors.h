@@ -17,6 +17,7 @@ enum enAudioEngineError : int32_t {
     aeeWriteFailed = 8,        // the recording could not be written (disk full, removed folder)
     aeeBadArgument = 9,        // a format or value the control does not take
     aeeOverrun = 10,           // recorded input was lost because the writer fell behind
+    aeeDeviceLost = 11,        // the device stopped taking audio, or its file cannot be written (the engine's fault says which)
 };
 
 } // namespace orvale::components

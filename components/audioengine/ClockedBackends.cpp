@@ -1,14 +1,24 @@
 #include "components/audioengine/ClockedBackends.h"
 #include "components/audio/AudioFileObject.h"
 #include <QDir>
+#include <QFileInfo>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 namespace orvale::components::audioengine {
 
 namespace {
 constexpr int32_t kBlocksPerSecond = 100;   // 10 ms blocks
+
+// Why a write of the device file failed: the system's reason when the call
+// left one (a full disk, an I/O error), else what the writer said.
+QString failureReason(int error, const QString& writerSays) {
+    if (error != 0) return QString::fromLocal8Bit(std::strerror(error));
+    return writerSays.isEmpty() ? QStringLiteral("the writer gave no reason") : writerSays;
 }
+} // namespace
 
 ClockedBackend::ClockedBackend(bool virtualClock) : virtual_(virtualClock) {}
 
@@ -105,13 +115,21 @@ void ClockedBackend::renderBlock(int32_t) {
 }
 
 FileBackend::FileBackend(const QString& folder, bool virtualClock) : ClockedBackend(virtualClock), folder_(folder) {
-    if (!QDir().mkpath(folder_))
-        noteFault(QStringLiteral("%1: the folder for the device files cannot be created").arg(folder_));
+    errno = 0;
+    if (!QDir().mkpath(folder_)) {
+        const int error = errno;
+        noteFault(error != 0 ? QStringLiteral("%1: the folder for the device files cannot be created: %2")
+                                   .arg(folder_, QString::fromLocal8Bit(std::strerror(error)))
+                             : QStringLiteral("%1: the folder for the device files cannot be created").arg(folder_));
+    }
 }
 
 void FileBackend::noteFault(const QString& text) {
-    std::lock_guard lock(faultMutex_);
-    if (fault_.isEmpty()) fault_ = text;
+    {
+        std::lock_guard lock(faultMutex_);
+        if (fault_.isEmpty()) fault_ = text;
+    }
+    faultSerial_.fetch_add(1);
 }
 
 QString FileBackend::fault() const {
@@ -139,16 +157,24 @@ void FileBackend::deliver(int32_t device, const StreamFormat& format, const floa
         // comes out as its file's samples, bit for bit.
         writer.file->SetDither(false);
         writer.file->SetFormat(format.sampleRate, format.channels);
+        errno = 0;
         if (!writer.file->CreateFile(fileFor(device), aeWave)) {
+            const QString reason = failureReason(errno, writer.file->LastError());
             writer.failed = true;
-            noteFault(QStringLiteral("%1: the device file cannot be created").arg(fileFor(device)));
+            // The writer makes the file before it writes the header into
+            // it: a file that is there could be made but not written.
+            noteFault(QFileInfo::exists(fileFor(device))
+                          ? QStringLiteral("%1: the device file cannot be written: %2").arg(fileFor(device), reason)
+                          : QStringLiteral("%1: the device file cannot be created: %2").arg(fileFor(device), reason));
             return;
         }
     }
     const std::size_t count = std::size_t(frames) * std::size_t(format.channels);
+    errno = 0;
     if (!writer.file->WriteSamples(samples, count)) {
+        const QString reason = failureReason(errno, writer.file->LastError());
         writer.failed = true;
-        noteFault(QStringLiteral("%1: writing the device file failed").arg(fileFor(device)));
+        noteFault(QStringLiteral("%1: the device file cannot be written: %2").arg(fileFor(device), reason));
     }
 }
 

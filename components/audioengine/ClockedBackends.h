@@ -79,6 +79,7 @@ public:
     // The WAV file of a device.
     QString fileFor(int32_t device) const;
     QString fault() const override;
+    uint64_t faultSerial() const override { return faultSerial_.load(); }
 
 protected:
     void deliver(int32_t device, const StreamFormat& format, const float* samples, int32_t frames) override;
@@ -94,6 +95,7 @@ private:
     std::map<int32_t, Writer> writers_;
     mutable std::mutex faultMutex_;
     QString fault_;   // the first thing that failed
+    std::atomic<uint64_t> faultSerial_{0};
 };
 
 } // namespace orvale::components::audioengine

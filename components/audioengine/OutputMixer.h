@@ -1,7 +1,9 @@
 // One output device's mixer: every player voice on the device is added into
 // the device's one stream.  Voices come and go through atomic slots; the
 // callback only reads them.  A voice taken out of its slot is freed by the
-// engine once the callback has finished two more blocks.
+// engine once the callback has finished two more blocks.  A voice that waits
+// for another (a list's next item) is mixed after the rest of the block, so
+// that it can start on the frame its leader marked.
 #pragma once
 #include "components/audioengine/AudioBackend.h"
 #include <array>
@@ -30,6 +32,7 @@ public:
 
 private:
     const int32_t channels_;
+    uint64_t subBlocks_ = 0;   // serial of the sub-blocks mixed (audio thread only)
     std::array<std::atomic<PlayerVoice*>, kMaxVoices> slots_{};
 };
 

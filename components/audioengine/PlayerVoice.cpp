@@ -16,6 +16,7 @@ constexpr double kMaxLoopSeconds = 600.0;   // a longer loop region is not loope
 constexpr std::size_t kChunkSlots = 1024;
 constexpr std::size_t kEventSlots = 2048;
 constexpr std::size_t kCommandSlots = 256;
+constexpr double kHookEndTaperSeconds = 0.005;   // the fall to silence before the hook end
 
 int64_t toDevice(int64_t sourceFrames, int32_t sourceRate, int32_t deviceRate) {
     return sourceRate == deviceRate ? sourceFrames
@@ -168,6 +169,14 @@ void PlayerVoice::applyCommands() {
     while (commands_.pop(c)) {
         switch (c.type) {
         case VoiceCommand::Play:
+            following_ = nullptr;
+            if (unconfirmed_) {
+                // The leader started the play; the control now takes it as
+                // its own, and its events flow from this block on.
+                unconfirmed_ = false;
+                started_ = true;
+                break;
+            }
             if (!playing_) fresh_ = true;
             started_ = true;
             playing_ = !atEnd_;
@@ -178,9 +187,19 @@ void PlayerVoice::applyCommands() {
         case VoiceCommand::Stop:
             playing_ = false;
             started_ = false;
+            following_ = nullptr;
+            unconfirmed_ = false;
             epoch_ = c.epoch;
             break;
+        case VoiceCommand::Lead:
+            leading_ = c.link;
+            break;
+        case VoiceCommand::Follow:
+            following_ = playing_ ? nullptr : c.link;
+            break;
         case VoiceCommand::Position:
+            following_ = nullptr;
+            unconfirmed_ = false;
             generation_ = c.generation;
             epoch_ = c.epoch;
             pos_ = c.position;
@@ -290,7 +309,8 @@ void PlayerVoice::checkPoints(int64_t from, int64_t to) {
     freshPosition_ = false;
     if (armed != sweepFired_ && sweep <= to) {
         sweepFired_ = armed;
-        passed[std::size_t(count++)] = {std::max(sweep, from), VoiceEvent::SweepStartPassed};
+        sweepPassedAt_ = std::max(sweep, from);
+        passed[std::size_t(count++)] = {sweepPassedAt_, VoiceEvent::SweepStartPassed};
     }
     std::sort(passed.begin(), passed.begin() + count, [](const Passed& x, const Passed& y) { return x.at < y.at; });
     for (int i = 0; i < count; ++i) report(passed[std::size_t(i)].type);
@@ -348,6 +368,10 @@ float PlayerVoice::currentVolume() {
 }
 
 void PlayerVoice::endOfBlockReports(int32_t framesPlayed) {
+    // A play its leader started and the control has not confirmed yet keeps
+    // its events, and does not count towards the report period, until the
+    // control says Play: the control hears it as a play started there.
+    if (unconfirmed_) return;
     framesSinceReport_ += framesPlayed;
     const bool due = framesSinceReport_ >= reportFrames_;
     if (due || pendingCount_ > 0) {
@@ -373,13 +397,14 @@ void PlayerVoice::endOfBlockReports(int32_t framesPlayed) {
 }
 
 void PlayerVoice::queuePending() {
+    if (unconfirmed_) return;
     bool ok = true;
     for (int i = 0; i < pendingCount_; ++i) ok &= events_.push(pending_[std::size_t(i)]);
     if (!ok) lostEvents.fetch_add(1, std::memory_order_relaxed);
     pendingCount_ = 0;
 }
 
-void PlayerVoice::mix(float* out, int32_t frames) {
+void PlayerVoice::begin() {
     applyCommands();
     dropStaleChunks();
     if (!inLoopBuffer_ && retiredLoop_.load(std::memory_order_acquire) == nullptr) {
@@ -388,15 +413,150 @@ void PlayerVoice::mix(float* out, int32_t frames) {
             loop_ = offered;
         }
     }
+}
+
+// The voice's frames [offset, offset + frames) of this sub-block came from
+// file positions [from, from + frames): the gain follows them, and a
+// follower waiting for one of them learns its frame.
+void PlayerVoice::played(int32_t offset, int64_t from, int32_t frames, uint64_t block) {
+    if (stretchCount_ < kMaxStretches)
+        stretches_[std::size_t(stretchCount_++)] = {offset, from, frames};
+    else   // a loop of a few frames: the rest of the block counts on from the last stretch
+        stretches_[kMaxStretches - 1].frames = offset + frames - stretches_[kMaxStretches - 1].offset;
+    // A link on the sweep start fires with the sweep start's event, in the
+    // same stretch (a sweep start on the stretch's end starts the follower
+    // right after it).
+    int64_t at = -1;
+    if (leading_ && leading_->atSweepStart)
+        at = sweepPassedAt_;
+    else if (leading_ && from + frames > leading_->trigger)
+        at = std::max(from, leading_->trigger);
+    sweepPassedAt_ = -1;
+    if (at >= 0) {
+        const int64_t into = std::clamp<int64_t>(at - from, 0, frames);
+        leading_->firedOffset.store(blockOffset_ + offset + int32_t(into), std::memory_order_relaxed);
+        leading_->firedBlock.store(block, std::memory_order_relaxed);
+        leading_->fired.store(true, std::memory_order_release);
+        leading_ = nullptr;
+    }
+}
+
+void PlayerVoice::startAudibleRamps(int64_t at) {
+    for (int i = 0; i < rampCount_; ++i) {
+        Ramp& r = ramps_[std::size_t(i)];
+        if (r.audiblePhase != Ramp::Waiting || at < r.choice.start) continue;
+        r.audibleOrder = ++audibleOrder_;
+        r.audibleElapsed = 0;
+        r.audiblePhase = r.choice.duration > 0 ? Ramp::Running : Ramp::Done;
+        r.audibleValue = r.choice.duration > 0 ? r.choice.startVolume : r.choice.endVolume;
+    }
+}
+
+void PlayerVoice::advanceAudibleRamps() {
+    for (int i = 0; i < rampCount_; ++i) {
+        Ramp& r = ramps_[std::size_t(i)];
+        if (r.audiblePhase != Ramp::Running) continue;
+        if (++r.audibleElapsed >= r.choice.duration) {
+            r.audiblePhase = Ramp::Done;
+            r.audibleValue = r.choice.endVolume;
+        } else {
+            r.audibleValue = r.choice.startVolume + (r.choice.endVolume - r.choice.startVolume) *
+                                                        float(double(r.audibleElapsed) / double(r.choice.duration));
+        }
+    }
+}
+
+// The volume heard now: the latest ramp to start that still governs, else the
+// output volume.  A finished ramp governs while it is kept (and did not set
+// its end volume permanently), and one that sets it permanently governs until
+// its events have caught up and written the output volume.
+float PlayerVoice::audibleVolume() const {
+    const Ramp* governing = nullptr;
+    for (int i = 0; i < rampCount_; ++i) {
+        const Ramp& r = ramps_[std::size_t(i)];
+        bool governs = r.audiblePhase == Ramp::Running;
+        if (r.audiblePhase == Ramp::Done)
+            governs = r.choice.setPermanently ? r.phase != Ramp::Done : !r.choice.removeWhenComplete;
+        if (governs && (!governing || r.audibleOrder > governing->audibleOrder)) governing = &r;
+    }
+    return governing ? governing->audibleValue : outputVolume.load(std::memory_order_relaxed);
+}
+
+// Scales the block's frames by the volume heard at each, and adds them into
+// `out`.  The gain starts where the last block left it (unless the play
+// starts afresh): a change the control made between blocks (the output
+// volume, a ramp removed or replaced) is blended in over the block so that
+// it does not click, while a ramp's own course is followed frame by frame.
+void PlayerVoice::applyGain(float* out, int32_t frames, int32_t produced) {
+    if (frames <= 0) return;   // a follower that starts with the next sub-block stays fresh
+    const float startGain = GainForVolume(audibleVolume());
+    const float blend = fresh_ ? 0.0f : lastGain_ - startGain;
+    fresh_ = false;
+    const int64_t hookEnd = endAtHookEnd.load(std::memory_order_relaxed) ? points[ptHookEnd].load(std::memory_order_relaxed) : 0;
+    const double taper = std::max(1.0, kHookEndTaperSeconds * rate);
+    float volume = audibleVolume(), gain = startGain;
+    float peakL = peakLeft_, peakR = peakRight_;
+    const float* in = scratch_.data();
+    int s = 0;
+    for (int32_t f = 0; f < frames; ++f) {
+        while (s < stretchCount_ && f >= stretches_[std::size_t(s)].offset + stretches_[std::size_t(s)].frames) ++s;
+        const bool known = f < produced && s < stretchCount_ && f >= stretches_[std::size_t(s)].offset;
+        const int64_t at = known ? stretches_[std::size_t(s)].position + (f - stretches_[std::size_t(s)].offset) : 0;
+        if (known && rampCount_ > 0) {
+            startAudibleRamps(at);
+            const float v = audibleVolume();
+            if (v != volume) {
+                volume = v;
+                gain = GainForVolume(v);
+            }
+        }
+        float g = gain + blend * (1.0f - float(f + 1) / float(frames));
+        lastGain_ = g;
+        if (hookEnd > 0 && known && double(hookEnd - at) < taper)
+            g *= float(std::clamp(double(hookEnd - at) / taper, 0.0, 1.0));
+        if (known && rampCount_ > 0) advanceAudibleRamps();
+        for (int32_t c = 0; c < channels; ++c) {
+            const std::size_t i = std::size_t(f) * std::size_t(channels) + std::size_t(c);
+            const float v = in[i] * g;
+            out[i] += v;
+            const float a = std::fabs(v);
+            if (c == 0) peakL = std::max(peakL, a);
+            if (c == 1 || channels == 1) peakR = std::max(peakR, a);
+        }
+    }
+    // The ramps that start or end with the block's last frame are settled for
+    // the next block's start.
+    if (produced > 0 && rampCount_ > 0) {
+        const float v = audibleVolume();
+        if (v != volume) lastGain_ = GainForVolume(v);
+    }
+    peakLeft_ = peakL;
+    peakRight_ = peakR;
+}
+
+void PlayerVoice::mix(float* out, int32_t frames, uint64_t block) {
+    // A follower starts on the frame its leader marked in this block (or at
+    // once, when the mark was made in an earlier one).
+    int32_t offset = 0;
+    if (following_ && !playing_ && following_->fired.load(std::memory_order_acquire)) {
+        offset = following_->firedBlock.load(std::memory_order_relaxed) == block
+                     ? std::clamp(following_->firedOffset.load(std::memory_order_relaxed), 0, frames)
+                     : 0;
+        following_ = nullptr;
+        playing_ = true;
+        unconfirmed_ = true;
+        fresh_ = true;
+    }
     if (!playing_) {
         queuePending();
         position.store(pos_, std::memory_order_relaxed);
         return;
     }
-    frames = std::min<int32_t>(frames, int32_t(scratch_.size() / std::size_t(channels)));
+    blockOffset_ = offset;
+    out += std::size_t(offset) * std::size_t(channels);
+    frames = std::min<int32_t>(frames - offset, int32_t(scratch_.size() / std::size_t(channels)));
     startDueRamps();
-    const float gainStart = fresh_ ? GainForVolume(currentVolume()) : lastGain_;
-    fresh_ = false;
+    stretchCount_ = 0;
 
     const int64_t fileEnd = fileFrames_;
     const int64_t endPoint = audioEnd.load(std::memory_order_relaxed);
@@ -416,6 +576,7 @@ void PlayerVoice::mix(float* out, int32_t frames) {
                 std::memcpy(dst, loop_->samples.data() + std::size_t(pos_ - loop_->start) * std::size_t(channels),
                             std::size_t(n) * std::size_t(channels) * sizeof(float));
                 checkPoints(pos_, pos_ + n);
+                played(produced, pos_, n, block);
                 pos_ += n;
                 produced += n;
             }
@@ -440,6 +601,7 @@ void PlayerVoice::mix(float* out, int32_t frames) {
         const int32_t n = copyFromRing(dst, want, stop, ended, starved);
         if (n > 0) {
             checkPoints(pos_, pos_ + n);
+            played(produced, pos_, n, block);
             pos_ += n;
             produced += n;
         } else if (pos_ != before) {
@@ -472,36 +634,10 @@ void PlayerVoice::mix(float* out, int32_t frames) {
         playing_ = false;
         report(VoiceEvent::AudioEndPassed);
     }
+    // What is heard first, then the ramps' block-by-block bookkeeping, which
+    // may finish (and remove) a ramp that still shaped frames of this block.
+    applyGain(out, frames, produced);
     advanceRamps(produced);
-    const float gainEnd = GainForVolume(currentVolume());
-    const float step = (gainEnd - gainStart) / float(std::max(1, frames));
-    float gain = gainStart;
-    float peakL = peakLeft_, peakR = peakRight_;
-    const float* in = scratch_.data();
-    if (channels == 2) {
-        for (int32_t f = 0; f < frames; ++f) {
-            gain += step;
-            const float l = in[2 * f] * gain, r = in[2 * f + 1] * gain;
-            out[2 * f] += l;
-            out[2 * f + 1] += r;
-            peakL = std::max(peakL, std::fabs(l));
-            peakR = std::max(peakR, std::fabs(r));
-        }
-    } else {
-        for (int32_t f = 0; f < frames; ++f) {
-            gain += step;
-            for (int32_t c = 0; c < channels; ++c) {
-                const float v = in[std::size_t(f) * std::size_t(channels) + std::size_t(c)] * gain;
-                out[std::size_t(f) * std::size_t(channels) + std::size_t(c)] += v;
-                const float a = std::fabs(v);
-                if (c == 0) peakL = std::max(peakL, a);
-                if (c == 1 || channels == 1) peakR = std::max(peakR, a);
-            }
-        }
-    }
-    peakLeft_ = peakL;
-    peakRight_ = peakR;
-    lastGain_ = gainEnd;
     endOfBlockReports(produced);
     position.store(pos_, std::memory_order_relaxed);
     const int64_t ls = loopStart.load(std::memory_order_relaxed), le = loopEnd.load(std::memory_order_relaxed);

@@ -18,6 +18,18 @@
 // about a play that has since been re-cued or stopped is never taken for news
 // of the new one.
 //
+// Timing the engine knows ahead is taken on its own frame inside the block,
+// not at the next block: a ramp starts on the frame whose position reaches
+// its start and its gain follows the volume frame by frame; a voice that
+// ends at its hook end falls silent on the hook end frame (after a 5 ms
+// taper, so that the cut does not click); a voice that follows another (a
+// list's next item) starts on the very frame where its leader plays the
+// segue position.  What the control hears of these stays on the block grid:
+// ramp events are raised by the block-by-block bookkeeping they always had,
+// and a follower started by its leader keeps its events (and its report
+// cadence) until the control confirms the start with Play, so the events,
+// their order and their blocks are those of a start from the control.
+//
 // Positions are frames at the device rate from the start of the file.
 #pragma once
 #include "components/audioengine/SpscQueue.h"
@@ -63,12 +75,25 @@ struct RampRequest {
     bool setPermanently = false;
 };
 
+// A start of one voice on a frame of another's play, both in one mixer: the
+// leader marks the sub-block and the offset in it where it played `trigger`,
+// the follower (mixed after the leaders of the block) starts there.  Both
+// voices keep it (PlayerVoice::keep), so it lives as long as either can mix.
+struct VoiceLink {
+    int64_t trigger = 0;                  // the leader's position
+    bool atSweepStart = false;            // instead: the frame where the leader passes its sweep start
+    std::atomic<bool> fired{false};
+    std::atomic<uint64_t> firedBlock{0};  // the mixer's sub-block serial
+    std::atomic<int32_t> firedOffset{0};  // the frame in it
+};
+
 struct VoiceCommand {
-    enum Type : uint8_t { Play, Stop, Position, AddRamp, RemoveRamp, LeaveLoop } type = Play;
+    enum Type : uint8_t { Play, Stop, Position, AddRamp, RemoveRamp, LeaveLoop, Lead, Follow } type = Play;
     uint32_t generation = 0;  // Position: the new generation of the read-ahead
     uint32_t epoch = 0;       // Position, Stop: the new event epoch
     int64_t position = 0;     // Position: where it starts
     RampRequest ramp;            // AddRamp (RemoveRamp: ramp.reference)
+    VoiceLink* link = nullptr;   // Lead, Follow
 };
 
 // A block of decoded audio in the ring.  A chunk with no frames marks the
@@ -111,11 +136,15 @@ public:
     std::atomic<int64_t> sweepStart{0};
     std::atomic<uint32_t> sweepArmed{0};    // incremented by every write of the sweep start
     std::atomic<float> outputVolume{100.0f};
+    std::atomic<bool> endAtHookEnd{false};  // silent from the hook end point on
     // Sends a command; false when the queue is full.
     bool command(const VoiceCommand& c) { return commands_.push(c); }
     // Starts reading ahead for a new generation at `position`.
     void requestRead(uint32_t generation, int64_t position);
     bool takeEvent(VoiceEventRecord& e) { return events_.pop(e); }
+    // Keeps a link this voice leads or follows alive as long as the voice
+    // (user-interface thread; the voice is freed there too).
+    void keep(std::shared_ptr<VoiceLink> link) { links_.push_back(std::move(link)); }
 
     // Published by the callback.
     std::atomic<int64_t> position{0};
@@ -131,8 +160,19 @@ public:
     bool wantsDecode();
 
     // ---- audio callback ----
-    // Adds this voice's next `frames` frames into `out`.
-    void mix(float* out, int32_t frames);
+    // Takes the commands sent since the last block; called for every voice
+    // of a mixer before any is mixed.
+    void begin();
+    // True while the voice waits for its leader: the mixer mixes it after
+    // the voices that do not wait, so that a leader of this block has marked
+    // its frame by then.
+    bool waiting() const { return following_ != nullptr; }
+    // True while the voice waits and its leader has marked the frame it
+    // starts on (it starts when mixed next).
+    bool ready() const { return following_ && following_->fired.load(std::memory_order_acquire); }
+    // Adds this voice's next `frames` frames into `out`; `block` is the
+    // mixer's sub-block serial.
+    void mix(float* out, int32_t frames, uint64_t block);
 
 private:
     // decoder
@@ -149,6 +189,11 @@ private:
     float currentVolume();
     void advanceRamps(int32_t frames);
     void checkPoints(int64_t from, int64_t to);
+    void played(int32_t offset, int64_t from, int32_t frames, uint64_t block);
+    void applyGain(float* out, int32_t frames, int32_t produced);
+    float audibleVolume() const;
+    void startAudibleRamps(int64_t at);
+    void advanceAudibleRamps();
     void report(VoiceEvent type, float a = 0.0f, float b = 0.0f);
     void endOfBlockReports(int32_t framesPlayed);
     void queuePending();
@@ -178,6 +223,10 @@ private:
     std::atomic<LoopBuffer*> retiredLoop_{nullptr};
 
     // callback state
+    // A ramp has two clocks: the block-by-block one its events come from
+    // (phase, elapsed, value, order), and the frame-by-frame one of what is
+    // heard (the audible ones), which starts on the frame of its start
+    // position.
     struct Ramp {
         RampRequest choice;
         enum Phase : uint8_t { Waiting, Running, Done } phase = Waiting;
@@ -185,11 +234,31 @@ private:
         float value = 0;
         bool notified = false;
         uint32_t order = 0;
+        Phase audiblePhase = Waiting;
+        int64_t audibleElapsed = 0;
+        float audibleValue = 0;
+        uint32_t audibleOrder = 0;
     };
+    // The stretches of file positions the block's frames came from (a loop
+    // jump starts another).
+    struct Stretch {
+        int32_t offset = 0;
+        int64_t position = 0;
+        int32_t frames = 0;
+    };
+    static constexpr int kMaxStretches = 16;
+    std::array<Stretch, kMaxStretches> stretches_{};
+    int stretchCount_ = 0;
+    int32_t blockOffset_ = 0;   // where in the sub-block this voice's frames begin
     static constexpr int kMaxRamps = 16;
     std::array<Ramp, kMaxRamps> ramps_{};
     int rampCount_ = 0;
     uint32_t rampOrder_ = 0;
+    uint32_t audibleOrder_ = 0;
+    VoiceLink* leading_ = nullptr;    // the link this voice marks its frame for
+    VoiceLink* following_ = nullptr;  // the link this voice waits for
+    bool unconfirmed_ = false;        // started by its leader; the control has not said Play yet
+    std::vector<std::shared_ptr<VoiceLink>> links_;
     bool playing_ = false;
     bool started_ = false;        // the control's last word was Play
     bool atEnd_ = false;
@@ -204,6 +273,7 @@ private:
     int32_t loopJumps_ = 0;
     bool leaveLoop_ = false;
     uint32_t sweepFired_ = 0;
+    int64_t sweepPassedAt_ = -1;  // where the sweep start was passed in the stretch just checked
     float lastGain_ = 1.0f;
     float lastVolumeReported_ = -1.0f;
     int32_t reportFrames_ = 0;

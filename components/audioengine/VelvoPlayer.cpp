@@ -63,6 +63,7 @@ void VelvoPlayer::release() {
     ++fileSerial_;
     if (voice_ && engine_) engine_->detach(device_, voice_);
     voice_.reset();
+    linked_ = false;
     ramps_.clear();
     state_ = State::Closed;
 }
@@ -112,6 +113,8 @@ int32_t VelvoPlayer::OpenAudio(const QString& path) {
     std::fill(std::begin(points_), std::end(points_), 0.0f);
     loopCount_ = 0;
     loopEnabled_ = false;
+    endAtHookEnd_ = false;
+    linked_ = false;
     generation_ = 0;
     epoch_ = 0;
     position(0);
@@ -130,6 +133,7 @@ void VelvoPlayer::stop() {
 
 int32_t VelvoPlayer::CueAudio() {
     if (!voice_) return aeeNotOpen;
+    linked_ = false;
     if (state_ == State::Playing) stop();
     position(frames(audioStart_));
     state_ = State::Cued;
@@ -141,6 +145,7 @@ int32_t VelvoPlayer::StartAudio() {
     if (!voice_) return aeeNotOpen;
     if (state_ == State::AtEnd) return aeeWrongState;
     if (!voice_->command({VoiceCommand::Play})) return aeeWrongState;
+    linked_ = false;
     state_ = State::Playing;
     emit AudioPlaying();
     return aeeNone;
@@ -148,6 +153,7 @@ int32_t VelvoPlayer::StartAudio() {
 
 int32_t VelvoPlayer::PauseAudio() {
     if (!voice_) return aeeNotOpen;
+    linked_ = false;
     stop();
     if (state_ != State::AtEnd) state_ = State::Paused;
     emit AudioPaused();
@@ -164,6 +170,7 @@ int32_t VelvoPlayer::CloseAudio() {
 bool VelvoPlayer::SeekAudio(float& pos, bool) {
     if (!voice_) return false;
     pos = std::min(nonNegative(pos), seconds(effectiveEnd()));
+    linked_ = false;
     // A play that was heard to end waits at the new position.
     if (state_ == State::AtEnd) {
         stop();
@@ -202,6 +209,52 @@ bool VelvoPlayer::RemoveVolumeRamp(int32_t reference) {
 
 void VelvoPlayer::LeaveLoop() {
     if (voice_) voice_->command({VoiceCommand::LeaveLoop});
+}
+
+bool VelvoPlayer::StartAudioWith(VelvoPlayer& leader, float leaderPosition) {
+    if (!std::isfinite(leaderPosition)) return false;
+    return link(leader, leader.frames(leaderPosition), false);
+}
+
+bool VelvoPlayer::StartAudioAtSweepStart(VelvoPlayer& leader) { return link(leader, 0, true); }
+
+bool VelvoPlayer::link(VelvoPlayer& leader, int64_t trigger, bool atSweepStart) {
+    // One mixer mixes both, so the follower can start inside the leader's block.
+    if (!voice_ || !leader.voice_ || &leader == this || leader.engine_ != engine_ || leader.device_ != device_ ||
+        !(state_ == State::Cued || state_ == State::Paused))
+        return false;
+    auto link = std::make_shared<audioengine::VoiceLink>();
+    link->trigger = trigger;
+    link->atSweepStart = atSweepStart;
+    voice_->keep(link);
+    leader.voice_->keep(link);
+    VoiceCommand follow;
+    follow.type = VoiceCommand::Follow;
+    follow.link = link.get();
+    VoiceCommand lead;
+    lead.type = VoiceCommand::Lead;
+    lead.link = link.get();
+    // The follower waits before the leader can mark its frame.
+    if (!voice_->command(follow)) return false;
+    linked_ = true;
+    if (!leader.voice_->command(lead)) {
+        CancelLinkedStart();
+        return false;
+    }
+    return true;
+}
+
+void VelvoPlayer::CancelLinkedStart() {
+    if (!voice_ || !linked_) return;
+    linked_ = false;
+    const int64_t waitedAt = seekTarget_;
+    stop();
+    position(waitedAt);
+}
+
+void VelvoPlayer::SetEndAtHookEnd(bool value) {
+    endAtHookEnd_ = value;
+    if (voice_) voice_->endAtHookEnd.store(value);
 }
 
 void VelvoPlayer::StartEngine() { engine().start(); }
@@ -283,6 +336,10 @@ enPlayerSection VelvoPlayer::CurrentSection() const {
 }
 
 int64_t VelvoPlayer::Underruns() const { return voice_ ? voice_->underruns.load() : 0; }
+
+void VelvoPlayer::audioFault() {
+    if (voice_) queueError(aeeDeviceLost);
+}
 
 void VelvoPlayer::deliverQueued() {
     QPointer<VelvoPlayer> self(this);

@@ -35,7 +35,20 @@
 // the ramp with the same reference.  A start already passed starts now;
 // duration 0 is a step.  VolumeChangeStarted, VolumeChangeNotify (the volume
 // reached the notify value) and VolumeChangeEnded carry the reference.  The
-// gain follows the volume block by block, linearly within each 10 ms block.
+// gain follows the volume frame by frame from the frame of the ramp's start
+// position; a change made between blocks (SetOutputVolume, a ramp removed or
+// replaced) is blended in over the next 10 ms block, so that it does not click.
+//
+// Timing known ahead is heard on its own sample, not on the 10 ms block: a
+// ramp starts on the frame of its start position and follows its volume
+// frame by frame; with EndAtHookEnd the sound ends on the hook end frame
+// (after a 5 ms taper); StartAudioWith starts a cued control on the very
+// frame where another plays a given position.  The events stay on the block
+// grid they always had.
+//
+// A fault of the engine's backend (a device that stopped taking audio, a
+// device file that cannot be written) is reported to a control with an open
+// file as AudioError (aeeDeviceLost); the engine's backendFault says which.
 //
 // Values left to this control: PlaybackMode is stored (2, streaming from
 // disk, is the only way it plays); PlayBufferLength (milliseconds) times
@@ -77,6 +90,21 @@ public:
                        float notifyVolume, bool removeWhenComplete, bool setPermanently);
     bool RemoveVolumeRamp(int32_t reference);
     void LeaveLoop();
+    // Arms this cued (or paused) control to start on the frame where
+    // `leader`, a control playing on the same engine and device, plays
+    // `leaderPosition` (or at once when it is already past it).  The control
+    // stays cued and raises nothing until StartAudio, which takes the play as
+    // it stands (from then on its events flow, as for a play started there);
+    // StartAudio before the leader got there starts it as usual.  False, and
+    // nothing armed, when the two cannot be linked.
+    bool StartAudioWith(VelvoPlayer& leader, float leaderPosition);
+    // The same, on the frame where `leader` passes its sweep start point: in
+    // the block whose events tell SweepStartPassed, and never when that
+    // event will not come (its sweep start already passed).
+    bool StartAudioAtSweepStart(VelvoPlayer& leader);
+    // Disarms StartAudioWith; a play the leader already started goes back to
+    // where the control waited.
+    void CancelLinkedStart();
     void StartEngine();
     // Lines about the control's work (underruns, errors) go to this file
     // when its level is 5 or more (or -1); an empty name stops them.
@@ -106,6 +134,10 @@ public:
     void SetLoopCount(int16_t count);
     bool LoopEnabled() const { return loopEnabled_; }
     void SetLoopEnabled(bool enabled);
+    // While set, the sound ends on HookEndPoint (after a 5 ms taper): the
+    // play position and the events go on as before.  Cleared by OpenAudio.
+    bool EndAtHookEnd() const { return endAtHookEnd_; }
+    void SetEndAtHookEnd(bool value);
     float OutputVolume() const;
     void SetOutputVolume(float volume);
     int16_t OutputDevice() const { return outputDevice_; }
@@ -153,7 +185,9 @@ private:
     enum class State { Closed, Open, Cued, Playing, Paused, AtEnd };
 
     audioengine::AudioEngine& engine();
+    bool link(VelvoPlayer& leader, int64_t trigger, bool atSweepStart);
     void deliverQueued() override;
+    void audioFault() override;
     bool emitVoiceEvent(const audioengine::VoiceEventRecord& e);
     void setPoint(int index, float seconds);
     int64_t frames(float seconds) const;
@@ -180,6 +214,8 @@ private:
     float points_[5] = {0, 0, 0, 0, 0};
     int16_t loopCount_ = 0;
     bool loopEnabled_ = false;
+    bool endAtHookEnd_ = false;
+    bool linked_ = false;         // armed by StartAudioWith, not yet started by StartAudio
     float volume_ = 100.0f;
     int16_t outputDevice_ = 0;
     int16_t playbackMode_ = 2;

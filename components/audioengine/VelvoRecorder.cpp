@@ -74,6 +74,7 @@ int32_t VelvoRecorder::OpenRecording(QString& fileName, int32_t sampleRate, int1
     device_ = inputDevice_;
     overrunsReported_ = 0;
     writerErrorReported_ = false;
+    faultPending_ = false;
     QPointer<VelvoRecorder> self(this);
     emit AudioOpened();
     if (self && voice_ == voice && triggerLevel == -1) emit AudioRecording();
@@ -115,6 +116,10 @@ float VelvoRecorder::RemainingSeconds() const {
     return float(double(voice_->lengthFrames - voice_->recordedFrames.load()) / voice_->inputRate);
 }
 
+void VelvoRecorder::audioFault() {
+    if (voice_) faultPending_ = true;
+}
+
 void VelvoRecorder::deliverQueued() {
     const std::shared_ptr<RecorderVoice> voice = voice_;
     if (!voice) return;
@@ -129,6 +134,12 @@ void VelvoRecorder::deliverQueued() {
         }
     }
     if (!self || voice_ != voice) return;
+    if (faultPending_) {
+        faultPending_ = false;
+        log_.write(QStringLiteral("AudioError %1").arg(aeeDeviceLost));
+        emit AudioError(aeeDeviceLost);
+        if (!self || voice_ != voice) return;
+    }
     // Errors of the writer and lost input, noticed after the fact.
     const int32_t writerError = voice->writerError.load();
     if (writerError && !writerErrorReported_) {

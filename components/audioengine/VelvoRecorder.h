@@ -15,6 +15,12 @@
 // (AudioRecording at the trigger level, RecordEndReached, RecordPosition and
 // LevelReport every 25 ms, AudioError) are queued and delivered on the
 // user-interface thread.  Long results: 0 when done, else enAudioEngineError.
+//
+// A fault of the engine's backend while recording (the input's sound server
+// gone away) is AudioError(aeeDeviceLost), as for the players: the recording
+// stays open, clocked on with silence as the null backend would, what was
+// recorded is kept, and CloseRecording completes the file within PortAudio's
+// bound.
 #pragma once
 #include "components/audioengine/AudioEngine.h"
 #include "components/audioengine/AudioEngineErrors.h"
@@ -63,6 +69,7 @@ signals:
 private:
     audioengine::AudioEngine& engine();
     void deliverQueued() override;
+    void audioFault() override;
 
     std::shared_ptr<audioengine::AudioEngine> engine_;
     int clientId_ = 0;
@@ -72,6 +79,7 @@ private:
     int16_t inputDevice_ = 0;
     int64_t overrunsReported_ = 0;
     bool writerErrorReported_ = false;
+    bool faultPending_ = false;   // the engine met a fault (a device gone) while recording
     audioengine::ControlLog log_;
 };
 

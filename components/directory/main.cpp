@@ -2,6 +2,7 @@
 // passwords and rights, the event log).  The usage text below is the manual.
 #include "components/directory/DirectoryObject.h"
 #include "platform/Paths.h"
+#include "platform/Registry.h"
 #include <QCoreApplication>
 #include <QTextStream>
 #include <cerrno>
@@ -130,6 +131,12 @@ QString OpenFailure(const DirectoryObject& directory, const QString& file, const
     if (file.isEmpty()) {
         if (profile.isEmpty())
             return QStringLiteral("no directory file: name the profile with /Profile=NAME or the file with --file FILE");
+        // A registry that cannot be read (a full drive, an I/O error) is
+        // named with its reason: it was not found to lack the location.
+        const orvale::platform::RegistryStore& registry = orvale::platform::RegistryStore::Machine();
+        if (!registry.IsOpen())
+            return QStringLiteral("no directory file for the profile '%1': the registry cannot be used: %2")
+                .arg(profile, registry.LastError());
         return QStringLiteral("no directory file for the profile '%1': the registry has no data location"
                               " (\"Data\" under HKEY_LOCAL_MACHINE\\Software\\Halvern\\Orvale v3\\Profiles\\%1"
                               "\\FileLocations); import the workstation's .reg file with orvale-regedit")

@@ -11,7 +11,9 @@
 #include <sys/stat.h>
 #include <algorithm>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace orvale {
@@ -44,6 +46,12 @@ struct cCopyAudioFileNCT::CopyState {
 };
 
 namespace {
+
+// What the system said of the call that just failed (errno, cleared before
+// the call), else the component's own text.
+QString systemReason(const QString& fallback) {
+    return errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : fallback;
+}
 
 constexpr int32_t kValidRates[] = {8000, 11025, 22050, 32000, 33075, 44100, 48000, 96000};
 // VB's "Path/File access error", for a destination that cannot be replaced.
@@ -113,21 +121,43 @@ QString cCopyAudioFileNCT::ErrorDescription(int32_t code) {
     }
 }
 
-QString cCopyAudioFileNCT::GetLastErrorDescription() const { return ErrorDescription(lastErrorCode_); }
+QString cCopyAudioFileNCT::GetLastErrorDescription() const {
+    if (lastErrorCode_ != caeDestinationNotCreated || lastDestinationReason_.isEmpty())
+        return ErrorDescription(lastErrorCode_);
+    return (lastFailureWhileWriting_ ? QStringLiteral("The destination file could not be written")
+                                     : ErrorDescription(lastErrorCode_)) +
+           QStringLiteral(" (") + lastDestinationReason_ + QLatin1Char(')');
+}
 
 int32_t cCopyAudioFileNCT::finish(int32_t code) {
     lastErrorCode_ = code;
     return code;
 }
 
+void cCopyAudioFileNCT::noteDestinationFailure(bool whileWriting, const QString& reason) {
+    // The first failure is the one that counts: closing after it fails too.
+    if (!lastDestinationReason_.isEmpty()) return;
+    const QString path = destFileName_.isEmpty() ? pendingDestination_ : destFileName_;
+    lastDestinationReason_ = platform::paths::ToNative(path) + QStringLiteral(": ") +
+                             (reason.isEmpty() ? QStringLiteral("unknown reason") : reason);
+    lastFailureWhileWriting_ = whileWriting;
+}
+
+void cCopyAudioFileNCT::startOperation() {
+    lastDestinationReason_.clear();
+    lastFailureWhileWriting_ = false;
+}
+
 // ---- public operations --------------------------------------------------------
 
 int32_t cCopyAudioFileNCT::CreateDestinationFile(const QString& DestFileName, FormatPtr& clsDestinationFormat) {
+    startOperation();
     return finish(prepareDestination(DestFileName, clsDestinationFormat));
 }
 
 int32_t cCopyAudioFileNCT::AddFile(const QString& SourceFile, float& StartTime, float& EndTime,
                                    float RetainLastSecs) {
+    startOperation();
     if (!QFileInfo(platform::paths::ToNative(SourceFile)).isFile()) return finish(caeSourceInvalid);
     if (!writer_) return finish(caeDestinationInvalid);
     SourceHandle source;
@@ -162,6 +192,7 @@ void cCopyAudioFileNCT::AbandonDestAudioFile() {
 int32_t cCopyAudioFileNCT::CopyAudioFile(const QString& SourceFile, const QString& DestFile,
                                          FormatPtr& clsDestinationFormat, float& StartTime, float& EndTime,
                                          bool CopyTags) {
+    startOperation();
     if (!QFileInfo(platform::paths::ToNative(SourceFile)).isFile()) return finish(caeSourceInvalid);
     if (sameFile(SourceFile, DestFile)) return finish(caeDestinationInvalid);
     SourceHandle source;
@@ -249,8 +280,12 @@ bool cCopyAudioFileNCT::createDestinationWriter(const QString& path) {
             return false;
         }
     }
+    pendingDestination_ = path;
     auto file = std::make_unique<platform::fs::FileReplacer>();
-    if (!file->Open(path)) return false;
+    if (!file->Open(path)) {
+        noteDestinationFailure(false, file->ErrorText());
+        return false;
+    }
 
     auto writer = std::make_unique<AudioFileObject>();
     writer->SetOption(true);
@@ -258,7 +293,9 @@ bool cCopyAudioFileNCT::createDestinationWriter(const QString& path) {
     bool ok = configureEncoder(*writer, encoder);
     if (ok) {
         writer->SetFormat(destFormat_.SampleRate, destFormat_.Channels);
+        errno = 0;
         ok = writer->CreateFile(file->TemporaryPath(), encoder);
+        if (!ok) noteDestinationFailure(false, systemReason(writer->LastError()));
     }
     if (!ok) return false;   // the temporary file goes with `file`
     destFile_ = std::move(file);
@@ -306,14 +343,21 @@ bool cCopyAudioFileNCT::configureEncoder(AudioFileObject& writer, int32_t& encod
 }
 
 bool cCopyAudioFileNCT::writeToDestination(const std::vector<float>& samples) {
-    if (!writer_ || !writer_->WriteSamples(samples)) return false;
+    if (!writer_) return false;
+    errno = 0;
+    if (!writer_->WriteSamples(samples)) {
+        noteDestinationFailure(true, systemReason(writer_->LastError()));
+        return false;
+    }
     framesWritten_ += int64_t(samples.size()) / std::max(destFormat_.Channels, 1);
     return true;
 }
 
 bool cCopyAudioFileNCT::closeDestination(bool keep, bool copyTagsFromSource, const QString& tagSource) {
     bool ok = writer_ != nullptr;
+    errno = 0;
     if (writer_) ok = writer_->Close();
+    if (writer_ && !ok && keep) noteDestinationFailure(true, systemReason(writer_->LastError()));
     writer_.reset();
     if (keep && ok) {
         if (copyTagsFromSource) {
@@ -324,6 +368,7 @@ bool cCopyAudioFileNCT::closeDestination(bool keep, bool copyTagsFromSource, con
             tags.CloseFile();
         }
         ok = destFile_ && destFile_->Commit();
+        if (destFile_ && !ok) noteDestinationFailure(true, destFile_->ErrorText());
     }
     destFile_.reset();   // an uncommitted file is removed
     framesWritten_ = 0;
@@ -409,7 +454,9 @@ float cCopyAudioFileNCT::scanLevel(SourceHandle& source, CopyState& state) {
         for (const float v : buffer) maximum = std::max(maximum, std::fabs(v));
     }
     // The peak in percent of the largest 16-bit sample, as the level settings count it.
-    const float peakPercent = std::min(100.0f, maximum * (32768.0f / 32767.0f) * 100.0f);
+    // A float source may peak above full scale: its true peak is kept, so
+    // that the gain brings it down to the setting instead of clipping it.
+    const float peakPercent = maximum * (32768.0f / 32767.0f) * 100.0f;
     const float gain = peakPercent > 0 ? normalisePercentage_ / peakPercent * 100.0f : 100.0f;
     state.lastPercent = 100;
     emit ScanAudioProgress(100);

@@ -61,6 +61,9 @@ public:
     // takes the source's own, which is handed back in clsDestinationFormat.
     int32_t CopyAudioFile(const QString& SourceFile, const QString& DestFile, FormatPtr& clsDestinationFormat,
                           float& StartTime, float& EndTime, bool CopyTags);
+    // The text of LastErrorCode; for a destination that could not be made or
+    // written, followed by the file and the system's reason (a full disk
+    // while the audio is written is no file that "could not be created").
     QString GetLastErrorDescription() const;
     static QString ErrorDescription(int32_t code);
 
@@ -108,6 +111,10 @@ private:
     // Closes the writer; with `keep` the temporary file is renamed into place.
     bool closeDestination(bool keep, bool copyTagsFromSource = false, const QString& tagSource = {});
     void clearDestination();
+    // Notes why the destination failed (the first failure of an operation
+    // counts): the file and the system's reason.
+    void noteDestinationFailure(bool whileWriting, const QString& reason);
+    void startOperation();
 
     QString sourceFilename_;
     QString destFileName_;
@@ -126,6 +133,9 @@ private:
     components::AudioProcessingObject processing_;
     components::SampleConverterObject converter_;
     int32_t lastErrorCode_ = 0;
+    QString pendingDestination_;      // the destination being made
+    QString lastDestinationReason_;   // "<file>: <system's reason>" of the last destination failure
+    bool lastFailureWhileWriting_ = false;
 };
 
 } // namespace orvale

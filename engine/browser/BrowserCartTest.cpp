@@ -4,6 +4,7 @@
 #include "cartbank/wav/MultimediaAPI.h"
 #include "components/directory/DirectoryObject.h"
 #include "components/helpers/FileHelper.h"
+#include "engine/core/HeldCart.h"
 #include "platform/Paths.h"
 #include "platform/VbText.h"
 #include <QFileInfo>
@@ -103,19 +104,31 @@ bool BrowserCartTest::mayEdit(const QString& reference) const {
     return user_ && user_->Permissions(int32_t(vb::Val(reference))).Edit;
 }
 
-bool BrowserCartTest::lengthCheck(const QString& reference, cHardDiskItem& tested, cHardDiskItem& current,
-                                  bool imported, const QString& audioFile) {
+bool BrowserCartTest::lengthCheck(const QString& reference, cHardDiskItem& tested, bool imported,
+                                  const QString& audioFile) {
     const float length = MultimediaAPI::GetWaveFileLength(audioFile);
     if (length == 0 && tested.TotalLength <= 0) return false;
     if (vb::RoundHalfEven(tested.TotalLength, 3) == vb::RoundHalfEven(length, 3)) return false;
     if (filters_.LenFixErr) {
-        tested.TotalLength = length;
-        tested.AudioEnd = length;
-        // A whole-second extro, but never after the audio's end.
-        tested.SetExtro(std::min(float(vb::RoundHalfEven(tested.Extro())), length));
+        const auto fix = [length](cHardDiskItem& cart) {
+            cart.TotalLength = length;
+            cart.AudioEnd = length;
+            // A whole-second extro, but never after the audio's end.
+            cart.SetExtro(std::min(float(vb::RoundHalfEven(cart.Extro())), length));
+        };
+        fix(tested);
         // The store checks no rights on a save: the browser saves only for a
-        // user who may edit the cart.
-        if (mayEdit(reference)) store_.SaveHDItem(reference, imported ? current : tested, hiilBasic, false, true);
+        // user who may edit the cart.  The save starts from the record read
+        // again under the cart's claim, so a change another program made
+        // since the scan read it is kept; a cart another program holds is
+        // left as it is.
+        if (mayEdit(reference)) {
+            const tyHeldCart held = HoldHDItem(store_, reference);
+            if (held.Cart && held.Cart->TotalLength >= 0) {
+                if (!imported) fix(*held.Cart);
+                store_.SaveHDItem(reference, *held.Cart, hiilBasic, false, true);
+            }
+        }
     }
     return true;
 }
@@ -186,7 +199,7 @@ bool BrowserCartTest::Matches(const QString& reference, std::shared_ptr<cHardDis
     }
 
     if (logging_) WriteDebugLog(QStringLiteral("Incorrect Length Check?"), 5);
-    if (filters_.LenErr && match) match = lengthCheck(reference, tested, *current, imported, audioFile);
+    if (filters_.LenErr && match) match = lengthCheck(reference, tested, imported, audioFile);
     if (filters_.StLen >= 0 && (tested.TotalLength < filters_.StLen || tested.TotalLength > filters_.EndLen))
         match = false;
     if (match && filters_.DatabaseFilterMode != 0)

@@ -49,8 +49,7 @@ public:
 private:
     bool searchMatches(const cHardDiskItem& cart) const;
     bool audioChecks(const cHardDiskItem& cart, const QString& audioFile) const;
-    bool lengthCheck(const QString& reference, cHardDiskItem& tested, cHardDiskItem& current, bool imported,
-                     const QString& audioFile);
+    bool lengthCheck(const QString& reference, cHardDiskItem& tested, bool imported, const QString& audioFile);
     bool playedChecks(const cHardDiskItem& cart) const;
     bool modifiedChecks(const QString& audioFile) const;
     bool mayEdit(const QString& reference) const;

@@ -56,6 +56,7 @@ class frmZipStatus;
 class iPropertyBag;
 class PrinterSurface;
 class uHardDiskItem3;
+struct tyHeldCart;
 namespace components { class DirectoryUser; }
 
 enum enBrowserDisplayMode : int32_t { dmGrid = 1, dmSingleRow = 2, dmList = 3 };
@@ -187,6 +188,7 @@ private:
     void endSelectionRun();
     // True when the current user may edit the cart; otherwise says so.
     bool mayEditCart(const QString& reference);
+    std::shared_ptr<cHardDiskItem> heldForChange(const QString& reference, tyHeldCart& held, int32_t& inUse);
 
     // Block copy and move, re-link, cart chunk (uAudioBrowserBlock.cpp).
     void BlockCopyMoveHDItems(bool MoveItems);

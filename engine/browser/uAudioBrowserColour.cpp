@@ -7,6 +7,7 @@
 #include "Common/General/ProblemReport.h"
 #include "cartbank/OleColour.h"
 #include "cartbank/cHardDiskItem.h"
+#include "engine/core/HeldCart.h"
 #include "platform/UiService.h"
 #include <QPalette>
 
@@ -24,7 +25,26 @@ std::optional<int32_t> ChooseFrom(int32_t systemColour, const QString& title) {
     return platform::Ui().ChooseColour(QColorToOleColour(OleColourToQColor(systemColour)), title);
 }
 
+// What the end of a run adds for the carts it left because another program
+// held them.
+QString inUseNote(int32_t inUse) {
+    if (inUse == 0) return {};
+    return QStringLiteral("\n\n") + QString::number(inUse) +
+           QStringLiteral(" Cart(s) were in use by another program and were left as they were");
+}
+
 } // namespace
+
+// The cart read again under its claim for this run's change: another
+// program's change of it is kept, and none comes between this read and the
+// save.  `held` keeps the hold; null for a cart another
+// program holds (counted in `inUse`), an empty cart and one that cannot be read.
+std::shared_ptr<cHardDiskItem> uAudioBrowser::heldForChange(const QString& reference, tyHeldCart& held, int32_t& inUse) {
+    held = HoldHDItem(*store_, reference);
+    if (held.InUse) ++inUse;
+    if (!held.Cart || held.Cart->TotalLength < 0) return nullptr;
+    return held.Cart;
+}
 
 void uAudioBrowser::ChangeHDItemsColours() {
     const QStringList references = GetSelectedHDReferences();
@@ -50,18 +70,22 @@ void uAudioBrowser::ChangeHDItemsColours() {
     SelectionRun run;
     startSelectionRun(run, QStringLiteral("Changing Colours......"));
     int32_t done = 0;
+    int32_t inUse = 0;
     for (int32_t i = 1; i <= n; ++i) {
         if (stopRequested_) break;
         const QString& reference = references[i];
         // Progress on the 1st, 6th, 11th ... cart only.
         if ((i - 1) % 5 == 0) showRunProgress(i, n, QStringLiteral("Changing Colours for Cart ") + reference);
         enHDInfoLevel level = hiilBasic;
-        const auto cart = store_->GetHDItem(reference, level);
-        if (!cart || cart->TotalLength < 0) continue;
+        const auto listed = store_->GetHDItem(reference, level);
+        if (!listed || listed->TotalLength < 0) continue;
         if (!mayEditCart(reference)) {
             if (!alive) return;
             continue;
         }
+        tyHeldCart held;   // until the next cart
+        const auto cart = heldForChange(reference, held, inUse);
+        if (!cart) continue;
         cart->BackColour = *back;
         cart->TextColour = *text;
         const int32_t saved = store_->SaveHDItem(reference, *cart, hiilBasic, true, true);
@@ -78,7 +102,7 @@ void uAudioBrowser::ChangeHDItemsColours() {
     endSelectionRun();
     if (displayMode_ != dmList) UpdateDisplay();
     if (!alive) return;
-    ui.MsgBox(QString::number(done) + QStringLiteral(" Cart(s) were updated"), mb::Information);
+    ui.MsgBox(QString::number(done) + QStringLiteral(" Cart(s) were updated") + inUseNote(inUse), mb::Information);
 }
 
 void uAudioBrowser::DeleteHDItems() {
@@ -151,17 +175,21 @@ void uAudioBrowser::EraseHDItemsLastPlays() {
         SelectionRun run;
         startSelectionRun(run, QStringLiteral("Erasing Last Play Histories..."));
         int32_t done = 0;
+        int32_t inUse = 0;
         for (int32_t i = 1; i <= n; ++i) {
             if (stopRequested_) break;
             const QString& reference = references[i];
             showRunProgress(i, n, QStringLiteral("Erasing Last Play Histories...") + reference);
             enHDInfoLevel level = hiilBasic;
-            const auto cart = store_->GetHDItem(reference, level);
-            if (!cart || cart->TotalLength < 0) continue;
+            const auto listed = store_->GetHDItem(reference, level);
+            if (!listed || listed->TotalLength < 0) continue;
             if (!mayEditCart(reference)) {
                 if (!alive) return;
                 continue;
             }
+            tyHeldCart held;   // until the next cart
+        const auto cart = heldForChange(reference, held, inUse);
+            if (!cart) continue;
             for (int16_t index = 1; index <= 5; ++index) {
                 cart->SetLastPlay(index, 0.0);
                 cart->SetLastPlayLocation(index, 0);
@@ -178,7 +206,8 @@ void uAudioBrowser::EraseHDItemsLastPlays() {
         }
         if (!alive) return;
         endSelectionRun();
-        ui.MsgBox(QString::number(done) + QStringLiteral(" carts' Last Play histories were Erased"), mb::Information);
+        ui.MsgBox(QString::number(done) + QStringLiteral(" carts' Last Play histories were Erased") + inUseNote(inUse),
+                  mb::Information);
     } catch (...) {
         WriteDebugLog(QStringLiteral("uAudioBrowser.EraseHDItemsLastPlays failed"), 5);
     }

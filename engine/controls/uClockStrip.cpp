@@ -212,6 +212,8 @@ void uClockStrip::SetBackColour(int32_t colour) {
     repaintAndNotify(QStringLiteral("BackColour"));
 }
 
+cAutoPlay* uClockStrip::AutoPlay() const { return autoPlay_; }
+
 void uClockStrip::SetAutoPlay(cAutoPlay* autoPlay) {
     if (autoPlay_) disconnect(autoPlay_, nullptr, this, nullptr);
     autoPlay_ = autoPlay;

@@ -68,7 +68,7 @@ public:
     void SetBackColour(int32_t colour);
     // The playout engine's auto-play object the host hands over: held with
     // its Changed notices from now on; the host keeps it alive.
-    cAutoPlay* AutoPlay() const { return autoPlay_; }
+    cAutoPlay* AutoPlay() const;
     void SetAutoPlay(cAutoPlay* autoPlay);
 
     // Paints the whole strip and then the clock.

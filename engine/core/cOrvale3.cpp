@@ -10,13 +10,13 @@
 #include "Common/General/TextTrim.h"
 #include "engine/playout/cHardDiskItemsList.h"
 #include "engine/stationdb/cHardDiskItems.h"
+#include "platform/InstallPaths.h"
 #include "platform/Paths.h"
 #include "platform/UiService.h"
 #include "platform/VbText.h"
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <cmath>
-#include <dlfcn.h>
 
 namespace orvale {
 namespace {
@@ -25,10 +25,10 @@ namespace {
 QString gInstallFolder;
 bool gDebugCommandLine = false;
 
+// The real folder of this library (links resolved).
 QString loadedLibraryFolder() {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<const void*>(&loadedLibraryFolder), &info) == 0 || !info.dli_fname) return {};
-    return platform::paths::ToWindows(QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath());
+    const QString folder = platform::install::CodeFolder(reinterpret_cast<const void*>(&loadedLibraryFolder));
+    return folder.isEmpty() ? QString() : platform::paths::ToWindows(folder);
 }
 
 QString readInstallFolder() {

@@ -136,6 +136,12 @@ public:
     }
     virtual bool DeleteHDItem(const QString& HDRef, bool WriteHistory, bool SilentMode) { return false; }
     virtual bool UpdateHDItemCartChunk(const QString& HDRef) { return false; }
+    // Why the cart chunk that this store's last save or import asked for was
+    // not written into the cart's audio ("<audio file>: Permission denied"),
+    // for a tool that was asked for the chunk and names the carts that did
+    // not get it; empty when it was written, or none was asked for.  The
+    // save's own result does not depend on it.
+    virtual QString LastCartChunkFault() const { return {}; }
     virtual bool CreateBackup(bool ForceBackup) { return false; }
     // Holds the cart for this store's own change.  Null when another holder
     // keeps it past the wait (InUse set) or it cannot be held at all.  A store
@@ -148,6 +154,10 @@ public:
     // system's reason it cannot be written ("<list file>: Read-only file
     // system"), for a message that says why a write was refused.
     virtual QString HDItemWriteRefusal(const QString& HDRef) { return {}; }
+    // After ImportAudioFile: why it failed (the file and the system's reason),
+    // or, when it filled the cart, what the cart still lacks and why (its
+    // cart chunk, say); empty when the import did all.
+    virtual QString LastImportProblem() const { return {}; }
     virtual bool ImportAudioFile(int32_t hwnd, const QString& HDRef, const QString& Filename,
                                  bool LinkToFile, bool DeleteOriginal,
                                  bool* ReturnInformationRead = nullptr,

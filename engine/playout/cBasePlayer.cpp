@@ -273,7 +273,11 @@ bool cBasePlayer::PlayItem(CartPtr PlayHDItem, int16_t InitialVolume) {
     if (!ctl_) return false;
     const enPlayerStatus before = status_;
     status_ = psPlaying;
+    // Armed before the start, so that the leader knows of the link from its
+    // first block on.
+    ArmLinkedStart();
     if (ctl_->StartAudio() != 0) {
+        DisarmLinkedStart();
         status_ = before;
         return false;
     }
@@ -286,6 +290,7 @@ bool cBasePlayer::PlayItem(CartPtr PlayHDItem, int16_t InitialVolume) {
 bool cBasePlayer::PauseItem() {
     if (!ctl_ || status_ == psLocked || !hdItem_) return false;
     if (status_ == psPlaying) {
+        DisarmLinkedStart();
         status_ = psPaused;
         if (ctl_->PauseAudio() != 0) {
             status_ = psPlaying;
@@ -311,10 +316,12 @@ bool cBasePlayer::SeekItem(float Position, CartPtr SeekHDItem, int16_t InitialVo
     if (!ctl_) return false;
     const enPlayerStatus before = status_;
     float position = Position;
+    DisarmLinkedStart();
     if (ctl_->SeekAudio(position)) {
         start_ = helpers::DateTime().AddSeconds(helpers::DateTime().CurrentSerialDate(), -Position);
         secondsPlayed_ = Position;
     }
+    if (before == psPlaying) ArmLinkedStart();
     if (before != psPlaying && ctl_) {
         if (Position != 0) {
             ctl_->PauseAudio();
@@ -343,7 +350,7 @@ bool cBasePlayer::CueItemHook(CartPtr CueHDItem, int16_t InitialVolume) {
     }
     ChangeHDItemParameter(hipLoopEnd, 0);
     PlayHookMode(true);
-    closeAtHookEnd_ = true;
+    SetCloseAtHookEnd(true);
     if (!(CueHDItem->HookEnd > 0)) return true;
     if (!SeekItem(CueHDItem->HookStart, nullptr, -1)) {
         CloseItem();
@@ -362,7 +369,7 @@ bool cBasePlayer::PlayItemHook(CartPtr PlayHDItem, int16_t InitialVolume) {
     }
     ChangeHDItemParameter(hipLoopEnd, 0);
     PlayHookMode(true);
-    closeAtHookEnd_ = true;
+    SetCloseAtHookEnd(true);
     if (!(PlayHDItem->HookEnd > 0)) return PlayItem(nullptr, -1);
     if (!SeekItem(PlayHDItem->HookStart, nullptr, -1)) {
         CloseItem();
@@ -415,6 +422,13 @@ bool cBasePlayer::UnLockPlayer() {
     emit Unlocked();
     report(peUnLocked);
     return true;
+}
+
+// A hook that closes at its end is heard to its hook end frame and no
+// further: the close follows the hook end report, a block or so later.
+void cBasePlayer::SetCloseAtHookEnd(bool value) {
+    closeAtHookEnd_ = value;
+    if (ctl_) ctl_->SetEndAtHookEnd(value);
 }
 
 void cBasePlayer::PlayHookMode(bool value) {

@@ -108,7 +108,8 @@ public:
     float SweeperStart() const;
     void SetSweeperStart(float value);
     bool CloseAtHookEnd() const { return closeAtHookEnd_; }
-    void SetCloseAtHookEnd(bool value) { closeAtHookEnd_ = value; }
+    // The hook's sound also ends on its hook end frame while this is set.
+    void SetCloseAtHookEnd(bool value);
     // The lets of the two modes report their change every time; they are
     // overloads of the getters because SetPlayHookMode and SetPreviewMode
     // name the events.
@@ -137,6 +138,12 @@ public:
     void ResetSweepVolumes();
     bool StartLinkedPlayer();
     bool LinkPlayerFirst() const { return linkPlayerFirst_; }
+    // While this player plays and its linked partner waits for its sweep
+    // start, the partner is armed to be heard from that very frame (the
+    // sweep start's report then starts it as always); disarmed when this
+    // player pauses, moves or loses the link.
+    void ArmLinkedStart();
+    void DisarmLinkedStart();
 
 signals:
     void Opened();

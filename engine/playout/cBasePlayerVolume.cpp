@@ -89,7 +89,19 @@ bool cBasePlayer::SetSweeperPlayerLink(cBasePlayer* Player) {
             ctl_->AddVolumeRamp(pvcSweepEnd, I - 0.5f, 0.5f, duck, general, -1, true, true);
         }
     }
+    ArmLinkedStart();   // this player already plays: the sweeper follows its frame
     return true;
+}
+
+void cBasePlayer::ArmLinkedStart() {
+    if (!ctl_ || !linkedToPlayer_ || linkPlayerFirst_ || status_ != psPlaying) return;
+    cBasePlayer* partner = linkedToPlayer_;
+    if (!partner->ctl_ || (partner->status_ != psCued && partner->status_ != psPaused)) return;
+    partner->ctl_->StartAudioAtSweepStart(*ctl_);
+}
+
+void cBasePlayer::DisarmLinkedStart() {
+    if (linkedToPlayer_ && !linkPlayerFirst_ && linkedToPlayer_->ctl_) linkedToPlayer_->ctl_->CancelLinkedStart();
 }
 
 bool cBasePlayer::StartLinkedPlayer() {
@@ -128,6 +140,8 @@ void cBasePlayer::ResetSweepVolumes() {
 void cBasePlayer::RemoveSweeperPlayerLink(bool ResetVolumes) {
     if (!linkedToPlayer_) return;
     cBasePlayer* partner = linkedToPlayer_;
+    DisarmLinkedStart();
+    partner->DisarmLinkedStart();
     if (ResetVolumes && partner->status_ == psCued) partner->ResetSweepVolumes();
     partner->ClearLink();
     if (ResetVolumes && status_ == psCued) ResetSweepVolumes();

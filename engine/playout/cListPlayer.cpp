@@ -1,5 +1,6 @@
 #include "engine/playout/cListPlayer.h"
 
+#include "components/audioengine/VelvoPlayer.h"
 #include "components/helpers/DateTimeHelper.h"
 #include "engine/playout/cBasePlayer.h"
 #include <algorithm>
@@ -178,6 +179,7 @@ bool cListPlayer::PlayItems() {
     if (status_ == psPaused) {
         cBasePlayer* p = current();
         if (!p || !p->PlayItem(nullptr, -1)) return false;
+        armNext();
     } else {
         if ((status_ == psClosed || status_ == psOpen) && !CueItems()) return false;
         cBasePlayer* p = current();
@@ -194,6 +196,9 @@ bool cListPlayer::PauseItems() {
     if (status_ == psCued || status_ == psPaused) return true;
     cBasePlayer* p = current();
     if (!p || !p->PauseItem()) return false;
+    // The next item waits for the current one to play its segue point again.
+    if (cBasePlayer* next = nextCued_ ? InnerPlayer(nextPlayer_) : nullptr)
+        if (next->PlayerControl()) next->PlayerControl()->CancelLinkedStart();
     status_ = psPaused;
     report(pePaused);
     return true;
@@ -282,6 +287,27 @@ bool cListPlayer::lookAhead(cBasePlayer& /*current*/) {
     return false;
 }
 
+// The next item is heard from the frame of the current item's segue point
+// (its extro; for a separator 0.1 s before it, for a hook 0.1 s before the
+// hook end), not from the report that finds the point passed: the list step
+// of that report starts the next item as it always did, and finds it
+// already sounding.  Timing only known from a report (a fade that notified,
+// an item that closed) keeps the report's block.
+void cListPlayer::armNext() {
+    cBasePlayer* p = current();
+    cBasePlayer* next = InnerPlayer(nextPlayer_);
+    if (!nextCued_ || !p || !next || !p->PlayerControl() || !next->PlayerControl()) return;
+    const tyListItem item = items_.Item(currentItem_);
+    const CartPtr cart = p->hdItem() ? p->hdItem() : item.hdItem;
+    if (!cart) return;
+    float at = cart->Extro();
+    if (item.ItemType & hlitHook)
+        at = cart->HookEnd - kSegueTolerance;
+    else if (item.ItemType & hlitSeparator)
+        at = cart->Extro() - kSegueTolerance;
+    next->PlayerControl()->StartAudioWith(*p->PlayerControl(), std::max(0.0f, at));
+}
+
 void cListPlayer::extroReached() {
     if (extroReported_) return;
     extroReported_ = true;
@@ -316,7 +342,7 @@ void cListPlayer::listStep() {
             }
             if (prepare) {
                 passedOver_ = 0;
-                lookAhead(*p);
+                if (lookAhead(*p)) armNext();
             }
         }
         // Nothing more can follow and the current item is over: the list ends.

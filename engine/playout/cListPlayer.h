@@ -134,6 +134,7 @@ private:
     // The current item reached its extro: Section and report 61, once an item.
     void extroReached();
     bool lookAhead(cBasePlayer& current);
+    void armNext();
     void updateSynthetic();
     cBasePlayer* current() const { return InnerPlayer(currentPlayer_); }
 

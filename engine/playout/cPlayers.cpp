@@ -43,9 +43,10 @@ cPlayers::cPlayers(std::shared_ptr<components::audioengine::AudioEngine> engine)
     : engine_(std::move(engine)), settings_(std::make_shared<cAudioSettings>()),
       callback_(std::make_unique<Parent>(*this)) {}
 
+// Asking makes no engine: a set whose players never sounded has no fault.
 QString cPlayers::AudioFault() const {
-    const auto engine = engine_ ? engine_ : components::audioengine::AudioEngine::Default();
-    return engine->backendFault();
+    const auto engine = engine_ ? engine_ : components::audioengine::AudioEngine::DefaultIfMade();
+    return engine ? engine->backendFault() : closedFault_;
 }
 
 cPlayers::~cPlayers() {
@@ -131,8 +132,12 @@ void cPlayers::SetNumberPlayers(int16_t value) {
 }
 
 void cPlayers::Terminate() {
+    // The engine stays while the players close (closing a stream can meet a
+    // fault of its own), so that what it says is kept.
+    const auto engine = engine_ ? engine_ : components::audioengine::AudioEngine::DefaultIfMade();
     for (int16_t i = 1; i <= numberPlayers_; ++i) tearDownPlayer(i);
     tearDownRecorder();
+    if (engine && !engine->backendFault().isEmpty()) closedFault_ = engine->backendFault();
     numberPlayers_ = 0;
     // The faces' shared pictures go with the players; the next face to
     // paint loads them again.

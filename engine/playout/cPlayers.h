@@ -42,9 +42,11 @@ public:
     // Null outside 1 to NumberPlayers.
     std::shared_ptr<cPlayer> Player(int16_t index);
     void Terminate();
-    // What the audio backend the players sound through could not do (a
-    // device file that could not be made or written), with its path; empty
-    // while all went well.
+    // What the audio backend the players sound through could not do (the
+    // backend asked for that could not open, a device file that could not be
+    // made or written, a device or sound server that stopped taking audio,
+    // a device that did not close), with its path or name; empty while all
+    // went well.  After Terminate: what was so when the players closed.
     QString AudioFault() const;
     // The line saying why ORVALE_AUDIO_BACKEND names no backend; empty when
     // it is unset or names one.
@@ -101,6 +103,7 @@ private:
     bool allowed(int16_t player, enPlayerStatus command);
 
     std::shared_ptr<components::audioengine::AudioEngine> engine_;
+    QString closedFault_;   // AudioFault when the players were torn down
     std::vector<std::shared_ptr<cPlayer>> players_ = std::vector<std::shared_ptr<cPlayer>>(1);   // slot i-1 is player i
     int16_t numberPlayers_ = 0;
     std::shared_ptr<cRecorder> recorder_;

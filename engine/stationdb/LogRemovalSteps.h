@@ -11,9 +11,12 @@
 namespace orvale {
 
 // The hourglass from construction to destruction, and the progress window
-// (unless silent) from Show to the destruction, which unloads it.  Events
-// run while the window's task text changes may unload it: every call checks
-// that it is still there.
+// (unless silent) from Show to the destruction, which unloads it.  The
+// window is shown through the Qt widgets UI service; under any other UI
+// service the task and the bar go to that service's progress display
+// instead, so a host without widgets never has a window made.  Events run
+// while the window's task text changes may unload it: every call checks that
+// it is still there.
 class RemovalProgress {
 public:
     explicit RemovalProgress(bool silent);
@@ -38,6 +41,10 @@ private:
     bool silent_;
     bool ended_ = false;
     QPointer<frmPlayoutProgress> form_;
+    // The UI service's progress display, in place of the window.
+    bool serviceShown_ = false;
+    int percent_ = 0;
+    QString task_;
 };
 
 // The start, " to ", the end, in the date helper's text form.

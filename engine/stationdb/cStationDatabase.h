@@ -179,10 +179,16 @@ public:
                                                            const std::vector<enLogItemTypes>& Types = {});
     // Why the last reader, or the last start-time calculation, gave none
     // where a row stands: the row cannot be read (a required column without
-    // a value), named with its time, its reference and the column.  Empty
-    // when the last read met no such row.  A walk that meets one must stop
-    // and say so: the entries after it were not read.
+    // a value, or a damaged one: not a number where one is required, beyond
+    // its column's range, binary data), named with its time, its reference,
+    // the column and what it holds.  Empty when the last read met no such
+    // row.  A walk that meets one must stop and say so: the entries after it
+    // were not read.
     QString LogReadError() const { return lastReadError_; }
+    // The reference of the row LogReadError names: 0 when there is none or
+    // the reference itself cannot be read.  A caller that needs only where
+    // the row stands (the log's first or last hour) takes it from here.
+    double LogReadErrorReference() const { return lastReadReference_; }
     // Stores the row of the record's own reference; Reference only supplies
     // a missing one.  Neither retimes nor marks the hour.
     bool SaveLogItem(double Reference, cLogItem* clsLogItem);
@@ -293,8 +299,16 @@ public:
     // Empties the log.
     bool RemoveEntireLog();
     // Empties every advert break of the range's hours: -1 when the walk ran
-    // to its end, 0 when it could not start.
+    // to its end, 0 when it could not start.  An hour whose removal failed
+    // (another program holding the database, a full disk) is left whole,
+    // adverts and mark kept: the summary names it, and so does
+    // AdvertHoursNotEmptied until the next removal.
     int32_t RemoveAdvertsFromBreaks(const tySerialDate& sdStart, const tySerialDate& sdEnd);
+    struct tyHourLeft {
+        tySerialDate Hour;   // the hour's start
+        QString Reason;      // the database's text of what failed; may be empty
+    };
+    const std::vector<tyHourLeft>& AdvertHoursNotEmptied() const { return advertHoursNotEmptied_; }
 
     // ---- hour playout mode (cStationDatabase_LogHourMode.cpp)
 
@@ -418,6 +432,8 @@ private:
     bool silentMode_ = false;
     QString lastLogRefusal_;
     QString lastReadError_;
+    double lastReadReference_ = 0.0;
+    std::vector<tyHourLeft> advertHoursNotEmptied_;
     std::shared_ptr<cStationDatabaseSettings> settings_;
     std::shared_ptr<cOrvale3> orvale_;
     std::shared_ptr<cRAudioEngine> rAudioEngine_;

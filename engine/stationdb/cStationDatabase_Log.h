@@ -8,9 +8,10 @@
 namespace orvale {
 
 // Log references from different arithmetic routes to one moment differ in the
-// last bits; rows are told apart only when further apart than this (in days,
-// about 8.6 microseconds), and an insert keeps at least twice this from its
-// neighbours.
+// last bits: a row looked for by a computed reference (an hour start) is the
+// one at that very reference, else the first within this (in days, about
+// 8.6 microseconds).  An insert before an hour start keeps more than this
+// below it.
 inline constexpr double kReferenceTolerance = 1e-10;
 
 // The name of the log table and of its primary index on RIndex.
@@ -73,8 +74,9 @@ void CutToHourStart(tySerialDate& hour);
 // The RIndex of the current row; 0 without one.
 double CurrentReference(const platform::dao::Recordset& rs);
 
-// Positions on the row whose reference lies within the tolerance of
-// `reference`; false (NoMatch) when there is none.
+// Positions on the row at `reference` itself, else on the first whose
+// reference lies within the tolerance of it; false (NoMatch) when there is
+// none.
 bool SeekReference(platform::dao::Recordset& rs, double reference);
 
 } // namespace orvale

@@ -63,12 +63,15 @@ double cStationDatabase::GetInsertBeforeItemReference(double Reference) {
 }
 
 // `noRoom`: the entry and the one before it are too close for a row between
-// them to be told apart from either; every other 0 is no place at all.
+// them: their midpoint is one of them (the last place of a double), or,
+// before an hour start, it lies so close to the hour's start that the hour
+// before would no longer hold it; every other 0 is no place at all.
 double cStationDatabase::InsertPlaceBefore(double Reference, bool& noRoom) {
     noRoom = false;
     try {
         double hour = GetHourStartReference(Reference);
-        if (std::abs(Reference - hour) <= kReferenceTolerance)
+        const bool beforeHourStart = std::abs(Reference - hour) <= kReferenceTolerance;
+        if (beforeHourStart)
             hour = PreviousHourReference(Reference);
         if (!LogDatabaseOpen() || !(Reference > 0))
             return 0.0;
@@ -83,7 +86,13 @@ double cStationDatabase::InsertPlaceBefore(double Reference, bool& noRoom) {
             return 0.0;
         const double previous = CurrentReference(*rs);
         const double middle = previous + (Reference - previous) / 2.0;
-        if (middle - previous > 2 * kReferenceTolerance && Reference - middle > 2 * kReferenceTolerance)
+        // Rows of one hour are found by their very reference, so an insert
+        // may come as close to its neighbours as a double allows.  Before an
+        // hour start the row must stay below the end of the hour before, as
+        // every read of an hour bounds it (HourEndReference), or it would be
+        // taken for a row of the hour it precedes.
+        const bool between = previous < middle && middle < Reference;
+        if (between && (!beforeHourStart || middle < HourEndReference(previous)))
             return middle;
         noRoom = true;
         WriteDebugLog(u"No room left in the log before "_s + platform::vb::CStrDouble(Reference), 5, dmNone);

@@ -54,6 +54,7 @@ std::shared_ptr<cLogItem> cStationDatabase::FindLogItem(LogSeek how, double Refe
 
 std::shared_ptr<cLogItem> cStationDatabase::FindLogItemGuarded(LogSeek how, double Reference, bool ReadHDItem) {
     lastReadError_.clear();
+    lastReadReference_ = 0.0;
     lastLogRefusal_.clear();
     try {
         return FindLogItem(how, Reference, ReadHDItem);
@@ -111,6 +112,7 @@ std::vector<std::shared_ptr<cLogItem>> cStationDatabase::GetLogItemsBetween(doub
     std::vector<std::shared_ptr<cLogItem>> items;
     bool complete = false;
     lastReadError_.clear();
+    lastReadReference_ = 0.0;
     lastLogRefusal_.clear();
     try {
         if (LogDatabaseOpen()) {

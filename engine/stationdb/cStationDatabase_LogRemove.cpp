@@ -11,6 +11,7 @@
 #include "platform/VbText.h"
 #include <QCoreApplication>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace orvale {
@@ -32,12 +33,26 @@ void RemovalProgress::End() {
         form_->hide();
         UnloadPlayoutProgress();
     }
+    if (serviceShown_) {
+        serviceShown_ = false;
+        platform::Ui().Progress(-1, {});
+    }
     platform::Ui().SetWaitCursor(false);
 }
 
+// The window is the Qt widgets service's form of the progress; any other
+// service (a console, a test's script, a host without widgets) is given the
+// task and the bar through its own progress display.
 void RemovalProgress::Show(const QString& task) {
     if (silent_)
         return;
+    if (!dynamic_cast<platform::QtUi*>(&platform::Ui())) {
+        serviceShown_ = true;
+        percent_ = 0;
+        task_.clear();
+        SetTask(task);
+        return;
+    }
     form_ = &PlayoutProgress();
     form_->SetCurrentTask(task);
     if (form_)
@@ -49,21 +64,35 @@ void RemovalProgress::Show(const QString& task) {
 void RemovalProgress::SetTask(const QString& task) {
     if (form_)
         form_->SetCurrentTask(task);
+    if (!serviceShown_ || task == task_)
+        return;
+    task_ = task;
+    platform::Ui().Progress(percent_, task_);
+    // As the window does: a new task text lets pending events run.
+    QCoreApplication::processEvents();
 }
 
 void RemovalProgress::SetBar(float percent) {
     if (form_)
         form_->SetOverallProcess(percent);
+    if (!serviceShown_)
+        return;
+    percent_ = std::isfinite(percent) ? int(platform::vb::RoundHalfEven(std::clamp(percent, 0.0f, 100.0f))) : 0;
+    platform::Ui().Progress(percent_, task_);
 }
 
 void RemovalProgress::Hide() {
     if (form_)
         form_->hide();
+    if (serviceShown_)
+        platform::Ui().Progress(-1, {});
 }
 
 void RemovalProgress::ShowAgain() {
     if (form_)
         form_->show();
+    if (serviceShown_)
+        platform::Ui().Progress(percent_, task_);
 }
 
 void RemovalProgress::SetHourglass(bool busy) { platform::Ui().SetWaitCursor(busy); }

@@ -2,8 +2,8 @@
 // fill them from advert logs again.  Each break keeps its first entry,
 // emptied and marked unscheduled; its other adverts are deleted; the hour
 // start loses its adverts-scheduled flag.  Each hour is one transaction: any
-// failure in it puts the whole hour back, is reported, and the walk goes on
-// with the next hour.
+// failure in it puts the whole hour back, and the walk goes on with the next
+// hour; the summary names every hour so left, with the reason.
 #include "Common/General/DebugLog.h"
 #include "engine/stationdb/DaoReport.h"
 #include "engine/stationdb/LogRemovalSteps.h"
@@ -11,6 +11,7 @@
 #include "engine/stationdb/cStationDatabase_Log.h"
 #include "platform/UiService.h"
 #include <QCoreApplication>
+#include <algorithm>
 
 namespace orvale {
 
@@ -31,11 +32,29 @@ struct BreakCounts {
     }
 };
 
-QString summaryText(const BreakCounts& counts) {
+// The hours left as they were, named after the counts: grouped by the
+// reason, each group's hours then the reason in brackets.
+QString summaryText(const BreakCounts& counts, const std::vector<cStationDatabase::tyHourLeft>& left) {
     QString text = QString::number(counts.adverts) + u" advert(s) were removed from "_s +
                    QString::number(counts.breaks) + u" advert break(s)"_s;
     if (counts.alreadyEmpty > 0)
         text += u" and a further "_s + QString::number(counts.alreadyEmpty) + u" break(s) were already empty."_s;
+    if (left.empty())
+        return text;
+    std::vector<std::pair<QString, QStringList>> byReason;
+    for (const auto& hour : left) {
+        auto group = std::find_if(byReason.begin(), byReason.end(),
+                                  [&](const auto& g) { return g.first == hour.Reason; });
+        if (group == byReason.end())
+            group = byReason.insert(byReason.end(), {hour.Reason, {}});
+        group->second << ShortDateText(hour.Hour.SerialDate) + u" "_s +
+                             TwoDigitHour(int32_t(hour.Hour.SerialTime / 3600)) + u":00"_s;
+    }
+    QStringList groups;
+    for (const auto& [reason, hours] : byReason)
+        groups << hours.join(u", "_s) + (reason.isEmpty() ? QString() : u" ("_s + reason + u")"_s);
+    text += u"\n\nThe adverts of "_s + QString::number(left.size()) +
+            u" hour(s) could not be removed, so those hours keep their adverts: "_s + groups.join(u"; "_s);
     return text;
 }
 
@@ -201,6 +220,7 @@ bool clearAdvertsScheduled(Recordset& rs, double hourStart) {
 
 int32_t cStationDatabase::RemoveAdvertsFromBreaks(const tySerialDate& sdStart, const tySerialDate& sdEnd) {
     try {
+        advertHoursNotEmptied_.clear();
         if (!LogDatabaseOpen())
             return 0;
         RemovalProgress progress(silentMode_);
@@ -218,7 +238,6 @@ int32_t cStationDatabase::RemoveAdvertsFromBreaks(const tySerialDate& sdStart, c
         rs->SetIndex(kLogIndex);
 
         BreakCounts counts;
-        bool anyFailed = false;
         const int32_t days = sdEnd.SerialDate - sdStart.SerialDate + 1;
         bool stillOpen = true;
         for (int32_t day = sdStart.SerialDate; stillOpen && day <= sdEnd.SerialDate; ++day) {
@@ -243,6 +262,7 @@ int32_t cStationDatabase::RemoveAdvertsFromBreaks(const tySerialDate& sdStart, c
 
                 HourOfBreaks walk(*rs, progress, silentMode_, day, hour);
                 LogTransaction transaction;
+                Err().Clear();
                 bool done = transaction.Begin() && walk.Walk() &&
                             clearAdvertsScheduled(*rs, hourStart);
                 if (done) {
@@ -252,8 +272,11 @@ int32_t cStationDatabase::RemoveAdvertsFromBreaks(const tySerialDate& sdStart, c
                 if (done) {
                     counts.Add(walk.Counts());
                 } else {
+                    // The hour is put back whole; the summary and the
+                    // caller name it with the database's reason.
+                    const QString reason = Err() ? Err().Description : QString();
                     transaction.Rollback();
-                    anyFailed = true;
+                    advertHoursNotEmptied_.push_back(tyHourLeft{tySerialDate{day, float(hour * 3600)}, reason});
                 }
                 QCoreApplication::processEvents();
                 stillOpen = LogDatabaseOpen();
@@ -263,9 +286,9 @@ int32_t cStationDatabase::RemoveAdvertsFromBreaks(const tySerialDate& sdStart, c
         progress.SetTask(u" Closing Scheduled Log"_s);
         rs->Close();
         progress.End();
-        const QString summary = summaryText(counts);
+        const QString summary = summaryText(counts, advertHoursNotEmptied_);
         WriteDirectoryEvent(212, u"Log Adverts Removed"_s, rangeText + u" - "_s + summary,
-                            stillOpen ? 1 : 0);
+                            stillOpen && advertHoursNotEmptied_.empty() ? 1 : 0);
         if (!silentMode_)
             platform::Ui().MsgBox(summary, platform::mb::OKOnly | platform::mb::Information);
         return -1;

@@ -10,7 +10,9 @@
 #include "components/helpers/DateTimeHelper.h"
 #include "platform/VbText.h"
 #include <array>
+#include <cfloat>
 #include <cmath>
+#include <optional>
 
 namespace orvale {
 
@@ -63,14 +65,52 @@ const LogFieldPositions& logFieldPositions(const Recordset& rs) {
     return positions;
 }
 
-// Reads the fields of the current row; a field that is missing, or Null where
-// the row must hold a value, marks the whole read as failed.
+// The kinds of number a log column holds, with their ranges.
+enum class NumberKind { Long, Integer, Single, Double };
+
+// The number a value read from a number column stands for: none for a text
+// that is no number, binary data or any other kind of value.
+std::optional<double> numberIn(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return platform::vb::CDbl(value.toString().trimmed());
+    case QMetaType::QByteArray:
+        return std::nullopt;
+    default: {
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        return ok ? std::optional<double>(number) : std::nullopt;
+    }
+    }
+}
+
+// What a damaged value holds, for the message that names it.
+QString heldText(const QVariant& value) {
+    if (value.typeId() == QMetaType::QByteArray)
+        return u"binary data (%1 bytes)"_s.arg(value.toByteArray().size());
+    if (value.typeId() == QMetaType::QString) {
+        QString text = value.toString();
+        if (text.size() > 40)
+            text = text.left(40) + u"..."_s;
+        return u"the text '"_s + text + u"'"_s;
+    }
+    if (const std::optional<double> number = numberIn(value))
+        return platform::vb::CStrDouble(*number);
+    return u"a value of another kind"_s;
+}
+
+// Reads the fields of the current row.  A field that is missing, Null where
+// the row must hold a value, or damaged (not a number where one is required,
+// beyond its column's range, binary data) marks the whole read as failed:
+// such a row is never read as some other entry.
 class RowReader {
 public:
     explicit RowReader(const Recordset& rs) : rs_(rs), at_(logFieldPositions(rs)) {}
     bool Failed() const { return failed_; }
     // The first field that failed, and why.
     QString Problem() const { return problem_; }
+    // The row's reference could be read (the message can name it).
+    bool ReferenceRead() const { return referenceRead_; }
 
     QVariant Raw(int field) {
         bool ok = true;
@@ -85,17 +125,88 @@ public:
             fail(logFieldName(field) + u" holds no value"_s);
         return value;
     }
-    int32_t RequiredLong(int field) { return Required(field).toInt(); }
-    int16_t RequiredInteger(int field) { return static_cast<int16_t>(Required(field).toInt()); }
-    float RequiredSingle(int field) { return Required(field).toFloat(); }
-    int32_t LongOrZero(int field) { return Raw(field).toInt(); }
-    float SingleOrZero(int field) { return Raw(field).toFloat(); }
+    double Reference() {
+        const QVariant value = Required(fRIndex);
+        const double reference = IsNull(value) ? 0.0 : Number(fRIndex, value, NumberKind::Double);
+        referenceRead_ = !failed_;
+        return reference;
+    }
+    int32_t RequiredLong(int field) { return int32_t(Checked(field, Required(field), NumberKind::Long)); }
+    int16_t RequiredInteger(int field) { return int16_t(Checked(field, Required(field), NumberKind::Integer)); }
+    float RequiredSingle(int field) { return float(Checked(field, Required(field), NumberKind::Single)); }
+    int32_t LongOrZero(int field) { return int32_t(Checked(field, Raw(field), NumberKind::Long)); }
+    float SingleOrZero(int field) { return float(Checked(field, Raw(field), NumberKind::Single)); }
     QString TextOrEmpty(int field) {
         const QVariant value = Raw(field);
         return IsNull(value) ? QString() : value.toString();
     }
 
+    // The number a present value holds, in its column's kind: a whole number
+    // rounded half to even, as the engine stores one; 0 and the read failed
+    // when it holds none or one beyond the kind's range.
+    double Number(int field, const QVariant& value, NumberKind kind) {
+        // the kinds the data-access layer gives for a sound value of each
+        // column, read straight (every row of every log read passes here)
+        switch (value.typeId()) {
+        case QMetaType::Int:
+            if (kind == NumberKind::Long)
+                return *static_cast<const int*>(value.constData());
+            break;
+        case QMetaType::Short:
+            if (kind == NumberKind::Integer || kind == NumberKind::Long)
+                return *static_cast<const short*>(value.constData());
+            break;
+        case QMetaType::Float:
+            if (kind == NumberKind::Single && std::isfinite(*static_cast<const float*>(value.constData())))
+                return *static_cast<const float*>(value.constData());
+            break;
+        case QMetaType::Double:
+            if (kind == NumberKind::Double && std::isfinite(*static_cast<const double*>(value.constData())))
+                return *static_cast<const double*>(value.constData());
+            break;
+        default:
+            break;
+        }
+        const std::optional<double> number = numberIn(value);
+        if (!number || std::isnan(*number)) {
+            fail(logFieldName(field) + u" holds "_s + heldText(value) + u", not a number"_s);
+            return 0.0;
+        }
+        double result = *number;
+        const char* range = nullptr;
+        switch (kind) {
+        case NumberKind::Long:
+            result = platform::vb::RoundHalfEven(result);
+            if (!(result >= -2147483648.0 && result <= 2147483647.0))
+                range = "-2147483648 to 2147483647";
+            break;
+        case NumberKind::Integer:
+            result = platform::vb::RoundHalfEven(result);
+            if (!(result >= -32768.0 && result <= 32767.0))
+                range = "-32768 to 32767";
+            break;
+        case NumberKind::Single:
+            if (!(std::fabs(result) <= double(FLT_MAX)))
+                range = "a Single";
+            break;
+        case NumberKind::Double:
+            if (!std::isfinite(result))
+                range = "a Double";
+            break;
+        }
+        if (range) {
+            fail(logFieldName(field) + u" holds "_s + heldText(value) + u", beyond the range of its column ("_s +
+                 QLatin1String(range) + u")"_s);
+            return 0.0;
+        }
+        return result;
+    }
+
 private:
+    // Null gives 0 (a field that must hold a value has failed already).
+    double Checked(int field, const QVariant& value, NumberKind kind) {
+        return IsNull(value) ? 0.0 : Number(field, value, kind);
+    }
     void fail(const QString& problem) {
         if (!failed_)
             problem_ = problem;
@@ -104,6 +215,7 @@ private:
     const Recordset& rs_;
     const LogFieldPositions at_;   // a copy: another list may be looked up meanwhile
     bool failed_ = false;
+    bool referenceRead_ = false;
     QString problem_;
 };
 
@@ -147,6 +259,10 @@ double CurrentReference(const Recordset& rs) {
 }
 
 bool SeekReference(Recordset& rs, double reference) {
+    // The row of the very reference first: rows inserted before an entry may
+    // lie closer to it than the tolerance, and must not be taken for it.
+    if (rs.Seek(u"="_s, reference) && !rs.NoMatch())
+        return true;
     if (!rs.Seek(u">="_s, reference - kReferenceTolerance) || rs.NoMatch())
         return false;
     return CurrentReference(rs) <= reference + kReferenceTolerance;
@@ -189,7 +305,7 @@ std::shared_ptr<cLogItem> cStationDatabase::ReadLogItemFromRecord(const Recordse
     item->VolumeDuckEnd = -1.0f;
     item->VolumeDuckStart = -1.0f;
 
-    item->Reference = row.Required(fRIndex).toDouble();
+    item->Reference = row.Reference();
     item->ActualEndType = static_cast<enLogItemEndTypes>(row.RequiredLong(fActualEndType));
     item->ScheduledEndType = static_cast<enLogItemEndTypes>(row.RequiredLong(fScheduledEndType));
     item->ItemEndingType = static_cast<enHDEND>(row.LongOrZero(fEndingType));
@@ -222,7 +338,7 @@ std::shared_ptr<cLogItem> cStationDatabase::ReadLogItemFromRecord(const Recordse
         item->SetDescription(i, row.TextOrEmpty(fDescription1 + i - 1));
     const QVariant autoFadeStart = row.Raw(fAutoFadeStart);
     if (!IsNull(autoFadeStart)) {
-        item->AutoFadeStart = autoFadeStart.toFloat();
+        item->AutoFadeStart = float(row.Number(fAutoFadeStart, autoFadeStart, NumberKind::Single));
         item->AutoFadeLength = row.RequiredSingle(fAutoFadeLength);
     }
     for (int16_t i = 1; i <= 4; ++i) {
@@ -234,10 +350,14 @@ std::shared_ptr<cLogItem> cStationDatabase::ReadLogItemFromRecord(const Recordse
     item->DABText = row.TextOrEmpty(fDabText);
     item->RDSText = row.TextOrEmpty(fRdsText);
     if (row.Failed()) {
-        const double reference = CurrentReference(rs);
-        lastReadError_ = u"The log entry at "_s + helpers::DateTime().SerialDateText(ReferenceToSD(reference)) +
-                         u" (reference "_s + platform::vb::CStrDouble(reference) + u") cannot be read: its "_s +
-                         row.Problem() + u"."_s;
+        // the row is named by its time and reference, when they can be read
+        const double reference = row.ReferenceRead() ? item->Reference : 0.0;
+        lastReadReference_ = reference;
+        lastReadError_ = row.ReferenceRead()
+                             ? u"The log entry at "_s + helpers::DateTime().SerialDateText(ReferenceToSD(reference)) +
+                                   u" (reference "_s + platform::vb::CStrDouble(reference) + u") cannot be read: its "_s +
+                                   row.Problem() + u"."_s
+                             : u"A log entry cannot be read: its "_s + row.Problem() + u"."_s;
         WriteDebugLog(lastReadError_, 5, dmNone);
         return nullptr;
     }

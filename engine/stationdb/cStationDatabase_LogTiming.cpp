@@ -73,6 +73,7 @@ float cStationDatabase::UpdateHourStartTimes(tyCalcStartTimes& tCalculateStartTi
 
 float cStationDatabase::CalculateHourStartTimes(tyCalcStartTimes& request) {
     lastReadError_.clear();
+    lastReadReference_ = 0.0;
     WriteDebugLog(u"UpdateHourStartTimes Started"_s, 5, dmIndent);
     if (!playoutSysAudio_) {
         WriteDebugLog(u"UpdateHourStartTimes - No Playout System (Audio) Specified"_s, 5, dmOutdent);

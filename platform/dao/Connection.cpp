@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <string_view>
@@ -162,8 +163,20 @@ bool FailSqlite(sqlite3* db, int rc, const QString& name) {
     case SQLITE_CANTOPEN:
         return Fail(jet::CannotOpenFile, name);
     case SQLITE_IOERR:
-    case SQLITE_FULL:
-        return Fail(jet::DiskError);
+    case SQLITE_FULL: {
+        // A full disk is no damage and no fault of the disk: its text says
+        // what it is, also where SQLite calls it an I/O error (the -shm
+        // file that cannot grow).  Any other I/O error keeps the engine's
+        // text with SQLite's and the system's reason.
+        const int systemError = db ? sqlite3_system_errno(db) : 0;
+        const QString sqliteText = message.isEmpty() ? QString::fromUtf8(sqlite3_errstr(rc)) : message;
+        if (primary == SQLITE_FULL || systemError == ENOSPC || systemError == EDQUOT)
+            return FailWithText(jet::DiskError, QStringLiteral("Not enough space on disk: database or disk is full."));
+        QString reason = sqliteText;
+        if (systemError != 0)
+            reason += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(systemError));
+        return FailWithText(jet::DiskError, ErrorText(jet::DiskError) + QStringLiteral(" (") + reason + QLatin1Char(')'));
+    }
     case SQLITE_RANGE:
         return Fail(jet::TooFewParameters, QStringLiteral("1"));
     case SQLITE_AUTH:
@@ -790,7 +803,26 @@ std::unique_ptr<TableMeta> Connection::loadTable(const QString& name) {
     return meta;
 }
 
+// SQLite rolls a whole transaction back by itself when a write of it meets
+// a full disk or an I/O error; the levels above then stand on nothing.  From
+// then on until the outermost level ends, every level fails with that
+// error: no savepoint begins a new transaction of its own, and no commit
+// says that what was rolled back was written.
+bool Connection::transactionLost() {
+    if (txLevel_ == 0 || (!lostTransaction_ && !sqlite3_get_autocommit(db_.get())))
+        return false;
+    if (!lostTransaction_) {
+        lostTransaction_ = true;
+        lostError_ = Err() ? Err() : Error{jet::NoTransaction, QStringLiteral(
+                                               "The database rolled the transaction back after a write of it failed.")};
+    }
+    Err() = lostError_;
+    return true;
+}
+
 bool Connection::begin() {
+    if (transactionLost())
+        return false;
     const bool ok = txLevel_ == 0 ? exec(QStringLiteral("BEGIN IMMEDIATE"))
                                   : exec(QStringLiteral("SAVEPOINT dao_%1").arg(txLevel_ + 1));
     if (ok)
@@ -801,6 +833,8 @@ bool Connection::begin() {
 bool Connection::commit() {
     if (txLevel_ == 0)
         return Fail(jet::NoTransaction);
+    if (transactionLost())
+        return false;
     const bool ok = txLevel_ == 1 ? exec(QStringLiteral("COMMIT"))
                                   : exec(QStringLiteral("RELEASE dao_%1").arg(txLevel_));
     if (ok)
@@ -811,17 +845,21 @@ bool Connection::commit() {
 bool Connection::rollback() {
     if (txLevel_ == 0)
         return Fail(jet::NoTransaction);
-    bool ok;
-    if (txLevel_ == 1) {
-        ok = exec(QStringLiteral("ROLLBACK"));
-        // a failed ROLLBACK still ends the transaction when SQLite has none left
-        if (!ok && sqlite3_get_autocommit(db_.get()))
-            ok = true;
-    } else {
-        ok = exec(QStringLiteral("ROLLBACK TO dao_%1; RELEASE dao_%1").arg(txLevel_));
-    }
+    const Error before = Err();
+    // Nothing is left to roll back when SQLite did it already: the error
+    // that made it do so stays the one to tell.
+    bool ok = transactionLost();
+    if (!ok)
+        ok = exec(txLevel_ == 1 ? QStringLiteral("ROLLBACK")
+                                : QStringLiteral("ROLLBACK TO dao_%1; RELEASE dao_%1").arg(txLevel_));
+    if (!ok && transactionLost())
+        ok = true;
+    if (ok && lostTransaction_)
+        Err() = before ? before : lostError_;
     if (ok)
         --txLevel_;
+    if (txLevel_ == 0)
+        lostTransaction_ = false;
     invalidateSchema();
     return ok;
 }

@@ -5,6 +5,7 @@
 // Nothing outside platform/dao includes this header.
 #pragma once
 #include "platform/Sqlite.h"
+#include "platform/dao/DaoError.h"
 #include "platform/dao/DaoTypes.h"
 #include <QHash>
 #include <QString>
@@ -190,6 +191,10 @@ private:
     QString path_;
     bool readOnly_ = false;
     int txLevel_ = 0;
+    // SQLite rolled the open transaction back itself, with this error.
+    bool lostTransaction_ = false;
+    Error lostError_;
+    bool transactionLost();
     int64_t schemaVersion_ = -1;
     // A statement text is hashed by its length, its start and its end: the
     // texts of one table's statements differ there (the columns assigned,

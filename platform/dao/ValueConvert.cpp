@@ -3,7 +3,10 @@
 // into integer fields and overflow when they do not fit, Single values are
 // rounded to float precision, numeric texts convert and other texts do not,
 // a text longer than its field is refused.  Reading gives the field's type
-// back, so a Single column returns a float.
+// back, so a Single column returns a float; a value another program stored
+// that the type cannot hold (a text that is no number, a number beyond the
+// column's range, binary data in a number column) comes back as it is, for
+// the caller to refuse.
 #include "platform/VbText.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/DaoError.h"
@@ -282,8 +285,14 @@ QVariant FromStorage(const Field& field, const QVariant& stored) {
         }
     } else if (type == QMetaType::Double) {
         switch (field.Type) {
-        case dbSingle:
-            return QVariant(float(*static_cast<const double*>(stored.constData())));
+        case dbSingle: {
+            // beyond a Single (another program's value): as it is, for the
+            // caller's own conversion to refuse
+            const double number = *static_cast<const double*>(stored.constData());
+            if (!(std::fabs(number) <= double(FLT_MAX)))
+                return stored;
+            return QVariant(float(number));
+        }
         case dbDouble:
         case dbDate:
         case dbCurrency:
@@ -312,6 +321,10 @@ static QVariant convertFromStorage(const Field& field, const QVariant& stored) {
     default:
         break;
     }
+    // binary data in a number column (written by another program) stands
+    // for no number: as it is, never read as 0
+    if (stored.typeId() == QMetaType::QByteArray)
+        return stored;
     double number = 0.0;
     if (stored.typeId() == QMetaType::QString) {
         // a text in a number column (written by another program): as it is
@@ -344,6 +357,7 @@ static QVariant convertFromStorage(const Field& field, const QVariant& stored) {
         return QVariant::fromValue<int32_t>(*v);
     }
     case dbSingle:
+        if (!(std::fabs(number) <= double(FLT_MAX))) return QVariant(number);
         return QVariant(float(number));
     default:
         return QVariant(number);

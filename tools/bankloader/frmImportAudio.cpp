@@ -2,6 +2,7 @@
 // the results page around the runs, closing, and the small handlers of the
 // pages' options.
 #include "tools/bankloader/frmImportAudio.h"
+#include "adapter/CartFiles.h"
 #include "cartbank/cAudioSettings.h"
 #include "cartbank/cCartbank.h"
 #include "cartbank/frmAudioFormat.h"

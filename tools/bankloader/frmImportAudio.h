@@ -41,6 +41,7 @@ class iImportHandler;
 class iPlaySysAudio;
 class ImportConverter;
 class ImportListView;
+class ReservedBase;
 
 class frmImportAudio : public QDialog {
     Q_OBJECT
@@ -266,12 +267,13 @@ private:
     bool prepareRun();
     void makeConverter();
     void reportItem(const RunItem& run, bool imported);
-    static QString sourceFault(const QString& path);
+    static QString sourceFault(const QString& path, bool& mustConvert, bool& mustReorder);
+    bool reorderItem(RunItem& run);
     bool importItem(QTreeWidgetItem* item, bool& failed);
     bool importTransportFile(RunItem& run);
     bool importAudioItem(RunItem& run);
     bool convertItem(RunItem& run, bool& converted);
-    bool saveTitles(RunItem& run);
+    bool saveTitles(RunItem& run, bool writeChunk, QString& failure);
     void deleteSource(RunItem& run);
     // The cart checks of the run, shared by the file and CD runs.
     bool cartTaken(const QString& cart);
@@ -312,6 +314,7 @@ private:
     iPlaySysAudio& store() const;
     QString results_;
     QString ripTemporaryFile_;       // where the ripper writes the track in hand
+    std::unique_ptr<ReservedBase> ripTemporaryBase_;   // holds its name (and the converted copy's) in the cart's folder
     bool ripStatusPausing_ = false;
     bool ripQueueDone_ = false;      // the queue ran out (not a refusal)
     bool ripFailed_ = false;         // a track's import or save failed

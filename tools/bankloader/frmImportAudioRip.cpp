@@ -1,7 +1,9 @@
 // The CD rip run behind the results page: the ticked tracks, one after
 // another, each ripped by the CD ripper into a temporary WAV file in its
-// destination cart's folder, converted when the format, normalising or
-// topping asks for it, and only then, complete, imported into the cart, so
+// destination cart's folder (under a reserved name, which the next open of
+// the store removes should the run be killed), converted when the format,
+// normalising or topping asks for it, and only then, complete, moved into
+// the cart, so
 // that a cancelled or failed rip leaves the cart's old audio untouched.  The
 // titles of the summary go into the cart's record and an entry into the
 // directory's event log.  The run's entry starts the first track and waits,
@@ -21,6 +23,7 @@
 #include "tools/bankloader/ImportConverter.h"
 #include "tools/bankloader/ImportListView.h"
 #include "tools/bankloader/frmImportAudio.h"
+#include "adapter/CartFiles.h"
 #include "tools/common/frame/ToolFrame.h"
 #include "tools/common/frame/ToolOutcome.h"
 #include <QApplication>
@@ -193,7 +196,10 @@ bool frmImportAudio::RipNextTrack(int16_t n) {
                     platform::mb::Exclamation);
             return refused();
         }
-        ripTemporaryFile_ = GetTempFile(helpers::Files().FolderPart(RipFileName), QStringLiteral("WAV"));
+        // The track goes under a reserved name in the cart's folder, which the
+        // next open of the store removes should this run be killed.
+        ripTemporaryBase_ = std::make_unique<ReservedBase>(helpers::Files().FolderPart(RipFileName));
+        ripTemporaryFile_ = ripTemporaryBase_->IsValid() ? ripTemporaryBase_->Path(QStringLiteral("-0.WAV")) : QString();
         if (ripTemporaryFile_.isEmpty() || !CDRipperX1->PrepareTrackRip(n, ripTemporaryFile_, RipTrack)) {
             message(QStringLiteral("Track #") + twoDigits(RipTrack) + QStringLiteral(" could not be Ripped!"),
                     platform::mb::Exclamation);
@@ -244,6 +250,7 @@ void frmImportAudio::onRipStatus(int32_t code, int32_t position) {
 void frmImportAudio::discardRipFile() {
     if (!ripTemporaryFile_.isEmpty()) platform::fs::RemoveFile(ripTemporaryFile_);
     ripTemporaryFile_.clear();
+    ripTemporaryBase_.reset();
 }
 
 void frmImportAudio::onRipFinished() {
@@ -299,7 +306,8 @@ bool frmImportAudio::processRippedTrack() {
     if (tag > 1) parts += QStringLiteral(", Compressing");
     setStatus(parts.mid(2) + QStringLiteral(" CD Track..."));
     if (!clsCompress) return true;
-    const QString converted = GetTempFile(helpers::Files().FolderPart(RipFileName), QStringLiteral("WAV"));
+    const QString converted =
+        ripTemporaryBase_ && ripTemporaryBase_->IsValid() ? ripTemporaryBase_->Path(QStringLiteral(".WAV")) : QString();
     clsCompress->SetDescription(ripItem().title);
     ImportConverter::FormatPtr format =
         std::make_shared<components::AudioFormatObject>(ImportFormat ? *ImportFormat : components::AudioFormatObject{});
@@ -339,7 +347,8 @@ void frmImportAudio::importRippedTrack() {
                  0);
         return;
     }
-    bool ok = store().ImportAudioFile(int32_t(winId()), RipCart, ripTemporaryFile_, false, false, nullptr, QString(), false);
+    // The track is the store's to move into the cart: no second copy of it.
+    bool ok = store().ImportAudioFile(int32_t(winId()), RipCart, ripTemporaryFile_, false, true, nullptr, QString(), false);
     discardRipFile();
     if (ok) {
         enHDInfoLevel level = hiilBasic;

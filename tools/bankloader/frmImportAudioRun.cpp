@@ -4,14 +4,23 @@
 // file in the cart's folder when the format options call for it, then
 // imported, so the cart's old audio stays until the new is in place; the
 // titles and timing points of the summary are written into the record; the
-// source is deleted when asked (never a file the cart itself uses).  Each
-// item ends with its outcome line ("<file> -> cart <n>: imported" or
-// "<file>: not imported: <reason>", the second on stderr too); a failure of
-// one item is not the end of the run, only the Stop button is.
+// source is deleted when asked (never a file the cart itself uses).  A WAV
+// file that is no WAV file is refused; a damaged one (its audio cut short)
+// is converted, so that the cart's header tells the truth.  The converted
+// copy lies under a reserved name in the cart's folder, which the next open
+// of the store removes should the run be killed, and is moved into the
+// cart, not copied.  Each item ends with its outcome line ("<file> -> cart
+// <n>: imported", "<file> -> cart <n>: imported, but <what the cart lacks>"
+// or "<file>: not imported: <reason>", the last two on stderr too); a
+// failure of one item is not the end of the run, only the Stop button is.
 #include "tools/bankloader/frmImportAudio.h"
+#include "adapter/CartFiles.h"
+#include "Common/General/ProblemReport.h"
 #include "Common/General/TextFiles.h"
+#include "components/audio/AudioIdentify.h"
 #include "cartbank/cAudioSettings.h"
 #include "cartbank/cHardDiskItem.h"
+#include "components/audio/AudioModules.h"
 #include "components/helpers/FileHelper.h"
 #include "engine/core/controlsfn/CartEditRights.h"
 #include "engine/core/iImportHandler.h"
@@ -23,6 +32,7 @@
 #include "tools/bankloader/FileInformation.h"
 #include "tools/bankloader/ImportConverter.h"
 #include "tools/bankloader/ImportListView.h"
+#include "tools/bankloader/WaveChunkOrder.h"
 #include "engine/audiocopy/cCopyAudioFileNCT.h"
 #include "tools/common/frame/ToolFrame.h"
 #include "tools/common/frame/ToolOutcome.h"
@@ -62,14 +72,26 @@ struct frmImportAudio::RunItem {
     QString currentFile;
     QString cart;
     QString cartAudio;       // the cart's own audio file in its location
-    QString temporaryFile;   // the converted copy, removed once imported
+    QString temporaryFile;   // the converted copy, moved into the cart
+    std::unique_ptr<ReservedBase> temporaryBase;   // holds the converted copy's name
+    bool mustConvert = false;   // a damaged WAV file: never taken as it is
+    bool mustReorder = false;   // a WAV file whose audio comes before its format
+    QString reorderedFile;      // its copy in the usual order
     QString failure;         // why the item was not imported
+    QString lacking;         // what an imported cart lacks, and why
 };
 
 // The item's outcome line in the results; a failure is also named on stderr.
 void frmImportAudio::reportItem(const RunItem& run, bool imported) {
     if (imported) {
-        AddResultText(run.sourcePath + QStringLiteral(" -> cart ") + run.cart + QStringLiteral(": imported"), true);
+        const QString line = run.sourcePath + QStringLiteral(" -> cart ") + run.cart + QStringLiteral(": imported");
+        if (run.lacking.isEmpty()) {
+            AddResultText(line, true);
+            return;
+        }
+        AddResultText(line + QStringLiteral(", but ") + run.lacking, true);
+        ReportNotDone(run.sourcePath, QStringLiteral("imported into cart ") + run.cart + QStringLiteral(", but ") +
+                                          run.lacking);
         return;
     }
     const QString reason = run.failure.isEmpty() ? QStringLiteral("the import failed") : run.failure;
@@ -78,14 +100,32 @@ void frmImportAudio::reportItem(const RunItem& run, bool imported) {
 }
 
 // Why a source cannot be imported at all, before anything is done with it.
-QString frmImportAudio::sourceFault(const QString& path) {
+// A WAV file whose audio is cut short (or that holds audio of another kind)
+// can still be read: mustConvert says it goes in converted, never as it is.
+QString frmImportAudio::sourceFault(const QString& path, bool& mustConvert, bool& mustReorder) {
+    mustConvert = mustReorder = false;
     const QFileInfo file(platform::paths::ToNative(path));
     if (!file.exists()) return QStringLiteral("the file does not exist");
     if (file.isDir()) return QStringLiteral("it is a folder, not a file");
     if (!file.isReadable()) return QStringLiteral("the file cannot be read");
-    if (ImportFileKind(path) == ifkOther)
+    const enImportFileKind kind = ImportFileKind(path);
+    if (kind == ifkOther)
         return QStringLiteral("not a kind of file that can be imported (WAV, MP2, MP3, Ogg or WMA audio, or a ZIP "
                               "transport file)");
+    if (kind != ifkWave) return {};
+    using components::AudioContainer;
+    const components::AudioIdentity id = components::IdentifyAudioFile(path);
+    if (id.container == AudioContainer::Unknown)
+        return QStringLiteral("it is not a WAV file (it has no RIFF WAVE header) and holds no audio that can be read");
+    if (id.container != AudioContainer::Wave) {
+        mustConvert = true;
+        return {};
+    }
+    if (id.sampleRate <= 0 || id.channels <= 0)
+        return QStringLiteral("it is a damaged WAV file: it has no audio format (\"fmt \" chunk)");
+    if (id.dataOffset < 0) return QStringLiteral("it is a damaged WAV file: it has no audio (\"data\" chunk)");
+    mustConvert = id.dataOffset + id.dataSize > id.fileSize;
+    mustReorder = id.dataBeforeFormat();
     return {};
 }
 
@@ -185,7 +225,7 @@ bool frmImportAudio::importItem(QTreeWidgetItem* item, bool& failed) {
     // A destination that is no cart of the store ("0" included) is refused.
     enHDInfoLevel level = hiilBasic;
     const auto record = cartStore.IsHDReferenceValid(run.cart) ? cartStore.GetHDItem(run.cart, level) : nullptr;
-    run.failure = sourceFault(run.sourcePath);
+    run.failure = sourceFault(run.sourcePath, run.mustConvert, run.mustReorder);
     if (!run.failure.isEmpty()) {
         failed = true;
         reportItem(run, false);
@@ -242,7 +282,10 @@ bool frmImportAudio::importItem(QTreeWidgetItem* item, bool& failed) {
     else if (kind == ifkWave || kind == ifkCompressed) ok = importAudioItem(run);
     if (!ok) {
         failed = true;
-        reportItem(run, false);
+        // A cart that holds the file all the same says so, with what it lacks.
+        const bool holdsTheFile = !run.lacking.isEmpty();
+        reportItem(run, holdsTheFile);
+        if (holdsTheFile) lvwFiles->SetChecked(lvwFiles->FindRow(ImportListView::Key(item)), false);
         setOverall(double(ItemsDone) / ItemsTotal);
         return false;
     }
@@ -280,14 +323,19 @@ bool frmImportAudio::importTransportFile(RunItem& run) {
 // file that is not a WAV file and so cannot go into a cart unchanged).
 bool frmImportAudio::convertItem(RunItem& run, bool& converted) {
     converted = false;
+    // A damaged WAV file is converted even in a run that converts nothing else.
+    if (!clsCompress && run.mustConvert) makeConverter();
     if (!clsCompress) return true;
-    ImportConverter::FormatPtr format = clsCompress->FileFormat(run.sourcePath);
+    ImportConverter::FormatPtr format = clsCompress->FileFormat(run.currentFile);
     if (!format) {
-        if (ImportFileKind(run.sourcePath) == ifkWave) return true;
+        if (ImportFileKind(run.sourcePath) == ifkWave && !run.mustConvert) return true;
+        // An audio module that did not load is the cause, not the file.
+        const QString modules = components::AudioModuleProblem(run.sourcePath);
+        run.failure = modules.isEmpty() ? QStringLiteral("its audio format could not be read") : modules;
         AddResultText(QStringLiteral("Couldn't import '") + run.sourcePath +
-                          QStringLiteral("' because its audio format could not be read"),
+                          (modules.isEmpty() ? QStringLiteral("' because its audio format could not be read")
+                                             : QStringLiteral("': ") + modules),
                       true);
-        run.failure = QStringLiteral("its audio format could not be read");
         return false;
     }
     const components::AudioFormatObject& wanted = ImportFormat ? *ImportFormat : components::AudioFormatObject{};
@@ -296,23 +344,32 @@ bool frmImportAudio::convertItem(RunItem& run, bool& converted) {
         differs = differs || format->Type != wanted.Type || format->FormatTag != wanted.FormatTag ||
                   format->SampleRate != wanted.SampleRate || format->Channels != wanted.Channels;
     if (differs) *format = wanted;
-    if (!differs && !chkNormalise->isChecked()) return true;
+    if (!differs && !chkNormalise->isChecked() && !run.mustConvert) return true;
 
     format->Type = components::aftWave;
-    run.temporaryFile = GetTempFile(helpers::Files().FolderPart(run.cartAudio), QStringLiteral("WAV"));
+    // The converted copy goes under a reserved name in the cart's folder:
+    // the store moves it into the cart, and the next open of the store
+    // removes it should this run be killed before.
+    if (!run.temporaryBase) run.temporaryBase = std::make_unique<ReservedBase>(helpers::Files().FolderPart(run.cartAudio));
+    if (run.temporaryBase->IsValid()) run.temporaryFile = run.temporaryBase->Path(QStringLiteral(".WAV"));
     const QString word = optAudioFormatLeave->isChecked() ? QStringLiteral("Normalising '") : QStringLiteral("Converting '");
     setStatus(word + helpers::Files().FileNamePart(run.sourcePath) + QStringLiteral("'"));
     AddResultText(word + run.sourcePath + QStringLiteral("'..."), false);
     if (run.temporaryFile.isEmpty()) {
         AddResultText(QStringLiteral("Failed! ") + cCopyAudioFileNCT::ErrorDescription(caeDestinationNotCreated), true);
-        run.failure = cCopyAudioFileNCT::ErrorDescription(caeDestinationNotCreated);
+        run.failure = cCopyAudioFileNCT::ErrorDescription(caeDestinationNotCreated) + QStringLiteral(" (") +
+                      platform::paths::ToNative(helpers::Files().FolderPart(run.cartAudio)) +
+                      QStringLiteral(": no name could be reserved there for the converted audio)");
         return false;
     }
     clsCompress->SetDescription(ImportListView::SubItem(run.item, QStringLiteral("TITLE")));
-    const int32_t code = clsCompress->CopyAudioFile(run.sourcePath, run.temporaryFile, format);
+    const int32_t code = clsCompress->CopyAudioFile(run.currentFile, run.temporaryFile, format);
     if (code != 0) {
-        AddResultText(QStringLiteral("Failed! ") + clsCompress->GetLastErrorDescription(), true);
-        run.failure = QStringLiteral("the conversion failed: ") + clsCompress->GetLastErrorDescription();
+        // An audio module that did not load is named as the cause.
+        const QString modules = components::AudioModuleProblem(run.sourcePath);
+        const QString reason = modules.isEmpty() ? clsCompress->GetLastErrorDescription() : modules;
+        AddResultText(QStringLiteral("Failed! ") + reason, true);
+        run.failure = QStringLiteral("the conversion failed: ") + reason;
         platform::fs::RemoveFile(run.temporaryFile);
         return false;
     }
@@ -322,15 +379,50 @@ bool frmImportAudio::convertItem(RunItem& run, bool& converted) {
     return true;
 }
 
+// A WAV file whose audio comes before its format is copied with its chunks
+// in the usual order, under a reserved name beside the cart; the copy is
+// what the run converts or imports.
+bool frmImportAudio::reorderItem(RunItem& run) {
+    if (!run.mustReorder) return true;
+    run.temporaryBase = std::make_unique<ReservedBase>(helpers::Files().FolderPart(run.cartAudio));
+    QString error;
+    if (!run.temporaryBase->IsValid()) {
+        error = platform::paths::ToNative(helpers::Files().FolderPart(run.cartAudio)) +
+                QStringLiteral(": no name could be reserved there");
+    } else {
+        run.reorderedFile = run.temporaryBase->Path(QStringLiteral("-0.WAV"));
+        if (WriteWaveFormatFirst(run.sourcePath, run.reorderedFile, error)) {
+            run.currentFile = run.reorderedFile;
+            return true;
+        }
+    }
+    run.failure = QStringLiteral("its audio, which comes before its format, could not be put in order (") + error +
+                  QLatin1Char(')');
+    return false;
+}
+
 bool frmImportAudio::importAudioItem(RunItem& run) {
     const bool link = chkFilesCreateLink->isChecked();
     bool converted = false;
-    if (!convertItem(run, converted)) return false;
+    const auto dropTemporaries = [&] {
+        for (const QString& file : {run.temporaryFile, run.reorderedFile})
+            if (!file.isEmpty()) platform::fs::RemoveFile(file);
+        run.temporaryBase.reset();
+    };
+    if (!reorderItem(run) || !convertItem(run, converted)) {
+        dropTemporaries();
+        return false;
+    }
+    // A copy in order that needed no conversion is the store's to move in.
+    if (!converted && !run.reorderedFile.isEmpty()) {
+        converted = true;
+        run.temporaryFile = run.reorderedFile;
+    }
     // The audio and the titles go in under one hold of the cart, so they come
     // from this file even with another run importing into the same station.
     const std::unique_ptr<HDItemClaim> claim = claimItemCart(run);
     if (!claim) {
-        if (!run.temporaryFile.isEmpty()) platform::fs::RemoveFile(run.temporaryFile);
+        dropTemporaries();
         return false;
     }
     setStatus(QStringLiteral("Importing '") + helpers::Files().FileNamePart(run.currentFile) + QStringLiteral("'"));
@@ -338,18 +430,27 @@ bool frmImportAudio::importAudioItem(RunItem& run) {
     AddResultText(QStringLiteral("Importing '") + run.sourcePath + QStringLiteral("' into cart ") + run.cart +
                       QStringLiteral("..."),
                   false);
-    const bool imported = store().ImportAudioFile(int32_t(winId()), run.cart, run.currentFile, link && !converted, false,
-                                                  nullptr, run.sourcePath, true);
-    // The store has copied the converted file into the cart: the copy is ours to remove.
-    if (!run.temporaryFile.isEmpty()) platform::fs::RemoveFile(run.temporaryFile);
+    // The converted copy is the store's to move into the cart.
+    const bool imported = store().ImportAudioFile(int32_t(winId()), run.cart, run.currentFile, link && !converted,
+                                                  converted, nullptr, run.sourcePath, true);
+    const QString problem = store().LastImportProblem();
+    dropTemporaries();
     if (!imported) {
         AddResultText(QStringLiteral("Failed!"), true);
-        run.failure = QStringLiteral("the cart store could not take its audio into cart ") + run.cart;
+        run.failure = QStringLiteral("the cart store could not take its audio into cart ") + run.cart +
+                      (problem.isEmpty() ? QString() : QStringLiteral(": ") + problem);
         return false;
     }
-    if (!saveTitles(run)) {
+    // From here the cart holds the file: what fails now is named as missing.
+    QStringList lacking;
+    if (!problem.isEmpty()) lacking << problem;
+    QString titles;
+    // A chunk the import could not write is not tried again.
+    if (!saveTitles(run, problem.isEmpty(), titles)) lacking << titles;
+    run.lacking = lacking.join(QStringLiteral("; "));
+    if (!run.lacking.isEmpty()) {
         AddResultText(QStringLiteral("Failed!"), true);
-        run.failure = QStringLiteral("the titles of cart ") + run.cart + QStringLiteral(" could not be saved");
+        run.failure = run.lacking;
         return false;
     }
     if (CurrentImportHandler && !CurrentImportHandler->AudioImported(run.sourcePath, run.cart)) {
@@ -435,12 +536,17 @@ std::unique_ptr<HDItemClaim> frmImportAudio::claimItemCart(RunItem& run) {
     return claim;
 }
 
-// The summary's titles and timing points into the imported cart's record;
-// a point that does not fit before the next one leaves the import's value.
-bool frmImportAudio::saveTitles(RunItem& run) {
+// The summary's titles and timing points into the imported cart's record,
+// then the cart chunk from it; a point that does not fit before the next one
+// leaves the import's value.  False with `failure` saying what the cart
+// lacks and why.
+bool frmImportAudio::saveTitles(RunItem& run, bool writeChunk, QString& failure) {
     enHDInfoLevel level = hiilBasic;
     const auto record = store().GetHDItem(run.cart, level);
-    if (!record) return false;
+    if (!record) {
+        failure = QStringLiteral("its record could not be read back to take the titles");
+        return false;
+    }
     record->ItemTitle = ImportListView::SubItem(run.item, QStringLiteral("TITLE"));
     record->SetArtistName(1, ImportListView::SubItem(run.item, QStringLiteral("ARTIST")));
     record->SetDescription(1, ImportListView::SubItem(run.item, QStringLiteral("DESC")));
@@ -450,7 +556,26 @@ bool frmImportAudio::saveTitles(RunItem& run) {
     if (introEnd > 0 && introEnd < record->Extro()) record->SetIntroEnd(introEnd);
     const float introStart = numberOf(ImportListView::SubItem(run.item, QStringLiteral("INTROSTART")));
     if (introStart > 0 && introStart < record->IntroEnd()) record->SetIntroStart(introStart);
-    return store().SaveHDItem(run.cart, *record, hiilBasic, false, true) == 0;
+    errno = 0;
+    if (const int32_t code = store().SaveHDItem(run.cart, *record, hiilBasic, false, false)) {
+        const QString refusal = store().HDItemWriteRefusal(run.cart);
+        const QString reason = !refusal.isEmpty() ? refusal
+                               : errno != 0       ? QString::fromLocal8Bit(std::strerror(errno))
+                                                  : RuntimeErrorText(code);
+        failure = QStringLiteral("its titles and timing points could not be saved in its record (") +
+                  (reason.isEmpty() ? QStringLiteral("error ") + QString::number(code) : reason) +
+                  QStringLiteral("): it keeps the titles the file gave");
+        return false;
+    }
+    // The cart chunk carries the new titles; one that cannot be written is named.
+    errno = 0;
+    if (writeChunk && !store().UpdateHDItemCartChunk(run.cart)) {
+        failure = QStringLiteral("its cart chunk could not be written into ") +
+                  platform::paths::ToNative(store().GetHDAudioFileName(run.cart, true)) +
+                  (errno != 0 ? QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)) : QString());
+        return false;
+    }
+    return true;
 }
 
 // The source goes only when it is no file the cart itself plays: not the

@@ -3,10 +3,12 @@
 #include "cartbank/cHardDiskItem.h"
 #include "components/helpers/ControlHelper.h"
 #include "components/helpers/GeneralHelper.h"
+#include "engine/core/HeldCart.h"
 #include "engine/core/cOrvale3.h"
 #include "engine/core/iPlaySysAudio.h"
 #include "platform/UiService.h"
 #include "tools/common/frame/ToolFrame.h"
+#include "tools/common/frame/ToolOutcome.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -155,6 +157,7 @@ void BatchWindow::Run() {
         return;
 
     LockRange(true);
+    notDone_.clear();
     SetAction(QStringLiteral(" Backing Up Cartbank"));
     if (const auto cartbank = store.CartBank()) cartbank->BackupCartbank(true);
     cmdStop->setEnabled(true);
@@ -173,8 +176,16 @@ void BatchWindow::Run() {
             if (!self) return;   // the window went away under the walk
         }
         if (NeedsEditRight() && !(Tool().ToolEngine && Tool().ToolEngine->CanEditHDItem(current, false))) continue;
-        enHDInfoLevel level = hiilBasic;
-        const std::shared_ptr<cHardDiskItem> cart = store.GetHDItem(current, level);
+        // The cart is held while it is read and changed: another program's
+        // change of it (an import, another batch tool) is complete before it
+        // is read, and none comes between the read and the save.
+        const tyHeldCart held = HoldHDItem(store, current);
+        if (held.InUse) {
+            SetAction(QStringLiteral(" ") + current + QStringLiteral(" - in use"));
+            NotDone(QStringLiteral("cart %1: not changed: the cart is in use by another program").arg(current));
+            continue;
+        }
+        const std::shared_ptr<cHardDiskItem>& cart = held.Cart;
         if (!cart) {
             SetAction(QStringLiteral(" ") + current);
             continue;
@@ -191,6 +202,15 @@ void BatchWindow::Run() {
     cmdStop->setEnabled(false);
     SetAction(QStringLiteral(" Done"));
     EndMessage(processed);
+    if (!notDone_.isEmpty())
+        Tell(QStringLiteral("%1 cart(s) of the range were not changed as asked:\r\n").arg(notDone_.size()) +
+                 QStringList(notDone_.mid(0, 10)).join(QStringLiteral("\r\n")),
+             platform::mb::Exclamation);
+}
+
+void BatchWindow::NotDone(const QString& line) {
+    notDone_ << line;
+    ReportNotDone(QString(), line);
 }
 
 int RunBatchProgram(const std::function<std::unique_ptr<BatchWindow>()>& makeWindow) {

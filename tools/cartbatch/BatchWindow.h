@@ -7,6 +7,7 @@
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -87,6 +88,10 @@ protected:
     static constexpr int kOptionsTop = 54;
     // A message box with the application title.
     static int Tell(const QString& text, int style);
+    // Names a cart of the run that was not changed as asked, with the
+    // reason ("cart 12: ..."): on stderr (the exit status then says so)
+    // and, at the end of the run, in one message.
+    void NotDone(const QString& line);
     // The action line, repainted at once.
     void SetAction(const QString& text);
     // Start, the range boxes and the tool's options locked (true) or free.
@@ -94,6 +99,8 @@ protected:
 
 private:
     void Run();
+    // The carts of this run named by NotDone.
+    QStringList notDone_;
 };
 
 // The whole program of a batch tool: the tool frame's start-up with the

@@ -3,6 +3,7 @@
 #include "cartbank/cHardDiskItem.h"
 #include "cartbank/wav/MultimediaAPI.h"
 #include "components/helpers/FileHelper.h"
+#include "engine/core/HeldCart.h"
 #include "engine/core/cOrvale3.h"
 #include "engine/core/iPlaySysAudio.h"
 #include "platform/Paths.h"
@@ -226,9 +227,9 @@ bool frmCaptionLoader::ImportList(bool Silent) {
             if (ImportRecord(record, fieldNames, start, end, timing, cartChunk, &failure)) {
                 ++processed;
                 lblProcessedCount->setText(QString::number(processed));
-            } else if (!failure.isEmpty()) {
-                notWritten << failure;
             }
+            // A saved cart may still be named: its cart chunk was not written.
+            if (!failure.isEmpty()) notWritten << failure;
         }
         // A list that names no cart, or carts that could not be saved, is
         // not an import that succeeded: each is named, and the run says so.
@@ -283,8 +284,15 @@ bool frmCaptionLoader::ImportRecord(const QStringList& record, const QStringList
         *failure = QStringLiteral("cart %1: not written: you may not edit this cart").arg(reference);
         return false;
     }
-    enHDInfoLevel level = hiilBasic;
-    const std::shared_ptr<cHardDiskItem> cart = store.GetHDItem(reference, level);
+    // The cart is held from before it is read and measured until it is
+    // saved: an import or a join of it by another program is complete
+    // first, and no change of it comes between this read and this save.
+    const tyHeldCart held = HoldHDItem(store, reference);
+    if (held.InUse) {
+        *failure = QStringLiteral("cart %1: not written: the cart is in use by another program").arg(reference);
+        return false;
+    }
+    const std::shared_ptr<cHardDiskItem>& cart = held.Cart;
     if (!cart) {
         *failure = QStringLiteral("cart %1: not written: the cart cannot be read").arg(reference);
         return false;
@@ -304,6 +312,9 @@ bool frmCaptionLoader::ImportRecord(const QStringList& record, const QStringList
                                   "read-only, or is the cart in use?)")
                        .arg(reference)
                        .arg(saved);
+    // The titles are in; a cart chunk asked for and not written is named.
+    else if (cartChunk)
+        *failure = CartChunkFailure(store, reference);
     return saved == 0;
 }
 

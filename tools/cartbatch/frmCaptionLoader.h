@@ -43,9 +43,11 @@ protected:
 
 private:
     // Reads one record onto its cart; true when the cart was saved.  A save
-    // that failed, a cart the user may not edit and a record naming no cart
-    // set *failure to the line naming it and the reason; a record outside
-    // the range, or without a cart number, leaves it empty.
+    // that failed, a cart in use by another program, a cart the user may
+    // not edit, a record naming no cart and (the cart saved) a cart chunk
+    // asked for and not written set *failure to the line naming it and the
+    // reason; a record outside the range, or without a cart number, leaves
+    // it empty.
     bool ImportRecord(const QStringList& record, const QStringList& fieldNames, const QString& start,
                       const QString& end, bool timing, bool cartChunk, QString* failure);
     void ShowUsage() const;

@@ -48,7 +48,10 @@ bool frmCaptionShifter::ProcessCart(const QString& reference, cHardDiskItem& car
     const std::array<QString, 3> source = ReadTitleLines(cart);
     auto chosen = [&](const QComboBox* list) { return source[size_t(std::clamp(list->currentIndex(), 0, 2))]; };
     WriteTitleLines(cart, {chosen(cboTitle), chosen(cboArtist), chosen(cboDescription)});
-    return SaveTitleLines(reference, cart);
+    QString failure;
+    const bool saved = SaveTitleLines(reference, cart, failure);
+    if (!failure.isEmpty()) NotDone(failure);
+    return saved;
 }
 
 } // namespace orvale

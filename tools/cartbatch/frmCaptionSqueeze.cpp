@@ -65,7 +65,10 @@ bool frmCaptionSqueeze::ProcessCart(const QString& reference, cHardDiskItem& car
         return false;
     for (QString& line : lines) line = line.trimmed();
     WriteTitleLines(cart, lines);
-    return SaveTitleLines(reference, cart);
+    QString failure;
+    const bool saved = SaveTitleLines(reference, cart, failure);
+    if (!failure.isEmpty()) NotDone(failure);
+    return saved;
 }
 
 } // namespace orvale

@@ -6,7 +6,7 @@
 #include "platform/Paths.h"
 #include "platform/UiService.h"
 #include "platform/VbText.h"
-#include "tools/cartbatch/LinkPlan.h"
+#include "adapter/LinkPlan.h"
 #include "tools/cartbatch/LinkedFiles.h"
 #include "tools/cartbatch/TitleLines.h"
 #include "tools/common/frame/ToolFrame.h"
@@ -47,7 +47,6 @@ frmJoiner::frmJoiner(QWidget* parent)
 }
 
 bool frmJoiner::StartupChecks() {
-    RecoverLinkPlans(Store());   // what a killed join or unjoin left
     const auto cartbank = Store().CartBank();
     if (cartbank && cartbank->AllowAudioFileLinking == 0) {
         if (Tell(QStringLiteral("Linked audio files are not allowed on your cartbank.\n\nDo you want them to be enabled now?"),

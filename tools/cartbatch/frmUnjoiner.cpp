@@ -3,7 +3,7 @@
 #include "cartbank/cHardDiskItem.h"
 #include "engine/core/iPlaySysAudio.h"
 #include "platform/UiService.h"
-#include "tools/cartbatch/LinkPlan.h"
+#include "adapter/LinkPlan.h"
 #include "tools/cartbatch/LinkedFiles.h"
 #include "tools/cartbatch/TitleLines.h"
 #include "tools/common/frame/ToolFrame.h"
@@ -20,7 +20,6 @@ frmUnjoiner::frmUnjoiner(QWidget* parent)
     : BatchWindow({QStringLiteral("frmUnjoiner"), QStringLiteral("Bank Unjoiner"), 3915, 1830, 0}, parent) {}
 
 bool frmUnjoiner::StartupChecks() {
-    RecoverLinkPlans(Store());   // what a killed join or unjoin left
     const auto cartbank = Store().CartBank();
     if (cartbank && cartbank->AllowAudioFileLinking == 0) {
         Tell(QStringLiteral("Linked audio files are not allowed on your Cartbank!"), platform::mb::Critical);

@@ -72,10 +72,23 @@ tyApplicationInfo DemoPlayoutApplication() {
 }
 
 int DemoPlayoutMain() {
+    // Two cart numbers or none: a value that does not read as two is a
+    // command line to refuse, not one to replace by the demo's own carts.
+    QStringList carts = {QStringLiteral("1001"), QStringLiteral("1003")};
+    if (const QString value = ToolSwitchValue(QStringLiteral("/CARTS")); !value.isEmpty()) {
+        carts = value.split(QLatin1Char(','));
+        bool ok = carts.size() == 2;
+        for (QString& cart : carts) {
+            cart = cart.trimmed();
+            bool number = false;
+            ok = ok && cart.toLongLong(&number) >= 1 && number;
+        }
+        if (!ok)
+            return RefuseCommandLine(
+                QStringLiteral("\"/CARTS=%1\" is not two cart numbers: /CARTS=<first>,<second>").arg(value));
+    }
     if (!InitialiseTool(0, false, QString())) return 1;
     iPlaySysAudio& store = *Tool().ToolPlaySysAudio;
-    QStringList carts = ToolSwitchValue(QStringLiteral("/CARTS")).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    if (carts.size() != 2) carts = {QStringLiteral("1001"), QStringLiteral("1003")};
 
     cPlayers set;
     if (!set.LoadProfile(Tool().ToolProfileName) || set.NumberPlayers() < 1) {
@@ -120,9 +133,11 @@ int DemoPlayoutMain() {
     QObject::connect(player.get(), &cPlayer::ListCleared, &loop, [&] { QTimer::singleShot(200, &loop, &QEventLoop::quit); });
     QTimer::singleShot(120000, &loop, &QEventLoop::quit);
     CatchInterrupts();
+    // A fault of the audio side (a device file that cannot be written, a
+    // sound server that went away) ends the run at once: nobody hears the rest.
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
-        if (interrupted.load()) loop.quit();
+        if (interrupted.load() || !set.AudioFault().isEmpty()) loop.quit();
     });
     watch.start(50);
     if (!player->PlayItem()) {
@@ -130,13 +145,15 @@ int DemoPlayoutMain() {
         return 1;
     }
     loop.exec();
-    const bool ended = !player->ListMode() && !interrupted.load();
-    const QString fault = set.AudioFault();
+    const bool ended = !player->ListMode() && !interrupted.load() && set.AudioFault().isEmpty();
     set.Terminate();
-    if (ended) std::printf("The list has played to its end.\n");
-    else if (interrupted.load()) ReportNotDone(QString(), QStringLiteral("interrupted: the list did not play to its end"));
-    else ReportNotDone(QString(), QStringLiteral("the list did not end in time"));
+    // Closing the players can meet a fault of its own (a device that does
+    // not answer any more).
+    const QString fault = set.AudioFault();
+    if (ended && fault.isEmpty()) std::printf("The list has played to its end.\n");
     if (!fault.isEmpty()) ReportNotDone(QString(), fault);
+    if (interrupted.load()) ReportNotDone(QString(), QStringLiteral("interrupted: the list did not play to its end"));
+    else if (!ended && fault.isEmpty()) ReportNotDone(QString(), QStringLiteral("the list did not end in time"));
     std::fflush(stdout);
     TerminateTool();
     return ended && fault.isEmpty() ? 0 : 1;

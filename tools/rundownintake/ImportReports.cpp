@@ -25,6 +25,7 @@ bool cImportReports::appendLine(const QString& path, const QString& text, QStrin
 void cImportReports::Prepare(bool continues) {
     lines_ = false;
     unwritable_ = false;
+    historyUnwritable_ = false;
     if (!continues && helpers::Files().FileLength(error_) >= 0 && !platform::fs::RemoveFile(error_)) {
         AddHistory(QStringLiteral("Couldn't delete old Error Log"));
         // The old report must never read as this run's.
@@ -39,7 +40,16 @@ void cImportReports::Prepare(bool continues) {
 }
 
 bool cImportReports::AddHistory(const QString& text) const {
-    return appendLine(history_, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss ")) + text);
+    QString reason;
+    if (appendLine(history_, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss ")) + text,
+                   &reason))
+        return true;
+    // A history with lines missing is a problem of the run, said once.
+    if (!historyUnwritable_) {
+        historyUnwritable_ = true;
+        ReportNotDone(platform::paths::ToNative(history_), QStringLiteral("the import history could not be written: ") + reason);
+    }
+    return false;
 }
 
 bool cImportReports::addReportLine(const QString& text) const {

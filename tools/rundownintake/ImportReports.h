@@ -2,8 +2,9 @@
 // "ERROR.LOG" (one line per problem of the current run, shown after it) and
 // "history.log" (one stamped line per step of every run, started afresh once
 // it reaches 500000 bytes).  Each problem also goes to stderr and makes the
-// run's exit status say that something was not done; a report that cannot be
-// written is itself such a problem, so nothing is lost without a word.
+// run's exit status say that something was not done; a report or a history
+// that cannot be written is itself such a problem, so nothing is lost
+// without a word.
 #pragma once
 #include <QString>
 
@@ -43,6 +44,7 @@ private:
     QString history_;
     mutable bool lines_ = false;        // this run wrote a line to the error report, or tried to
     mutable bool unwritable_ = false;   // the error report could not be written (said once)
+    mutable bool historyUnwritable_ = false;   // the history could not be written (said once)
 };
 
 } // namespace orvale::rundownintake

@@ -7,12 +7,15 @@
 #include "engine/core/iPlaySysAudio.h"
 #include "engine/stationdb/cStationDatabase.h"
 #include "platform/UiService.h"
+#include "platform/dao/DaoError.h"
 #include "platform/dao/Workspace.h"
 #include "tools/common/forms/frmLogImportProgress.h"
 #include "tools/common/forms/frmPrintPreview.h"
 #include "tools/common/frame/ToolFrame.h"
 #include <QDate>
 #include <QLocale>
+#include <algorithm>
+#include <map>
 
 namespace orvale::rundownintake {
 
@@ -53,6 +56,14 @@ std::shared_ptr<cHardDiskItem> CheckScheduledCart(iPlaySysAudio* store, const QS
     if (!item) problem = named() + QStringLiteral(" has been scheduled to play, but does not exist");
     else if (!(item->TotalLength > 0)) problem = named() + QStringLiteral(" has been scheduled to play, but has no audio");
     return item;
+}
+
+void ForgetStoreError() { platform::dao::Err().Clear(); }
+
+QString StoreFailureReason(const cStationDatabase& database) {
+    QString reason = database.LastLogRefusal();
+    if (reason.isEmpty() && platform::dao::Err()) reason = platform::dao::Err().Description;
+    return reason.isEmpty() ? QString() : QStringLiteral(": ") + reason;
 }
 
 cRunHold::cRunHold(cStationDatabase* database) : database_(database) {
@@ -124,6 +135,33 @@ void cRunProgress::Finish() {
     window_->SetOverallProcessValue(100);
     window_->Clear(QString(), QString());
     window_->hide();
+}
+
+bool tyRunDay::CatchUpOnly() const {
+    return std::all_of(Hours.begin(), Hours.end(), [](const tyRunHour& h) { return h.CatchUp; });
+}
+
+std::vector<tyRunDay> PlanRunDays(const tySerialDate& start, const tySerialDate& end,
+                                  const std::vector<tySerialDate>& catchUp) {
+    const auto hourOf = [](const tySerialDate& moment) { return std::clamp(int(moment.SerialTime / 3600), 0, 23); };
+    std::map<int32_t, std::map<int, bool>> hours;   // day -> hour -> catch-up
+    for (const tySerialDate& hour : catchUp)
+        if (hour.SerialDate < start.SerialDate || (hour.SerialDate == start.SerialDate && hourOf(hour) < hourOf(start)))
+            hours[hour.SerialDate].emplace(hourOf(hour), true);
+    for (int32_t day = start.SerialDate; day <= end.SerialDate; ++day) {
+        const int first = day == start.SerialDate ? hourOf(start) : 0;
+        const int last = day == end.SerialDate ? hourOf(end) : 23;
+        auto& ofDay = hours[day];
+        for (int hour = first; hour <= last; ++hour) ofDay[hour] = false;
+    }
+    std::vector<tyRunDay> days;
+    for (const auto& [day, ofDay] : hours) {
+        tyRunDay plan;
+        plan.Day = day;
+        for (const auto& [hour, quiet] : ofDay) plan.Hours.push_back(tyRunHour{hour, quiet});
+        days.push_back(std::move(plan));
+    }
+    return days;
 }
 
 void ShowRunOutcome(const cImportReports& reports, bool silent) {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace orvale {
 class cHardDiskItem;
@@ -41,6 +42,13 @@ void TellUser(const QString& text, bool silent);
 // has audio.
 std::shared_ptr<cHardDiskItem> CheckScheduledCart(iPlaySysAudio* store, const QString& cart, const QString& title,
                                                   QString& problem);
+
+// The reason a report line about a failed write of the log carries: the
+// data-access layer's error is forgotten before the write, and afterwards
+// ": " + the log's refusal or, failing that, the database's own text of the
+// error ("database or disk is full"); empty when neither says anything.
+void ForgetStoreError();
+QString StoreFailureReason(const cStationDatabase& database);
 
 // The station database as one run of reads and writes uses it, from the
 // making of this object to its end: its log recordset is kept open, so that
@@ -99,6 +107,24 @@ private:
     std::unique_ptr<frmLogImportProgress> own_;
     QPointer<frmLogImportProgress> window_;
 };
+
+// The hours one import visits, day by day in order: every hour of its range
+// and, before the range, the catch-up hours it was given (hours left behind
+// by an earlier run that failed).  A catch-up hour is visited quietly: when
+// it turns out to need nothing (it is in the log already, or the day file
+// does not hold it), nothing is said of it.
+struct tyRunHour {
+    int Hour = 0;
+    bool CatchUp = false;
+};
+struct tyRunDay {
+    int32_t Day = 0;
+    std::vector<tyRunHour> Hours;
+    // Only catch-up hours: a missing day file is no problem of the range.
+    bool CatchUpOnly() const;
+};
+std::vector<tyRunDay> PlanRunDays(const tySerialDate& start, const tySerialDate& end,
+                                  const std::vector<tySerialDate>& catchUp);
 
 // Shows the error report when it holds anything (print preview "Import Log",
 // modal; only its debug-log note when silent), else the success message.

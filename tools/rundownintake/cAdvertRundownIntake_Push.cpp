@@ -136,6 +136,8 @@ bool cAdvertRundownIntake::ImportLogFiles(tySerialDate& sdStart, tySerialDate& s
 
     WriteDebugLog(QStringLiteral("Pushing Adverts"), 5, dmIndent);
     const bool ran = PushAdvertLogs(sdStart, sdEnd, reports, progress);
+    catchUp_.clear();
+    notEmptied_.clear();
     WriteDebugLog(QStringLiteral("Pushing Adverts Complete"), 5, dmOutdent);
 
     if (ran) progress.Finish();
@@ -160,13 +162,14 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
     progress.Start(QStringLiteral(" Opening Scheduled Log"), QStringLiteral("Pushing Advert Logs"));
     cLogItems adverts;
     tyPushCounts counts;
-    const int32_t days = end.SerialDate - start.SerialDate + 1;
+    const std::vector<tyRunDay> plan = PlanRunDays(start, end, catchUp_);
+    const int32_t days = int32_t(plan.size());
 
-    for (int32_t day = start.SerialDate; day <= end.SerialDate; ++day) {
+    for (int32_t dayIndex = 0; dayIndex < days; ++dayIndex) {
+        const tyRunDay& runDay = plan[size_t(dayIndex)];
+        const int32_t day = runDay.Day;
         const QString dayText = LongDayText(day);
         progress->SetCurrentProcess(QStringLiteral("Opening Log for ") + dayText);
-        const int firstHour = day == start.SerialDate ? std::clamp(int(start.SerialTime / 3600), 0, 23) : 0;
-        const int lastHour = day == end.SerialDate ? std::clamp(int(end.SerialTime / 3600), 0, 23) : 23;
         const QString fileName = GetAdvertLogFileName(&db, day);
         if (helpers::Files().FileLength(fileName) <= 0) {
             reports.AddError(MomentText(tySerialDate{day, 0.0f}) + QStringLiteral(" - the Log File ('") + fileName +
@@ -176,13 +179,15 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
         cLogLines lines;
         lines.Load(fileName);
         cAdvertBreakReader reader(std::move(lines));
+        const int hours = int(runDay.Hours.size());
 
-        for (int hour = firstHour; hour <= lastHour; ++hour) {
+        for (int hourIndex = 0; hourIndex < hours; ++hourIndex) {
+            const int hour = runDay.Hours[size_t(hourIndex)].Hour;
+            const bool catchUp = runDay.Hours[size_t(hourIndex)].CatchUp;
             const float hourSeconds = float(hour * 3600);
-            const int hours = lastHour - firstHour + 1;
-            progress->SetCurrentProcessValue(100 * (hour - firstHour) / hours);
-            progress->SetOverallProcessValue(static_cast<int>(100.0 * (day - start.SerialDate) / days +
-                                                              100.0 * (hour - firstHour) / hours / days));
+            progress->SetCurrentProcessValue(100 * hourIndex / hours);
+            progress->SetOverallProcessValue(
+                static_cast<int>(100.0 * dayIndex / days + 100.0 * hourIndex / hours / days));
             progress->SetCurrentProcess(QStringLiteral("Pushing Adverts for ") + dayText +
                                         QStringLiteral(" %1:00").arg(hour, 2, 10, QLatin1Char('0')));
             QCoreApplication::processEvents();
@@ -194,22 +199,35 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
             const double hourReference = cStationDatabase::GetFirstReferenceSD(moment);
             // The hour is read, pushed and marked inside its transaction, so
             // what is read is what the mark is set on.
+            ForgetStoreError();
             cHourTransaction transaction;
             if (!transaction.Begun()) {
-                reports.AddError(at() + QStringLiteral(" - the Scheduled Log could not be written, so adverts were not sent"));
+                reports.AddError(at() + QStringLiteral(" - the Scheduled Log could not be written, so adverts were not sent") +
+                                 StoreFailureReason(db));
                 continue;
             }
             HourWalk walk(db, hourReference);
             auto hourStart = walk.HourStart(cStationDatabase::GetHourStartReference(hourReference));
             if (!hourStart) hourStart = db.GetHourStartLogItem(hourReference);
             if (!hourStart) {
-                reports.AddError(at() + QStringLiteral(" - was not in the Scheduled log, so adverts were not sent"));
+                // an hour start that cannot be read is named, not taken for a missing hour
+                reports.AddError(at() + (db.LogReadError().isEmpty()
+                                             ? QStringLiteral(" - was not in the Scheduled log, so adverts were not sent")
+                                             : QStringLiteral(" - could not be read in the Scheduled log (") +
+                                                   db.LogReadError() + QStringLiteral("), so adverts were not sent")));
                 continue;
             }
             const int playoutMode = static_cast<int>(hourStart->Information(1));
             if (hourStart->ItemFlags & rhsfAdvertsScheduled) {
-                // Sent by an earlier run: nothing of this run failed.
-                reports.AddWarning(at() + QStringLiteral(" - already had adverts in the Scheduled Log so was not re-sent"));
+                const auto left = notEmptied_.find({day, hour});
+                if (left != notEmptied_.end())
+                    // The removal before this push could not take its adverts out.
+                    reports.AddError(at() + QStringLiteral(" - already had adverts in the Scheduled Log so was not "
+                                                           "re-sent: its adverts could not be removed") +
+                                     left->second);
+                else if (!catchUp)
+                    // Sent by an earlier run: nothing of this run failed.
+                    reports.AddWarning(at() + QStringLiteral(" - already had adverts in the Scheduled Log so was not re-sent"));
                 continue;
             }
 
@@ -244,6 +262,7 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
                 }
                 if (adverts.Count() > 0 && !corrupt) {
                     progress->SetCurrentTask(QStringLiteral(" Inserting Adverts into break"));
+                    ForgetStoreError();
                     if (db.ReplaceLogItemWithLogItems(item.get(), &adverts)) {
                         pushed = true;
                         walkedTo = std::max(walkedTo, adverts.Item(adverts.Count())->Reference);
@@ -251,10 +270,12 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
                             const auto last = adverts.Item(adverts.Count());
                             last->ScheduledEndType = retStop;
                             if (playoutMode != rmAutomation) last->ActualEndType = retStop;
+                            ForgetStoreError();
                             if (!db.SaveLogItem(last->Reference, last.get())) {
                                 reports.AddError(at() +
                                                  QStringLiteral(" - setting a stop on the last advert in the break: ") +
-                                                 helpers::DateTime().FormatSeconds(w, helpers::fsElapsedLong));
+                                                 helpers::DateTime().FormatSeconds(w, helpers::fsElapsedLong) +
+                                                 StoreFailureReason(db));
                                 corrupt = true;
                             }
                         }
@@ -264,7 +285,8 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
                         // The break stays empty and the hour unmarked, so the
                         // next push fills it.
                         reports.AddError(at() + QStringLiteral(" - the adverts could not be put into the break at ") +
-                                         helpers::DateTime().FormatSeconds(w, helpers::fsElapsedLong));
+                                         helpers::DateTime().FormatSeconds(w, helpers::fsElapsedLong) +
+                                         StoreFailureReason(db));
                         replaceFailed = true;
                     }
                 }
@@ -277,9 +299,11 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
                 bool marked = false;
                 if (!replaceFailed) {
                     hourStart->ItemFlags |= rhsfAdvertsScheduled;
+                    ForgetStoreError();
                     marked = db.SaveLogItem(hourStart->Reference, hourStart.get());
                     if (!marked)
-                        reports.AddError(at() + QStringLiteral(" - could not marked the Scheduled Log as having adverts"));
+                        reports.AddError(at() + QStringLiteral(" - could not marked the Scheduled Log as having adverts") +
+                                         StoreFailureReason(db));
                 }
                 progress->SetCurrentTask(QStringLiteral(" Updating Start Times in Scheduled Log"));
                 tyCalcStartTimes timing;
@@ -291,8 +315,10 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
                 // The breaks filled so far stay even when one could not
                 // be: they are no empty breaks any more, and the next push
                 // fills the others.
+                ForgetStoreError();
                 if (!transaction.Commit()) {
-                    reports.AddError(at() + QStringLiteral(" - the adverts could not be written to the Scheduled Log"));
+                    reports.AddError(at() + QStringLiteral(" - the adverts could not be written to the Scheduled Log") +
+                                     StoreFailureReason(db));
                     counts.AdvertsPushed -= hourAdverts;
                 } else if (marked) {
                     ++hoursWritten_;

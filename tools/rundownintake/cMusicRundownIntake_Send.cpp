@@ -92,6 +92,7 @@ bool cMusicRundownIntake::ImportLogFiles(tySerialDate& sdStart, tySerialDate& sd
     WriteDebugLog(QStringLiteral("Importing Log Entries"), 5, dmIndent);
     const int32_t failedBefore = ToolNotDoneCount();
     const bool wrote = SendMusicLogs(sdStart, sdEnd, reports, progress);
+    catchUp_.clear();
     WriteDebugLog(QStringLiteral("Importing Log Entries Complete"), 5, dmOutdent);
 
     // Nothing written because every hour was in the log already is a run
@@ -119,15 +120,19 @@ bool cMusicRundownIntake::SendMusicLogs(const tySerialDate& start, const tySeria
 
     cLogItems hourList;
     progress.Start(QStringLiteral(" Opening Scheduled Log"), QStringLiteral("Sending Music Logs"));
-    const int32_t days = end.SerialDate - start.SerialDate + 1;
+    const std::vector<tyRunDay> plan = PlanRunDays(start, end, catchUp_);
+    const int32_t days = int32_t(plan.size());
     bool wrote = false;
 
-    for (int32_t day = start.SerialDate; day <= end.SerialDate; ++day) {
+    for (int32_t dayIndex = 0; dayIndex < days; ++dayIndex) {
+        const tyRunDay& runDay = plan[size_t(dayIndex)];
+        const int32_t day = runDay.Day;
         progress->SetOverallProcess(QStringLiteral("Sending Music Log for ") + LongDayText(day));
-        const int firstHour = day == start.SerialDate ? std::clamp(int(start.SerialTime / 3600), 0, 23) : 0;
-        const int lastHour = day == end.SerialDate ? std::clamp(int(end.SerialTime / 3600), 0, 23) : 23;
+        const int firstHour = runDay.Hours.empty() ? 0 : runDay.Hours.front().Hour;
         const QString fileName = GetImportLogFileName(day);
         if (helpers::Files().FileLength(fileName) <= 0) {
+            // Hours left behind on a day without its file stay as they are.
+            if (runDay.CatchUpOnly()) continue;
             TellUser(QStringLiteral("The log file : ") + fileName + QStringLiteral(" for ") + LongDayText(day) +
                          QStringLiteral(" could not be found."),
                      silent);
@@ -142,13 +147,15 @@ bool cMusicRundownIntake::SendMusicLogs(const tySerialDate& start, const tySeria
         tySerialDate lastHeader{0, 0.0f};
         QString clockName;
         tyMusicHourState state;
-        bool dayRead = false;   // an hour of the day was found in the file, or was in the log already
+        bool dayRead = runDay.CatchUpOnly();   // an hour of the day was found in the file, or was in the log already
         QStringList unread;     // the hours of the range the file does not hold
+        const int hoursOfDay = int(runDay.Hours.size());
 
-        for (int hour = firstHour; hour <= lastHour; ++hour) {
-            progress->SetOverallProcessValue(static_cast<int>(
-                100.0 * (double(hour - firstHour) / double(lastHour - firstHour + 1) / days +
-                         double(day - start.SerialDate) / days)));
+        for (int hourIndex = 0; hourIndex < hoursOfDay; ++hourIndex) {
+            const int hour = runDay.Hours[size_t(hourIndex)].Hour;
+            const bool catchUp = runDay.Hours[size_t(hourIndex)].CatchUp;
+            progress->SetOverallProcessValue(
+                static_cast<int>(100.0 * (double(hourIndex) / double(hoursOfDay) / days + double(dayIndex) / days)));
             progress->SetCurrentProcess(QString());
             progress->SetCurrentTask(QStringLiteral("Finding %1:00 in the Log").arg(hour));
             const tySerialDate moment{day, float(hour * 3600)};
@@ -157,10 +164,11 @@ bool cMusicRundownIntake::SendMusicLogs(const tySerialDate& start, const tySeria
             hourList.Clear();
             if (HourInLog(moment)) {
                 dayRead = true;
-                reports.AddWarning(hourText() + QStringLiteral(" - was already in the Station Database Log so was not re-sent"));
+                if (!catchUp)
+                    reports.AddWarning(hourText() +
+                                       QStringLiteral(" - was already in the Station Database Log so was not re-sent"));
                 continue;
             }
-
             progress->SetCurrentTask(QStringLiteral("Finding %1:00 in the Music Log").arg(hour));
             while (!AtOrAfter(lastHeader, moment) && !file.AtEnd()) {
                 progress->SetCurrentProcessValue(std::min(100, file.PercentRead()));
@@ -173,7 +181,7 @@ bool cMusicRundownIntake::SendMusicLogs(const tySerialDate& start, const tySeria
             progress->SetCurrentProcess(QStringLiteral("Importing into ") +
                                         helpers::DateTime().FormatSeconds(hour * 3600.0, helpers::fsTimeOfDay));
             if (!helpers::DateTime().SameSerialDate(lastHeader, moment)) {
-                unread << QStringLiteral("%1:00").arg(hour, 2, 10, QLatin1Char('0'));
+                if (!catchUp) unread << QStringLiteral("%1:00").arg(hour, 2, 10, QLatin1Char('0'));
                 continue;
             }
             dayRead = true;
@@ -213,16 +221,18 @@ bool cMusicRundownIntake::SendMusicLogs(const tySerialDate& start, const tySeria
                 if (made && !CheckCartAudio(&hourList, moment, entry, state.PlayoutMode, reports, progress)) failed = true;
             }
 
-            if (failed)
+            if (failed) {
                 reports.AddError(hourText() + QStringLiteral(" - one of the Log Items could not be added to the log"));
-            else if (CheckHourLength(moment, &hourList, state, reports, progress)) {
+                continue;
+            }
+            ForgetStoreError();
+            if (CheckHourLength(moment, &hourList, state, reports, progress)) {
                 wrote = true;
                 ++hoursWritten_;
-            }
-            else
+            } else {
                 reports.AddError(hourText() + QStringLiteral(" - could not be written to the Log") +
-                                 (database_->LastLogRefusal().isEmpty() ? QString()
-                                                                        : QStringLiteral(": ") + database_->LastLogRefusal()));
+                                 StoreFailureReason(*database_));
+            }
         }
         progress->SetCurrentTask(QStringLiteral(" Closing Log File"));
         if (!dayRead)

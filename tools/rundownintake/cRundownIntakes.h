@@ -6,7 +6,9 @@
 #include "tools/rundownintake/MusicLogFile.h"
 #include "tools/rundownintake/iRundownIntake.h"
 #include <QPointer>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace orvale {
 class cLogItem;
@@ -33,6 +35,11 @@ public:
     bool ImportLogFiles(tySerialDate& sdStart, tySerialDate& sdEnd) override;
     int32_t HoursWritten() const override { return hoursWritten_; }
     rundownintake::tyLogFileNaming Naming() const;
+    // Hours before the range that the next import sends as well: hours an
+    // earlier run left out of the log (a write that failed).  One the log
+    // holds by then, or the day's file does not hold, is passed by without
+    // a word.  The next import uses them up.
+    void SetCatchUpHours(std::vector<tySerialDate> hours) { catchUp_ = std::move(hours); }
     // Where the report files go; the program's folder unless set.
     void SetReportFolder(const QString& folder) { reportFolder_ = folder; }
     QString ReportFolder() const;
@@ -52,6 +59,7 @@ private:
     QPointer<frmLogImportProgress> progress_;
     QString reportFolder_;
     int32_t hoursWritten_ = 0;
+    std::vector<tySerialDate> catchUp_;
 };
 
 class cAdvertRundownIntake : public iRundownIntake {
@@ -74,6 +82,15 @@ public:
     // The next import adds its problems to the error report of the import
     // before it instead of starting the report afresh.
     void SetContinuesReport(bool continues) { continuesReport_ = continues; }
+    // Hours before the range that the next import pushes as well: hours with
+    // empty breaks and no mark that an earlier run left behind.  One that
+    // has its mark or is no longer in the log by then is passed by without a
+    // word.  The next import uses them up.
+    void SetCatchUpHours(std::vector<tySerialDate> hours) { catchUp_ = std::move(hours); }
+    // Hours whose adverts a removal could not take out, with why: a push
+    // that finds them still marked says so instead of only "already had
+    // adverts".  The next import uses them up.
+    void SetHoursNotEmptied(std::map<std::pair<int32_t, int>, QString> hours) { notEmptied_ = std::move(hours); }
     void SetReportFolder(const QString& folder) { reportFolder_ = folder; }
     QString ReportFolder() const;
 
@@ -86,6 +103,8 @@ private:
     bool continuesReport_ = false;
     QString reportFolder_;
     int32_t hoursWritten_ = 0;
+    std::vector<tySerialDate> catchUp_;
+    std::map<std::pair<int32_t, int>, QString> notEmptied_;   // (day, hour) -> why
 };
 
 } // namespace orvale

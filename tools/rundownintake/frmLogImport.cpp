@@ -21,6 +21,7 @@
 #include "tools/common/frame/ToolOutcome.h"
 #include "tools/common/frame/ToolRights.h"
 #include "tools/common/frame/frmSplash.h"
+#include "tools/rundownintake/ImportReports.h"
 #include "tools/rundownintake/IntakeRun.h"
 #include "tools/rundownintake/cRundownIntakes.h"
 #include "tools/rundownintake/frmLogImportSettings.h"
@@ -35,7 +36,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <map>
+#include <set>
 
 namespace orvale {
 
@@ -406,22 +408,45 @@ void frmLogImport::ReadLogDetails(bool SilentMode) {
     progress_->SetCurrentProcess(QStringLiteral("Searching for Date ranges"));
     progress_->SetCurrentTask(QStringLiteral("Finding first log item"));
     WriteDebugLog(QStringLiteral("Reading first Log Item"), -1);
+    // A first or last row that cannot be read is named, and its reference
+    // still tells where the log begins or ends: the log is not empty, and
+    // the hours in it are not imported again.
+    QString unreadable;
+    const auto referenceOf = [&](const std::shared_ptr<cLogItem>& entry) {
+        if (entry) return entry->Reference;
+        if (unreadable.isEmpty()) unreadable = database->LogReadError();
+        return database->LogReadErrorReference();
+    };
     std::shared_ptr<cLogItem> last;
-    if (const auto first = database->GetFirstLogItem(0, false)) {
-        sdLogStart_ = cStationDatabase::GetHourStartSD(first->Reference);
+    if (const double first = referenceOf(database->GetFirstLogItem(0, false)); first > 0) {
+        sdLogStart_ = cStationDatabase::GetHourStartSD(first);
         progress_->SetCurrentProcessValue(50);
         progress_->SetCurrentTask(QStringLiteral("Finding last log item"));
         WriteDebugLog(QStringLiteral("Reading Last Log Item"), -1);
         last = database->GetLastLogItem(0, false);
-        if (last) {
-            sdLogEnd_ = Plus(cStationDatabase::GetHourStartSD(last->Reference), 3599.99f);
+        if (const double end = referenceOf(last); end > 0) {
+            // the walk for adverts starts at the last entry that can be read
+            if (!last) last = database->GetPreviousLogItem(end, false);
+            sdLogEnd_ = Plus(cStationDatabase::GetHourStartSD(end), 3599.99f);
             progress_->SetCurrentProcessValue(100);
             lblMusicScheduled_->setText(Text14(sdLogStart_) + QStringLiteral(" to ") + Text14(sdLogEnd_));
         }
     }
-    if (!last) {
-        lblMusicScheduled_->setText(QStringLiteral("(Log is Empty)"));
+    if (sdLogEnd_.SerialDate == 0) {
+        sdLogStart_ = tySerialDate{0, 0.0f};
+        lblMusicScheduled_->setText(unreadable.isEmpty() ? QStringLiteral("(Log is Empty)")
+                                                         : QStringLiteral("(Log cannot be read)"));
         WriteDebugLog(QStringLiteral("No Log item read"), -1);
+    }
+    lblMusicScheduled_->setToolTip(unreadable);
+    if (!unreadable.isEmpty()) {
+        WriteDebugLog(unreadable, 5, dmNone);
+        // said once per run, unattended or not
+        if (unreadable != unreadableSaid_) {
+            unreadableSaid_ = unreadable;
+            if (unattended_) ReportNotDone(QStringLiteral("the Scheduled Log"), unreadable);
+            else if (!SilentMode) platform::Ui().MsgBox(unreadable, platform::mb::Exclamation);
+        }
     }
     if (sdLogStart_.SerialDate > 0 && last) walkForAdverts(last);
     UpdateButton();
@@ -527,7 +552,13 @@ void frmLogImport::ImportClicked(int16_t Index) {
     if (taken != cLogImportHold::enTake::Held) {
         const QString refusal = taken == cLogImportHold::enTake::Busy ? cLogImportHold::BusyText(databaseFile)
                                                                        : cLogImportHold::UnavailableText(databaseFile);
-        if (unattended_) std::fprintf(stderr, "%s\n", qPrintable(refusal));
+        if (unattended_) {
+            // As every problem of an unattended run: on stderr and in this
+            // run's error report.
+            rundownintake::cImportReports reports(rundownintake::ProgramFolder());
+            reports.Prepare();
+            reports.AddError(refusal);
+        }
         tell(refusal, platform::mb::Exclamation);
         unattendedOk_ = false;
         importRefused_ = true;
@@ -539,15 +570,23 @@ void frmLogImport::ImportClicked(int16_t Index) {
     bool ok = false;
     const int32_t failedBefore = ToolNotDoneCount();
     if (Index == 3) {
+        // Each import also takes up what earlier runs left behind before the
+        // range: hours of music whose write failed, and hours that have
+        // empty breaks and no mark (a push that failed, or hours put in by
+        // another program), wherever they lie in the log.
+        auto* musicIntake = dynamic_cast<cMusicRundownIntake*>(MusicIntake_.get());
+        if (musicIntake) musicIntake->SetCatchUpHours(catchUpHours(start, false));
         const bool music = ImportLogs(1, start, end);
-        // The adverts go into every hour since the last one that has them,
-        // whether or not the music import wrote a new hour: a run cut short
-        // leaves hours of music without their adverts, which this run mends.
-        // One report for the whole run: the music problems stay in it.
-        tySerialDate start2 = advertCatchUpStart(start), end2 = end;
+        // The adverts go into every such hour whether or not the music import
+        // wrote a new hour.  One report for the whole run: the music
+        // problems stay in it.
         auto* advertIntake = dynamic_cast<cAdvertRundownIntake*>(AdvertIntake_.get());
-        if (advertIntake) advertIntake->SetContinuesReport(true);
-        const bool adverts = ImportLogs(2, start2, end2);
+        if (advertIntake) {
+            advertIntake->SetCatchUpHours(catchUpHours(start, true));
+            advertIntake->SetContinuesReport(true);
+        }
+        tySerialDate advertsStart = start, advertsEnd = end;
+        const bool adverts = ImportLogs(2, advertsStart, advertsEnd);
         if (advertIntake) advertIntake->SetContinuesReport(false);
         ok = adverts && (music || (AdvertIntake_ && AdvertIntake_->HoursWritten() > 0));
         // Hours already in the log are only warnings; a run that wrote
@@ -561,16 +600,80 @@ void frmLogImport::ImportClicked(int16_t Index) {
     if (!ok) unattendedOk_ = false;
 }
 
-tySerialDate frmLogImport::advertCatchUpStart(const tySerialDate& start) const {
-    // The hour after the latest one with adverts, else the log's first hour;
-    // never before the first advert log there is.
-    tySerialDate from = sdAdvertsEnd_.SerialDate > 0 ? Plus(sdAdvertsEnd_, 3600.0f) : sdLogStart_;
-    if (from.SerialDate <= 0) return start;
+std::vector<tySerialDate> frmLogImport::catchUpHours(const tySerialDate& start, bool adverts) const {
+    // From the hour under way (an hour gone by is not taken up) or the log's
+    // first hour, when later; for adverts never before the first advert log
+    // there is.  Up to the range's first hour.
+    std::vector<tySerialDate> hours;
+    const auto database = ToolStationDatabase();
+    if (!database || sdLogStart_.SerialDate <= 0) return hours;
+    const auto hourOf = [](tySerialDate moment) {
+        moment.SerialTime = std::floor(moment.SerialTime / 3600.0f) * 3600.0f;
+        return moment;
+    };
+    tySerialDate from = hourOf(helpers::DateTime().CurrentSerialDate());
+    if (helpers::DateTime().IsEarlier(from, sdLogStart_)) from = sdLogStart_;
     tySerialDate filesStart{99999, 0.0f}, filesEnd{0, 0.0f};
-    if (AdvertIntake_ && AdvertIntake_->ScanLogFilesForDateRanges(filesStart, filesEnd) &&
-        helpers::DateTime().IsEarlier(from, filesStart))
-        from = filesStart;
-    return helpers::DateTime().IsEarlier(from, start) ? from : start;
+    if (adverts && AdvertIntake_ && AdvertIntake_->ScanLogFilesForDateRanges(filesStart, filesEnd) &&
+        helpers::DateTime().IsEarlier(from, hourOf(filesStart)))
+        from = hourOf(filesStart);
+    const tySerialDate to = hourOf(start);
+    if (!helpers::DateTime().IsEarlier(from, to)) return hours;
+
+    // The hour starts and the adverts of that span, in one read.  A row that
+    // cannot be read ends a read: its hour is marked unreadable and the read
+    // goes on from the next hour, so the hours after it are still known.
+    const auto keyOf = [](const tySerialDate& hour) { return std::make_pair(hour.SerialDate, int(hour.SerialTime / 3600)); };
+    std::vector<std::shared_ptr<cLogItem>> entries;
+    std::set<std::pair<int32_t, int>> unreadable;
+    bool complete = false;
+    for (tySerialDate readFrom = from; helpers::DateTime().IsEarlier(readFrom, to);) {
+        auto part = database->GetLogItemsBetween(cStationDatabase::GetFirstReferenceSD(readFrom),
+                                                 cStationDatabase::GetFirstReferenceSD(to), false, &complete,
+                                                 {litHourStart, litAdvert});
+        entries.insert(entries.end(), part.begin(), part.end());
+        if (complete) break;
+        const double bad = database->LogReadErrorReference();
+        if (bad <= 0) break;
+        const tySerialDate badHour = cStationDatabase::GetHourStartSD(bad);
+        unreadable.insert(keyOf(badHour));
+        const tySerialDate next = Plus(badHour, 3600.0f);
+        if (!helpers::DateTime().IsEarlier(readFrom, next)) break;
+        readFrom = next;
+        complete = !helpers::DateTime().IsEarlier(readFrom, to);
+    }
+    struct tyHourSeen {
+        bool Start = false;
+        bool Marked = false;
+        bool EmptyBreak = false;
+    };
+    std::map<std::pair<int32_t, int>, tyHourSeen> seen;
+    for (const auto& entry : entries) {
+        tyHourSeen& hour = seen[keyOf(cStationDatabase::GetHourStartSD(entry->Reference))];
+        if (entry->ItemType == litHourStart) {
+            hour.Start = true;
+            hour.Marked = (entry->ItemFlags & rhsfAdvertsScheduled) != 0;
+        } else if (entry->ItemStatus == rstBad) {
+            hour.EmptyBreak = true;
+        }
+    }
+    // Past a row that could not be read nothing is known: no hour there is
+    // taken for missing.
+    tySerialDate known = to;
+    if (!complete)
+        known = entries.empty() ? from : cStationDatabase::GetHourStartSD(entries.back()->Reference);
+    for (tySerialDate hour = from; helpers::DateTime().IsEarlier(hour, to); hour = Plus(hour, 3600.0f)) {
+        const auto found = seen.find(keyOf(hour));
+        // An hour holding a row that cannot be read is never taken for a
+        // missing hour of music; the push names it for the adverts.
+        const bool damaged = unreadable.count(keyOf(hour)) > 0;
+        const bool wanted = adverts ? damaged || (found != seen.end() && found->second.Start && !found->second.Marked &&
+                                                  found->second.EmptyBreak)
+                                    : !damaged && (found == seen.end() || !found->second.Start) &&
+                                          helpers::DateTime().IsEarlier(hour, known);
+        if (wanted) hours.push_back(hour);
+    }
+    return hours;
 }
 
 bool frmLogImport::ImportLogs(int16_t Index, tySerialDate& sdStart, tySerialDate& sdEnd) {
@@ -681,7 +784,19 @@ void frmLogImport::onReSendLog() {
 void frmLogImport::onRemoveAds() { RemoveAdvertRange(); }
 
 void frmLogImport::onResendAds() {
-    if (RemoveAdvertRange()) ImportClicked(2);
+    if (!RemoveAdvertRange()) return;
+    handOverHoursNotEmptied();
+    ImportClicked(2);
+}
+
+void frmLogImport::handOverHoursNotEmptied() {
+    auto* advertIntake = dynamic_cast<cAdvertRundownIntake*>(AdvertIntake_.get());
+    if (!advertIntake || !ToolStationDatabase()) return;
+    std::map<std::pair<int32_t, int>, QString> hours;
+    for (const auto& left : ToolStationDatabase()->AdvertHoursNotEmptied())
+        hours[{left.Hour.SerialDate, int(left.Hour.SerialTime / 3600)}] =
+            left.Reason.isEmpty() ? QString() : QStringLiteral(" (") + left.Reason + QStringLiteral(")");
+    advertIntake->SetHoursNotEmptied(std::move(hours));
 }
 
 void frmLogImport::openViewer(const tySerialDate* date) {

@@ -84,7 +84,13 @@ private:
     QAction* addItem(QMenu* menu, const QString& text, const QString& name, void (frmLogImport::*slot)());
     void createImporters();
     void walkForAdverts(const std::shared_ptr<class cLogItem>& last);
-    tySerialDate advertCatchUpStart(const tySerialDate& start) const;
+    // The hours before the range that an import takes up: of music, the
+    // hours missing from the log; of adverts, the hours with empty breaks
+    // and no mark.
+    std::vector<tySerialDate> catchUpHours(const tySerialDate& start, bool adverts) const;
+    // The hours the last advert removal left as they were go to the advert
+    // importer, which names them when it meets them.
+    void handOverHoursNotEmptied();
     bool RemoveLogRange();
     bool RemoveAdvertRange();
     bool confirmRange(const QString& question, tySerialDate& start, tySerialDate& end);
@@ -125,6 +131,7 @@ private:
     std::vector<QPointer<frmLogViewer>> viewers_;
     int busy_ = 0;   // a run (reading the log, an import, a removal) is under way
     bool unattended_ = false;
+    QString unreadableSaid_;   // the unreadable end row of the log this run named
     bool unattendedOk_ = true;
     bool importRefused_ = false;
     bool started_ = false;

@@ -80,9 +80,10 @@ void AddElementUnlessDefault(pugi::xml_node Parent, const char* Name, const QStr
 QByteArray LogDocumentText(const std::vector<std::shared_ptr<cLogItem>>& items, bool IncludeHDItem,
                            int32_t* failed = nullptr, int32_t* leftOut = nullptr);
 // Writes the document through a temporary file renamed over the target;
-// false when it could not be saved (the target is then unchanged).
+// false when it could not be saved (the target is then unchanged), with the
+// system's reason in `reason` ("No space left on device").
 bool SaveLogDocument(const QString& path, const std::vector<std::shared_ptr<cLogItem>>& items,
-                     int32_t* failed = nullptr, int32_t* leftOut = nullptr);
+                     int32_t* failed = nullptr, int32_t* leftOut = nullptr, QString* reason = nullptr);
 
 // ---- Reader ----
 // Fills the log entry from an item element; nothing for an empty node or an

@@ -295,8 +295,12 @@ QByteArray LogDocumentText(const std::vector<std::shared_ptr<cLogItem>>& items, 
 }
 
 bool SaveLogDocument(const QString& path, const std::vector<std::shared_ptr<cLogItem>>& items,
-                     int32_t* failed, int32_t* leftOut) {
-    return platform::fs::WriteAllAtomic(path, LogDocumentText(items, true, failed, leftOut));
+                     int32_t* failed, int32_t* leftOut, QString* reason) {
+    platform::fs::FileReplacer file;
+    if (file.Open(path) && file.Write(LogDocumentText(items, true, failed, leftOut)) && file.Commit()) return true;
+    if (reason) *reason = file.ErrorText();
+    file.Discard();
+    return false;
 }
 
 } // namespace orvale::XML

@@ -64,10 +64,10 @@ public:
     void ReadLogDetails();
     void UpdateButton();
     // The entries of one hour, the hour-start entry first (the others with
-    // their carts); empty for an hour without an hour-start entry.
-    // The entries of one hour, its start first.  `Problem` tells why they
-    // are not the whole hour: a row that cannot be read, or more entries than
-    // a list can hold; empty when they are.
+    // their carts), read in one read of the database: the hour as it stood
+    // at one moment.  Empty for an hour without an hour-start entry.
+    // `Problem` tells why they are not the whole hour: a row that cannot be
+    // read, or more entries than a list can hold; empty when they are.
     std::unique_ptr<cLogItems> GetHourItems(int32_t Day, int16_t Hour, QString* Problem = nullptr);
     std::unique_ptr<cLogItems> GetHourItemsSD(const tySerialDate& sdHour);
 
@@ -83,6 +83,9 @@ public:
 
     tySerialDate FirstLogHour;
     tySerialDate LastLogHourEnd;
+    // Why ReadLogDetails could not read the log's first or last entry (the
+    // row named); empty when it could.
+    QString LogDetailsProblem;
     bool OverwriteHours = false;
     bool SilentRun = false;
     bool ClearPlays = false;

@@ -45,24 +45,36 @@ void frmLogExport::ReadLogDetails() {
     progress->SetCurrentProcess(QStringLiteral("Searching for Date ranges"));
     progress->SetCurrentTask(QStringLiteral("Finding first log item"));
 
-    const std::shared_ptr<cLogItem> first = database->GetFirstLogItem(0, false);
+    // A first or last row that cannot be read still tells where the log
+    // begins or ends (its reference), so the range and the summary hold and
+    // an export meets the row and names it: the log is not empty.
+    LogDetailsProblem.clear();
+    const auto referenceOf = [&](const std::shared_ptr<cLogItem>& entry) {
+        if (entry) return entry->Reference;
+        if (LogDetailsProblem.isEmpty()) LogDetailsProblem = database->LogReadError();
+        return database->LogReadErrorReference();
+    };
+    const double firstReference = referenceOf(database->GetFirstLogItem(0, false));
     progress->SetCurrentProcessValue(50);
-    std::shared_ptr<cLogItem> last;
-    if (first) {
-        FirstLogHour = cStationDatabase::GetHourStartSD(first->Reference);
+    double lastReference = 0;
+    if (firstReference > 0) {
+        FirstLogHour = cStationDatabase::GetHourStartSD(firstReference);
         progress->SetCurrentTask(QStringLiteral("Finding last log item"));
-        last = database->GetLastLogItem(0, false);
+        lastReference = referenceOf(database->GetLastLogItem(0, false));
         progress->SetCurrentProcessValue(100);
     }
-    if (!last) {
-        lblMusicScheduled->setText(QStringLiteral("(Log is Empty)"));
+    if (!(lastReference > 0)) {
+        FirstLogHour = tySerialDate{};
+        lblMusicScheduled->setText(LogDetailsProblem.isEmpty() ? QStringLiteral("(Log is Empty)")
+                                                               : QStringLiteral("(Log cannot be read)"));
     } else {
-        LastLogHourEnd = helpers::DateTime().AddSeconds(cStationDatabase::GetHourStartSD(last->Reference), 3599.99f);
+        LastLogHourEnd = helpers::DateTime().AddSeconds(cStationDatabase::GetHourStartSD(lastReference), 3599.99f);
         lblMusicScheduled->setText(LongDateTimeText(FirstLogHour) + QStringLiteral(" to ") +
                                    LongDateTimeText(LastLogHourEnd));
     }
+    lblMusicScheduled->setToolTip(LogDetailsProblem);
 
-    if (FirstLogHour.SerialDate > 0 && last) {
+    if (FirstLogHour.SerialDate > 0 && lastReference > 0) {
         progress->SetOverallProcessValue(20);
         progress->SetCurrentProcessValue(0);
         progress->SetCurrentTask(QString());
@@ -70,8 +82,9 @@ void frmLogExport::ReadLogDetails() {
         const double firstValue = dates.DateOfSerialDate(FirstLogHour);
         const double span = dates.DateOfSerialDate(LastLogHourEnd) - firstValue;
         // back hour by hour from the last entry to the last hour with adverts
-        for (std::shared_ptr<cLogItem> entry = last; entry;) {
-            const std::shared_ptr<cLogItem> hourStart = database->GetHourStartLogItem(entry->Reference);
+        // (an entry that cannot be read is passed by its reference)
+        for (double at = lastReference; at > 0;) {
+            const std::shared_ptr<cLogItem> hourStart = database->GetHourStartLogItem(at);
             if (!hourStart) break;
             const tySerialDate hourEnd = dates.AddSeconds(tySerialDate{int32_t(std::floor(hourStart->ItemDate)), 0.0f},
                                                           hourStart->ReferenceTime + 3599.99f);
@@ -83,7 +96,7 @@ void frmLogExport::ReadLogDetails() {
                 lblAdvertsScheduled->setText(LongDateTimeText(hourEnd));
                 break;
             }
-            entry = database->GetPreviousLogItem(hourStart->Reference, false);
+            at = referenceOf(database->GetPreviousLogItem(hourStart->Reference, false));
         }
         progress->SetCurrentProcessValue(100);
     }
@@ -115,21 +128,33 @@ std::unique_ptr<cLogItems> frmLogExport::GetHourItems(int32_t Day, int16_t Hour,
     const std::shared_ptr<cStationDatabase> database = ToolStationDatabase();
     if (!database) return items;
     const double hourReference = cStationDatabase::GetFirstReference(Day, float(Hour) * 3600.0f);
-    std::shared_ptr<cLogItem> entry = database->GetHourStartLogItem(hourReference);
-    for (; entry; entry = database->GetNextLogItem(entry->Reference, true)) {
-        // the next hour's start ends the hour (references of one moment may
-        // differ in the last bit, so the hour's own start is told by range)
-        if (entry->ItemType == litHourStart && std::abs(entry->Reference - hourReference) > 1e-7) break;
-        if (cStationDatabase::GetHourStartReference(entry->Reference) > hourReference + 1e-7) break;
-        if (!items->Add(entry)) {
+    // One query reads the hour: one read of the database, so another
+    // program's change of the hour (an import replacing it, adverts pushed
+    // into it) is in it whole or not at all.
+    bool complete = false;
+    std::vector<std::shared_ptr<cLogItem>> entries = database->GetHourLogItems(hourReference, true, &complete);
+    if (!complete) {
+        // a row of this hour that cannot be read, or a log that cannot be read
+        if (Problem)
+            *Problem = database->LogReadError().isEmpty() ? QStringLiteral("the scheduled log could not be read")
+                                                          : database->LogReadError();
+        return items;
+    }
+    // an hour without its hour-start entry gives none (references of one
+    // moment may differ in the last bit, so the start is told by range)
+    if (entries.empty() || entries.front()->ItemType != litHourStart ||
+        std::abs(entries.front()->Reference - hourReference) > 1e-7)
+        return items;
+    entries.front()->hdItem.reset();   // the hour start goes without a cart
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i > 0 && entries[i]->ItemType == litHourStart) break;   // another hour start ends the hour
+        if (!items->Add(entries[i])) {
             if (Problem)
                 *Problem = QStringLiteral("the hour holds more than %1 entries, more than a log file can carry")
                                .arg(cLogItems::MaximumCount);
             return items;
         }
     }
-    // a row that cannot be read ended the walk before the hour's end
-    if (!entry && Problem && !database->LogReadError().isEmpty()) *Problem = database->LogReadError();
     return items;
 }
 

@@ -71,6 +71,12 @@ bool frmLogExport::ExportLog(const QString& FileName, tySerialDate sdStart, tySe
         if (!Silent) tell(QStringLiteral("The Start date/time must be before the End date/time!"), platform::mb::Exclamation);
         return false;
     }
+    if (FirstLogHour.SerialDate == 0 && !LogDetailsProblem.isEmpty()) {
+        // the log's ends cannot be read: it is not an empty log to export
+        ReportNotDone(FileName, QStringLiteral("not exported: ") + LogDetailsProblem);
+        ShowProblem(QStringLiteral("reading the Scheduled Log to export it"), LogDetailsProblem, Silent);
+        return false;
+    }
     if (helpers::DateTime().IsEarlier(sdStart, FirstLogHour)) sdStart = FirstLogHour;
     if (helpers::DateTime().IsLater(sdEnd, LastLogHourEnd)) sdEnd = LastLogHourEnd;
 
@@ -127,9 +133,10 @@ bool frmLogExport::ExportLog(const QString& FileName, tySerialDate sdStart, tySe
     }
     bool saved = false;
     QString problem;
+    QString xmlReason;   // why the log XML file could not be written, as the system says
     if (xml) {
         int32_t unwritten = 0;
-        saved = XML::SaveLogDocument(FileName, entries, &unwritten, &leftOut);
+        saved = XML::SaveLogDocument(FileName, entries, &unwritten, &leftOut, &xmlReason);
         failed += unwritten;
         if (!saved) problem = QStringLiteral("saving the '") + FileName + QStringLiteral("' file after the Log Items had been written");
     } else {
@@ -141,9 +148,12 @@ bool frmLogExport::ExportLog(const QString& FileName, tySerialDate sdStart, tySe
     progress->SetOverallProcessValue(100);
     progress->close();
     if (!saved) {
+        const QString reason = xml ? xmlReason : file.ErrorText();
         ReportNotDone(FileName, QStringLiteral("not exported: ") +
-                                    (xml ? QStringLiteral("the log XML file could not be written") : file.ErrorText()));
-        ShowProblem(problem, xml ? QString() : file.ErrorText(), Silent);
+                                    (xml ? QStringLiteral("the log XML file could not be written") +
+                                               (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason)
+                                         : reason));
+        ShowProblem(problem, reason, Silent);
         return false;
     }
     if (failed != 0)
@@ -252,7 +262,8 @@ bool frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
         QString existing;
         WalkHours(sdStart, sdLast, [&](const tyWalkHour& hour) {
             progress->SetCurrentProcessValue(percent(hour.Fraction));
-            if (database->GetHourStartLogItem(cStationDatabase::GetFirstReference(hour.Day, hour.Date().SerialTime)))
+            if (database->GetHourStartLogItem(cStationDatabase::GetFirstReference(hour.Day, hour.Date().SerialTime)) ||
+                !database->LogReadError().isEmpty())
                 existing += QLatin1Char('\t') + ShortDateTimeText(hour.Date()) + QStringLiteral("\r\n");
             return true;
         });
@@ -278,6 +289,7 @@ bool frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
     std::vector<tyKeptHour> keptHours;   // every hour written, with the copy of the hour it replaced
     bool error = false;
     QString logRefusal;   // why the log refused an hour, when it said
+    QString unreadHour;   // an hour of the log that could not be read to be replaced, and its row
     double lastFraction = 0;
     size_t index = 0;
     WalkHours(sdStart, sdLast, [&](const tyWalkHour& hour) {
@@ -311,10 +323,14 @@ bool frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
         // failure between the two never loses it; its copy is kept for the
         // roll-back of a later failure.
         std::unique_ptr<cLogItems> kept;
-        if (Overwrite && database->GetHourStartLogItem(hourReference)) {
+        // an hour start that cannot be read is an hour in the log all the same
+        if (Overwrite && (database->GetHourStartLogItem(hourReference) || !database->LogReadError().isEmpty())) {
             QString unread;   // an old hour that cannot be copied whole is not replaced
             kept = GetHourItems(hour.Day, hour.Hour, &unread);
             if (!unread.isEmpty()) {
+                unreadHour = QStringLiteral("the ") + ShortDateTimeText(hour.Date()) +
+                             QStringLiteral(" hour of the log cannot be read to be replaced (") + unread +
+                             QLatin1Char(')');
                 error = true;
                 return false;
             }
@@ -365,9 +381,10 @@ bool frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
     progress->close();
 
     if (error) {
-        const QString cause = logRefusal.isEmpty() ? QStringLiteral("an error occurred during the import")
-                                                : QStringLiteral("the log refused an hour (") + logRefusal +
-                                                      QLatin1Char(')');
+        const QString cause = !unreadHour.isEmpty()  ? unreadHour
+                              : logRefusal.isEmpty() ? QStringLiteral("an error occurred during the import")
+                                                     : QStringLiteral("the log refused an hour (") + logRefusal +
+                                                           QLatin1Char(')');
         ReportNotDone(FileName, QStringLiteral("not imported: ") + cause +
                                     (restored ? QStringLiteral(" and every change was rolled back")
                                               : QStringLiteral(" and not every change could be rolled back; check the "

@@ -10,11 +10,13 @@
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/UiService.h"
+#include "platform/dao/DaoError.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
@@ -40,13 +42,19 @@ const char kUsage[] =
     "                        once the new file is made\n"
     "  check FILE            checks that FILE opens as a station database and\n"
     "                        prints its title and version; --repair compacts\n"
-    "                        and repairs a file that does not open, keeping the\n"
-    "                        old one as <name>-0001.BAK\n"
+    "                        and repairs a damaged file (one that does not open\n"
+    "                        as a database), keeping the old one as\n"
+    "                        <name>-0001.BAK; a file that cannot be read for\n"
+    "                        another reason (a full disk) is named with it\n"
+    "                        and left as it is\n"
     "  title FILE            prints the database's title\n"
     "\n"
     "A new file is never readable by other users: it gets the mode a new file\n"
     "gets under the umask, without the bits for others (0640 with umask 022,\n"
     "0660 with umask 002).\n"
+    "\n"
+    "A create that fails leaves nothing behind, and removes what a create of\n"
+    "the same FILE that was killed left.\n"
     "\n"
     "Exit status: 0 when everything asked was done; 1 when something was not\n"
     "(the file and the reason on standard error); 2 for a command line that\n"
@@ -72,15 +80,27 @@ mode_t NewFileMode() {
 }
 
 // Reads the file's Description row; a message when it is not a station
-// database that opens.
-bool ReadStation(const QString& file, tyDatabaseInfo& info, QString& problem) {
+// database that opens.  damaged: the file is not a database SQLite can read
+// (what a repair is for); a file that could not be read for another reason
+// (a full disk, an I/O error, a lock) is named with that reason and is no
+// damaged file.
+bool ReadStation(const QString& file, tyDatabaseInfo& info, QString& problem, bool* damaged = nullptr) {
+    if (damaged) *damaged = false;
+    platform::dao::Err().Clear();
     const int16_t result = ReadDatabaseInformation(file, info, false, QString());
     if (result == -1) {
         problem = QStringLiteral("no such database file (or it is empty)");
         return false;
     }
     if (result != 0) {
-        problem = QStringLiteral("does not open as a database (error %1)").arg(result);
+        const QString reason = platform::dao::Err() ? platform::dao::Err().Description : QString();
+        if (result == platform::dao::jet::UnrecognisedFormat) {
+            if (damaged) *damaged = true;
+            problem = QStringLiteral("does not open as a database (error %1)").arg(result);
+        } else {
+            problem = QStringLiteral("could not be read (error %1)").arg(result);
+        }
+        if (!reason.isEmpty()) problem += QStringLiteral(": ") + reason;
         return false;
     }
     if (info.Type != kStationDatabaseType) {
@@ -90,6 +110,35 @@ bool ReadStation(const QString& file, tyDatabaseInfo& info, QString& problem) {
         return false;
     }
     return true;
+}
+
+// SQLite keeps its journal and its shared-memory index beside a database
+// file: what goes with the file goes with them.
+const char* const kSideFiles[] = {"-wal", "-shm", "-journal"};
+
+void RemoveWithSideFiles(const QString& path) {
+    QFile::remove(path);
+    for (const char* side : kSideFiles) QFile::remove(path + QLatin1String(side));
+}
+
+// The files a create of the same target left when it was killed (or, before
+// this tool removed them, when it failed): ".<name>.new-<pid>" and its side
+// files, whose process has ended.  They hold no data anybody can use and
+// take room on the disk the next create needs.
+void RemoveLeftovers(const QFileInfo& target) {
+    const QDir folder = target.absoluteDir();
+    const QString prefix = QStringLiteral(".") + target.fileName() + QStringLiteral(".new-");
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!name.startsWith(prefix)) continue;
+        QString rest = name.mid(prefix.size());
+        for (const char* side : kSideFiles)
+            if (rest.endsWith(QLatin1String(side))) rest.chop(qsizetype(std::strlen(side)));
+        bool number = false;
+        const pid_t pid = pid_t(rest.toInt(&number));
+        if (!number || pid <= 0 || pid == getpid()) continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;   // that run is still under way
+        QFile::remove(folder.filePath(name));
+    }
 }
 
 int Create(const QString& file, const QString& title, bool force) {
@@ -102,15 +151,24 @@ int Create(const QString& file, const QString& title, bool force) {
     // Made under a name of its own beside the target and renamed into place
     // when whole: a failed run leaves no half-made file, and --force keeps
     // the old one until the new one is ready.
+    // Nothing of it stays behind when it fails, not even SQLite's files.
+    RemoveLeftovers(target);
     const QString made = target.absolutePath() + QStringLiteral("/.") + target.fileName() +
                          QStringLiteral(".new-") + QString::number(getpid());
-    QFile::remove(made);
+    RemoveWithSideFiles(made);
     QString problem;
-    if (CreateStationDatabaseFile(made, title, &problem) != 0) return Fail(file, problem);
+    platform::dao::Err().Clear();
+    if (CreateStationDatabaseFile(made, title, &problem) != 0) {
+        // The database's own text of the failure ("database or disk is full").
+        if (platform::dao::Err() && !problem.contains(platform::dao::Err().Description))
+            problem += QStringLiteral(": ") + platform::dao::Err().Description;
+        RemoveWithSideFiles(made);
+        return Fail(file, problem);
+    }
     if (::chmod(QFile::encodeName(made).constData(), NewFileMode()) != 0 ||
         ::rename(QFile::encodeName(made).constData(), QFile::encodeName(native).constData()) != 0) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(made);
+        RemoveWithSideFiles(made);
         return Fail(file, reason);
     }
     tyDatabaseInfo info;
@@ -122,8 +180,12 @@ int Create(const QString& file, const QString& title, bool force) {
 int Check(const QString& file, bool repair) {
     tyDatabaseInfo info;
     QString problem;
-    if (!ReadStation(file, info, problem)) {
-        if (!repair || !platform::fs::FileExists(file)) return Fail(file, problem);
+    bool damaged = false;
+    if (!ReadStation(file, info, problem, &damaged)) {
+        // Only a damaged file is repaired: a repair needs room for a copy,
+        // and changes nothing on a file that could not be read for another
+        // reason.
+        if (!repair || !damaged || !platform::fs::FileExists(file)) return Fail(file, problem);
         std::fprintf(stderr, "orvale-stationdb: %s: %s; compacting and repairing it\n", qPrintable(file),
                      qPrintable(problem));
         if (!CompactRepairDatabase(file, nullptr, QString(), true))

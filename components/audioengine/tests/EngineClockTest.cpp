@@ -35,12 +35,14 @@ TEST(PlayerVoice, StarvedReadAheadCountsAnUnderrun) {
     std::vector<float> out(960);
     for (int block = 0; block < 200; ++block) {   // 2 s, more than the read-ahead holds
         std::fill(out.begin(), out.end(), 0.0f);
-        voice.mix(out.data(), 480);
+        voice.begin();
+        voice.mix(out.data(), 480, uint64_t(block));
     }
     EXPECT_EQ(voice.underruns.load(), 1);
     EXPECT_EQ(out[0], 0.0f);
     while (voice.decode()) {}
-    voice.mix(out.data(), 480);
+    voice.begin();
+    voice.mix(out.data(), 480, 200);
     EXPECT_NE(out[100], 0.0f);
 }
 

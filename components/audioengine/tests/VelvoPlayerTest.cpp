@@ -465,6 +465,30 @@ TEST(FileBackend, OneVoiceAtUnityGainIsWrittenBitForBit) {
     EXPECT_EQ(differ, 0);
 }
 
+// A device file that cannot take the audio (a full disk) is the engine's
+// fault, named with the system's reason, and every control with a file open
+// on the engine hears of it as an AudioError; the clock goes on.
+TEST(FileBackend, ADeviceFileThatCannotBeWrittenIsReportedToTheControls) {
+    const QString folder = QDir(testing::MachineRoot()).filePath("out");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), QDir(folder).filePath("device0.wav")));
+    testing::AudioTestPump pump(QStringLiteral("file:") + folder);
+    VelvoPlayer player(pump.engine), idle(pump.engine);
+    EventLog log(player), idleLog(idle);
+    const QString path = QDir(testing::MachineRoot()).filePath("a.wav");
+    ASSERT_TRUE(testing::WriteFixtureAudio(path, FixtureShape{48000, 2, 1.0}));
+    ASSERT_EQ(player.OpenAudio(path), aeeNone);
+    player.CueAudio();
+    player.StartAudio();
+    pump.advance(0.1);
+    EXPECT_EQ(pump.engine->backendFault(),
+              QDir(folder).filePath("device0.wav") + ": the device file cannot be written: No space left on device");
+    EXPECT_EQ(log.count(QStringLiteral("Error%1").arg(aeeDeviceLost)), 1);
+    EXPECT_TRUE(idleLog.events.isEmpty());   // no file open: nothing to tell
+    pump.advance(0.2);
+    EXPECT_NEAR(player.PlayedSeconds(), 0.3f, 0.011f);
+}
+
 // A float WAV (32 or 64 bit, made by sox) plays at its own level.
 TEST_F(PlayerTest, FloatWaveFilesPlayAtTheirLevel) {
     for (const char* bits : {"32", "64"}) {

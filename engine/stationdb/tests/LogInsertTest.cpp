@@ -60,6 +60,28 @@ TEST_F(LogInsert, TheHourBeforeIsFoundInEveryHour) {
     }
 }
 
+// Inserts before an hour start stay in the hour before, as every read of
+// that hour bounds it: once the midpoint would come closer to the hour's
+// start than that, there is no room; the hour start is still the hour's
+// first row, found by its own reference.
+TEST_F(LogInsert, InsertsBeforeAnHourStartStayInTheHourBefore) {
+    AddHourOf({MakeEntry(litCart)}, 36000.0f);
+    const auto next = AddHourOf({MakeEntry(litCart)}, 39600.0f);
+    const double h = next[0]->Reference;
+    int placed = 0;
+    while (placed < 40 && InsertBefore(h) > 0) ++placed;
+    EXPECT_GT(placed, 20);
+    EXPECT_LT(placed, 40);   // it ends
+    EXPECT_EQ(station.GetHourStartLogItem(h)->Reference, h);
+    bool complete = false;
+    const auto previous = station.GetHourLogItems(h - 0.01, false, &complete);
+    EXPECT_TRUE(complete);
+    EXPECT_EQ(previous.size(), size_t(2 + placed));
+    const auto hour = station.GetHourLogItems(h, false, &complete);
+    ASSERT_EQ(hour.size(), 2u);
+    EXPECT_EQ(hour[0]->Reference, h);
+}
+
 // Building a break item by item inserts before one entry again and again.
 // No row other than the new one ever changes its reference: the entry on air,
 // locked by the engine, keeps its row, its play mark and its timing; once the
@@ -99,8 +121,10 @@ TEST_F(LogInsert, RepeatedInsertsMoveNoOtherRowAndEndWhenNoRoomIsLeft) {
         EXPECT_EQ(Ui().Shown()[0].style, platform::mb::OKOnly | platform::mb::Exclamation);
     }
     const tySerialDate ended = now();
-    EXPECT_GE(placed, 16);
-    EXPECT_GT(refused, 0);
+    // the inserts go on while the midpoint of the two neighbours lies
+    // strictly between them: 25 halvings of the 5 s between two entries
+    EXPECT_EQ(placed, 25);
+    EXPECT_EQ(refused, 5);
     station.SetSilentMode(true);
     Ui().Clear();
     EXPECT_FALSE(station.EditCommand(next, QStringLiteral("CMD"), false));

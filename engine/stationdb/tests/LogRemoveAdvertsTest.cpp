@@ -1,6 +1,8 @@
 #include "engine/stationdb/frmPlayoutProgress.h"
 #include "engine/stationdb/tests/logstore_fixture.h"
 #include <QLocale>
+#include <functional>
+#include <sqlite3.h>
 
 namespace orvale {
 namespace {
@@ -148,14 +150,66 @@ TEST_F(LogRemoveAdverts, AFailedHourIsPutBackWhole) {
         if (c.report) {
             EXPECT_TRUE(prompts[0].startsWith(QString::fromLatin1(c.report).arg(ShortDate(kLogDay)))) << prompts[0].toStdString();
         }
-        // the counts are those of the hours that were kept
-        EXPECT_EQ(prompts.back(), QStringLiteral("1 advert(s) were removed from 1 advert break(s)"));
-        EXPECT_EQ(EntriesOf(212).back().result, 1);   // the walk ran to its end; the hour's report tells
+        // the counts are those of the hours that were emptied, and the hour
+        // left as it was is named, in the summary, the event and the result
+        const QString left = QStringLiteral("1 advert(s) were removed from 1 advert break(s)\n\nThe adverts of 1 "
+                                            "hour(s) could not be removed, so those hours keep their adverts: ") +
+                             ShortDate(kLogDay) + QStringLiteral(" 10:00 (");
+        EXPECT_TRUE(prompts.back().startsWith(left)) << prompts.back().toStdString();
+        EXPECT_EQ(EntriesOf(212).back().result, 0);
+        EXPECT_TRUE(EntriesOf(212).back().detail.endsWith(prompts.back()));
+        ASSERT_EQ(station.AdvertHoursNotEmptied().size(), 1u);
+        EXPECT_EQ(station.AdvertHoursNotEmptied()[0].Hour, tenOClock);
         Execute(QStringLiteral("DROP TRIGGER Refuse"));
         SetHourFlags(nextDay[0]->Reference, rhsfAdvertsScheduled);
         Execute(QStringLiteral("UPDATE Log SET EntryStatus = 2 WHERE RIndex = ?"), {nextDay[1]->Reference});
     }
     EXPECT_FALSE(PlayoutProgressLoaded());
+}
+
+// A scripted UI that lets the test act when a message comes up.
+class ActingUi : public platform::ScriptedUi {
+public:
+    std::function<void(const QString&)> OnMessage;
+    int MsgBox(const QString& prompt, int style, const QString& title) override {
+        if (OnMessage) OnMessage(prompt);
+        return ScriptedUi::MsgBox(prompt, style, title);
+    }
+};
+
+// Another program holds the database (a write of its own under way) while
+// the first hour is walked: that hour keeps its adverts and its mark, and
+// the summary, the event and the result name it with the database's
+// reason; once the other program has let go (at the message about the
+// hours in between), the next hour is emptied.
+TEST_F(LogRemoveAdverts, AnHourAnotherProgramHoldsIsNamedAndKeptWhole) {
+    const auto before = RawRows();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(testing::NativePath(QStringLiteral("c:\\Data\\Log.mdb")).toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    auto ui = std::make_shared<ActingUi>();
+    ui->OnMessage = [&](const QString&) {
+        if (other) sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        other = nullptr;
+    };
+    platform::SetUi(ui);
+    const tySerialDate nextDayTen{kLogDay + 1, 36000};
+    EXPECT_EQ(station.RemoveAdvertsFromBreaks(tenOClock, nextDayTen), -1);
+    if (other) sqlite3_close(other);
+
+    const auto after = RawRows();
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + 8, after.begin()));   // the first hour as it was
+    EXPECT_EQ(Rows().back()->ItemStatus, rstBad);                                  // the next one emptied
+    const QString summary = ui->Prompts().back();
+    EXPECT_EQ(summary, QStringLiteral("1 advert(s) were removed from 1 advert break(s)\n\nThe adverts of 1 hour(s) "
+                                      "could not be removed, so those hours keep their adverts: ") +
+                           ShortDate(kLogDay) + QStringLiteral(" 10:00 (") +
+                           platform::dao::ErrorText(platform::dao::jet::Locked) + QStringLiteral(")"));
+    EXPECT_EQ(EntriesOf(212).back().result, 0);
+    ASSERT_EQ(station.AdvertHoursNotEmptied().size(), 1u);
+    EXPECT_EQ(station.AdvertHoursNotEmptied()[0].Hour, tenOClock);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "engine/stationdb/frmPlayoutProgress.h"
 #include "engine/stationdb/tests/logstore_fixture.h"
 #include <QLocale>
+#include <QTimer>
+#include <algorithm>
 
 namespace orvale {
 namespace {
@@ -183,6 +185,72 @@ TEST_F(LogRemove, AFailedPurgeLeavesTheTableAndIsReported) {
     EXPECT_TRUE(prompts[0].startsWith(QStringLiteral("There was a problem purging the Scheduled Log and the error's")));
     EXPECT_TRUE(prompts[1].startsWith(
         QStringLiteral("There was a problem Removing the database items from the Station Database and")));
+}
+
+// A UI service that is not the widget one (a console, a host's own) gets the
+// removal's progress through its progress display, hidden while a report is
+// on screen; no window is ever made.
+struct ProgressRecorder : platform::ScriptedUi {
+    std::vector<std::pair<int, QString>> shown;   // (percent, caption); a box as (-2, its text)
+    bool windowMade = false;
+    void Progress(int percent, const QString& caption) override {
+        shown.emplace_back(percent, caption);
+        windowMade = windowMade || PlayoutProgressLoaded();
+    }
+    int MsgBox(const QString& prompt, int style, const QString& title) override {
+        shown.emplace_back(-2, prompt);
+        windowMade = windowMade || PlayoutProgressLoaded();
+        return ScriptedUi::MsgBox(prompt, style, title);
+    }
+};
+
+TEST_F(LogRemove, WithoutTheWidgetServiceTheProgressGoesToTheUiService) {
+    AddHours({22, 23});
+    const double first = cStationDatabase::GetFirstReference(kLogDay, 23 * 3600);
+    Execute(QStringLiteral("CREATE TRIGGER Refuse BEFORE DELETE ON Log WHEN OLD.RIndex > %1 AND OLD.RIndex < %2 "
+                           "AND OLD.EntryType = 7 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                .arg(first, 0, 'g', 17)
+                .arg(first + 0.04, 0, 'g', 17));
+    auto recorder = std::make_shared<ProgressRecorder>();
+    platform::SetUi(recorder);
+    const tySerialDate start{kLogDay, 22 * 3600}, end{kLogDay, 23 * 3600};
+    EXPECT_FALSE(station.RemoveFromLog(start, end, kAllHours));
+    platform::SetUi(std::shared_ptr<platform::UiService>(&Ui(), [](platform::UiService*) {}));
+
+    const auto& shown = recorder->shown;
+    EXPECT_FALSE(recorder->windowMade);
+    ASSERT_GE(shown.size(), 6u);
+    EXPECT_EQ(shown.front(), std::make_pair(0, QStringLiteral("Opening Scheduled Log")));
+    EXPECT_EQ(shown[shown.size() - 2], std::make_pair(100, QStringLiteral("Finished Removing Entries")));
+    EXPECT_EQ(shown.back(), std::make_pair(-1, QString()));
+    const auto report = std::find_if(shown.begin(), shown.end(), [](const auto& s) { return s.first == -2; });
+    ASSERT_NE(report, shown.end());
+    EXPECT_EQ(report->second, QStringLiteral("There was a problem removing the 23:00 hour on the ") + LongDate(kLogDay));
+    EXPECT_EQ(*(report - 1), std::make_pair(-1, QString()));   // hidden while the report is on screen
+    EXPECT_EQ((report + 1)->second, QStringLiteral("Removing from Scheduled Log"));   // and shown again
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const auto& s) {
+        return s.second == QStringLiteral("Removing from Scheduled Log") && s.first > 0 && s.first < 100;
+    }));
+    EXPECT_EQ(Hours(), std::vector<int>{23});
+}
+
+// The Qt widgets service shows the progress window itself while the walk
+// runs (seen from an event the walk lets run), and unloads it at the end.
+TEST_F(LogRemove, WithTheWidgetServiceTheProgressWindowIsShown) {
+    AddHours({22, 23});
+    platform::SetUi(std::make_shared<platform::QtUi>());
+    QStringList seen;   // the tasks shown in the visible window
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (PlayoutProgressLoaded() && PlayoutProgress().isVisible()) seen << PlayoutProgress().CurrentTask();
+    });
+    watch.start(0);
+    const tySerialDate start{kLogDay, 22 * 3600}, end{kLogDay, 23 * 3600};
+    EXPECT_TRUE(station.RemoveFromLog(start, end, kAllHours));
+    watch.stop();
+    platform::SetUi(std::shared_ptr<platform::UiService>(&Ui(), [](platform::UiService*) {}));
+    EXPECT_TRUE(seen.contains(QStringLiteral("Removing from Scheduled Log"))) << seen.join(", ").toStdString();
+    EXPECT_TRUE(Hours().empty());
 }
 
 TEST_F(LogRemove, NothingOpenIsAFailureAtOnce) {

@@ -276,32 +276,65 @@ TEST_F(LogTiming, NothingToTimeAndAFailingCartStore) {
     EXPECT_EQ(station.UpdateHourStartTimes(t), 0.0f);
 }
 
-// A row that cannot be read (a Null where a value must stand) is an error
-// that reaches the caller: the walk stops there, the readers give none and
-// say which row and why, and no partial total is stored as the hour's.
+// A row that cannot be read is an error that reaches the caller: a Null
+// where a value must stand, or a damaged value of any column kind (a text
+// that is no number, a number beyond its column, binary data), which is
+// never read as another entry.  A read gives none and names the row, the
+// column and what it holds; a walk and a range end before it; the retime
+// stores no partial total as the hour's.
 TEST_F(LogTiming, ARowThatCannotBeReadStopsTheWalkAndStoresNoTotal) {
-    const auto hour = AddHourOf({Audio("1"), Audio("2"), Audio("3")}, 36000.0f);
-    const double h = hour[0]->Reference;
-    const float total = HourLength(h);
-    ASSERT_GT(total, 400.0f);
-    Execute(QStringLiteral("UPDATE Log SET ActualEndType = NULL WHERE RIndex = ?"), {hour[2]->Reference});
-    store->Add(QStringLiteral("1"), 50, 50);
+    struct Case {
+        const char* column;
+        const char* value;   // SQL
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"ActualEndType", "NULL", "its ActualEndType holds no value."},
+        {"EntryType", "'abc'", "its EntryType holds the text 'abc', not a number."},
+        {"ActualEndType", "'segue'", "its ActualEndType holds the text 'segue', not a number."},
+        {"EntryStatus", "1e12", "its EntryStatus holds 1000000000000, beyond the range of its column (-2147483648 to 2147483647)."},
+        {"HardwareEndTestNumber1", "70000", "its HardwareEndTestNumber1 holds 70000, beyond the range of its column (-32768 to 32767)."},
+        {"EstimatedStartTime", "X'00000000'", "its EstimatedStartTime holds binary data (4 bytes), not a number."},
+        {"ScheduledLength", "1e300", "its ScheduledLength holds 1E+300, beyond the range of its column (a Single)."},
+        {"AutoFadeLength", "'x'", "its AutoFadeLength holds the text 'x', not a number."},
+    };
+    int hourOfDay = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column + std::string(" = ") + c.value);
+        const auto hour = AddHourOf({Audio("2"), Audio("2"), Audio("2")}, 3600.0f * float(hourOfDay++));
+        const double h = hour[0]->Reference;
+        const float total = HourLength(h);
+        ASSERT_GT(total, 400.0f);
+        Execute(QStringLiteral("UPDATE Log SET %1 = %2 WHERE RIndex = ?").arg(c.column, c.value), {hour[2]->Reference});
 
-    EXPECT_FALSE(station.GetNextLogItem(hour[1]->Reference, false));
-    const QString problem = station.LogReadError();
-    EXPECT_TRUE(problem.startsWith(QStringLiteral("The log entry at "))) << problem.toStdString();
-    EXPECT_TRUE(problem.endsWith(QStringLiteral("cannot be read: its ActualEndType holds no value."))) << problem.toStdString();
-    EXPECT_TRUE(station.GetLogItem(hour[1]->Reference, false));
-    EXPECT_TRUE(station.LogReadError().isEmpty());   // a good read clears it
+        EXPECT_FALSE(station.GetLogItem(hour[2]->Reference, false));
+        const QString problem = station.LogReadError();
+        EXPECT_TRUE(problem.startsWith(QStringLiteral("The log entry at "))) << problem.toStdString();
+        EXPECT_TRUE(problem.endsWith(QStringLiteral(") cannot be read: ") + QLatin1String(c.problem))) << problem.toStdString();
+        EXPECT_EQ(station.LogReadErrorReference(), hour[2]->Reference);
+        EXPECT_TRUE(station.GetLogItem(hour[1]->Reference, false));
+        EXPECT_TRUE(station.LogReadError().isEmpty());   // a good read clears it
+        EXPECT_EQ(station.LogReadErrorReference(), 0.0);
 
-    tyCalcStartTimes t = Request(h, 36000.0f);
-    t.bReturnTotalHourTime = true;
-    EXPECT_EQ(station.UpdateHourStartTimes(t), 0.0f);
-    EXPECT_EQ(station.LogReadError(), problem);
-    EXPECT_EQ(HourLength(h), total);   // not the 50 s read before the row
-    // the edits that retime the hour leave the total alone too
-    ASSERT_TRUE(station.SetItemEnding(hour[1]->Reference, retStop));
-    EXPECT_EQ(HourLength(h), total);
+        // the walk entry by entry and the range read stop before it alike
+        EXPECT_FALSE(station.GetNextLogItem(hour[1]->Reference, false));
+        EXPECT_EQ(station.LogReadError(), problem);
+        bool complete = true;
+        EXPECT_EQ(station.GetHourLogItems(h, false, &complete).size(), 2u);
+        EXPECT_FALSE(complete);
+        EXPECT_EQ(station.LogReadError(), problem);
+
+        store->Add(QStringLiteral("2"), 50, 50);   // the walk would find a shorter hour
+        tyCalcStartTimes t = Request(h, hour[0]->ReferenceTime);
+        t.bReturnTotalHourTime = true;
+        EXPECT_EQ(station.UpdateHourStartTimes(t), 0.0f);
+        EXPECT_EQ(station.LogReadError(), problem);
+        EXPECT_EQ(HourLength(h), total);   // not the 50 s read before the row
+        // the edits that retime the hour leave the total alone too
+        ASSERT_TRUE(station.SetItemEnding(hour[1]->Reference, retStop));
+        EXPECT_EQ(HourLength(h), total);
+        store->Add(QStringLiteral("2"), 205, 200);
+    }
 }
 
 } // namespace

@@ -634,6 +634,11 @@ TEST_F(RecordsetTest, EveryFieldTypeStoresAndGivesBackItsOwnKind) {
     EXPECT_EQ(kinds->Value(QStringLiteral("Whole")), QVariant(3000000000.0));
     EXPECT_EQ(kinds->Value(QStringLiteral("Single")), QVariant(2.0f));
     EXPECT_EQ(kinds->Value(QStringLiteral("Text")), QVariant(QStringLiteral("12")));
+    // so do binary data in a number field and a number beyond a Single: never 0 or infinity
+    ASSERT_TRUE(db->Execute(QStringLiteral("UPDATE Kinds SET Whole = X'0102', Single = 1e300")));
+    ASSERT_TRUE(kinds->MoveFirst());
+    EXPECT_EQ(kinds->Value(QStringLiteral("Whole")), QVariant(QByteArray("\x01\x02")));
+    EXPECT_EQ(kinds->Value(QStringLiteral("Single")), QVariant(1e300));
 }
 
 // Fields by position: the positions found once hold in every recordset that

@@ -99,3 +99,25 @@ TEST(Regedit, HelpAndBadCommandLines) {
 }
 
 } // namespace
+
+// A registry on a full drive: a read and a write are refused with the
+// file's path and the system's reason, never "damaged", and the store keeps
+// what it held.
+TEST(RegeditOnAFullDrive, NamesTheFileAndTheSystemsReason) {
+    ASSERT_EQ(Regedit({"import", orvale::testing::ExampleStationRegistry()}).exitCode, 0);
+    const QString registry = MachineRoot() + QStringLiteral("/registry.db");
+    const QByteArray before = Regedit({"export", "HKEY_LOCAL_MACHINE\\SOFTWARE"}).out;
+    const QString more = Fixture("more.reg", "Windows Registry Editor Version 5.00\n" + kBody);
+    const QStringList commands[] = {{"list", "HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvern"}, {"import", more}};
+    for (const QStringList& command : commands) {
+        SCOPED_TRACE(command.join(u' ').toStdString());
+        const orvale::testing::SmallDiskRun full =
+            orvale::testing::RunProgramWithFolderFull(MachineRoot(), 0, QStringLiteral("orvale-regedit"), command);
+        if (!full.skipped.isEmpty()) GTEST_SKIP() << full.skipped.toStdString();
+        EXPECT_EQ(full.run.exitCode, 1) << full.run.err.toStdString();
+        EXPECT_TRUE(full.run.err.contains(registry.toUtf8())) << full.run.err.toStdString();
+        EXPECT_TRUE(full.run.err.contains("No space left on device")) << full.run.err.toStdString();
+        EXPECT_FALSE(full.run.err.contains("damaged")) << full.run.err.toStdString();
+    }
+    EXPECT_EQ(Regedit({"export", "HKEY_LOCAL_MACHINE\\SOFTWARE"}).out, before);
+}

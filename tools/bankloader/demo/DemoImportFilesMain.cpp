@@ -2,6 +2,7 @@
 // Cartbank through BankLoader3: an MP3 file with tags and a WAV file whose
 // cart chunk carries its titles.
 #include "tools/bankloader/demo/DemoImportFiles.h"
+#include "components/audio/AudioModules.h"
 #include "platform/Paths.h"
 #include <QCoreApplication>
 #include <cstdio>
@@ -22,7 +23,10 @@ int main(int argc, char** argv) {
                                     QStringLiteral("Morning Album")) ||
         !orvale::demo::WriteToneWav(wav, 4.0, 880.0) ||
         !orvale::demo::WriteCartTitles(wav, QStringLiteral("Station Ident"), QStringLiteral("Studio Voices"))) {
-        std::fprintf(stderr, "orvale-demo-import-files: could not write the files into %s\n", argv[1]);
+        // An audio module that did not load is named, with its path and why.
+        const QString modules = orvale::components::AudioModuleProblem(mp3);
+        std::fprintf(stderr, "orvale-demo-import-files: could not write the files into %s%s\n", argv[1],
+                     modules.isEmpty() ? "" : qPrintable(QStringLiteral(": ") + modules));
         return 1;
     }
     std::printf("%s\n%s\n", qPrintable(mp3), qPrintable(wav));

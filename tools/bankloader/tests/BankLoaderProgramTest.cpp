@@ -163,7 +163,11 @@ TEST_F(BankLoaderProgram, TheCodecModuleLoadsWithTheFirstAudioAndItsAbsenceIsAnE
     ASSERT_TRUE(alone.waitForStarted(30000));
     const ProgramRun without = FinishProgram(alone);
     EXPECT_EQ(without.exitCode, 1) << without.err.data();
-    EXPECT_TRUE(without.err.contains("BankLoader3: c:\\in\\Song.mp3: not imported: its audio format could not be read"))
+    // The module is named with the path it was looked for at and the
+    // loader's reason, not taken for the file's format.
+    EXPECT_TRUE(without.err.contains(("BankLoader3: c:\\in\\Song.mp3: not imported: Audio cannot be decoded or encoded: " +
+                                      MachineRoot() + "/alone/lib/liborvale_codecs.so: cannot open shared object file")
+                                         .toUtf8()))
         << without.err.data();
     EXPECT_TRUE(QRegularExpression("c:\\\\in\\\\Ident.wav -> cart \\d+: imported\r\n").match(QString::fromUtf8(without.out)).hasMatch())
         << without.out.data();

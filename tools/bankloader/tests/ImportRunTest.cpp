@@ -15,6 +15,14 @@ namespace {
 const QString kIn = QStringLiteral("e:\\In\\");
 const auto kWav44 = [] { return Format(components::aftWave, 44100, 2); };
 
+// The bytes of a file to import: a WAV file (a sound header and one frame)
+// for a ".wav" name, which the run checks before anything, else a stand-in.
+QByteArray contentFor(const QString& name) {
+    if (!name.endsWith(".wav", Qt::CaseInsensitive)) return "audio";
+    QByteArray bytes("RIFF\x28\0\0\0WAVEfmt \x10\0\0\0\x01\0\x02\0\x44\xac\0\0\x10\xb1\x02\0\x04\0\x10\0data\x04\0\0\0", 44);
+    return bytes + QByteArray(4, '\0');
+}
+
 class ImportRun : public ImportWizard {
 public:
     // The files in the list and the summary made; the run not yet started.
@@ -25,7 +33,7 @@ public:
         }
         opened = true;
         for (const QString& name : names) {
-            WriteFile(kIn + name, "audio");
+            WriteFile(kIn + name, contentFor(name));
             if (!wizard->lvwFiles->FindRow("f" + kIn + name)) wizard->AddFileToList(kIn + name);
             wizard->lvwFiles->SetChecked(wizard->lvwFiles->FindRow("f" + kIn + name), true);
         }
@@ -159,6 +167,9 @@ TEST_F(ImportRun, EveryFailureIsReportedAsOne) {
         const char* name;
         std::function<void(ImportRun&)> set;
         QString line;
+        // The item's outcome line: "not imported" unless the cart holds the
+        // file all the same, and then what it lacks.
+        QString outcome = "e:\\In\\a.wav: not imported: ";
     } cases[] = {
         {"no cart", [](ImportRun& t) { t.wizard->lvwSummary->SetSubItem(t.wizard->lvwSummary->Row(1), "DEST", ""); },
          "Couldn't import e:\\In\\a.wav because no cart number"},
@@ -167,7 +178,8 @@ TEST_F(ImportRun, EveryFailureIsReportedAsOne) {
         {"no right", [](ImportRun& t) { t.wizard->lvwSummary->SetSubItem(t.wizard->lvwSummary->Row(1), "DEST", "501"); t.fake->HighestCart = 600; },
          "Couldn't import 'e:\\In\\a.wav' into cart 501 because you are not allowed to edit it"},
         {"import", [](ImportRun& t) { t.fake->importResult = false; }, "Importing 'e:\\In\\a.wav' into cart 10...Failed!"},
-        {"save", [](ImportRun& t) { t.fake->saveResult = 3; }, "Importing 'e:\\In\\a.wav' into cart 10...Failed!"},
+        {"save", [](ImportRun& t) { t.fake->saveResult = 3; }, "Importing 'e:\\In\\a.wav' into cart 10...Failed!",
+         "e:\\In\\a.wav -> cart 10: imported, but its titles and timing points could not be saved in its record ("},
         {"copy", [](ImportRun& t) { t.copyResult = -5; t.wizard->chkNormalise->setChecked(true); },
          "Failed! The source file could not be opened"},
     };
@@ -184,7 +196,9 @@ TEST_F(ImportRun, EveryFailureIsReportedAsOne) {
         EXPECT_FALSE(Run()) << c.name;
         const QStringList lines = Lines();
         EXPECT_TRUE(lines.contains(c.line)) << c.name << "\n" << lines.join('\n').toStdString();
-        EXPECT_EQ(lines.filter("e:\\In\\a.wav: not imported: ").size(), 1) << c.name;
+        EXPECT_EQ(lines.filter(c.outcome).size(), 1) << c.name;
+        EXPECT_EQ(lines.filter("e:\\In\\a.wav: not imported").size(), c.outcome.contains("not imported") ? 1 : 0)
+            << c.name;
         EXPECT_EQ(lines.last(), "Finished!") << c.name;
         EXPECT_EQ(Ui().Prompts().back(), "Some files were not imported") << c.name;
         // the failure of one file is not the end of the run: the next is still tried
@@ -237,7 +251,7 @@ TEST_F(ImportRun, StopFinishesTheItemUnderWayThenEnds) {
 
 TEST_F(ImportRun, TheCartsOwnAudioFileIsNeverDeleted) {
     const QString own = fake->GetHDAudioFileName("10", true);
-    ASSERT_TRUE(WriteFile(own, "audio"));
+    ASSERT_TRUE(WriteFile(own, contentFor(own)));
     formats[own] = Format(components::aftWave, 22050, 1);
     ASSERT_TRUE(Open(2));
     wizard->AddFileToList(own);

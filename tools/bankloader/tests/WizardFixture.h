@@ -78,6 +78,7 @@ public:
         cart.SetIntroEnd(0);
         return true;
     }
+    bool UpdateHDItemCartChunk(const QString&) override { return true; }
     bool ImportTransportFile(int32_t, const QString& ref, const QString& file, components::UnzipControl*,
                              const QString&, bool, QString*, bool) override {
         calls << QStringLiteral("transport %1 %2").arg(ref, file);

@@ -4,6 +4,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include "testsupport/FormChecks.h"
+#include "testsupport/BrowserFixtures.h"
+#include "platform/Paths.h"
+#include "tools/common/frame/ToolOutcome.h"
+#include <QFile>
+#include <sys/stat.h>
 
 using namespace orvale;
 
@@ -46,6 +51,29 @@ TEST_F(CaptionTools, ReMapSavesAndCountsEveryCart) {
     for (QComboBox* list : {shifter.cboTitle, shifter.cboArtist, shifter.cboDescription}) list->setCurrentIndex(0);
     RunRange("1", "1");
     EXPECT_EQ(Lines(1), (QStringList{"A1", "A1", "A1"}));
+}
+
+// A re-map, which always rewrites the cart chunk, over a cart whose WAV
+// file is read-only: the titles are saved and counted, and the end of the
+// run names the cart whose chunk was not written, with the reason (on
+// stderr too, so that the exit status says so).
+TEST_F(CaptionTools, ReMapNamesACartWhoseChunkWasNotWritten) {
+    PutCart(1, "T1", "A1", "D1");
+    PutCart(2, "T2", "A2", "D2");
+    frmCaptionShifter& shifter = Shifter();
+    const QString readOnly = Tool().ToolPlaySysAudio->GetHDAudioFileName("1", true);
+    ASSERT_FALSE(orvale::testing::WriteWav(readOnly, 2, 8000, 1).isEmpty());
+    ASSERT_FALSE(orvale::testing::WriteWav(Tool().ToolPlaySysAudio->GetHDAudioFileName("2", true), 2, 8000, 1).isEmpty());
+    ASSERT_EQ(::chmod(QFile::encodeName(platform::paths::ToNative(readOnly)).constData(), 0444), 0);
+    shifter.cboTitle->setCurrentIndex(1);
+    const int notDone = ToolNotDoneCount();
+    const QStringList shown = RunRange("1", "2");
+    EXPECT_EQ(window->lblProcessedCount->text(), "2");
+    EXPECT_EQ(Lines(1), (QStringList{"A1", "A1", "D1"}));
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1], "1 cart(s) of the range were not changed as asked:\r\ncart 1: the cart chunk was not written: " +
+                            platform::paths::ToNative(readOnly) + ": the audio file is read-only");
+    EXPECT_EQ(ToolNotDoneCount(), notDone + 1);
 }
 
 TEST_F(CaptionTools, CompactPass) {

@@ -7,7 +7,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include "testsupport/FormChecks.h"
-#include "tools/cartbatch/LinkPlan.h"
+#include "adapter/LinkPlan.h"
+#include "testsupport/RunProgram.h"
+#include "testsupport/BrowserFixtures.h"
+#include "cartbank/wav/MultimediaAPI.h"
+#include "components/directory/DirectoryObject.h"
+#include <QProcess>
+#include <QFile>
+#include <QSet>
 #include <QDir>
 #include <QElapsedTimer>
 #include <csignal>
@@ -329,4 +336,125 @@ TEST_F(LinkTools, JoinsAndUnjoinsKilledAtRandomMomentsLeaveEveryCartWhole) {
         EXPECT_EQ(faults(round % 2 == 1), QStringList{}) << "unjoin, round " << round;
     }
     EXPECT_GT(kills, 0);
+}
+
+// Joins and unjoins killed at random moments, each followed by BankCatalog3
+// (a program that changes no cart and knows nothing of links): its open of
+// the store settles what the killed run left, so that the files alone, read
+// without any store, show every cart whole and no plan left.
+TEST_F(LinkTools, AKilledJoinOrUnjoinIsSettledByTheNextOpenOfAnyProgram) {
+    constexpr int kCarts = 60;
+    for (int n = 1; n <= kCarts; ++n) AudioCart(n, "Song", QString("Band %1").arg(n % 4), "Live");
+    const QString folder = orvale::testing::NativePath(Folder(Tool().ToolPlaySysAudio->GetHDAudioFileName("1", true)));
+    CloseTool();
+    const auto join = [&] { Joiner(); RunRange("1", "500"); };
+    const auto unjoin = [&] { Unjoiner(); RunRange("1", "500"); };
+    // What the files say after BankCatalog3's run: each cart's audio (its
+    // link's target, else its store file) holds its own bytes, and no plan
+    // and no file of a cart's audio is left over.
+    const auto faults = [&] {
+        const auto listed =
+            orvale::testing::RunProgram("BankCatalog3", {"/START=1", "/END=100", "/FILE=c:\\lists\\all.csv", "/SILENT"});
+        QStringList found;
+        if (listed.exitCode != 0) found << "BankCatalog3: " + QString::fromLocal8Bit(listed.err);
+        QSet<QString> owned;
+        for (int n = 1; n <= kCarts; ++n) {
+            const QString store = folder + QString("/OVL%1.WAV").arg(n, 5, 10, QChar('0'));
+            const QString link = store.left(store.size() - 4) + ".FLK";
+            QString audio = store;
+            if (QFile::exists(link)) {
+                audio = orvale::testing::NativePath(QString::fromLocal8Bit(orvale::testing::ReadFile(link)).trimmed());
+                owned << fs::FileNamePart(link).toUpper();
+            }
+            if (orvale::testing::ReadFile(audio) != "RIFF" + QByteArray::number(n))
+                found << QString("cart %1 plays %2").arg(n).arg(audio);
+            owned << fs::FileNamePart(audio).toUpper();
+        }
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+            const QString upper = name.toUpper();
+            const bool ours = upper.endsWith(".WAV") || upper.endsWith(".FLK") || upper.contains(".~");
+            if (ours && !owned.contains(upper)) found << "stray " + name;
+        }
+        return found;
+    };
+
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_FALSE(RunChildKilledAfter(join, 120'000'000));
+    const int64_t joinTime = clock.nsecsElapsed() / 1000;
+    ASSERT_EQ(faults().join("; ").toStdString(), "");
+    clock.restart();
+    ASSERT_FALSE(RunChildKilledAfter(unjoin, 120'000'000));
+    const int64_t unjoinTime = clock.nsecsElapsed() / 1000;
+    ASSERT_EQ(faults().join("; ").toStdString(), "");
+
+    std::mt19937 random(61);
+    int kills = 0;
+    for (int round = 0; round < 8; ++round) {
+        kills += RunChildKilledAfter(join, std::uniform_int_distribution<int64_t>(0, joinTime)(random));
+        EXPECT_EQ(faults().join("; ").toStdString(), "") << "join, round " << round;
+        kills += RunChildKilledAfter(unjoin, std::uniform_int_distribution<int64_t>(0, unjoinTime)(random));
+        EXPECT_EQ(faults().join("; ").toStdString(), "") << "unjoin, round " << round;
+    }
+    EXPECT_GT(kills, 0);
+}
+
+// BankCaptionLoader3 (a process) loading the titles of carts that this
+// process joins and unjoins, run after run, meanwhile: the title load never
+// measures a cart between the move of its audio and its link, so every cart
+// keeps the length of its audio and an extro.
+TEST_F(LinkTools, TitlesLoadedWhileCartsAreJoinedKeepTheirLengths) {
+    constexpr int kCarts = 200;
+    const auto seconds = [](int n) { return 3.0 + (n % 5) * 0.5; };
+    QByteArray list = "CartNo,Title,Artist,Description\r\n";
+    for (int n = 1; n <= kCarts; ++n) {
+        const QString file = AudioCart(n, "Song", QString("Band %1").arg(n), "Live");
+        ASSERT_FALSE(orvale::testing::WriteWav(file, seconds(n), 8000, 1).isEmpty());
+        list += QString("%1,Song,Band %1,Live\r\n").arg(n).toUtf8();
+        CartStore store(cartbank_);
+        ASSERT_FALSE(store.OpenLocations(0, true));
+        InfoWorkRecord w;
+        ASSERT_EQ(store.ReadInfoRecord(w, n), 0);
+        w.TotalLength = w.AudioEnd = w.AudioLength = float(seconds(n));
+        w.Extro = float(seconds(n) - 1);
+        ASSERT_EQ(store.WriteInfoRecord(w, n, false), 0);
+    }
+    ASSERT_TRUE(orvale::testing::WriteFile(orvale::testing::kList, list));
+    {
+        // The editor in the station's own directory, where the program logs in.
+        components::DirectoryObject station;
+        station.SetProfile(orvale::testing::kProfile);
+        ASSERT_EQ(station.OpenDefaultDirectory(true), 0);
+        ASSERT_TRUE(station.AddUser("editor", "pw", 1, "1-500", false));
+        station.CloseDirectory();
+    }
+    for (int round = 0; round < 3; ++round) {
+        QProcess titles;
+        titles.start(orvale::testing::ProgramPath("BankCaptionLoader3"),
+                     {"/AUTORUN", "/FILE=" + orvale::testing::kList, "/SILENT"});
+        ASSERT_TRUE(titles.waitForStarted(30000));
+        titles.write("pw\n");
+        titles.closeWriteChannel();
+        int runs = 0;
+        while (titles.state() != QProcess::NotRunning && !titles.waitForFinished(5) && runs < 200) {
+            Joiner();
+            RunRange("1", QString::number(kCarts));
+            Unjoiner();
+            RunRange("1", QString::number(kCarts));
+            ++runs;
+        }
+        const orvale::testing::ProgramRun run = orvale::testing::FinishProgram(titles);
+        for (const QString& line : QString::fromLocal8Bit(run.err).split('\n', Qt::SkipEmptyParts))
+            EXPECT_TRUE(!line.startsWith("BankCaptionLoader3:") || line.contains("is in use by another program"))
+                << line.toStdString();
+        window.reset();
+        for (int n = 1; n <= kCarts; ++n) {
+            const auto cart = Read(n);
+            ASSERT_TRUE(cart) << n;
+            EXPECT_NEAR(MultimediaAPI::GetWaveFileLength(cart->AudioFileName), seconds(n), 0.01) << n;
+            EXPECT_NEAR(cart->TotalLength, seconds(n), 0.01) << "cart " << n << ", round " << round << ", " << runs
+                                                             << " joins";
+            EXPECT_GT(cart->Extro(), 0.0f) << "cart " << n << ", round " << round;
+        }
+    }
 }

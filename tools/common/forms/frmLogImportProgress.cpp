@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <utility>
 
@@ -22,6 +23,8 @@ constexpr qint64 kRefreshMilliseconds = 100;
 // thousands of times a second when a run changes its lines entry by entry.
 constexpr qint64 kEventsMilliseconds = 16;
 const QString kNotApplicable = QStringLiteral("n/a");
+constexpr int kDesignedWidth = 5475 / kTwipsPerPixel;
+constexpr int kMaximumWidth = 2 * kDesignedWidth;
 } // namespace
 
 frmLogImportProgress::frmLogImportProgress(QWidget* parent) : QDialog(parent) {
@@ -29,7 +32,7 @@ frmLogImportProgress::frmLogImportProgress(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Log Progress"));
     // No control box: the user cannot close it; the caller unloads it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(5475 / kTwipsPerPixel, 2340 / kTwipsPerPixel);
+    setFixedSize(kDesignedWidth, 2340 / kTwipsPerPixel);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(8, 6, 8, 6);
@@ -72,7 +75,8 @@ frmLogImportProgress::frmLogImportProgress(QWidget* parent) : QDialog(parent) {
         lblReportCount_[i] = valueLabel(i == 0 ? "lblReportCount1" : "lblReportCount2");
         lblReportCount_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         lblReportCount_[i]->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-        lblReportCount_[i]->setFixedWidth(60);
+        // Six digits in the window's font: the rest of the row is the title's.
+        lblReportCount_[i]->setFixedWidth(lblReportCount_[i]->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 4);
         grid->addWidget(lblReportDesc_[i], row, 1);
         grid->addWidget(lblReportCount_[i], row++, 2);
         lblReportDesc_[i]->setText(kNotApplicable);
@@ -95,20 +99,57 @@ frmLogImportProgress::frmLogImportProgress(QWidget* parent) : QDialog(parent) {
 // whole window out again at the next pass of its events, measuring every
 // label's text.
 void frmLogImportProgress::showEvent(QShowEvent* event) {
-    if (!labelsPlaced_) {
-        layout()->activate();
-        for (QLabel* label : {lines_[0], lines_[1], lines_[2], lblReportDesc_[0], lblReportDesc_[1],
-                              lblReportCount_[0], lblReportCount_[1]})
-            label->setFixedSize(label->size());
-        labelsPlaced_ = true;
-    }
+    if (!labelsPlaced_) placeLabels();
     QDialog::showEvent(event);
+}
+
+// The report titles are set seldom (once a run) and are read whole: a title
+// wider than its place in this font (the designed width is too narrow for
+// some fonts a display gives) widens the window, about its centre, until it
+// fits; the labels then take their new places.
+void frmLogImportProgress::placeLabels() {
+    const std::array<QLabel*, 5> placed = {lines_[0], lines_[1], lines_[2], lblReportDesc_[0], lblReportDesc_[1]};
+    for (QLabel* label : placed) {
+        label->setMinimumSize(0, 0);
+        label->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    layout()->activate();
+    int shortfall = 0;
+    for (QLabel* title : lblReportDesc_)
+        shortfall = std::max(shortfall, title->fontMetrics().horizontalAdvance(title->text()) - title->contentsRect().width());
+    // Never more than twice the designed width: a title longer than that is
+    // cut, as any line of the window.  A platform without a display takes
+    // no new size of a window it has made (it says so on stderr, in every
+    // unattended run), and nobody reads the window there.
+    shortfall = std::min(shortfall, kMaximumWidth - width());
+    if (shortfall > 0 && sizeCanChange()) {
+        const QPoint centre = geometry().center();
+        setFixedSize(width() + shortfall, height());
+        move(centre - rect().center());
+        layout()->activate();
+    }
+    for (QLabel* label : placed) label->setFixedSize(label->size());
+    for (QLabel* count : lblReportCount_) count->setFixedHeight(count->height());
+    labelsPlaced_ = true;
+}
+
+bool frmLogImportProgress::sizeCanChange() const {
+    const QString platform = QGuiApplication::platformName();
+    return !windowHandle() || (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"));
+}
+
+void frmLogImportProgress::setReportTitle(int index, const QString& text) {
+    QLabel* title = lblReportDesc_[size_t(index)];
+    title->setText(text);
+    if (labelsPlaced_ && width() < kMaximumWidth && sizeCanChange() &&
+        title->fontMetrics().horizontalAdvance(text) > title->contentsRect().width())
+        placeLabels();
 }
 
 void frmLogImportProgress::Clear(const QString& Report1Title, const QString& Report2Title) {
     const QString titles[2] = {Report1Title, Report2Title};
     for (int i = 0; i < 2; ++i) {
-        lblReportDesc_[i]->setText(titles[i].isEmpty() ? kNotApplicable : titles[i]);
+        setReportTitle(i, titles[i].isEmpty() ? kNotApplicable : titles[i]);
         lblReportCount_[i]->setText(titles[i].isEmpty() ? QString() : QStringLiteral("0"));
     }
 }
@@ -177,7 +218,7 @@ void frmLogImportProgress::SetCurrentProcessValue(int percent) { setProgressBar(
 void frmLogImportProgress::SetOverallProcessValue(int percent) { setProgressBar(1, percent); }
 
 void frmLogImportProgress::SetReportDescription(int16_t ReportNumber, const QString& text) {
-    if (ReportNumber >= 1 && ReportNumber <= 2) lblReportDesc_[ReportNumber - 1]->setText(text);
+    if (ReportNumber >= 1 && ReportNumber <= 2) setReportTitle(ReportNumber - 1, text);
 }
 
 QString frmLogImportProgress::CurrentTask() const { return lineText_[0]; }

@@ -7,7 +7,8 @@
 // ten times a second: a run that changes its lines item by item would
 // otherwise spend its time laying out and painting texts nobody can read.
 // Its value labels keep the places of its first showing, so a new text never
-// lays the window out again.
+// lays the window out again; only a report title too wide for its place
+// widens the window, so that it reads whole in any font.
 #pragma once
 #include <QDialog>
 #include <QElapsedTimer>
@@ -60,6 +61,11 @@ private:
     // Shows what is pending now, or a refresh after the last showing.
     void showOrSchedule();
     void showPending();
+    // Fixes the value labels in the places the layout gives them, the
+    // window first widened as far as a report title needs.
+    void placeLabels();
+    void setReportTitle(int index, const QString& text);
+    bool sizeCanChange() const;
     std::array<QLabel*, 3> lines_{};
     std::array<QProgressBar*, 2> bars_{};
     std::array<QLabel*, 2> lblReportDesc_{};

@@ -2,10 +2,10 @@
 #include "cartbank/cCartbank.h"
 #include "engine/core/cOrvale3Settings.h"
 #include "platform/FileSystem.h"
+#include "platform/InstallPaths.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
-#include <QCoreApplication>
-#include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace orvale {
 namespace {
@@ -16,13 +16,7 @@ QString RegistryFile() { return platform::paths::MachineRoot() + QStringLiteral(
 
 // The example workstation registry installed beside the programs
 // (<prefix>/share/orvale/station.reg.example); the build tree has it too.
-// A program runs from <prefix>/bin, or from <prefix>/libexec/orvale for the
-// window build of a program whose bin/ form has no widgets.
-QString ExampleRegistry() {
-    QString prefix = QCoreApplication::applicationDirPath();
-    prefix += prefix.endsWith(QLatin1String("/libexec/orvale")) ? QStringLiteral("/../..") : QStringLiteral("/..");
-    return QFileInfo(prefix + QStringLiteral("/share/orvale/station.reg.example")).absoluteFilePath();
-}
+QString ExampleRegistry() { return platform::install::DataFile(QStringLiteral("station.reg.example")); }
 
 QString ImportHint() {
     return QStringLiteral("Set this workstation up by importing the station's settings: orvale-regedit import "
@@ -42,6 +36,15 @@ QString SearchResult() {
     return QStringLiteral("The search for existing system files found none: no Computer3.LST in the data folders "
                           "of the drives under ") +
            platform::paths::MachineRoot() + QStringLiteral("/drives.");
+}
+
+// Why a file cannot be written into the native `folder`, in the system's
+// words (a full drive, a read-only one); empty when one can.
+QString WriteProblem(const QString& folder) {
+    QTemporaryFile probe(folder + QStringLiteral("/.orvale-write-check-XXXXXX"));
+    if (!probe.open()) return probe.errorString();
+    if (probe.write("x", 1) != 1 || !probe.flush()) return probe.errorString();
+    return {};
 }
 
 // "'d:\Orvale\Data' (/home/x/.local/share/orvale/drives/d/Orvale/Data)"
@@ -67,7 +70,15 @@ QString MissingProfile(const QString& profile) {
 } // namespace
 
 QString WorkstationSetupAdvice(const QString& profile, const cOrvale3Settings& settings) {
-    if (!platform::RegistryStore::Machine().KeyExists(RegRoot::LocalMachine, cOrvale3Settings::ProfileKey(profile)))
+    // A registry that cannot be opened or read (a full drive, an I/O error,
+    // a damaged file) is named with its own reason: no profile could be
+    // looked up in it, so none is missing.
+    const platform::RegistryStore& registry = platform::RegistryStore::Machine();
+    if (!registry.IsOpen())
+        return QStringLiteral("The workstation profile '") + profile +
+               QStringLiteral("' cannot be read: the registry cannot be used. ") + registry.LastError() +
+               QStringLiteral(".\n\nCorrect that and start the program again; nothing was changed.");
+    if (!registry.KeyExists(RegRoot::LocalMachine, cOrvale3Settings::ProfileKey(profile)))
         return MissingProfile(profile);
     const QString data = settings.DataLocation();
     const QString key = QStringLiteral("HKEY_LOCAL_MACHINE\\") + cOrvale3Settings::ProfileKey(profile) +
@@ -81,8 +92,13 @@ QString WorkstationSetupAdvice(const QString& profile, const cOrvale3Settings& s
                QStringLiteral(" of the workstation profile '") + profile +
                QStringLiteral("' cannot be found or made.\n\nMake the folder, or correct the value \"Data\" of ") +
                key + QStringLiteral(" with orvale-regedit.");
-    return QStringLiteral("This computer could not be entered in the computer list of the Data Location ") +
-           WithNativePath(data) + QStringLiteral(".\n\nCheck that the folder can be written.");
+    const QString text = QStringLiteral("This computer could not be entered in the computer list of the Data Location ") +
+                         WithNativePath(data);
+    const QString problem = WriteProblem(platform::paths::ToNative(data));
+    if (!problem.isEmpty())
+        return text + QStringLiteral(": the folder cannot be written (") + problem +
+               QStringLiteral(").\n\nFree space on its drive, or make the folder writable.");
+    return text + QStringLiteral(".\n\nCheck that the folder can be written.");
 }
 
 QString CartbankSetupAdvice(const QString& profile) {

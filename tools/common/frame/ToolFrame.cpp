@@ -248,6 +248,12 @@ bool InitialiseTool(int32_t DirectoryMode, bool ShowSplash, const QString& Profi
     }
     const QString name = tool.ToolProfileName;
     Log(QStringLiteral("Profile Chosen: '") + name + "'");
+    // A registry that cannot be opened or read (a full drive, an I/O error)
+    // holds no profile to load, check or search for: its reason ends the
+    // start before any question.
+    if (!platform::RegistryStore::Machine().IsOpen())
+        return EndForSetup(QStringLiteral("Registry unreadable so finished"),
+                           WorkstationSetupAdvice(name, *tool.ToolEngine->Settings()));
 
     // Workstation settings.
     auto settings = tool.ToolEngine->Settings();

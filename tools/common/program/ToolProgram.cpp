@@ -3,6 +3,7 @@
 #include "cartbank/MultimediaDevices.h"
 #include "components/devices/WaveDevices.h"
 #include "engine/playout/cPlayers.h"
+#include "platform/InstallPaths.h"
 #include "tools/common/frame/ToolConsoleUi.h"
 #include "tools/common/frame/ToolFrame.h"
 #include "tools/common/frame/ToolOutcome.h"
@@ -112,9 +113,7 @@ void EnsurePrivateRuntimeFolder() {
 int ExecWindowProgram(char** argv) {
     // The window build lies in libexec/orvale beside bin/, in the build tree
     // as in the installed one, under the program's own name.
-    const QFileInfo self(QStringLiteral("/proc/self/exe"));
-    const QString exe = self.symLinkTarget();
-    const QFileInfo program(exe);
+    const QFileInfo program(platform::install::ProgramFile());
     const QString target = program.absolutePath() + QStringLiteral("/../libexec/orvale/") + program.fileName();
     const QByteArray path = QFile::encodeName(target);
     ::execv(path.constData(), argv);

@@ -1,9 +1,11 @@
 // orvale-demo-playout run as the demo runs it: two demo carts through a list
 // player with a segue, on the file backend.
 #include "cartbank/wav/MultimediaAPI.h"
+#include "testsupport/JackTestServer.h"
 #include "testsupport/RunProgram.h"
 #include "testsupport/TestRoot.h"
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
@@ -86,17 +88,16 @@ TEST(DemoPlayout, PlaysTwoCartsWithASegueIntoAWaveFile) {
     const QString device = QDir(folder).filePath(written[0]);
     EXPECT_GT(orvale::MultimediaAPI::GetWaveFileLength(device), 8.6f);
     // The second cart (660 Hz) starts one second before the first (880 Hz,
-    // 6.5 s) ends: 5.5 s after the first started.  The segue is started from
-    // a position report, which a loaded machine can deliver a few blocks
-    // late (the audio keeps its real-time pace meanwhile), never early.
+    // 6.5 s) ends: 5.5 s after the first started, on the frame, however late
+    // a loaded machine delivers the position reports (the engine starts it,
+    // armed long before; the onsets are read to 5 ms).
     int rate = 0;
     const std::vector<float> left = LeftChannel(device, &rate);
     ASSERT_GT(rate, 0);
     const double first = Onset(left, rate, 880.0), second = Onset(left, rate, 660.0);
     ASSERT_GE(first, 0);
     ASSERT_GE(second, 0);
-    EXPECT_GE(second - first, 5.48) << "first at " << first << " s, second at " << second << " s";
-    EXPECT_LE(second - first, 5.75) << "first at " << first << " s, second at " << second << " s";
+    EXPECT_NEAR(second - first, 5.5, 0.011) << "first at " << first << " s, second at " << second << " s";
 }
 
 // A backend that names nothing, or a file backend whose folder cannot be
@@ -123,6 +124,39 @@ TEST(DemoPlayout, ABackendThatCannotPlayIsSaid) {
         EXPECT_TRUE(run.err.contains(c.line)) << run.err.data();
         EXPECT_FALSE(run.out.contains("played to its end")) << run.out.data();
     }
+}
+
+// A /CARTS value that does not read as two cart numbers is a bad command
+// line: said with the usage, exit 2, nothing played.
+TEST(DemoPlayout, CartsThatDoNotReadAreABadCommandLine) {
+    MakeDemoStation();
+    for (const char* value : {"abc", "1001", "1001,x", "1001,1003,1005", "0,1003"}) {
+        const ProgramRun run = RunProgram(QStringLiteral("orvale-demo-playout"),
+                                          {"/Profile=Profile1", QStringLiteral("/CARTS=%1").arg(value)});
+        EXPECT_EQ(run.exitCode, 2) << value << "\n" << run.err.data();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("\"/CARTS=%1\" is not two cart numbers").arg(value).toUtf8()))
+            << run.err.data();
+        EXPECT_TRUE(run.err.contains("Usage")) << run.err.data();
+        EXPECT_FALSE(run.out.contains("Playing")) << run.out.data();
+    }
+}
+
+// A device file that cannot take the audio (here a disk that is full) is
+// named with the system's reason, not as a file that could not be made.
+TEST(DemoPlayout, ADeviceFileOnAFullDiskIsNamedWithItsReason) {
+    MakeDemoStation();
+    const QString folder = QDir(MachineRoot()).filePath(QStringLiteral("playout"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // Whichever device the profile's player uses.
+    for (int n = 0; n <= 4; ++n)
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), QDir(folder).filePath(QStringLiteral("device%1.wav").arg(n))));
+    qputenv("ORVALE_AUDIO_BACKEND", ("file:" + folder).toUtf8());
+    const ProgramRun run = RunProgram(QStringLiteral("orvale-demo-playout"), {"/Profile=Profile1"});
+    qunsetenv("ORVALE_AUDIO_BACKEND");
+    EXPECT_EQ(run.exitCode, 1) << run.err.data();
+    EXPECT_TRUE(run.err.contains(QFile::encodeName(folder) + "/device"));
+    EXPECT_TRUE(run.err.contains(".wav: the device file cannot be written: No space left on device")) << run.err.data();
+    EXPECT_FALSE(run.out.contains("played to its end")) << run.out.data();
 }
 
 // Ctrl-C ends the run as its end would: the device file's header holds the
@@ -152,6 +186,71 @@ TEST(DemoPlayout, AnInterruptedRunLeavesAWholeWaveFile) {
     // The header's data length is what the file holds.
     int rate = 0;
     EXPECT_NEAR(double(LeftChannel(device, &rate).size()) / rate, double(length), 0.01);
+}
+
+// The demo asked to sound through PortAudio where the sound server it would
+// reach is not running: the backend asked for cannot open, which the run
+// names at once (exit 1), instead of playing its list into silence.
+TEST(DemoPlayoutOnASoundServer, AServerThatIsNotThereIsNamed) {
+    MakeDemoStation();
+    const QByteArray server = qgetenv("JACK_DEFAULT_SERVER");
+    qputenv("JACK_DEFAULT_SERVER", QByteArray("orvale-test-nobody-") + QByteArray::number(qint64(::getpid())));
+    qputenv("ORVALE_AUDIO_BACKEND", "portaudio");
+    const auto ended = orvale::testing::RunProgramKilledAfter(QStringLiteral("orvale-demo-playout"), {"/Profile=Profile1"}, 30000);
+    qunsetenv("ORVALE_AUDIO_BACKEND");
+    if (server.isNull()) qunsetenv("JACK_DEFAULT_SERVER"); else qputenv("JACK_DEFAULT_SERVER", server);
+    ASSERT_FALSE(ended.killed) << "the run did not end within 30 s";
+    if (ended.run.exitCode == 0 && ended.run.out.contains("played to its end"))
+        GTEST_SKIP() << "this machine has a sound device of its own";
+    EXPECT_EQ(ended.run.exitCode, 1) << ended.run.err.data();
+    EXPECT_TRUE(ended.run.err.contains("orvale-demo-playout: the audio backend \"portaudio\" cannot open: "))
+        << ended.run.err.data();
+    EXPECT_FALSE(ended.run.out.contains("Playing")) << ended.run.out.data();
+}
+
+// The sound server killed while the list plays: the run notices, names the
+// lost device and ends (exit 1) within a few seconds, closing its players
+// although the server is gone; so does a run told to stop (SIGTERM) right
+// after the server went.
+TEST(DemoPlayoutOnASoundServer, AServerKilledDuringThePlayIsNamedAndTheRunEnds) {
+    MakeDemoStation();
+    for (const bool terminate : {false, true}) {
+        SCOPED_TRACE(terminate ? "terminated after the kill" : "left to notice");
+        orvale::testing::JackTestServer server;
+        if (!server.Start()) GTEST_SKIP() << "no sound server: " << server.Error().toStdString();
+        qputenv("ORVALE_AUDIO_BACKEND", "portaudio");
+        const auto process = orvale::testing::StartProgram(QStringLiteral("orvale-demo-playout"), {"/Profile=Profile1"});
+        qunsetenv("ORVALE_AUDIO_BACKEND");
+        ASSERT_TRUE(process);
+        QByteArray out;
+        while (!out.contains("PositionChanged") && process->state() == QProcess::Running && process->waitForReadyRead(30000))
+            out += process->readAllStandardOutput();
+        ASSERT_TRUE(out.contains("PositionChanged")) << out.data() << process->readAllStandardError().data();
+        {
+            // It plays to this server, not to a sound card of the machine.
+            orvale::testing::JackRecorder listener(2, 1.0);
+            ASSERT_TRUE(listener.Open()) << listener.Error().toStdString();
+            if (listener.ConnectFrom(QStringLiteral("PortAudio.*:out_")) == 0) {
+                process->kill();
+                process->waitForFinished(5000);
+                GTEST_SKIP() << "PortAudio's default host API is not JACK on this machine (a sound card comes first)";
+            }
+        }
+        QThread::msleep(500);
+        server.Kill();
+        QElapsedTimer took;
+        took.start();
+        if (terminate) ::kill(pid_t(process->processId()), SIGTERM);
+        const ProgramRun run = orvale::testing::FinishProgram(*process);
+        EXPECT_LT(took.elapsed(), 15000) << "the run took " << took.elapsed() << " ms to end";
+        EXPECT_EQ(run.exitCode, 1) << run.err.data();
+        EXPECT_FALSE(run.out.contains("played to its end")) << run.out.data();
+        // Noticed while it played, or when its stream would not close.
+        EXPECT_TRUE(run.err.contains("stopped taking audio (its sound server has gone away") ||
+                    run.err.contains("PortAudio did not answer within 2 s (its sound server has gone away)"))
+            << run.err.data();
+        if (terminate) EXPECT_TRUE(run.err.contains("interrupted: the list did not play to its end")) << run.err.data();
+    }
 }
 
 } // namespace

@@ -200,6 +200,18 @@ bool RestoreIntakeDatabase() {
     return (!QFile::exists(databaseFile()) || QFile::remove(databaseFile())) && QFile::copy(keptCopy(), databaseFile());
 }
 
+bool RemoveIntakeHour(const tySerialDate& hour) {
+    cStationDatabase station;
+    station.SetSilentMode(true);
+    station.Settings()->SetDialog(std::make_shared<AcceptingDialog>());
+    station.OpenStationDatabase(IntakeDatabasePath(), QString());
+    if (!station.dbDatabase()) return false;
+    const auto start = station.GetHourStartLogItem(cStationDatabase::GetFirstReferenceSD(hour));
+    const bool removed = start && station.DeleteHour(start->Reference);
+    station.CloseStationDatabase();
+    return removed;
+}
+
 QStringList IntakeLogRows() {
     QStringList rows;
     cStationDatabase station;

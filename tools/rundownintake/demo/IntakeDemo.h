@@ -8,6 +8,7 @@
 // breaks (at :20 and :40) of three adverts each: 20 log items before the
 // adverts are pushed, 24 after.
 #pragma once
+#include "components/common/hvcomct3.h"
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -52,6 +53,9 @@ QStringList CheckIntakeLog(int32_t firstDay, int hours, bool withReport = true);
 // that copy (the error report removed too): rounds of a test start there.
 bool KeepIntakeDatabase();
 bool RestoreIntakeDatabase();
+// Removes one hour (the hour of `hour`) from the station's log, as a write
+// of it that failed leaves the log; true when it was there and went.
+bool RemoveIntakeHour(const tySerialDate& hour);
 // Every row of the station's log in log order, one line each (reference,
 // type, status, cart, flags, start and length), to compare two runs' logs.
 QStringList IntakeLogRows();

@@ -83,7 +83,40 @@ TEST_F(PushAdvertLogs, FillsTheBreaksWhoseTimesTheFileHolds) {
     EXPECT_EQ(Joined(ReportLines("ERROR.LOG")),
               Joined({"2026-12-01 10:00:00 - already had adverts in the Scheduled Log so was not re-sent"}));
     EXPECT_EQ(RawRows(), before);
-    EXPECT_EQ(closer.Shown(), QStringList({"Import Log", "Import Log"}));
+    // After a removal that could not empty the hour, the push says why it
+    // was not sent, as a problem of the run.
+    adverts.SetHoursNotEmptied({{{kLogDay, 10}, " (locked)"}});
+    ASSERT_TRUE(Push(10, kLogDay, 10));
+    EXPECT_EQ(Joined(ReportLines("ERROR.LOG")),
+              Joined({"2026-12-01 10:00:00 - already had adverts in the Scheduled Log so was not re-sent: its adverts "
+                      "could not be removed (locked)"}));
+    EXPECT_EQ(RawRows(), before);
+    EXPECT_EQ(closer.Shown(), QStringList({"Import Log", "Import Log", "Import Log"}));
+}
+
+// Hours before the range that an earlier run left behind are pushed with
+// it; one that has its adverts by then is passed by without a word.
+TEST_F(PushAdvertLogs, CatchUpHoursArePushedAndPassedByQuietly) {
+    for (int cart = 1001; cart <= 1003; ++cart) store->Add(QString::number(cart), 30, 30);
+    const auto eight = AddHourOf({Break("08:15:00")}, 8 * 3600);
+    Execute("UPDATE Log SET EntryFlags = 3 WHERE RIndex = ?", {eight[0]->Reference});
+    AddHourOf({Break("09:15:00")}, 9 * 3600);
+    AddHourOf({Break("10:15:00")}, 10 * 3600);
+    WriteAdvertDay(kLogDay, {AdvertLine("08:15:00", "PRIM", "1", "Eight"), "", AdvertLine("09:15:00", "PRIM", "2", "Nine"),
+                             "", AdvertLine("10:15:00", "PRIM", "3", "Ten")});
+    adverts.SetCatchUpHours({{kLogDay, 8 * 3600}, {kLogDay, 9 * 3600}});
+    ModalCloser closer;
+    ASSERT_TRUE(Push(10, kLogDay, 10));
+    EXPECT_EQ(Joined(ReportLines("ERROR.LOG")), "");
+    EXPECT_EQ(Ui().Prompts(), QStringList({"2 adverts pushed into 2 ad break(s)", "The log was successfully imported into the database"}));
+    EXPECT_EQ(HourRows(kLogDay, 8)[1]->ItemStatus, rstBad);   // marked: left alone
+    EXPECT_EQ(HourRows(kLogDay, 9)[1]->HDReference, "1002");
+    EXPECT_EQ(HourRows(kLogDay, 10)[1]->HDReference, "1003");
+    // The catch-up was for that import only.
+    Ui().Clear();
+    ASSERT_TRUE(Push(10, kLogDay, 10));
+    EXPECT_EQ(Joined(ReportLines("ERROR.LOG")),
+              Joined({"2026-12-01 10:00:00 - already had adverts in the Scheduled Log so was not re-sent"}));
 }
 
 // Every empty break is filled once and in place: a break right after a
@@ -163,11 +196,15 @@ TEST_F(PushAdvertLogs, AFailedReplacementLeavesTheHourUnmarked) {
     Execute("CREATE TRIGGER Refuse BEFORE INSERT ON Log BEGIN SELECT RAISE(ABORT, 'no'); END");
     ModalCloser closer;
     ASSERT_TRUE(Push(10, kLogDay, 10));
-    EXPECT_EQ(Joined(ReportLines("ERROR.LOG")),
-              Joined({"2026-12-01 10:00:00 - Cart 1001 ('One') has been scheduled to play, but has no audio",
-                      "2026-12-01 10:00:00 - Cart 1002 ('Two') has been scheduled to play, but has no audio",
-                      "2026-12-01 10:00:00 - the adverts could not be put into the break at 10:15:00",
-                      "2026-12-01 10:00:00 - no adverts were pushed into the Scheduled Log"}));
+    // The break's line carries the database's reason after the time.
+    QStringList lines = ReportLines("ERROR.LOG");
+    ASSERT_EQ(lines.size(), 4) << Joined(lines);
+    EXPECT_TRUE(lines[2].startsWith("2026-12-01 10:00:00 - the adverts could not be put into the break at 10:15:00: "))
+        << lines[2].toStdString();
+    lines.removeAt(2);
+    EXPECT_EQ(Joined(lines), Joined({"2026-12-01 10:00:00 - Cart 1001 ('One') has been scheduled to play, but has no audio",
+                                     "2026-12-01 10:00:00 - Cart 1002 ('Two') has been scheduled to play, but has no audio",
+                                     "2026-12-01 10:00:00 - no adverts were pushed into the Scheduled Log"}));
     auto rows = HourRows(kLogDay, 10);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0]->ItemFlags & rhsfAdvertsScheduled, 0);

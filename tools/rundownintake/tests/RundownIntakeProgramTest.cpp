@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <functional>
 #include <gtest/gtest.h>
@@ -163,6 +164,97 @@ TEST_F(RundownIntakeProgram, KilledAtRandomMomentsTheNextRunsCompleteTheLog) {
     EXPECT_GT(kills, 0);
 }
 
+// The station database's drive fills up during an unattended run: the run
+// ends with 1, naming the hours it could not write with the reason; the next
+// run, with room, writes the rest of the music and puts the adverts into
+// every hour without them, wherever those hours lie: 72 hours, all 432
+// adverts in place.
+TEST_F(RundownIntakeProgram, AfterTheDatabaseDriveFilledUpTheNextRunWithRoomCompletesTheLog) {
+    ASSERT_TRUE(demo::MakeIntakeStation());
+    const int32_t day = rundownintake::TodayNumber() + 1;
+    constexpr int kHours = 72;
+    ASSERT_TRUE(demo::WriteIntakeLogs(day, kHours));
+    const QString folder = QFileInfo(NativePath(demo::IntakeDatabasePath())).absolutePath();
+    // Room for some hours of music (some 18 of them), not for all.
+    const SmallDiskRun full = RunProgramWithFolderFull(folder, 300000, "RundownIntake3", kAuto);
+    if (!full.skipped.isEmpty()) GTEST_SKIP() << full.skipped.toStdString();
+    EXPECT_EQ(full.run.exitCode, 1) << full.run.err.data();
+    EXPECT_TRUE(full.run.err.contains(" - could not be written to the Log: Not enough space on disk: database or disk is full."))
+        << full.run.err.data();
+    EXPECT_FALSE(demo::CheckIntakeLog(day, kHours, false).isEmpty());
+
+    const ProgramRun roomy = RunProgram("RundownIntake3", kAuto);
+    EXPECT_EQ(roomy.exitCode, 0) << roomy.err.data();
+    EXPECT_EQ(Joined(demo::CheckIntakeLog(day, kHours, false)), "");
+}
+
+// An I/O error of the station database's drive in the middle of an
+// unattended run: the run ends with 1, naming the hours it could not write
+// with the reason; the next run puts in everything that is missing.
+TEST_F(RundownIntakeProgram, AfterAnIOErrorTheNextRunCompletesTheLog) {
+    ASSERT_TRUE(demo::MakeIntakeStation());
+    const int32_t day = rundownintake::TodayNumber() + 1;
+    ASSERT_TRUE(demo::WriteIntakeLogs(day, 24));
+    ASSERT_TRUE(demo::KeepIntakeDatabase());
+    // From the 60th write on the music fails, from the 240th the adverts.
+    for (const auto& [from, line] : {std::pair{60, " - could not be written to the Log: "},
+                                     {240, " - the adverts could not be written to the Scheduled Log: "}}) {
+        SCOPED_TRACE(from);
+        ASSERT_TRUE(demo::RestoreIntakeDatabase());
+        const ProgramRun failing = RunProgramWithFailingWrites({demo::kIntakeDatabase, from}, "RundownIntake3", kAuto);
+        EXPECT_EQ(failing.exitCode, 1) << failing.err.data();
+        EXPECT_TRUE(failing.err.contains(QByteArray(line) + "Disk or network error. (disk I/O error")) << failing.err.data();
+        EXPECT_FALSE(demo::CheckIntakeLog(day, 24, false).isEmpty());
+        const ProgramRun next = RunProgram("RundownIntake3", kAuto);
+        EXPECT_EQ(next.exitCode, 0) << next.err.data();
+        EXPECT_EQ(Joined(demo::CheckIntakeLog(day, 24, false)), "");
+    }
+}
+
+// The report folder's drive (c:) is full: the import itself goes on, but a
+// history that cannot be written is a problem of the run, named with the
+// reason, and the run ends with 1.
+TEST_F(RundownIntakeProgram, AHistoryThatCannotBeWrittenFailsTheRun) {
+    ASSERT_TRUE(demo::MakeIntakeStation());
+    const int32_t day = rundownintake::TodayNumber() + 1;
+    ASSERT_TRUE(demo::WriteIntakeLogs(day, 2));
+    const SmallDiskRun full = RunProgramWithFolderFull(NativePath("c:\\Orvale"), 0, "RundownIntake3", kAuto);
+    if (!full.skipped.isEmpty()) GTEST_SKIP() << full.skipped.toStdString();
+    EXPECT_EQ(full.run.exitCode, 1) << full.run.err.data();
+    EXPECT_TRUE(full.run.err.contains("history.log: the import history could not be written: No space left on device"))
+        << full.run.err.data();
+    EXPECT_EQ(Joined(demo::CheckIntakeLog(day, 2, false)), "");
+}
+
+// Hours earlier runs left behind are taken up by the next run wherever they
+// lie: a day whose advert log came late, before a day that has its adverts,
+// gets them; an hour of music missing between hours of the log (its write
+// failed) is written again, with its adverts.
+TEST_F(RundownIntakeProgram, HoursLeftBehindAreTakenUpWhereverTheyLie) {
+    ASSERT_TRUE(demo::MakeIntakeStation());
+    const int32_t day = rundownintake::TodayNumber() + 1;
+    ASSERT_TRUE(demo::WriteIntakeLogs(day, 48));
+    const QString lateAdverts =
+        NativePath("d:\\Logs\\Adverts\\AD" + rundownintake::FormatFileDate(day, "yymmdd") + ".LOG");
+    const QByteArray adverts = ReadFile(lateAdverts);
+    ASSERT_TRUE(QFile::remove(lateAdverts));
+    EXPECT_EQ(RunProgram("RundownIntake3", kAuto).exitCode, 1);   // the first day's advert log is missing
+    ASSERT_EQ(demo::CheckIntakeLog(day, 48, false).filter("empty breaks").size(), 24);
+
+    ASSERT_TRUE(WriteFile(lateAdverts, adverts));
+    ProgramRun run = RunProgram("RundownIntake3", kAuto);
+    EXPECT_EQ(run.exitCode, 0) << run.err.data();
+    EXPECT_EQ(Joined(demo::CheckIntakeLog(day, 48, false)), "");
+
+    // The next run's range is the day after (its files have come).
+    ASSERT_TRUE(demo::RemoveIntakeHour(tySerialDate{day + 1, 5 * 3600}));
+    ASSERT_EQ(Joined(demo::CheckIntakeLog(day, 48, false)), QString("day %1 hour 5: missing").arg(day + 1).toStdString());
+    ASSERT_TRUE(demo::WriteIntakeLogs(day, 72));
+    run = RunProgram("RundownIntake3", kAuto);
+    EXPECT_EQ(run.exitCode, 0) << run.err.data();
+    EXPECT_EQ(Joined(demo::CheckIntakeLog(day, 72, false)), "");
+}
+
 // Two unattended runs at once on one station database: one imports, the
 // other waits for it and then finds everything in place; the log is the log
 // of one run.
@@ -196,9 +288,14 @@ TEST_F(RundownIntakeProgram, AnotherImportRunningEndsTheRunAfterTheWait) {
                                             "LogImportWaitSeconds", 1);
     cLogImportHold other;
     ASSERT_EQ(other.Take(demo::IntakeDatabasePath(), 0), cLogImportHold::enTake::Held);
+    ASSERT_TRUE(WriteFile("c:\\Orvale\\ERROR.LOG", "a problem of an earlier run\r\n"));
     const ProgramRun run = RunProgram("RundownIntake3", kAuto);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains("Another log import into the Station Database")) << run.err.data();
+    // The refusal is this run's report, as every problem of such a run.
+    const QByteArray report = ReadFile("c:\\Orvale\\ERROR.LOG");
+    EXPECT_TRUE(report.startsWith("Another log import into the Station Database")) << report.data();
+    EXPECT_FALSE(report.contains("earlier run")) << report.data();
     EXPECT_TRUE(demo::IntakeLogRows().isEmpty());
 
     // Once it has gone (however it ended), the next run imports.

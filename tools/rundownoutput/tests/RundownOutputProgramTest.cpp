@@ -1,10 +1,12 @@
 // RundownOutput3 run as a process, as a scheduler or an administrator runs
 // it: each command line with its exit status and the lines it writes on
 // stderr.
+#include "platform/dao/Dao.h"
 #include "testsupport/RunProgram.h"
 #include "testsupport/TestRoot.h"
 #include "tools/rundownoutput/LogTransfer.h"
 #include "tools/rundownoutput/tests/OutputStation.h"
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace orvale::testing {
@@ -89,6 +91,87 @@ TEST_F(RundownOutputProgram, EachCommandLineEndsWithItsTrueStatus) {
         if (c.status == 2) EXPECT_TRUE(err.contains(QStringLiteral("\nUsage: RundownOutput3 "))) << err.toStdString();
     }
     EXPECT_EQ(ItemLines(ReadFile(two)).size(), 4);
+}
+
+// Puts a value another program may leave into a column of the log's row
+// `row` (0 the first, in reference order); gives back what the column held.
+QString Damage(int row, const QString& column, const QString& value) {
+    auto db = platform::dao::Workspace::Default().OpenDatabase(kOutputDatabase);
+    if (!db) return QStringLiteral("<no database>");
+    const QString where = QStringLiteral(" FROM [Log] ORDER BY [RIndex] LIMIT 1 OFFSET %1").arg(row);
+    QString held = QStringLiteral("<none>");
+    if (auto rs = db->OpenRecordset(QStringLiteral("SELECT quote([%1]) AS v").arg(column) + where, platform::dao::dbOpenSnapshot))
+        if (!rs->EOF_()) held = rs->Value(QStringLiteral("v")).toString();
+    if (!db->Execute(QStringLiteral("UPDATE [Log] SET [%1] = %2 WHERE rowid = (SELECT rowid").arg(column, value) + where +
+                     QLatin1Char(')')))
+        held = QStringLiteral("<not written>");
+    db->Close();
+    return held;
+}
+
+// A row that cannot be read (a damaged value of each column kind) is named
+// by the export with the hour it stands in, and nothing is written: a first
+// or last row of the log does not make it an empty log exported as a
+// success, the next hour's start row is not blamed on the hour before.  An
+// overwrite import over an hour holding such a row names the row and its
+// column and leaves the log as it was.
+TEST_F(RundownOutputProgram, AnUnreadableRowIsNamedWithItsHourAndNothingIsWritten) {
+    const QString two = NativePath(QStringLiteral("c:\Exports\two.log"));
+    const QString xml = NativePath(QStringLiteral("c:\Exports\two.xml"));
+    const QStringList range(std::begin(kRange), std::end(kRange));
+    ASSERT_EQ(RunProgram(QStringLiteral("RundownOutput3"), range + QStringList{"/export=" + two, "/silent"}).exitCode, 0);
+    const QByteArray healthy = ReadFile(two);
+    // the rows: 10:00 hour start, its song, 11:00 hour start, its song
+    struct Case {
+        int row;
+        QString column, value, hour, problem;
+    };
+    const Case cases[] = {
+        {0, "EntryType", "'abc'", "21/12/2026 10:00", "10:00:00 (reference 9852.41666666667) cannot be read: its "
+                                                       "EntryType holds the text 'abc', not a number."},
+        {3, "HardwareEndTestNumber1", "70000", "21/12/2026 11:00",
+         "cannot be read: its HardwareEndTestNumber1 holds 70000, beyond the range of its column (-32768 to 32767)."},
+        {2, "EstimatedStartTime", "X'0102'", "21/12/2026 11:00",
+         "11:00:00 (reference 9852.45833333333) cannot be read: its EstimatedStartTime holds binary data (2 bytes), "
+         "not a number."},
+        {1, "EntryStatus", "1e12", "21/12/2026 10:00",
+         "cannot be read: its EntryStatus holds 1000000000000, beyond the range of its column (-2147483648 to "
+         "2147483647)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column.toStdString());
+        const QString held = Damage(c.row, c.column, c.value);
+        ASSERT_FALSE(held.startsWith(QLatin1Char('<'))) << held.toStdString();
+        for (const QString& file : {two, xml}) {
+            const ProgramRun run = RunProgram(QStringLiteral("RundownOutput3"), range + QStringList{"/export=" + file, "/silent"});
+            const QString err = QString::fromLocal8Bit(run.err);
+            EXPECT_EQ(run.exitCode, 1) << err.toStdString();
+            EXPECT_TRUE(err.contains(file + QStringLiteral(": not exported: exporting the ") + c.hour +
+                                     QStringLiteral(" hour: The log entry at 2026-12-21 ")))
+                << err.toStdString();
+            EXPECT_TRUE(err.contains(c.problem)) << err.toStdString();
+        }
+        EXPECT_EQ(ReadFile(two), healthy);   // the old export is kept
+        EXPECT_FALSE(QFile::exists(xml));
+
+        const QStringList import = {"/DATABASE=Station.mdb", "/start=2026-12-21T10:00:00", "/import=" + two, "/overwrite",
+                                    "/silent"};
+        const ProgramRun run = RunProgram(QStringLiteral("RundownOutput3"), import);
+        const QString err = QString::fromLocal8Bit(run.err);
+        EXPECT_EQ(run.exitCode, 1) << err.toStdString();
+        EXPECT_TRUE(err.contains(QStringLiteral("not imported: the ") + c.hour +
+                                 QStringLiteral(" hour of the log cannot be read to be replaced (The log entry at ")))
+            << err.toStdString();
+        EXPECT_TRUE(err.contains(c.problem + QStringLiteral(") and every change was rolled back"))) << err.toStdString();
+        // the damaged row is still there (the hour was not replaced); put right again
+        EXPECT_NE(Damage(c.row, c.column, held), held);
+    }
+    // put right, the log exports as before (an hour an import rolled back is
+    // timed again: its estimated start times may be new)
+    EXPECT_EQ(RunProgram(QStringLiteral("RundownOutput3"), range + QStringList{"/export=" + two, "/silent"}).exitCode, 0);
+    const QRegularExpression start(QStringLiteral(" EstimatedStartTime=\\S*"));
+    EXPECT_EQ(QString::fromLatin1(ReadFile(two)).remove(start).toStdString(),
+              QString::fromLatin1(healthy).remove(start).toStdString());
 }
 
 TEST_F(RundownOutputProgram, HelpStatesTheExitStatuses) {

@@ -94,6 +94,45 @@ TEST(StationDbTool, FailuresAndBadCommandLines) {
 }
 
 // The log import opens the new file unattended and imports into it.
+// A create on a nearly full disk fails with the database's reason and leaves
+// nothing behind, whatever the room (not even SQLite's journal and index);
+// so do the leftovers of a run that was killed, at the next create, which
+// then works.  A sound database on a full disk is named as such by check,
+// not as a file that does not open (and --repair touches nothing).
+TEST(StationDbTool, AFullDiskLeavesNothingBehindAndIsNamedAsSuch) {
+    const QString folder = InRoot("stations");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + "/Station.mdb";
+    const auto left = [&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System); };
+    for (const qint64 room : {0, 8192, 40000, 100000, 1000000}) {
+        SCOPED_TRACE(room);
+        const SmallDiskRun full = RunProgramWithFolderFull(folder, room, "orvale-stationdb", {"create", file});
+        if (!full.skipped.isEmpty()) GTEST_SKIP() << full.skipped.toStdString();
+        EXPECT_EQ(full.run.exitCode, 1) << full.run.err.data();
+        EXPECT_TRUE(full.run.err.contains(file.toUtf8() + ": ")) << full.run.err.data();
+        EXPECT_TRUE(full.run.err.contains("database or disk is full")) << full.run.err.data();
+        EXPECT_EQ(left(), QStringList()) << left().join(' ').toStdString();
+    }
+
+    // What a killed create left (its process long gone) goes at the next one.
+    for (const char* side : {"", "-wal", "-shm"})
+        ASSERT_TRUE(WriteFile(folder + "/.Station.mdb.new-4194300" + side, QByteArray(4096, 'x')));
+    const SmallDiskRun roomy = RunProgramWithFolderFull(folder, 4 << 20, "orvale-stationdb", {"create", file});
+    EXPECT_EQ(roomy.run.exitCode, 0) << roomy.run.err.data();
+    EXPECT_EQ(left(), QStringList{"Station.mdb"});
+
+    for (const QStringList& check : {QStringList{"check", file}, QStringList{"check", file, "--repair"}}) {
+        const SmallDiskRun full = RunProgramWithFolderFull(folder, 0, "orvale-stationdb", check);
+        EXPECT_EQ(full.run.exitCode, 1) << full.run.err.data();
+        EXPECT_TRUE(full.run.err.contains("could not be read (error 3043): Not enough space on disk: database or disk is full."))
+            << full.run.err.data();
+        EXPECT_FALSE(full.run.err.contains("does not open") || full.run.err.contains("repair")) << full.run.err.data();
+    }
+    const ProgramRun checked = StationDb({"check", file});
+    EXPECT_EQ(checked.exitCode, 0) << checked.err.data();
+    EXPECT_FALSE(QFile::exists(file + "-0001.BAK"));
+}
+
 TEST(StationDbTool, TheLogImportRunsOnTheNewFile) {
     qputenv("ORVALE_USERNAME", "scheduler");
     ASSERT_TRUE(demo::MakeIntakeStation());

@@ -1,0 +1,51 @@
+// A tool started on a machine root whose drive is full: the registry cannot
+// be read, and the tool says so, with the registry's path and the system's
+// reason, instead of calling its profile missing and offering a search.
+#include "testsupport/RunProgram.h"
+#include "testsupport/TestRoot.h"
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace orvale::testing;
+
+namespace {
+
+TEST(StartOnAFullDrive, TheRegistryIsNamedWithTheSystemsReasonNotTheProfileAsMissing) {
+    ASSERT_EQ(RunProgram("orvale-regedit", {"import", ExampleStationRegistry()}).exitCode, 0);
+    const QString registry = MachineRoot() + "/registry.db";
+    // The listing and a window tool: the two builds of the tools' start.
+    const struct {
+        const char* program;
+        QStringList arguments;
+    } tools[] = {
+        {"BankCatalog3", {"/START=1", "/END=1", "/FILE=c:\\carts.csv", "/SILENT"}},
+        {"BankCaptionLoader3", {"/AUTORUN", "/FILE=c:\\titles.csv"}},
+    };
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(tool.program);
+        const SmallDiskRun full = RunProgramWithFolderFull(MachineRoot(), 0, tool.program, tool.arguments);
+        if (!full.skipped.isEmpty()) GTEST_SKIP() << full.skipped.toStdString();
+        const QByteArray& err = full.run.err;
+        EXPECT_EQ(full.run.exitCode, 1) << err.data();
+        EXPECT_TRUE(err.contains(registry.toUtf8() + "': cannot be read")) << err.data();
+        EXPECT_TRUE(err.contains("No space left on device")) << err.data();
+        EXPECT_FALSE(err.contains("is not set up")) << err.data();
+        EXPECT_FALSE(err.contains("search for existing")) << err.data();
+    }
+}
+
+} // namespace
+
+// The registry has room, the Data Location's drive has none: the computer
+// list cannot take this computer, and the advice gives the drive's reason.
+TEST(StartOnAFullDrive, AFullDataDriveIsNamedWithTheSystemsReason) {
+    ASSERT_EQ(RunProgram("orvale-regedit", {"import", ExampleStationRegistry()}).exitCode, 0);
+    const QString data = NativePath("d:\\Orvale\\Data");
+    ASSERT_TRUE(QDir().mkpath(data));
+    const SmallDiskRun full =
+        RunProgramWithFolderFull(data, 0, "BankCatalog3", {"/START=1", "/END=1", "/FILE=c:\\carts.csv", "/SILENT"});
+    if (!full.skipped.isEmpty()) GTEST_SKIP() << full.skipped.toStdString();
+    EXPECT_EQ(full.run.exitCode, 1) << full.run.err.data();
+    EXPECT_TRUE(full.run.err.contains(("(" + data + "): the folder cannot be written (").toUtf8())) << full.run.err.data();
+    EXPECT_TRUE(full.run.err.contains("No space left on device")) << full.run.err.data();
+}
