@@ -356,9 +356,11 @@ bool frmFeedBuilder::Upload() {
             if (!audioFile.isEmpty())
                 platform::fs::RemoveFile(audioFile);
             // A conversion that failed says why, with its file; nothing was published.
+            const QString file = platform::paths::ToNative(audioFile);
             if (!conversionProblem_.isEmpty())
                 tell(QStringLiteral("The audio of cart ") + cart->Reference.trimmed() +
-                         QStringLiteral(" could not be converted into ") + platform::paths::ToNative(audioFile) +
+                         QStringLiteral(" could not be converted") +
+                         (conversionProblem_.contains(file) ? QString() : QStringLiteral(" into ") + file) +
                          QStringLiteral(": ") + conversionProblem_ + QStringLiteral("\n\nNothing was published."),
                      platform::mb::Exclamation);
             endRun();

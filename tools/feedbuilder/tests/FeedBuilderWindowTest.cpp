@@ -32,6 +32,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QProcess>
+#include <QRegularExpression>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -237,14 +238,13 @@ TEST_F(FeedBuilderWindowTest, AFullDiskIsNamedWithItsFileAndNothingIsPublished) 
     const struct {
         QString folder;
         QString prompt;   // how the one message begins
+        QString file;     // the file it names, with the system's reason
     } cases[] = {
-        {publishers, QStringLiteral("The audio of cart 1 could not be converted into ") + publishers},
-        {destination, QStringLiteral("The Podcast could not be published: nothing of it went live.\n\nCopying "
-                                     "podcast.mp3 to ") +
-                          platform::paths::ToNative(destination + QStringLiteral("/podcast.mp3")) +
-                          QStringLiteral(" failed (") +
-                          platform::paths::ToNative(destination + QStringLiteral("/.podcast.mp3.publishing")) +
-                          QStringLiteral(": No space left on device).")},
+        {publishers, QStringLiteral("The audio of cart 1 could not be converted"), publishers + QLatin1Char('/')},
+        {destination,
+         QStringLiteral("The Podcast could not be published: nothing of it went live.\n\nCopying podcast.mp3 to ") +
+             platform::paths::ToNative(destination + QStringLiteral("/podcast.mp3")) + QStringLiteral(" failed ("),
+         platform::paths::ToNative(destination + QStringLiteral("/.podcast.mp3.publishing"))},
     };
     for (const auto& c : cases) {
         const QByteArray seen = orvale::testing::RunInChildWithFolderFull(c.folder, 0, [&] {
@@ -272,6 +272,8 @@ TEST_F(FeedBuilderWindowTest, AFullDiskIsNamedWithItsFileAndNothingIsPublished) 
         ASSERT_GE(lines.size(), 3) << seen.data();
         EXPECT_EQ(lines[0], "not published") << seen.data();
         EXPECT_TRUE(QString::fromUtf8(seen).section(QLatin1Char('\n'), 1).startsWith(c.prompt)) << seen.data();
+        const QRegularExpression named(QRegularExpression::escape(c.file) + QStringLiteral("[^ ]*: No space left on device"));
+        EXPECT_TRUE(QString::fromUtf8(seen).contains(named)) << seen.data();
         EXPECT_TRUE(seen.contains("Nothing was published.") || seen.contains("nothing of it went live"))
             << seen.data();
         EXPECT_TRUE(seen.endsWith("destination:\n")) << seen.data();
