@@ -393,6 +393,48 @@ QString FileReplacer::NativePath() const { return d->nativePath; }
 QString FileReplacer::TemporaryPath() const { return d->temp ? QFile::decodeName(d->temp->path) : QString(); }
 QString FileReplacer::ErrorText() const { return d->error; }
 
+bool CopyFileSayingWhy(const QString& from, const QString& to, QString& reason) {
+    reason.clear();
+    const QString source = paths::ToNative(from);
+    const int in = from.isEmpty() ? -1 : ::open(native(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        reason = source + QStringLiteral(": ") + systemReason(from.isEmpty() ? ENOENT : errno);
+        return false;
+    }
+    struct stat srcStat;
+    if (::fstat(in, &srcStat) != 0 || !S_ISREG(srcStat.st_mode)) {
+        reason = source + QStringLiteral(": not a regular file");
+        ::close(in);
+        return false;
+    }
+    QString target = to;
+    struct stat st;
+    if (statNative(native(to), &st) && S_ISDIR(st.st_mode)) target = paths::Join(to, FileNamePart(from));
+    FileReplacer out;
+    bool ok = out.Open(target);
+    char buffer[1 << 16];
+    while (ok) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            reason = source + QStringLiteral(": ") + systemReason(errno);
+            ok = false;
+        }
+        if (n <= 0) break;
+        ok = out.Write(buffer, n);
+    }
+    ::close(in);
+    if (ok) ok = out.Commit();
+    if (!ok) {
+        if (reason.isEmpty()) reason = out.NativePath() + QStringLiteral(": ") + out.ErrorText();
+        return false;
+    }
+    // A copy keeps the source's last-write time, as CopyFile does.
+    const struct timespec times[2] = {srcStat.st_atim, srcStat.st_mtim};
+    ::utimensat(AT_FDCWD, QFile::encodeName(out.NativePath()).constData(), times, 0);
+    return true;
+}
+
 bool PreparePrivateFile(const QString& path, QStringList* notices, const QByteArray& signature) {
     if (path.isEmpty()) return false;
     const QByteArray file = native(path);

@@ -101,6 +101,12 @@ private:
 // 022, 0664 under 002).
 ORVALE_PLATFORM_EXPORT unsigned NewFileMode();
 
+// CopyFile through FileReplacer, for a caller that must say why a copy
+// failed: `reason` then names the file and the system's reason
+// ("<native path>: No space left on device").  The copy keeps the source's
+// last-write time; a failed one leaves an existing destination as it was.
+ORVALE_PLATFORM_EXPORT bool CopyFileSayingWhy(const QString& from, const QString& to, QString& reason);
+
 // True for a name of the rewrite's temporary files.
 ORVALE_PLATFORM_EXPORT bool IsTemporaryFileName(const QString& name);
 // Removes the rewrite's temporary files in `folder` that their writer left

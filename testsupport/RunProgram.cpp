@@ -11,6 +11,15 @@
 #include <cstdio>
 #include <gnu/libc-version.h>
 #include <sys/types.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace orvale::testing {
 namespace {
@@ -209,6 +218,61 @@ SmallDiskRun RunProgramWithFolderFull(const QString& folder, qint64 roomBytes, c
     else if (result.run.exitCode == 96)
         result.run.err += "the small file system could not be filled or copied back: the test proves nothing here\n";
     return result;
+}
+
+QByteArray RunInChildWithFolderFull(const QString& folder, qint64 roomBytes, const std::function<QByteArray()>& work) {
+    int channel[2];
+    if (::pipe(channel) != 0) return "SKIP: no pipe";
+    const pid_t child = ::fork();
+    if (child < 0) return "SKIP: no fork";
+    if (child == 0) {
+        ::close(channel[0]);
+        const auto say = [&](const QByteArray& text) {
+            for (qsizetype done = 0; done < text.size();) {
+                const ssize_t n = ::write(channel[1], text.constData() + done, size_t(text.size() - done));
+                if (n <= 0) break;
+                done += n;
+            }
+            ::_exit(0);
+        };
+        const QByteArray path = QFile::encodeName(folder);
+        char stashName[] = "/tmp/orvale-stash-XXXXXX";
+        if (::unshare(CLONE_NEWNS) != 0) say(QByteArray("SKIP: unshare: ") + std::strerror(errno));
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 || !::mkdtemp(stashName) ||
+            ::mount(path.constData(), stashName, nullptr, MS_BIND, nullptr) != 0)
+            say(QByteArray("SKIP: bind mount: ") + std::strerror(errno));
+        // Room for the folder's contents, the room asked for and a margin
+        // (the filler takes all but the room).
+        qint64 used = 0;
+        if (FILE* du = ::popen(("du -s --block-size=1 '" + QByteArray(stashName) + "'").constData(), "r")) {
+            long long n = 0;
+            if (std::fscanf(du, "%lld", &n) == 1) used = n;
+            ::pclose(du);
+        }
+        const QByteArray size = QByteArray::number(used + roomBytes + 8 * 1024 * 1024);
+        if (::mount("orvale-small-disk", path.constData(), "tmpfs", 0, ("size=" + size).constData()) != 0)
+            say(QByteArray("SKIP: tmpfs mount: ") + std::strerror(errno));
+        const QByteArray copy = "cp -a '" + QByteArray(stashName) + "/.' '" + path + "/'";
+        if (std::system(copy.constData()) != 0) say("SKIP: the folder could not be copied onto the small disk");
+        struct statvfs fs {};
+        ::statvfs(path.constData(), &fs);
+        const qint64 fill = qint64(fs.f_bavail) * qint64(fs.f_frsize) - roomBytes;
+        if (fill > 0) {
+            const int fd = ::open((path + "/.orvale-filler").constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+            if (fd < 0 || ::fallocate(fd, 0, 0, off_t(fill)) != 0) say("SKIP: the small disk could not be filled");
+            ::close(fd);
+        }
+        say(work());
+    }
+    ::close(channel[1]);
+    QByteArray out;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) out.append(buffer, n);
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status)) out += "\n(the child process was killed by signal " + QByteArray::number(WTERMSIG(status)) + ")";
+    return out;
 }
 
 ProgramRun RunProgramWithFailingWrites(const FailingWrites& fail, const QString& program, const QStringList& arguments,

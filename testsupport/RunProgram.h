@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QProcess>
+#include <functional>
 #include <memory>
 
 namespace orvale::testing {
@@ -74,6 +75,14 @@ struct SmallDiskRun {
 };
 SmallDiskRun RunProgramWithFolderFull(const QString& folder, qint64 roomBytes, const QString& program,
                                       const QStringList& arguments, const QByteArray& input = {});
+
+// The same small file system for code of the test itself: `work` runs in a
+// child process (a fork of the test) that sees `folder` (native) on a tmpfs
+// holding a copy of its contents, filled to leave `roomBytes` free; the
+// result is what `work` returned, or "SKIP: <reason>" when no such mount can
+// be made here.  Nothing the child writes there reaches the real folder, so
+// `work` looks at what the run left itself and says it in its result.
+QByteArray RunInChildWithFolderFull(const QString& folder, qint64 roomBytes, const std::function<QByteArray()>& work);
 
 // Runs `program` as RunProgram does, with writes (write, pwrite, writev,
 // copy_file_range, sendfile, fwrite, ftruncate and fallocate) to files whose

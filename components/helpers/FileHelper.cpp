@@ -90,6 +90,16 @@ int32_t FileHelper::CopyFileWithProgress(const QString& source, const QString& t
     return copied ? 0 : 1;
 }
 
+int32_t FileHelper::CopyFileWithProgress(const QString& source, const QString& target, const QString& caption,
+                                         QString& reason) const {
+    auto& ui = platform::Ui();
+    ui.Progress(0, caption);
+    const bool copied = platform::fs::CopyFileSayingWhy(source, target, reason);
+    if (copied) ui.Progress(100, caption);
+    ui.Progress(-1, {});
+    return copied ? 0 : 1;
+}
+
 FileHelper& Files() {
     static FileHelper helper;
     return helper;

@@ -53,6 +53,10 @@ public:
     // failure (an existing destination is then left as it was).
     int32_t CopyFileWithProgress(const QString& source, const QString& target, const QString& caption,
                                  intptr_t ownerWindow = 0, bool flag1 = false, bool flag2 = false) const;
+    // The same, saying why a copy failed: `reason` then names the file and
+    // the system's reason ("<file>: No space left on device").
+    int32_t CopyFileWithProgress(const QString& source, const QString& target, const QString& caption,
+                                 QString& reason) const;
     // The same, with the result handed back through Result.
     void CopyFileWithProgress(const QString& source, const QString& target, const QString& caption,
                               intptr_t ownerWindow, bool flag1, bool flag2, int32_t& Result) const {

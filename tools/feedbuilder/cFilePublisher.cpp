@@ -6,6 +6,7 @@
 #include "components/net/cWinINET.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
+#include "platform/OwnerFile.h"
 #include "platform/Paths.h"
 #include "platform/UiService.h"
 #include "platform/VbText.h"
@@ -14,6 +15,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,9 +31,10 @@ const QString kServerProblem =
 
 double rounded(double value) { return platform::vb::RoundHalfEven(value); }
 
-// The preparation folder: private to this user.  A folder of that name that
-// is a link or someone else's is not used; a fresh private one is made.
-QString makePreparationFolder() {
+// The folder of this user's publications: private to this user.  A folder
+// of that name that is a link or someone else's is not used; a fresh private
+// one is made.
+QString makePublisherFolder() {
     const QString wanted = platform::paths::Join(platform::fs::TempFolder(), QStringLiteral("HVFilePublisher"));
     const QByteArray native = QFile::encodeName(platform::paths::ToNative(wanted));
     ::mkdir(native.constData(), 0700);
@@ -42,6 +46,47 @@ QString makePreparationFolder() {
     QByteArray pattern = native + "-XXXXXX";
     if (::mkdtemp(pattern.data()))
         return QFile::decodeName(pattern);
+    return {};
+}
+
+const QString kRunOwnerSuffix = QStringLiteral(".owner");
+
+// Every run works in a folder of its own below the publishers' folder,
+// "run" + six characters, beside its owner file (the folder's name +
+// ".owner"), which the run holds while it lives (OwnerFile.h).  A run folder
+// whose owner file nobody holds was left by a run that was killed: the next
+// publisher removes it, with all it held.
+void removeLeftRuns(const QString& folder) {
+    for (const QString& name : platform::paths::ListDirectory(folder, QStringLiteral("run*") + kRunOwnerSuffix)) {
+        const QString owner = platform::paths::Join(folder, name);
+        platform::OwnerFile left;
+        if (!left.Claim(owner))
+            continue;
+        QDir(platform::paths::ToNative(owner.left(owner.size() - kRunOwnerSuffix.size()))).removeRecursively();
+        left.Remove();
+    }
+}
+
+QString makeRunFolder(const QString& folder, platform::OwnerFile& owner) {
+    if (folder.isEmpty())
+        return {};
+    removeLeftRuns(folder);
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString name = QStringLiteral("run");
+        for (int k = 0; k < 6; ++k)
+            name += QLatin1Char(kLetters[QRandomGenerator::system()->bounded(36)]);
+        const QString run = platform::paths::Join(folder, name);
+        if (!owner.Create(run + kRunOwnerSuffix, 0600)) {
+            if (errno == EEXIST)
+                continue;
+            return {};
+        }
+        if (::mkdir(QFile::encodeName(platform::paths::ToNative(run)).constData(), 0700) == 0)
+            return run;
+        owner.Remove();
+        return {};
+    }
     return {};
 }
 
@@ -58,8 +103,13 @@ QString withoutExtension(const QString& remote) {
 
 } // namespace
 
-cFilePublisher::cFilePublisher(QObject* parent) : QObject(parent) {
-    PreparationPath = makePreparationFolder();
+cFilePublisher::cFilePublisher(QObject* parent) : QObject(parent), runOwner_(std::make_unique<platform::OwnerFile>()) {
+    workPath_ = makeRunFolder(makePublisherFolder(), *runOwner_);
+    if (!workPath_.isEmpty()) {
+        PreparationPath = platform::paths::Join(workPath_, QStringLiteral("prepared"));
+        if (!platform::fs::MakeFolder(PreparationPath))
+            PreparationPath.clear();
+    }
     session_ = components::OpenInternetSession();
     if (session_)
         inet_ = std::make_unique<components::cWinINET>();
@@ -76,6 +126,11 @@ cFilePublisher::~cFilePublisher() {
     try {
         DeletePreparedFiles();
         connection_.reset();
+        // Whatever else the run made there goes with its folder.
+        if (!workPath_.isEmpty())
+            QDir(platform::paths::ToNative(workPath_)).removeRecursively();
+        if (runOwner_->IsOpen())
+            runOwner_->Remove();
     } catch (...) {
     }
 }
@@ -119,15 +174,16 @@ bool cFilePublisher::AddFileToPrepared(const QString& SourceFilename, const QStr
                                   platform::mb::Exclamation);
             return false;
         }
+        lastProblem_.clear();
         const QString relative = RelativePath(DestFileName);
         if (SourceFilename.isEmpty() || relative.isEmpty() || !platform::fs::FileExists(SourceFilename))
             return false;
         const QString target = localPath(relative);
-        if (!platform::fs::MakeFolder(folderOf(platform::paths::ToNative(target))))
+        if (!makeFolderFor(target))
             return false;
         if (helpers::Files().CopyFileWithProgress(SourceFilename, target,
-                                                  QStringLiteral("Adding ") + relative.section(QLatin1Char('/'), -1)) !=
-            0)
+                                                  QStringLiteral("Adding ") + relative.section(QLatin1Char('/'), -1),
+                                                  lastProblem_) != 0)
             return false;
         prepared_ << relative;
         return true;
@@ -138,19 +194,32 @@ bool cFilePublisher::AddFileToPrepared(const QString& SourceFilename, const QStr
 
 bool cFilePublisher::WritePreparedFile(const QString& DestFileName, const QString& strPage) {
     try {
+        lastProblem_.clear();
         const QString relative = RelativePath(DestFileName);
         if (relative.isEmpty() || strPage.isEmpty() || PreparationPath.isEmpty())
             return false;
         const QString target = localPath(relative);
-        if (!platform::fs::MakeFolder(folderOf(platform::paths::ToNative(target))))
+        if (!makeFolderFor(target))
             return false;
-        if (!platform::fs::WriteAllAtomic(target, platform::codepage::ToAnsi(strPage + QStringLiteral("\r\n"))))
+        platform::fs::FileReplacer file;
+        if (!file.Open(target) || !file.Write(platform::codepage::ToAnsi(strPage + QStringLiteral("\r\n"))) ||
+            !file.Commit()) {
+            lastProblem_ = file.NativePath() + QStringLiteral(": ") + file.ErrorText();
             return false;
+        }
         prepared_ << relative;
         return true;
     } catch (...) {
         return false;
     }
+}
+
+bool cFilePublisher::makeFolderFor(const QString& file) {
+    const QString folder = folderOf(platform::paths::ToNative(file));
+    if (platform::fs::MakeFolder(folder))
+        return true;
+    lastProblem_ = folder + QStringLiteral(": the folder could not be made");
+    return false;
 }
 
 bool cFilePublisher::progress(double current, double overall) {
@@ -230,9 +299,14 @@ bool cFilePublisher::publishToFolder() {
         const QString temporary = platform::paths::Join(folderOf(nativeDestination),
                                                         QStringLiteral(".") + QFileInfo(nativeDestination).fileName() +
                                                             QStringLiteral(".publishing"));
-        if (!platform::fs::MakeFolder(folderOf(nativeDestination)) || !platform::fs::CopyFile(source, temporary)) {
+        QString reason;
+        if (!platform::fs::MakeFolder(folderOf(nativeDestination)))
+            reason = folderOf(nativeDestination) + QStringLiteral(": the folder could not be made");
+        else if (!platform::fs::CopyFileSayingWhy(source, temporary, reason) && reason.isEmpty())
+            reason = temporary + QStringLiteral(": the copy failed");
+        if (!reason.isEmpty()) {
             fail(QStringLiteral("Copying ") + relative + QStringLiteral(" to ") + destination +
-                 QStringLiteral(" failed."));
+                 QStringLiteral(" failed (") + reason + QStringLiteral(")."));
             result = false;
             break;
         }
@@ -246,7 +320,12 @@ bool cFilePublisher::publishToFolder() {
             placing.push_back(tyPlacing{prepared_[qsizetype(i)], placed[i].first, placed[i].second});
         tyPlaceOps ops;
         ops.exists = [](const QString& name) { return platform::fs::FileExists(name); };
-        ops.rename = [](const QString& from, const QString& to) { return platform::fs::RenameFile(from, to); };
+        ops.rename = [this](const QString& from, const QString& to) {
+            const bool renamed = platform::fs::RenameFile(from, to);
+            if (!renamed)
+                problem_ = QString::fromLocal8Bit(std::strerror(errno));
+            return renamed;
+        };
         ops.remove = [](const QString& name) { return platform::fs::RemoveFile(name); };
         ops.asideName = [this](const QString& final) {
             problem_.clear();
@@ -259,8 +338,9 @@ bool cFilePublisher::publishToFolder() {
             }
             return aside;
         };
-        ops.refusal = [](const tyPlacing& file) {
-            return QStringLiteral("Publishing ") + file.final + QStringLiteral(" failed.");
+        ops.refusal = [this](const tyPlacing& file) {
+            return QStringLiteral("Publishing ") + file.final + QStringLiteral(" failed (") + problem_ +
+                   QStringLiteral(").");
         };
         bool cancelled = false;
         result = placeAll(placing, ops, cancelled);

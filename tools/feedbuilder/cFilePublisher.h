@@ -22,6 +22,10 @@
 
 namespace orvale {
 
+namespace platform {
+class OwnerFile;
+}
+
 namespace components {
 class FtpConnection;
 class cWinINET;
@@ -57,6 +61,15 @@ public:
     bool PrepareFTPUpload();
     bool CompleteFTPUpload();
     bool DestinationFileExists(const QString& Filename);
+
+    // The folder of this publisher's run, which holds the preparation folder
+    // and is the place for the run's other temporary files (the converted
+    // audio): it goes, with all it holds, when the publisher does, and a run
+    // folder left by a killed run is removed by the next publisher.
+    QString WorkPath() const { return workPath_; }
+    // Why the last AddFileToPrepared or WritePreparedFile failed: the file
+    // and the system's reason (empty for a refused name or a missing source).
+    QString LastProblem() const { return lastProblem_; }
 
     // What went wrong with single files in the last PublishFiles, one line
     // each, for the person who started it.
@@ -110,8 +123,12 @@ private:
     bool clearRemoteName(const QString& remote);
     QString freeAsideName(const QString& remote);
     void reportConnectionProblem(const QString& what);
+    bool makeFolderFor(const QString& file);
     void fail(const QString& line);
 
+    std::unique_ptr<platform::OwnerFile> runOwner_;
+    QString workPath_;
+    QString lastProblem_;
     QStringList prepared_;
     std::vector<Upload> uploads_;
     bool session_ = false;

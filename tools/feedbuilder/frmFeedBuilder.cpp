@@ -346,12 +346,23 @@ bool frmFeedBuilder::Upload() {
             endRun();
             return false;
         }
-        const QString audioFile = GetTempFile(QString(), QStringLiteral("mp3"));
+        // The converted audio lies in the publisher's run folder, which a
+        // killed run leaves to the next start to remove.
+        const QString audioFile = GetTempFile(clsFilePublisher->WorkPath(), QStringLiteral("mp3"));
         setAction(QStringLiteral("Creating audio file.."), 0);
         prgProgress->show();
+        conversionProblem_.clear();
         if (audioFile.isEmpty() || !ExportCartToPodCast(cart->Reference, audioFile, clsAudioFormat)) {
             if (!audioFile.isEmpty())
                 platform::fs::RemoveFile(audioFile);
+            // A conversion that failed says why, with its file; nothing was published.
+            const QString file = platform::paths::ToNative(audioFile);
+            if (!conversionProblem_.isEmpty())
+                tell(QStringLiteral("The audio of cart ") + cart->Reference.trimmed() +
+                         QStringLiteral(" could not be converted") +
+                         (conversionProblem_.contains(file) ? QString() : QStringLiteral(" into ") + file) +
+                         QStringLiteral(": ") + conversionProblem_ + QStringLiteral("\n\nNothing was published."),
+                     platform::mb::Exclamation);
             endRun();
             return false;
         }
@@ -375,8 +386,13 @@ bool frmFeedBuilder::publish(const QString& audioFile, int64_t length, const QDa
     cFilePublisher& publisher = *clsFilePublisher;
     publisher.Clear();
     setAction(QStringLiteral("Preparing audio file for upload.."), 0);
-    if (!publisher.AddFileToPrepared(audioFile, txtItemFilename->text()))
+    if (!publisher.AddFileToPrepared(audioFile, txtItemFilename->text())) {
+        if (!publisher.LastProblem().isEmpty())
+            tell(QStringLiteral("The audio file could not be prepared for upload (") + publisher.LastProblem() +
+                     QStringLiteral(").\n\nNothing was published."),
+                 platform::mb::Exclamation);
         return false;
+    }
     prgProgress->setValue(100);
     helpers::DateTime().WaitSeconds(0.2);
     setAction(QStringLiteral("Creating Podcast XML file.."), 0);
@@ -406,7 +422,11 @@ bool frmFeedBuilder::publish(const QString& audioFile, int64_t length, const QDa
     setAction(QStringLiteral("Preparing Podcast XML file for upload.."), 0);
     if (!publisher.WritePreparedFile(txtPodcastFilename->text(), writer.RSSXML())) {
         publisher.DeletePreparedFiles();
-        tell(QStringLiteral("The Podcast XML file could not be prepared for upload."), platform::mb::Exclamation);
+        tell(QStringLiteral("The Podcast XML file could not be prepared for upload") +
+                 (publisher.LastProblem().isEmpty() ? QString()
+                                                    : QStringLiteral(" (") + publisher.LastProblem() + u')') +
+                 QStringLiteral(".\n\nNothing was published."),
+             platform::mb::Exclamation);
         return false;
     }
     prgProgress->setValue(100);
@@ -476,6 +496,7 @@ bool frmFeedBuilder::ExportCartToPodCast(const QString& HDReference, QString Fil
         float end = -1;
         const int32_t result = clsAudioConvert->CopyAudioFile(cart->AudioFileName, Filename, format, start, end, false);
         const QString error = result != 0 ? clsAudioConvert->GetLastErrorDescription() : QString();
+        conversionProblem_ = error;
         if (Tool().ToolDirectory && Tool().ToolDirectory->EventLog())
             Tool().ToolDirectory->EventLog()->AddEvent(kApplicationCode, kExportEvent, QStringLiteral("PodCast Exported"),
                                                        HDReference.trimmed() + QStringLiteral(" to '") + Filename +

@@ -96,6 +96,7 @@ private:
     FormatPtr clsAudioFormat;
     std::unique_ptr<cCopyAudioFileNCT> clsAudioConvert;
     bool running_ = false;
+    QString conversionProblem_;   // why the last conversion failed (the converter's text)
 };
 
 } // namespace orvale

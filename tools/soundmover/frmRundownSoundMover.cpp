@@ -12,6 +12,7 @@
 #include "engine/stationdb/cLogItem.h"
 #include "engine/stationdb/cStationDatabase.h"
 #include "orvale_version.h"
+#include "platform/Paths.h"
 #include "platform/UiService.h"
 #include "tools/common/frame/ToolFrame.h"
 #include "tools/common/frame/ToolRights.h"
@@ -252,6 +253,8 @@ void frmRundownSoundMover::SetProgress(const QString& text) {
 void frmRundownSoundMover::CheckFrom(const tySerialDate& start, bool automatic) {
     if (checking_ || !station_ || !destination_ || !Tool().ToolPlaySysAudio) return;
     checking_ = running_ = true;
+    failures_.clear();
+    lblProgress->setToolTip(QString());
     cmdCheckDatabase->setText(QStringLiteral("Cancel"));
     const QPointer<frmRundownSoundMover> self(this);
     try {
@@ -267,6 +270,12 @@ void frmRundownSoundMover::CheckFrom(const tySerialDate& start, bool automatic) 
         for (const auto& entry : entries) {
             if (!running_) break;
             CheckEntry(*entry);
+            if (!self) return;
+        }
+        if (!failures_.isEmpty()) {
+            ShowProblem(QStringLiteral("bringing the destination Cartbank up to date: ") +
+                            QString::number(failures_.size()) + QStringLiteral(" cart(s) are not"),
+                        failures_.join(u'\n'), automatic);
             if (!self) return;
         }
         if (!unreadable.isEmpty()) {
@@ -291,8 +300,28 @@ void frmRundownSoundMover::CheckEntry(const cLogItem& entry) {
     enHDInfoLevel sourceLevel = hiilBasic;
     enHDInfoLevel destinationLevel = hiilBasic;
     const std::shared_ptr<cHardDiskItem> from = source.GetHDItem(reference, sourceLevel);
-    const std::shared_ptr<cHardDiskItem> to = destination_->GetHDItem(reference, destinationLevel);
+    std::shared_ptr<cHardDiskItem> to = destination_->GetHDItem(reference, destinationLevel);
     if (!from || !to) return;
+    if (!AudioNeedsCopy(from->AudioFileName, to->AudioFileName) && from->ChangeCount == to->ChangeCount) return;
+
+    // The destination cart is changed under its claim, the one every other
+    // program that changes a cart of that Cartbank takes, and is read again
+    // inside it: an import there meanwhile is never mixed with this copy.
+    const QString cart = QStringLiteral("cart ") + from->Reference;
+    bool inUse = false;
+    const std::unique_ptr<HDItemClaim> claim = destination_->ClaimHDItem(to->Reference, inUse);
+    if (!claim) {
+        const QString refusal = destination_->HDItemWriteRefusal(to->Reference);
+        failures_ << cart + (inUse ? QStringLiteral(": another program is changing it in the destination Cartbank; "
+                                                    "it was left as it is")
+                                   : QStringLiteral(": it could not be held for the copy") +
+                                         (refusal.isEmpty() ? QString() : QStringLiteral(" (") + refusal + u')') +
+                                         QStringLiteral("; it was left as it is"));
+        return;
+    }
+    destinationLevel = hiilBasic;
+    to = destination_->GetHDItem(reference, destinationLevel);
+    if (!to) return;
 
     bool copied = false;
     if (AudioNeedsCopy(from->AudioFileName, to->AudioFileName)) {
@@ -300,19 +329,41 @@ void frmRundownSoundMover::CheckEntry(const cLogItem& entry) {
         // The copy goes to a temporary file beside the destination (beside
         // the file a link points to), keeps the source's modification time
         // and replaces the old audio only once it is complete.
-        copied = helpers::Files().CopyFileWithProgress(from->AudioFileName, to->AudioFileName,
-                                                       QStringLiteral("Copying Cart ") + from->Reference +
-                                                           QStringLiteral("..."),
-                                                       intptr_t(internalWinId()), false, false) == 0;
+        const QString caption = QStringLiteral("Copying Cart ") + from->Reference + QStringLiteral("...");
+        QString reason;
+        copied = helpers::Files().CopyFileWithProgress(from->AudioFileName, to->AudioFileName, caption, reason) == 0;
+        // Without its audio the source's record would describe audio the
+        // destination does not hold: the cart stays as it was.
+        if (!copied) {
+            failures_ << cart + QStringLiteral(": its audio could not be copied (") + reason +
+                             QStringLiteral("); the destination cart was left as it was");
+            return;
+        }
     }
     if (copied || from->ChangeCount != to->ChangeCount) {
         SetProgress(QStringLiteral("Updating cart ") + from->Reference + QStringLiteral("..."));
-        destination_->SaveHDItem(to->Reference, *from, hiilBasic, true, false);
+        const int32_t result = destination_->SaveHDItem(to->Reference, *from, hiilBasic, true, false);
+        if (result != 0) {
+            const QString refusal = destination_->HDItemWriteRefusal(to->Reference);
+            const QString why = !refusal.isEmpty()                      ? refusal
+                                : !RuntimeErrorText(result).isEmpty() ? RuntimeErrorText(result)
+                                                                       : QStringLiteral("error %1").arg(result);
+            failures_ << cart +
+                             (copied ? QStringLiteral(": its audio was copied to ") +
+                                           platform::paths::ToNative(to->AudioFileName) +
+                                           QStringLiteral(", but its record could not be written (")
+                                     : QStringLiteral(": its record could not be written (")) +
+                             why + QStringLiteral("); the destination holds its old record");
+        }
     }
 }
 
 void frmRundownSoundMover::EndCheck() {
-    SetProgress(QString());
+    // A check that left carts out of date says so until the next one starts;
+    // the tip lists each with its reason.
+    SetProgress(failures_.isEmpty() ? QString()
+                                    : QString::number(failures_.size()) + QStringLiteral(" cart(s) not up to date"));
+    lblProgress->setToolTip(failures_.join(u'\n'));
     checking_ = running_ = false;
     cmdCheckDatabase->setText(kIdleCaption);
     cmdCheckDatabase->setEnabled(true);

@@ -10,6 +10,7 @@
 #include "tools/common/ApplicationInfo.h"
 #include "tools/soundmover/SoundMoverSettings.h"
 #include <QMainWindow>
+#include <QStringList>
 #include <memory>
 
 class QAction;
@@ -78,6 +79,9 @@ private:
     void RestartTimer();
 
     tySoundMoverSettings settings_;
+    // The carts the running (or last) check could not bring up to date, one
+    // line each with the reason.
+    QStringList failures_;
     bool running_ = false;
     bool checking_ = false;
     bool loaded_ = false;

@@ -13,6 +13,7 @@
 #include "platform/UiService.h"
 #include "testsupport/BrowserFixtures.h"
 #include "testsupport/FtpTestServer.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/SecretScan.h"
 #include "tools/bankloader/demo/DemoImportStation.h"
 #include "tools/common/frame/ToolFrame.h"
@@ -31,7 +32,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QProcess>
+#include <QRegularExpression>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace orvale;
 using helpers::HKEY_LOCAL_MACHINE;
@@ -180,14 +185,19 @@ TEST_F(FeedBuilderWindowTest, RunsThatStopBeforePublishing) {
         title->setText(kept);
     }
 
-    // A cart whose audio file has gone: the conversion fails, the event log
-    // says why, the run ends quietly and nothing is published.
+    // A cart whose audio file has gone: the conversion fails, the run and
+    // the event log say why, and nothing is published.
     ui->Clear();
     window->txtPodcastTitle->setText(QStringLiteral("t"));
     window->ctlBrowser->SetHDReference(QStringLiteral("2"));
     ASSERT_EQ(window->ctlBrowser->HDReference(), QStringLiteral("2"));
     EXPECT_FALSE(window->Upload());
-    EXPECT_TRUE(ui->Prompts().isEmpty()) << qPrintable(ui->Prompts().join('|'));
+    ASSERT_EQ(ui->Prompts().size(), 1);
+    EXPECT_TRUE(ui->Prompts()[0].startsWith(QStringLiteral("The audio of cart 2 could not be converted into ") +
+                                            platform::paths::ToNative(window->Publisher().WorkPath())))
+        << qPrintable(ui->Prompts()[0]);
+    EXPECT_TRUE(ui->Prompts()[0].endsWith(QStringLiteral(": The source file was invalid\n\nNothing was published.")))
+        << qPrintable(ui->Prompts()[0]);
     const auto events = Tool().ToolDirectory->EventLog()->Events(1);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].Title, QStringLiteral("PodCast Exported"));
@@ -217,6 +227,97 @@ TEST_F(FeedBuilderWindowTest, AFailedPublicationIsShown) {
         QStringLiteral("The Podcast could not be published: nothing of it went live.\n\nPublishing ")))
         << qPrintable(ui->Prompts()[0]);
     EXPECT_TRUE(published(QStringLiteral("podcast.mp3")).isEmpty());
+}
+
+// A full drive, under the run's own folder (where the audio is converted and
+// the files prepared) or under the destination folder: the window names the
+// file and the system's reason, and nothing is published.
+TEST_F(FeedBuilderWindowTest, AFullDiskIsNamedWithItsFileAndNothingIsPublished) {
+    const QString publishers = QFileInfo(platform::paths::ToNative(window->Publisher().WorkPath())).path();
+    ASSERT_TRUE(QDir().mkpath(destination));
+    const struct {
+        QString folder;
+        QString prompt;   // how the one message begins
+        QString file;     // the file it names, with the system's reason
+    } cases[] = {
+        {publishers, QStringLiteral("The audio of cart 1 could not be converted"), publishers + QLatin1Char('/')},
+        {destination,
+         QStringLiteral("The Podcast could not be published: nothing of it went live.\n\nCopying podcast.mp3 to ") +
+             platform::paths::ToNative(destination + QStringLiteral("/podcast.mp3")) + QStringLiteral(" failed ("),
+         platform::paths::ToNative(destination + QStringLiteral("/.podcast.mp3.publishing"))},
+    };
+    for (const auto& c : cases) {
+        const QByteArray seen = orvale::testing::RunInChildWithFolderFull(c.folder, 0, [&] {
+            // The run starts on the full drive (the test's own window stays
+            // the parent's: the child ends without taking it down).
+            window->hide();
+            window.release();
+            window = std::make_unique<frmFeedBuilder>();
+            // Not shown: a forked test paints nothing (the painter's worker
+            // threads are not in the child); the browser starts on cart 1.
+            window->Load();
+            window->Publisher().DestinationType = pdFolder;
+            window->Publisher().DestinationLocation = destination + QLatin1Char('/');
+            window->ItemClick(QStringLiteral("1"));
+            ui->Clear();
+            QByteArray out = window->Upload() ? "published\n" : "not published\n";
+            out += ui->Prompts().join(QStringLiteral(" | ")).toUtf8() + '\n';
+            QStringList left = QDir(destination).entryList(QDir::Files | QDir::Hidden);
+            left.removeAll(QStringLiteral(".orvale-filler"));
+            out += "destination:" + left.join(QLatin1Char(' ')).toUtf8() + '\n';
+            return out;
+        });
+        if (seen.startsWith("SKIP: ")) GTEST_SKIP() << seen.mid(6).data();
+        const QList<QByteArray> lines = seen.split('\n');
+        ASSERT_GE(lines.size(), 3) << seen.data();
+        EXPECT_EQ(lines[0], "not published") << seen.data();
+        EXPECT_TRUE(QString::fromUtf8(seen).section(QLatin1Char('\n'), 1).startsWith(c.prompt)) << seen.data();
+        const QRegularExpression named(QRegularExpression::escape(c.file) + QStringLiteral("[^ ]*: No space left on device"));
+        EXPECT_TRUE(QString::fromUtf8(seen).contains(named)) << seen.data();
+        EXPECT_TRUE(seen.contains("Nothing was published.") || seen.contains("nothing of it went live"))
+            << seen.data();
+        EXPECT_TRUE(seen.endsWith("destination:\n")) << seen.data();
+    }
+}
+
+// A run killed while it publishes leaves its converted and prepared files in
+// its own folder, and the next start of the program removes them; nothing
+// of it stays in the temporary folder.
+TEST_F(FeedBuilderWindowTest, WhatAKilledRunLeftIsRemovedByTheNextStart) {
+    const QString publishers = QFileInfo(platform::paths::ToNative(window->Publisher().WorkPath())).path();
+    const auto names = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const QString temp = platform::paths::ToNative(platform::fs::TempFolder());
+    const QStringList tempBefore = names(temp);
+    const QStringList before = names(publishers);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        window->hide();
+        window.release();   // the parent's window and its run folder stay the parent's
+        window = std::make_unique<frmFeedBuilder>();
+        window->Load();   // not shown, as above
+        window->Publisher().DestinationType = pdFolder;
+        window->Publisher().DestinationLocation = destination + QLatin1Char('/');
+        window->ItemClick(QStringLiteral("1"));
+        QObject::connect(&window->Publisher(), &cFilePublisher::PublishBegin, [] { ::raise(SIGKILL); });
+        window->Upload();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    ASSERT_EQ(names(publishers).size(), before.size() + 2);   // the killed run's folder and owner file
+
+    cFilePublisher next;
+    QStringList expected = before;
+    expected << QFileInfo(platform::paths::ToNative(next.WorkPath())).fileName()
+             << QFileInfo(platform::paths::ToNative(next.WorkPath())).fileName() + QStringLiteral(".owner");
+    expected.sort();
+    EXPECT_EQ(names(publishers), expected);
+    EXPECT_EQ(names(temp), tempBefore);
+    EXPECT_FALSE(QDir(destination).exists());
 }
 
 TEST_F(FeedBuilderWindowTest, SettingsWindowChecksAndStores) {

@@ -310,7 +310,7 @@ TEST_F(FilePublisherTest, FolderPublishingPutsEveryFileInPlaceOrNone) {
     EXPECT_TRUE(QDir(destination).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_EQ(publisher.TransferFailures().join('\n').toStdString(),
               "Publishing " + platform::paths::ToNative(destination + "/podcast.xml").toStdString() +
-                  " failed.\nNothing of this publication is live: the files published before are in place.");
+                  " failed (Is a directory).\nNothing of this publication is live: the files published before are in place.");
     EXPECT_TRUE(publisher.LiveFiles().isEmpty());
 
     publisher.DestinationType = 3;

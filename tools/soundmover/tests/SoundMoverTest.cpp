@@ -1,9 +1,12 @@
 #include "adapter/cOrvalev2.h"
 #include "cartbank/cHardDiskItem.h"
 #include "components/helpers/FileHelper.h"
+#include "platform/Paths.h"
 #include "testsupport/FormChecks.h"
+#include "testsupport/RunProgram.h"
 #include "tools/soundmover/tests/SoundMoverStation.h"
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 #include <QTimer>
 #include <stdexcept>
@@ -152,6 +155,81 @@ TEST_F(SoundMover, ACopyKilledHalfWayLeavesTheOldAudio) {
     // The next check copies it whole.
     mover.CheckFrom(kTen);
     EXPECT_EQ(ReadFile(destination), QByteArray(1 << 20, 'n'));
+}
+
+// A destination Cartbank whose drive is full: each cart that could not be
+// copied is named with its file and the system's reason, in the message and
+// on the progress line, and keeps its record and old audio; no temporary
+// file of the copy is left once the store is opened again.
+TEST_F(SoundMover, AFullDestinationNamesEachCartNotCopiedAndLeavesItAsItWas) {
+    PutCart(source_, 1, "One", QByteArray(256 * 1024, 'a'), kNew);
+    PutCart(source_, 2, "Two", QByteArray("two-new"), kNew);
+    PutCart(destination_, 2, "Dest Two", QByteArray("two-old"));
+    AddHour(10, {{litCart, 1}, {litCart, 2}});
+    const QString folder = platform::paths::ToNative(QStringLiteral("d:\\Dest"));
+    const QByteArray seen = RunInChildWithFolderFull(folder, 0, [&] {
+        frmRundownSoundMover& mover = Window();
+        Ui().Clear();   // the start-up's warning about the stores' sizes
+        mover.CheckFrom(kTen);
+        QByteArray out = "progress: " + progress.texts.join(" | ").toUtf8() + "\n";
+        out += "tip: " + mover.lblProgress->toolTip().toUtf8() + "\n";
+        out += "prompts: " + Ui().Prompts().join(" | ").toUtf8() + "\n";
+        out += "one: '" + Title(destination_, 1).toUtf8() + "' " +
+               (helpers::Files().FileExists(AudioFile(destination_, 1)) ? "audio" : "no audio") + "\n";
+        out += "two: '" + Title(destination_, 2).toUtf8() + "' " + ReadFile(AudioFile(destination_, 2)) + "\n";
+        window.reset();
+        TerminateTool();
+        { CartStore reopened(destination_); reopened.OpenLocations(0, true); }
+        out += "left:";
+        for (int i = 0; i <= 10; ++i)
+            for (const QString& name : QDir(folder + QStringLiteral("/Carts%1").arg(i)).entryList(QDir::Files | QDir::Hidden))
+                if (name.startsWith(u'.')) out += ' ' + name.toUtf8();
+        return out + "\n";
+    });
+    if (seen.startsWith("SKIP: ")) GTEST_SKIP() << seen.mid(6).data();
+    const QString one = platform::paths::ToNative(AudioFile(destination_, 1));
+    const QString two = platform::paths::ToNative(AudioFile(destination_, 2));
+    const QString lines = QStringLiteral(
+                              "cart 1: its audio could not be copied (%1: No space left on device); the destination "
+                              "cart was left as it was\n"
+                              "cart 2: its audio could not be copied (%2: No space left on device); the destination "
+                              "cart was left as it was")
+                              .arg(one, two);
+    EXPECT_EQ(seen.toStdString(),
+              (QStringLiteral("progress: Checking Log | Found 2 audio items | Copying cart 1... | Copying cart 2... | "
+                              "2 cart(s) not up to date\n"
+                              "tip: ") +
+               lines +
+               QStringLiteral("\nprompts: There was a problem bringing the destination Cartbank up to date: 2 "
+                              "cart(s) are not and the error's description was reported as : \n\n\"") +
+               lines +
+               QStringLiteral("\"\n"
+                              "one: '' no audio\n"
+                              "two: 'Dest Two' two-old\n"
+                              "left:\n"))
+                  .toStdString());
+}
+
+// Another program holds a destination cart (an import there): the check
+// leaves that cart's audio and record as they are and names it.
+TEST_F(SoundMover, ACartAnotherProgramHoldsInTheDestinationIsLeftAndNamed) {
+    PutCart(source_, 3, "Three", QByteArray("three-new"), kNew);
+    PutCart(destination_, 3, "Importing", QByteArray("three-import"));
+    AddHour(10, {{litCart, 3}});
+    CartStore other(destination_);
+    ASSERT_FALSE(other.OpenLocations(0, true));
+    int32_t error = 0;
+    const auto held = other.ClaimInfoRecord(3, error);
+    ASSERT_TRUE(held);
+    frmRundownSoundMover& mover = Window();
+    Ui().Clear();
+    mover.CheckFrom(kTen);
+    EXPECT_EQ(ReadFile(AudioFile(destination_, 3)), "three-import");
+    EXPECT_EQ(Title(destination_, 3), "Importing");
+    EXPECT_EQ(progress.texts.back(), "1 cart(s) not up to date");
+    EXPECT_EQ(mover.lblProgress->toolTip(),
+              "cart 3: another program is changing it in the destination Cartbank; it was left as it is");
+    ASSERT_EQ(Ui().Prompts().size(), 1);
 }
 
 TEST_F(SoundMover, AClickStopsTheCheckBeforeItsNextEntryAndCloseAndTicksWait) {
