@@ -16,17 +16,16 @@
 #include "engine/playout/cPlayLog.h"
 #include "platform/FileSystem.h"
 #include "platform/VbText.h"
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/TestRoot.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <csignal>
 #include <functional>
 #include <map>
 #include <set>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -443,15 +442,11 @@ TEST_F(Writing, APlayTheDayFileCannotTakeLeavesNoPartOfItsRecordAndIsNamed) {
     const QString day = QStringLiteral("d:\\Logs\\") + PlayLogFileName(46000);
     const QByteArray before = ReadFile(day);
     a.SetDebugMode(5);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = rlim_t(before.size() + 100);   // room for a part of the record only
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool logged = play();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, handler);
+    bool logged;
+    {
+        orvale::testing::FileSizeLimit full(rlim_t(before.size() + 100));   // room for a part of the record only
+        logged = play();
+    }
     a.SetDebugMode(0);
     EXPECT_FALSE(logged);
     EXPECT_EQ(ReadFile(day), before);

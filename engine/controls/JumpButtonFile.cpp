@@ -96,19 +96,27 @@ bool ReadJumpFile(const QString& FileName, int16_t MaxButtons, int16_t& Count, s
     return true;
 }
 
-bool WriteJumpRecord(const QString& FileName, int32_t Index, const tyJumpButton& Record) {
-    if (FileName.isEmpty() || Index < 1) return false;
-    platform::RecordFile file(kJumpRecordSize);
-    if (file.Open(FileName, true) != 0) return false;
-    return file.Write(Index, &Record) == 0;
+// "<the file's path>: <the system's reason>", for the caller's message.
+static void setFailure(QString* failure, const QString& fileName, int error) {
+    if (failure)
+        *failure = platform::paths::ToNative(fileName) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
 }
 
-int32_t AppendJumpRecord(const QString& FileName, const tyJumpButton& Record) {
+bool WriteJumpRecord(const QString& FileName, int32_t Index, const tyJumpButton& Record, QString* failure) {
+    if (FileName.isEmpty() || Index < 1) return false;
+    platform::RecordFile file(kJumpRecordSize);
+    int error = file.Open(FileName, true);
+    if (!error) error = file.Write(Index, &Record);
+    if (error) setFailure(failure, FileName, error);
+    return error == 0;
+}
+
+int32_t AppendJumpRecord(const QString& FileName, const tyJumpButton& Record, QString* failure) {
     if (FileName.isEmpty()) return 0;
     platform::RecordFile file(kJumpRecordSize);
-    if (file.Open(FileName, true) != 0) return 0;
+    if (const int error = file.Open(FileName, true)) return setFailure(failure, FileName, error), 0;
     if (JumpRecordCount(file.Length()) >= kMaxJumpButtons) return 0;
-    if (file.Append(&Record) != 0) return 0;
+    if (const int error = file.Append(&Record)) return setFailure(failure, FileName, error), 0;
     return JumpRecordCount(file.Length());
 }
 

@@ -3,6 +3,7 @@
 #include "engine/controls/uJumpSet.h"
 #include "engine/controls/uPanel3.h"
 #include "platform/FileSystem.h"
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/TestRoot.h"
 #include <QApplication>
 #include <QComboBox>
@@ -166,6 +167,37 @@ TEST(JumpSet, AddWritesTheNewButtonAndOpensItsDialog) {
     EXPECT_EQ(JumpField(records[10].Caption), QStringLiteral("News"));
     EXPECT_EQ(JumpField(records[11].Caption), QStringLiteral("Jump Button 12"));
     EXPECT_EQ(JumpField(records[11].Icon), QStringLiteral("waveform"));
+}
+
+// A jump-button file that cannot be written: the add (a full disk) and the
+// edit (a write that fails) are shown with the file's path and the system's
+// reason, the file keeps no part of the new record, and the edited button
+// keeps what the file holds.
+TEST(JumpSet, AnAddOrEditThatCannotBeWrittenIsShownAndChangesNothing) {
+    writeButtons(3);
+    const QByteArray before = orvale::testing::ReadFile(kFile);
+    Set s;
+    s.set->SetCanEdit(true);
+    s.set->SetJumpSetFilename(kFile);
+    {
+        orvale::testing::FileSizeLimit full(rlim_t(before.size() + 100));
+        s.set->AddClicked();
+    }
+    EXPECT_EQ(orvale::testing::ReadFile(kFile), before);
+    {
+        orvale::testing::FileSizeLimit failing(600);   // within the second record
+        answerDialog(true, QStringLiteral("News"));
+        s.set->EditClicked(2);
+    }
+    const QString reason = orvale::testing::NativePath(kFile) + ": File too large";
+    ASSERT_EQ(Ui().Prompts().size(), 2);
+    EXPECT_TRUE(Ui().Prompts()[0].contains("adding the Jump Button") && Ui().Prompts()[0].contains(reason))
+        << Ui().Prompts()[0].toStdString();
+    EXPECT_TRUE(Ui().Prompts()[1].contains("saving the Jump Button") && Ui().Prompts()[1].contains(reason))
+        << Ui().Prompts()[1].toStdString();
+    EXPECT_EQ(s.set->NumberButtons(), 3);
+    EXPECT_EQ(s.set->JumpButtons()[1]->Caption(), QStringLiteral("Button 2"));
+    EXPECT_EQ(s.edited, 0);
 }
 
 TEST(JumpSet, DeleteAsksAndRebuildsTheFile) {

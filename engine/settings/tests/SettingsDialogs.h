@@ -5,14 +5,13 @@
 #include "engine/core/cOrvale3Settings.h"
 #include "engine/settings/frmOrvaleSettings.h"
 #include "platform/FileSystem.h"
+#include "testsupport/FileSizeLimit.h"
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
-#include <csignal>
 #include <functional>
 #include <memory>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 namespace orvale::testing {
 
@@ -31,28 +30,6 @@ void OnNextDialog(std::function<void(D&)> act) {
         if (dialog->isVisible()) dialog->done(0);
     });
 }
-
-// While it lives, no file of this process may grow past `bytes`: a write
-// beyond fails with EFBIG ("File too large"), as a full disk fails one.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) : handler_(std::signal(SIGXFSZ, SIG_IGN)) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit small = saved_;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, handler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*handler_)(int);
-};
 
 // A settings dialog on the data location d:\Orvale.
 class SettingsTab : public ::testing::Test {
