@@ -90,8 +90,9 @@ struct JumpFileSteps {
 // temporary file into its place, and the old file deleted.  Any failed step
 // leaves the jump-button file as it was (the old file is moved back) and
 // removes the temporary file: False.  True when the rebuilt file is in
-// place, whether or not the old file could be deleted.
+// place, whether or not the old file could be deleted.  A step that failed
+// gives `failure` (when given) the file's path and the system's reason.
 HVORVALE3_EXPORT bool DeleteJumpRecord(const QString& FileName, int32_t Index, const tyJumpButton* Shown = nullptr,
-                                       const JumpFileSteps& Steps = {});
+                                       const JumpFileSteps& Steps = {}, QString* failure = nullptr);
 
 } // namespace orvale

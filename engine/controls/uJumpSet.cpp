@@ -462,7 +462,12 @@ void uJumpSet::DeleteClicked(int index) {
     const int answer = platform::Ui().MsgBox(QStringLiteral("Are you sure you want to delete this Jump Button?"),
                                              platform::mb::YesNo | platform::mb::Question | platform::mb::DefaultButton2);
     if (answer != platform::mb::Yes) return;
-    if (!DeleteJumpRecord(fileName_, index, &records_[size_t(index - 1)])) return;
+    QString failure;
+    if (!DeleteJumpRecord(fileName_, index, &records_[size_t(index - 1)], {}, &failure)) {
+        // A record changed since it was shown is left alone without a word.
+        if (!failure.isEmpty()) ShowProblem(QStringLiteral("deleting the Jump Button"), failure, false);
+        return;
+    }
     const int16_t kept = page_;
     LoadJumpButtons(false);
     page_ = kept;
