@@ -38,16 +38,20 @@ QString PlayLogFileName(int32_t day) {
     return platform::vb::FormatDate(double(day), QStringLiteral("yyyymmdd")) + QStringLiteral(".PLY");
 }
 
-int32_t AppendPlayLogRecord(const QString& path, const PlayLogRecord& record) {
+int32_t AppendPlayLogRecord(const QString& path, const PlayLogRecord& record, QString* reason) {
     platform::RecordFile file(kPlayLogRecordSize);
-    if (const int error = file.Open(path)) return FileErrorFromErrno(error);
+    int error = file.Open(path);
     int waited = 0;
-    const int error = file.Append(&record, &waited);
+    if (!error) error = file.Append(&record, &waited);
     if (waited > 0)
         WriteDebugLog(QStringLiteral("Waited ") + QString::number(waited) + QStringLiteral(" ms to add a play to ") + path,
                       5);
+    if (!error) return 0;
+    if (reason)
+        *reason = error == EAGAIN ? QStringLiteral("another workstation kept the file locked")
+                                  : QString::fromLocal8Bit(std::strerror(error));
     if (error == EAGAIN) return kErrPermissionDenied;   // another workstation kept the file past the wait
-    return error ? FileErrorFromErrno(error) : 0;
+    return FileErrorFromErrno(error);
 }
 
 std::vector<PlayLogRecord> ParsePlayLogRecords(const QByteArray& bytes) {

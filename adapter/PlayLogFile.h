@@ -54,8 +54,11 @@ HVORVALEV2_EXPORT QString PlayLogFileName(int32_t day);
 // Appends one record to the day file with one write, under a lock of the
 // whole file, at record number round(length / 512) + 1: writers on other
 // workstations wait (a few seconds at most, then kErrPermissionDenied), so
-// no record is lost.  The folder is not created.  0, or a file error number.
-HVORVALEV2_EXPORT int32_t AppendPlayLogRecord(const QString& path, const PlayLogRecord& record);
+// no record is lost.  The folder is not created.  0, or a file error number;
+// then no part of the record stays, and `reason` (when given) receives the
+// system's reason ("No space left on device").
+HVORVALEV2_EXPORT int32_t AppendPlayLogRecord(const QString& path, const PlayLogRecord& record,
+                                              QString* reason = nullptr);
 
 // The records of a day file's bytes: a trailing part shorter than a record
 // reads as one more record with zero bytes for the missing ones.

@@ -12,6 +12,7 @@
 #include "Common/General/TextTrim.h"
 #include "engine/playout/cPlayLog.h"
 #include "platform/FileSystem.h"
+#include "platform/Paths.h"
 #include "platform/VbText.h"
 #include <cerrno>
 
@@ -70,10 +71,12 @@ bool cOrvalev2::AddPlayLog(std::shared_ptr<cPlayLog> PlayLog) {
         SetPlayLogText(record.HardwareState, 40, PlayLog->HardwareState);
 
         const QString path = PlayLog->LogPath + QLatin1Char('\\') + PlayLogFileName(PlayLog->StartDate);
-        const int32_t appended = AppendPlayLogRecord(path, record);
+        QString reason;
+        const int32_t appended = AppendPlayLogRecord(path, record, &reason);
         if (appended != 0)
-            WriteDebugLog(QStringLiteral("AddPlayLog: could not write to ") + path + QStringLiteral(" (") +
-                              QString::number(appended) + QLatin1Char(')'),
+            WriteDebugLog(QStringLiteral("AddPlayLog: could not write to ") + platform::paths::ToNative(path) +
+                              QStringLiteral(": ") + reason + QStringLiteral(" (") + QString::number(appended) +
+                              QLatin1Char(')'),
                           5);
 
         // The cart notes the play whether or not the day file took it; a

@@ -291,9 +291,11 @@ std::optional<QByteArray> ReadAll(const QString& path) {
     return data;
 }
 
-bool WriteAllAtomic(const QString& path, const QByteArray& data) {
+bool WriteAllAtomic(const QString& path, const QByteArray& data, QString* error) {
     FileReplacer file;
-    return file.Open(path) && file.Write(data) && file.Commit();
+    const bool written = file.Open(path) && file.Write(data) && file.Commit();
+    if (!written && error) *error = file.ErrorText();
+    return written;
 }
 
 // --- FileReplacer ------------------------------------------------------------------

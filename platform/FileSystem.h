@@ -36,7 +36,8 @@ ORVALE_PLATFORM_EXPORT bool CopyFile(const QString& from, const QString& to, con
 ORVALE_PLATFORM_EXPORT std::optional<QByteArray> ReadAll(const QString& path);
 // An existing target that is not a regular file (a folder, a device, a named
 // pipe) is never replaced.
-ORVALE_PLATFORM_EXPORT bool WriteAllAtomic(const QString& path, const QByteArray& data);
+// `error` (when given) receives the system's reason for a failure.
+ORVALE_PLATFORM_EXPORT bool WriteAllAtomic(const QString& path, const QByteArray& data, QString* error = nullptr);
 
 // Files that hold secrets (the directory's password hashes and rights, the
 // registry store) are private: owner read/write only (0600), or owner and

@@ -121,7 +121,7 @@ QByteArray IniDocument::Serialize() const {
     return unicode_ ? encodeUtf16Le(text) : codepage::ToAnsi(text);
 }
 
-bool IniDocument::Save(const QString& file) const { return fs::WriteAllAtomic(file, Serialize()); }
+bool IniDocument::Save(const QString& file, QString* error) const { return fs::WriteAllAtomic(file, Serialize(), error); }
 
 qsizetype IniDocument::findSection(const QString& section, qsizetype* end) const {
     const QString wanted = section.trimmed();

@@ -34,7 +34,9 @@ public:
     static IniDocument Parse(const QByteArray& ansiBytes);
     static std::optional<IniDocument> Load(const QString& file);   // nullopt when unreadable
     QByteArray Serialize() const;
-    bool Save(const QString& file) const;
+    // The safe whole-file rewrite; `error` (when given) receives the
+    // system's reason for a failure.
+    bool Save(const QString& file, QString* error = nullptr) const;
 
     std::optional<QString> Value(const QString& section, const QString& key) const;
     // What GetPrivateProfileString and GetPrivateProfileInt read, from the

@@ -16,6 +16,7 @@
 #include "engine/playout/cPlayLog.h"
 #include "platform/FileSystem.h"
 #include "platform/VbText.h"
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/TestRoot.h"
 
 #include <QDir>
@@ -424,6 +425,35 @@ TEST_F(Writing, PlayLogRecordsAndLastPlays) {
     ASSERT_TRUE(logs[0]->HardDiskItem);
     EXPECT_EQ(logs[0]->HardDiskItem->Reference, QStringLiteral("List"));
     EXPECT_EQ(logs[0]->HardDiskItem->AudioEnd, 12.5f);
+}
+
+// A day file that cannot take a whole record more (a full disk): the play is
+// not logged, no part of its record stays, and the debug log names the file
+// and the system's reason.
+TEST_F(Writing, APlayTheDayFileCannotTakeLeavesNoPartOfItsRecordAndIsNamed) {
+    platform::fs::MakeFolder(QStringLiteral("d:\\Logs"));
+    const auto play = [&] {
+        auto log = std::make_shared<cPlayLog>();
+        log->StartDate = 46000;
+        log->LogPath = QStringLiteral("d:\\Logs");
+        return a.AddPlayLog(log);
+    };
+    ASSERT_TRUE(play());
+    const QString day = QStringLiteral("d:\\Logs\\") + PlayLogFileName(46000);
+    const QByteArray before = ReadFile(day);
+    a.SetDebugMode(5);
+    bool logged;
+    {
+        orvale::testing::FileSizeLimit full(rlim_t(before.size() + 100));   // room for a part of the record only
+        logged = play();
+    }
+    a.SetDebugMode(0);
+    EXPECT_FALSE(logged);
+    EXPECT_EQ(ReadFile(day), before);
+    QByteArray debug;
+    for (const QString& name : QDir(NativePath(QStringLiteral("c:\\"))).entryList({"*.log"}, QDir::Files))
+        debug += ReadFile(QStringLiteral("c:\\") + name);
+    EXPECT_TRUE(debug.contains((NativePath(day) + ": File too large").toUtf8())) << debug.data();
 }
 
 // Two processes at once: one saving carts, one logging plays, each into the

@@ -337,7 +337,7 @@ void DirectoryObject::LogAdministration(int32_t eventCode, const QString& title,
     DirectoryEventLog log(store_);
     log.SetUser(currentUser_ ? currentUser_->Name() : platform::sysinfo::UserName());
     if (log.AddEvent(kDirectoryApplication, eventCode, title, message, 1) == 0)
-        Debug(QStringLiteral("The event log entry \"%1\" could not be written").arg(title), 1);
+        Debug(QStringLiteral("The event log entry \"%1\" could not be written: %2").arg(title, store_->LastError()), 1);
 }
 
 bool DirectoryObject::AddUser(const QString& name, const QString& password, int32_t overallCartRight,
@@ -360,7 +360,7 @@ bool DirectoryObject::AddUser(const QString& name, const QString& password, int3
     u.overallCartRight = overallCartRight;
     u.cartRanges = cartRanges.trimmed();
     u.settingsRight = settingsRight;
-    if (!store_->InsertUser(u)) return SetError(error, QStringLiteral("The user could not be stored")), false;
+    if (!store_->InsertUser(u)) return SetError(error, QStringLiteral("The user could not be stored: ") + store_->LastError()), false;
     LogAdministration(evUserAdded, QStringLiteral("User Added"),
                       QStringLiteral("%1: %2%3").arg(u.name, RightsText(u),
                                                      u.passwordHash.isEmpty() ? QString() : QStringLiteral(", password set")));
@@ -374,7 +374,7 @@ bool DirectoryObject::SetPassword(const QString& name, const QString& password, 
     const auto hash = HashPassword(password);
     if (!hash) return SetError(error, QStringLiteral("The password could not be hashed")), false;
     user->passwordHash = *hash;
-    if (!store_->UpdateUser(*user)) return SetError(error, QStringLiteral("The user could not be stored")), false;
+    if (!store_->UpdateUser(*user)) return SetError(error, QStringLiteral("The user could not be stored: ") + store_->LastError()), false;
     LogAdministration(evPasswordSet, QStringLiteral("Password Set"), user->name);
     return true;
 }
@@ -388,7 +388,7 @@ bool DirectoryObject::SetRights(const QString& name, const RightsChange& change,
     if (change.overallCartRight) user->overallCartRight = *change.overallCartRight;
     if (change.cartRanges) user->cartRanges = change.cartRanges->trimmed();
     if (change.settingsRight) user->settingsRight = *change.settingsRight;
-    if (!store_->UpdateUser(*user)) return SetError(error, QStringLiteral("The user could not be stored")), false;
+    if (!store_->UpdateUser(*user)) return SetError(error, QStringLiteral("The user could not be stored: ") + store_->LastError()), false;
     LogAdministration(evRightsChanged, QStringLiteral("Rights Changed"),
                       QStringLiteral("%1: %2 (was %3)").arg(user->name, RightsText(*user), before));
     return true;
@@ -396,12 +396,11 @@ bool DirectoryObject::SetRights(const QString& name, const RightsChange& change,
 
 bool DirectoryObject::RemoveUser(const QString& name, QString* error) {
     const auto user = store_ ? store_->User(name) : std::nullopt;
-    if (user && store_->DeleteUser(name)) {
-        LogAdministration(evUserRemoved, QStringLiteral("User Removed"), user->name);
-        return true;
-    }
-    SetError(error, QStringLiteral("No such user: ") + name);
-    return false;
+    if (!user) return SetError(error, QStringLiteral("No such user: ") + name), false;
+    if (!store_->DeleteUser(name))
+        return SetError(error, QStringLiteral("The user could not be removed: ") + store_->LastError()), false;
+    LogAdministration(evUserRemoved, QStringLiteral("User Removed"), user->name);
+    return true;
 }
 
 QStringList DirectoryObject::UserNames() const { return store_ ? store_->UserNames() : QStringList(); }

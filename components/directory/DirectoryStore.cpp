@@ -18,7 +18,7 @@ StoredUser ReadUser(const SqliteStatement& s) {
 
 } // namespace
 
-DirectoryStore::DirectoryStore(const QString& nativeFile) {
+DirectoryStore::DirectoryStore(const QString& nativeFile) : file_(nativeFile) {
     if (db_.open(nativeFile, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) != SQLITE_OK) {
         lastError_ = QStringLiteral("%1 (%2)").arg(nativeFile, db_.errorMessage());
         return;
@@ -34,9 +34,22 @@ DirectoryStore::DirectoryStore(const QString& nativeFile) {
                          " title TEXT NOT NULL, message TEXT NOT NULL, result INTEGER NOT NULL,"
                          " computer TEXT NOT NULL, user TEXT NOT NULL)");
     if (!ok) {
-        lastError_ = QStringLiteral("%1 is damaged or not a directory file (%2)").arg(nativeFile, db_.errorMessage());
+        // Only a file SQLite finds damaged is called so; a full disk or an
+        // I/O error is named with its own reason.
+        const int code = db_.errorCode() & 0xff;
+        lastError_ = code == SQLITE_CORRUPT || code == SQLITE_NOTADB
+                         ? QStringLiteral("%1 is damaged or not a directory file (%2)").arg(nativeFile, db_.errorMessage())
+                         : QStringLiteral("%1 could not be written (%2)").arg(nativeFile, db_.errorMessage());
         db_.close();
     }
+}
+
+bool DirectoryStore::Done(SqliteStatement& s, bool changedOne) {
+    const int rc = s.step();
+    if (rc == SQLITE_DONE && (!changedOne || db_.changes() == 1)) return true;
+    lastError_ = rc != SQLITE_DONE ? QStringLiteral("%1: %2").arg(file_, db_.errorMessage())
+                                   : QStringLiteral("%1: no row was changed").arg(file_);
+    return false;
 }
 
 DirectoryStore::~DirectoryStore() = default;
@@ -68,7 +81,7 @@ bool DirectoryStore::InsertUser(const StoredUser& u) {
                      " VALUES (?1, ?2, ?3, ?4, ?5)");
     s.bind(1, u.name).bind(2, u.passwordHash).bind(3, u.overallCartRight).bind(4, u.cartRanges)
         .bind(5, u.settingsRight ? 1 : 0);
-    return s.step() == SQLITE_DONE;
+    return Done(s);
 }
 
 bool DirectoryStore::UpdateUser(const StoredUser& u) {
@@ -77,14 +90,14 @@ bool DirectoryStore::UpdateUser(const StoredUser& u) {
                      " settings_right = ?5 WHERE name = ?1");
     s.bind(1, u.name).bind(2, u.passwordHash).bind(3, u.overallCartRight).bind(4, u.cartRanges)
         .bind(5, u.settingsRight ? 1 : 0);
-    return s.step() == SQLITE_DONE && db_.changes() == 1;
+    return Done(s, true);
 }
 
 bool DirectoryStore::DeleteUser(const QString& name) {
     if (!db_) return false;
     SqliteStatement s(db_.get(), "DELETE FROM users WHERE name = ?1");
     s.bind(1, name);
-    return s.step() == SQLITE_DONE && db_.changes() == 1;
+    return Done(s, true);
 }
 
 std::optional<QString> DirectoryStore::Setting(const QString& user, const QString& key) const {
@@ -100,7 +113,7 @@ bool DirectoryStore::SetSetting(const QString& user, const QString& key, const Q
     SqliteStatement s(db_.get(), "INSERT INTO user_settings (user, key, value) VALUES (?1, ?2, ?3)"
                      " ON CONFLICT (user, key) DO UPDATE SET value = excluded.value");
     s.bind(1, user).bind(2, key).bind(3, value);
-    return s.step() == SQLITE_DONE;
+    return Done(s);
 }
 
 bool DirectoryStore::AddEvent(const DirectoryEvent& e) {
@@ -109,7 +122,7 @@ bool DirectoryStore::AddEvent(const DirectoryEvent& e) {
                      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
     s.bind(1, e.When).bind(2, e.ApplicationCode).bind(3, e.EventCode).bind(4, e.Title).bind(5, e.Message)
         .bind(6, e.Result).bind(7, e.Computer).bind(8, e.User);
-    return s.step() == SQLITE_DONE;
+    return Done(s);
 }
 
 std::vector<DirectoryEvent> DirectoryStore::Events(int32_t count) const {

@@ -29,6 +29,8 @@ public:
     DirectoryStore& operator=(const DirectoryStore&) = delete;
 
     bool IsOpen() const { return bool(db_); }
+    // Why the file did not open, or why the last write failed: the file and
+    // SQLite's reason ("database or disk is full").
     QString LastError() const { return lastError_; }
 
     std::optional<StoredUser> User(const QString& name) const;
@@ -45,6 +47,10 @@ public:
 
 private:
     bool Exec(const char* sql);
+    // Runs a write; on an SQLite failure keeps the file and the reason in
+    // LastError.  `changedOne`: a write that changed no row is false too.
+    bool Done(platform::SqliteStatement& s, bool changedOne = false);
+    QString file_;
     platform::SqliteDatabase db_;
     mutable QString lastError_;
 };

@@ -8,6 +8,7 @@
 #include "platform/VbText.h"
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace orvale {
@@ -96,28 +97,37 @@ bool ReadJumpFile(const QString& FileName, int16_t MaxButtons, int16_t& Count, s
     return true;
 }
 
-bool WriteJumpRecord(const QString& FileName, int32_t Index, const tyJumpButton& Record) {
-    if (FileName.isEmpty() || Index < 1) return false;
-    platform::RecordFile file(kJumpRecordSize);
-    if (file.Open(FileName, true) != 0) return false;
-    return file.Write(Index, &Record) == 0;
+// "<the file's path>: <the system's reason>", for the caller's message.
+static void setFailure(QString* failure, const QString& fileName, int error) {
+    if (failure)
+        *failure = platform::paths::ToNative(fileName) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
 }
 
-int32_t AppendJumpRecord(const QString& FileName, const tyJumpButton& Record) {
+bool WriteJumpRecord(const QString& FileName, int32_t Index, const tyJumpButton& Record, QString* failure) {
+    if (FileName.isEmpty() || Index < 1) return false;
+    platform::RecordFile file(kJumpRecordSize);
+    int error = file.Open(FileName, true);
+    if (!error) error = file.Write(Index, &Record);
+    if (error) setFailure(failure, FileName, error);
+    return error == 0;
+}
+
+int32_t AppendJumpRecord(const QString& FileName, const tyJumpButton& Record, QString* failure) {
     if (FileName.isEmpty()) return 0;
     platform::RecordFile file(kJumpRecordSize);
-    if (file.Open(FileName, true) != 0) return 0;
+    if (const int error = file.Open(FileName, true)) return setFailure(failure, FileName, error), 0;
     if (JumpRecordCount(file.Length()) >= kMaxJumpButtons) return 0;
-    if (file.Append(&Record) != 0) return 0;
+    if (const int error = file.Append(&Record)) return setFailure(failure, FileName, error), 0;
     return JumpRecordCount(file.Length());
 }
 
-bool DeleteJumpRecord(const QString& FileName, int32_t Index, const tyJumpButton* Shown, const JumpFileSteps& Steps) {
+bool DeleteJumpRecord(const QString& FileName, int32_t Index, const tyJumpButton* Shown, const JumpFileSteps& Steps,
+                      QString* failure) {
     if (FileName.isEmpty() || Index < 1) return false;
     const JumpFileSteps steps = withDefaults(Steps);
 
     platform::RecordFile source(kJumpRecordSize);
-    if (source.OpenReadOnly(FileName) != 0) return false;
+    if (const int error = source.OpenReadOnly(FileName)) return setFailure(failure, FileName, error), false;
     // Every record is copied, those past the most a set shows as well.
     const int64_t count = recordsInFile(source.Length());
     if (Index > count) return false;
@@ -127,22 +137,25 @@ bool DeleteJumpRecord(const QString& FileName, int32_t Index, const tyJumpButton
     }
 
     const QString temporary = steps.TemporaryFile(folderWithSeparator(FileName));
-    if (temporary.isEmpty()) return false;
-    auto dropTemporary = [&] {
+    if (temporary.isEmpty()) return setFailure(failure, FileName, errno), false;
+    // The reason of the step that failed, then the temporary file goes.
+    auto dropTemporary = [&](int error) {
+        setFailure(failure, FileName, error);
         platform::fs::RemoveFile(temporary);
         return false;
     };
 
     {
         platform::RecordFile target(kJumpRecordSize);
-        if (target.Open(temporary, true) != 0) return dropTemporary();
+        if (const int error = target.Open(temporary, true)) return dropTemporary(error);
         int64_t next = 1;
         for (int64_t r = 1; r <= count; ++r) {
             if (r == Index) continue;
             tyJumpButton record;
-            if (!readRecord(source, r, record) || target.Write(next++, &record) != 0) return dropTemporary();
+            if (!readRecord(source, r, record)) return dropTemporary(errno ? errno : EIO);
+            if (const int error = target.Write(next++, &record)) return dropTemporary(error);
         }
-        if (target.Sync() != 0) return dropTemporary();
+        if (const int error = target.Sync()) return dropTemporary(error);
     }
     source.Close();
     // The rebuilt file is shared as the old one was: it takes the old mode.
@@ -150,10 +163,11 @@ bool DeleteJumpRecord(const QString& FileName, int32_t Index, const tyJumpButton
     QFile::setPermissions(platform::paths::ToNative(temporary), QFile::permissions(nativeFile));
 
     const QString oldFile = platform::fs::RemoveExtension(FileName) + QStringLiteral(".old");
-    if (!steps.Move(FileName, oldFile)) return dropTemporary();
+    if (!steps.Move(FileName, oldFile)) return dropTemporary(errno);
     if (!steps.Move(temporary, FileName)) {
+        const int error = errno;
         steps.Move(oldFile, FileName);
-        return dropTemporary();
+        return dropTemporary(error);
     }
     steps.Delete(oldFile);
     return true;

@@ -60,12 +60,16 @@ HVORVALE3_EXPORT int32_t JumpRecordCount(int64_t fileLength);
 HVORVALE3_EXPORT bool ReadJumpFile(const QString& FileName, int16_t MaxButtons, int16_t& Count,
                                    std::vector<tyJumpButton>& Records);
 // Writes the record at record number Index (1 or above), replacing the one
-// there or extending the file.  False when it could not be written.
-HVORVALE3_EXPORT bool WriteJumpRecord(const QString& FileName, int32_t Index, const tyJumpButton& Record);
+// there or extending the file.  False when it could not be written; then
+// `failure` (when given) receives the file's path and the system's reason.
+HVORVALE3_EXPORT bool WriteJumpRecord(const QString& FileName, int32_t Index, const tyJumpButton& Record,
+                                      QString* failure = nullptr);
 // Appends the record after the file's current last record (as the file holds
 // it now, not as it was last read), under a lock of the file.  The record
-// number written, 0 on failure.
-HVORVALE3_EXPORT int32_t AppendJumpRecord(const QString& FileName, const tyJumpButton& Record);
+// number written, 0 on failure (no part of the record stays; `failure`, when
+// given, receives the path and the system's reason of a write that failed).
+HVORVALE3_EXPORT int32_t AppendJumpRecord(const QString& FileName, const tyJumpButton& Record,
+                                          QString* failure = nullptr);
 
 // The file steps of a deletion; a default-made set uses the file system.
 struct JumpFileSteps {
@@ -86,8 +90,9 @@ struct JumpFileSteps {
 // temporary file into its place, and the old file deleted.  Any failed step
 // leaves the jump-button file as it was (the old file is moved back) and
 // removes the temporary file: False.  True when the rebuilt file is in
-// place, whether or not the old file could be deleted.
+// place, whether or not the old file could be deleted.  A step that failed
+// gives `failure` (when given) the file's path and the system's reason.
 HVORVALE3_EXPORT bool DeleteJumpRecord(const QString& FileName, int32_t Index, const tyJumpButton* Shown = nullptr,
-                                       const JumpFileSteps& Steps = {});
+                                       const JumpFileSteps& Steps = {}, QString* failure = nullptr);
 
 } // namespace orvale

@@ -8,6 +8,7 @@
 #include "engine/controls/frmJumpProperties.h"
 #include "engine/controls/uPanel3.h"
 #include "engine/core/LocalisationFN.h"
+#include "Common/General/ProblemReport.h"
 #include "platform/FileSystem.h"
 #include "platform/UiService.h"
 #include <QLabel>
@@ -423,8 +424,12 @@ void uJumpSet::AddClicked() {
     // The new record goes after the file's last record as the file is now,
     // which another set or workstation may have changed since it was read.
     const int32_t expected = JumpRecordCount(platform::fs::FileLength(fileName_)) + 1;
-    const int32_t n = AppendJumpRecord(fileName_, NewJumpButton(expected));
-    if (n == 0) return;
+    QString failure;
+    const int32_t n = AppendJumpRecord(fileName_, NewJumpButton(expected), &failure);
+    if (n == 0) {
+        if (!failure.isEmpty()) ShowProblem(QStringLiteral("adding the Jump Button"), failure, false);
+        return;
+    }
     if (n != expected) WriteJumpRecord(fileName_, n, NewJumpButton(n));
     LoadJumpButtons(false);
     page_ = pageCount_;
@@ -441,8 +446,13 @@ void uJumpSet::EditClicked(int index) {
     dialog.exec();
     const tyJumpButton edited = dialog.JumpButton();
     if (JumpField(edited.Caption).isEmpty()) return;   // cancelled
+    QString failure;
+    if (!WriteJumpRecord(fileName_, index, edited, &failure)) {
+        // The button keeps what the file holds, not an edit that was not saved.
+        ShowProblem(QStringLiteral("saving the Jump Button"), failure, false);
+        return;
+    }
     records_[size_t(index - 1)] = edited;
-    WriteJumpRecord(fileName_, index, edited);
     LayoutPage();
     emit Edited();
 }
@@ -452,7 +462,12 @@ void uJumpSet::DeleteClicked(int index) {
     const int answer = platform::Ui().MsgBox(QStringLiteral("Are you sure you want to delete this Jump Button?"),
                                              platform::mb::YesNo | platform::mb::Question | platform::mb::DefaultButton2);
     if (answer != platform::mb::Yes) return;
-    if (!DeleteJumpRecord(fileName_, index, &records_[size_t(index - 1)])) return;
+    QString failure;
+    if (!DeleteJumpRecord(fileName_, index, &records_[size_t(index - 1)], {}, &failure)) {
+        // A record changed since it was shown is left alone without a word.
+        if (!failure.isEmpty()) ShowProblem(QStringLiteral("deleting the Jump Button"), failure, false);
+        return;
+    }
     const int16_t kept = page_;
     LoadJumpButtons(false);
     page_ = kept;

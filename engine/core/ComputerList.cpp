@@ -53,7 +53,7 @@ QString properCase(const QString& name) { return name.left(1).toUpper() + name.m
 // The list file: 128-byte records read and written whole (RecordFile).
 class ComputerListFile {
 public:
-    bool open(const QString& path, bool create) { return file_.Open(path, create) == 0; }
+    bool open(const QString& path, bool create) { return noted(file_.Open(path, create)); }
     bool openReadOnly(const QString& path) { return file_.OpenReadOnly(path) == 0; }
     int64_t length() const { return file_.Length(); }
     // Whole records only: a torn tail is overwritten by the next new record.
@@ -65,15 +65,17 @@ public:
     }
     // Writes and flushes the record.
     bool write(int32_t number, const ComputerRecord& record) const {
-        return file_.Write(number, record.bytes.data()) == 0 && file_.Sync() == 0;
+        return noted(file_.Write(number, record.bytes.data())) && noted(file_.Sync());
     }
     // Writes the record without waiting for the disk: for a change of the
     // last-used stamp alone, which every start makes and which a crash may
     // lose without harm (the record's identity is already on disk).
     bool writeUnsynced(int32_t number, const ComputerRecord& record) const {
-        return file_.Write(number, record.bytes.data()) == 0;
+        return noted(file_.Write(number, record.bytes.data()));
     }
-    bool sync() const { return file_.Sync() == 0; }
+    bool sync() const { return noted(file_.Sync()); }
+    // The system's error of the last open, write or flush that failed.
+    int error() const { return error_; }
     bool writeAll(const QByteArray& records) const {
         return file_.Write(1, records.constData(), records.size() / ComputerRecord::Size) == 0 && file_.Sync() == 0;
     }
@@ -93,8 +95,22 @@ public:
     }
 
 private:
+    bool noted(int error) const {
+        if (error != 0) error_ = error;
+        return error == 0;
+    }
     platform::RecordFile file_{ComputerRecord::Size};
+    mutable int error_ = 0;
 };
+
+// "<the list's path>: <the system's reason>", for a caller's message.
+void setFailure(QString* failure, const QString& dataLocation, const QString& reason) {
+    if (failure) *failure = platform::paths::ToNative(listPath(dataLocation)) + QStringLiteral(": ") + reason;
+}
+
+void setFailure(QString* failure, const QString& dataLocation, int error) {
+    setFailure(failure, dataLocation, QString::fromLocal8Bit(std::strerror(error)));
+}
 
 QString duplicateQuestion(int32_t computerID, const ComputerRecord& record) {
     return QStringLiteral("Warning: The Computer ID used by this computer ") + QStringLiteral("('") +
@@ -319,9 +335,9 @@ void ConvertTerminalList(const QString& dataLocation) {
 }
 
 bool UpdateComputerRecords(const QString& dataLocation, int32_t count,
-                           const std::function<void(int32_t, ComputerRecord&)>& change) {
+                           const std::function<void(int32_t, ComputerRecord&)>& change, QString* failure) {
     ComputerListFile file;
-    if (!file.open(listPath(dataLocation), true)) return false;
+    if (!file.open(listPath(dataLocation), true)) return setFailure(failure, dataLocation, file.error()), false;
     const int32_t records = std::min(count, NumberOfComputers(dataLocation));
     bool changed = false;
     for (int32_t number = 1; number <= records; ++number) {
@@ -330,40 +346,56 @@ bool UpdateComputerRecords(const QString& dataLocation, int32_t count,
         const ComputerRecord before = record;
         change(number, record);
         if (record.bytes != before.bytes) {
-            if (!file.writeUnsynced(number, record)) return false;
+            if (!file.writeUnsynced(number, record)) return setFailure(failure, dataLocation, file.error()), false;
             changed = true;
         }
     }
-    return !changed || file.sync();
+    if (!changed || file.sync()) return true;
+    setFailure(failure, dataLocation, file.error());
+    return false;
 }
 
-bool WriteComputerRecord(const QString& dataLocation, int32_t number, const ComputerRecord& record) {
+bool WriteComputerRecord(const QString& dataLocation, int32_t number, const ComputerRecord& record, QString* failure) {
     ComputerListFile file;
-    return number >= 1 && file.open(listPath(dataLocation), true) && file.write(number, record);
+    if (number < 1) return false;
+    if (file.open(listPath(dataLocation), true) && file.write(number, record)) return true;
+    setFailure(failure, dataLocation, file.error());
+    return false;
 }
 
-int32_t AppendComputerRecord(const QString& dataLocation, const ComputerRecord& record) {
+int32_t AppendComputerRecord(const QString& dataLocation, const ComputerRecord& record, QString* failure) {
     platform::RecordFile file(ComputerRecord::Size);
-    if (file.Open(listPath(dataLocation), true) != 0) return 0;
-    const int64_t length = file.Length();
-    if (length < 0 || file.Append(record.bytes.data()) != 0 || file.Sync() != 0) return 0;
+    int error = file.Open(listPath(dataLocation), true);
+    const int64_t length = error ? -1 : file.Length();
+    if (!error && length < 0) error = errno;
+    if (!error) error = file.Append(record.bytes.data());
+    if (!error) error = file.Sync();
+    if (error) {
+        // EAGAIN: another workstation kept the list locked past the wait.
+        setFailure(failure, dataLocation, error);
+        return 0;
+    }
     return int32_t(std::nearbyint(double(length) / ComputerRecord::Size)) + 1;
 }
 
-bool RemoveLastComputerRecord(const QString& dataLocation) {
+bool RemoveLastComputerRecord(const QString& dataLocation, QString* failure) {
     const int32_t records = NumberOfComputers(dataLocation);
     if (records < 1) return false;
     ComputerListFile file;
-    if (!file.openReadOnly(listPath(dataLocation))) return false;
+    if (!file.openReadOnly(listPath(dataLocation))) return setFailure(failure, dataLocation, errno), false;
     platform::fs::FileReplacer replacer;
-    if (!replacer.Open(listPath(dataLocation))) return false;
+    if (!replacer.Open(listPath(dataLocation))) return setFailure(failure, dataLocation, replacer.ErrorText()), false;
     for (int32_t number = 1; number < records; ++number) {
         ComputerRecord record;
-        if (!file.read(number, record) || !replacer.Write(record.bytes.data(), ComputerRecord::Size)) return false;
+        if (!file.read(number, record))
+            return setFailure(failure, dataLocation, QStringLiteral("record %1 could not be read").arg(number)), false;
+        if (!replacer.Write(record.bytes.data(), ComputerRecord::Size)) break;
     }
     const bool replaced = replacer.Commit();
-    if (!replaced)
+    if (!replaced) {
         WriteDebugLog(QStringLiteral("The computer list could not be rewritten: ") + replacer.ErrorText(), 5);
+        setFailure(failure, dataLocation, replacer.ErrorText());
+    }
     return replaced;
 }
 

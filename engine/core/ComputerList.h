@@ -68,16 +68,22 @@ HVORVALE3_EXPORT void ConvertTerminalList(const QString& dataLocation);
 // by one and hands each to `change`; a record that `change` altered is
 // written back at once, in place.  False when the list cannot be opened or a
 // write fails (the records before it are written).
+// Each write below that fails gives `failure` (when given) the list's path
+// and the system's reason ("No space left on device").
 HVORVALE3_EXPORT bool UpdateComputerRecords(const QString& dataLocation, int32_t count,
-                                            const std::function<void(int32_t, ComputerRecord&)>& change);
+                                            const std::function<void(int32_t, ComputerRecord&)>& change,
+                                            QString* failure = nullptr);
 // Writes one whole record in place.
-HVORVALE3_EXPORT bool WriteComputerRecord(const QString& dataLocation, int32_t number, const ComputerRecord& record);
-// Appends a record after the last one; its number, or 0 when it cannot be written.
-HVORVALE3_EXPORT int32_t AppendComputerRecord(const QString& dataLocation, const ComputerRecord& record);
+HVORVALE3_EXPORT bool WriteComputerRecord(const QString& dataLocation, int32_t number, const ComputerRecord& record,
+                                          QString* failure = nullptr);
+// Appends a record after the last one; its number, or 0 when it cannot be
+// written (then the list is as it was: no part of the record stays).
+HVORVALE3_EXPORT int32_t AppendComputerRecord(const QString& dataLocation, const ComputerRecord& record,
+                                              QString* failure = nullptr);
 // Rewrites the list without its last record: the records before it go to a
 // temporary file in the list's own folder, which is then renamed over the
 // list.  False, with the old list left as it was, when any step fails.
-HVORVALE3_EXPORT bool RemoveLastComputerRecord(const QString& dataLocation);
+HVORVALE3_EXPORT bool RemoveLastComputerRecord(const QString& dataLocation, QString* failure = nullptr);
 
 // The chooser's entries in number order: from 0 with the on-air entry, else from 1.
 HVORVALE3_EXPORT std::vector<ComputerChoice> ComputerChoices(const QString& dataLocation,

@@ -2,7 +2,9 @@
 #include "components/helpers/FileHelper.h"
 #include "components/helpers/RegistryHelper.h"
 #include "Common/General/ProblemReport.h"
+#include "platform/FileSystem.h"
 #include "platform/IniFile.h"
+#include "platform/Paths.h"
 
 namespace orvale {
 namespace {
@@ -47,7 +49,12 @@ int16_t AddViewItem(const QString& folder, const tyViewItemInfo& item) {
     const int32_t index = count + 1;
     putItem(ini, index, item);
     ini.SetValue(kGeneral, kNumberItems, QString::number(index));
-    if (!ini.Save(file)) return 0;
+    QString error;
+    if (!ini.Save(file, &error)) {
+        ShowProblem(QStringLiteral("writing the View Items file"), platform::paths::ToNative(file) + QStringLiteral(": ") + error,
+                    false);
+        return 0;
+    }
     return static_cast<int16_t>(index);
 }
 
@@ -59,8 +66,10 @@ bool WriteViewItems(const QString& folder, const ViewItemList& list) {
     const int32_t upper = list && !list->empty() ? int32_t(list->size()) - 1 : 0;
     ini.SetValue(kGeneral, kNumberItems, QString::number(upper));
     for (int32_t i = 1; i <= upper; ++i) putItem(ini, i, (*list)[size_t(i)]);
-    if (!ini.Save(fileIn(folder))) {
-        ReportError(QStringLiteral("deleting the old View Items file to save the new information"), 75, false);
+    QString error;
+    if (!ini.Save(fileIn(folder), &error)) {
+        ShowProblem(QStringLiteral("deleting the old View Items file to save the new information"),
+                    platform::paths::ToNative(fileIn(folder)) + QStringLiteral(": ") + error, false);
         return false;
     }
     return true;

@@ -24,10 +24,12 @@ struct tyViewItemInfo {
 using ViewItemList = std::optional<std::vector<tyViewItemInfo>>;
 
 HVORVALE3_EXPORT ViewItemList ReadViewItems(const QString& folder);
-// Appends one item; the new count, or 0 when the folder does not exist.
+// Appends one item; the new count, or 0 when the folder does not exist or
+// the file cannot be replaced (reported, with its path and the reason).
 HVORVALE3_EXPORT int16_t AddViewItem(const QString& folder, const tyViewItemInfo& item);
 // Replaces the file by the list's entries 1 to its upper index; false when
-// the folder does not exist or the file cannot be replaced (reported).
+// the folder does not exist or the file cannot be replaced (reported, with
+// its path and the system's reason).
 HVORVALE3_EXPORT bool WriteViewItems(const QString& folder, const ViewItemList& list);
 // The set written into a missing file: three pages of the install folder's
 // "HTMLDocs" and a separator.

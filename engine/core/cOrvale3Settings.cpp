@@ -46,19 +46,34 @@ public:
     }
 
     void setText(const QString& section, const char* name, const QString& value) const {
-        helpers::Registry().WriteRegistryString(HKEY_LOCAL_MACHINE, key_ + section, QString::fromLatin1(name),
-                                                value);
+        noted(helpers::Registry().WriteRegistryString(HKEY_LOCAL_MACHINE, key_ + section, QString::fromLatin1(name),
+                                                      value),
+              section, name);
     }
     void setNumber(const QString& section, const char* name, int32_t value) const {
-        helpers::Registry().WriteRegistryNumber(HKEY_LOCAL_MACHINE, key_ + section, QString::fromLatin1(name),
-                                                value);
+        noted(helpers::Registry().WriteRegistryNumber(HKEY_LOCAL_MACHINE, key_ + section, QString::fromLatin1(name),
+                                                      value),
+              section, name);
     }
     void setFlag(const QString& section, const char* name, bool value) const {
         setNumber(section, name, value ? 1 : 0);
     }
 
+    // False once any write failed.
+    bool AllWritten() const { return !failed_; }
+
 private:
+    void noted(bool written, const QString& section, const char* name) const {
+        if (written) return;
+        if (!failed_)
+            WriteDebugLog(QStringLiteral("Saving Profile: could not write ") + key_ + section + QLatin1Char('\\') +
+                              QString::fromLatin1(name) + QStringLiteral(": ") +
+                              platform::RegistryStore::Machine().LastError(),
+                          1);
+        failed_ = true;
+    }
     QString key_;
+    mutable bool failed_ = false;
 };
 
 // The folders searched on each drive, in order.
@@ -181,7 +196,8 @@ bool cOrvale3Settings::SaveProfile(const QString& Profile) {
     if (SetupWizardVersion > 0.0f) v.setText(kSetupWizard, "Version", platform::vb::CStrSingle(SetupWizardVersion));
 
     WriteDebugLog(QStringLiteral("Finished Saving Profile ") + Profile, -1);
-    return true;
+    // A profile that did not reach the registry whole is not reported saved.
+    return v.AllWritten();
 }
 
 bool cOrvale3Settings::LookForDataLocation(bool& IsNetwork, QString& DataLocation) const {

@@ -120,6 +120,17 @@ tyCommandInfo editInDialog(QWidget* owner, const tyCommandInfo& info) {
     return details.CommandInfo();
 }
 
+// Writes the command's file; one that could not be written is shown with
+// its path and the system's reason.  A commands folder that does not exist
+// is not made: nothing is written and nothing is said.
+bool writeCommand(const QString& folder, const tyCommandInfo& info) {
+    QString error;
+    if (WriteCommandFile(folder, info, &error)) return true;
+    if (!error.isEmpty() && helpers::Files().FolderExists(folder))
+        ShowProblem(QStringLiteral("writing the command file"), error, false);
+    return false;
+}
+
 } // namespace
 
 void frmOrvaleSettings::cmdAddCommand_Click() {
@@ -127,8 +138,7 @@ void frmOrvaleSettings::cmdAddCommand_Click() {
     info.CommandType = ectExternal;
     const tyCommandInfo edited = editInDialog(this, info);
     if (edited.CommandType == ectNone) return;
-    // a commands folder that does not exist is not made: nothing is written
-    if (WriteCommandFile(lblCommandsPath->text().trimmed(), edited)) RefreshCommandList();
+    if (writeCommand(lblCommandsPath->text().trimmed(), edited)) RefreshCommandList();
     changed();
 }
 
@@ -139,7 +149,7 @@ void frmOrvaleSettings::cmdEditCommand_Click() {
     const tyCommandInfo edited = editInDialog(this, ReadCommandFile(CommandFilePath(folder, row->text(colName))));
     if (edited.CommandType == ectNone) return;
     // a new name makes a new file; the file of the old name stays
-    if (WriteCommandFile(folder, edited)) RefreshCommandList();
+    if (writeCommand(folder, edited)) RefreshCommandList();
     changed();
 }
 

@@ -94,6 +94,7 @@ bool frmOrvaleSettings::SaveComputerList() {
         return false;
     }
     const QString me = thisComputer();
+    QString failure;
     const bool written = UpdateComputerRecords(
         txtDataLocation->text().trimmed(), rows, [&](int32_t id, ComputerRecord& record) {
             const QTreeWidgetItem* row = lvwComputers->topLevelItem(id - 1);
@@ -105,9 +106,9 @@ bool frmOrvaleSettings::SaveComputerList() {
             else if (network.compare(me, Qt::CaseInsensitive) == 0)
                 network.clear();
             record.SetNetworkIDName(network);
-        });
+        }, &failure);
     if (!written)
-        ReportError(QStringLiteral("writing the Computer List"), 75, false);
+        ShowProblem(QStringLiteral("writing the Computer List"), failure, false);
     if (settings_) settings_->ComputerID = ticked;
     return true;
 }
@@ -119,8 +120,9 @@ void frmOrvaleSettings::cmdAddComputer_Click() {
     SaveComputerList();   // a refusal has shown its warning; the add goes on
     ComputerRecord record;
     record.SetName(QStringLiteral("New Computer"));
-    if (AppendComputerRecord(txtDataLocation->text().trimmed(), record) == 0)
-        ReportError(QStringLiteral("adding the Computer to the Computer List"), 75, false);
+    QString failure;
+    if (AppendComputerRecord(txtDataLocation->text().trimmed(), record, &failure) == 0)
+        ShowProblem(QStringLiteral("adding the Computer to the Computer List"), failure, false);
     LoadComputerList();
 }
 
@@ -137,20 +139,22 @@ void frmOrvaleSettings::cmdDeleteComputer_Click() {
     if (!SaveComputerList()) return;
     const QString location = txtDataLocation->text().trimmed();
     const int index = lvwComputers->indexOfTopLevelItem(row);
+    QString failure;
     if (index + 1 < lvwComputers->topLevelItemCount()) {
         // in the middle: the record is emptied in place, so no other computer's ID moves
-        if (WriteComputerRecord(location, index + 1, ComputerRecord{})) {
+        if (WriteComputerRecord(location, index + 1, ComputerRecord{}, &failure)) {
             for (int column = colName; column <= colLastUsed; ++column) row->setText(column, QString());
             row->setData(colName, kNameRole, QString());
             row->setData(colLastUsed, kLastUsedRole, 0.0);
         } else {
-            ReportError(QStringLiteral("deleting the Computer from the Computer List"), 75, false);
+            ShowProblem(QStringLiteral("deleting the Computer from the Computer List"), failure, false);
         }
-    } else if (RemoveLastComputerRecord(location)) {
+    } else if (RemoveLastComputerRecord(location, &failure)) {
         delete row;
         row = nullptr;
     } else {
-        warn(QStringLiteral("The Computer List file could not be deleted so the original was restored"));
+        warn(QStringLiteral("The Computer List file could not be deleted so the original was restored") +
+             (failure.isEmpty() ? QString() : QStringLiteral("\n\n") + failure));
     }
     if (row) row->setSelected(true);
     lvwComputers_ItemClick();

@@ -16,3 +16,31 @@ TEST(DirectoryProgramOnAFullDrive, NamesTheRegistryAndTheSystemsReason) {
     EXPECT_TRUE(full.run.err.contains("No space left on device")) << full.run.err.data();
     EXPECT_FALSE(full.run.err.contains("has no data location")) << full.run.err.data();
 }
+
+// Writes to the directory file on a full drive: each fails with the file and
+// SQLite's reason, never as a missing user or a damaged file, and the users
+// stay as they were.
+TEST(DirectoryProgramOnAFullDrive, FailedWritesNameTheFileAndTheReasonAndChangeNothing) {
+    const QString file = QStringLiteral("c:\\Orvale\\Data\\Directory.db");
+    const QString folder = NativePath(QStringLiteral("c:\\Orvale\\Data"));
+    ASSERT_EQ(RunProgram("orvale-directory", {"--file", file, "add-user", "presenter", "--overall", "2"}).exitCode, 0);
+    const QByteArray usersBefore = RunProgram("orvale-directory", {"--file", file, "users"}).out;
+    struct Case { QString file; QStringList args; };
+    const Case cases[] = {
+        {file, {"add-user", "newcomer"}},
+        {file, {"set-rights", "presenter", "--overall", "3"}},
+        {file, {"remove-user", "presenter"}},
+        {QStringLiteral("c:\\Orvale\\Data\\New.db"), {"users"}},   // a new file that cannot take its tables
+    };
+    for (const Case& c : cases) {
+        const SmallDiskRun full = RunProgramWithFolderFull(folder, 0, "orvale-directory", QStringList{"--file", c.file} + c.args);
+        if (!full.skipped.isEmpty()) GTEST_SKIP() << full.skipped.toStdString();
+        const std::string what = c.args.join(' ').toStdString() + ": " + full.run.err.toStdString();
+        EXPECT_EQ(full.run.exitCode, 1) << what;
+        EXPECT_TRUE(full.run.err.contains(NativePath(c.file).toUtf8())) << what;
+        EXPECT_TRUE(full.run.err.contains("database or disk is full")) << what;
+        EXPECT_FALSE(full.run.err.contains("No such user")) << what;
+        EXPECT_FALSE(full.run.err.contains("damaged")) << what;
+        EXPECT_EQ(RunProgram("orvale-directory", {"--file", file, "users"}).out, usersBefore) << what;
+    }
+}

@@ -3,8 +3,10 @@
 #include "engine/controls/uJumpSet.h"
 #include "engine/controls/uPanel3.h"
 #include "platform/FileSystem.h"
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/TestRoot.h"
 #include <QApplication>
+#include <QDir>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -166,6 +168,44 @@ TEST(JumpSet, AddWritesTheNewButtonAndOpensItsDialog) {
     EXPECT_EQ(JumpField(records[10].Caption), QStringLiteral("News"));
     EXPECT_EQ(JumpField(records[11].Caption), QStringLiteral("Jump Button 12"));
     EXPECT_EQ(JumpField(records[11].Icon), QStringLiteral("waveform"));
+}
+
+// A jump-button file that cannot be written: the add and the delete (a full
+// disk) and the edit (a write that fails) are shown with the file's path and
+// the system's reason, the file keeps no part of the new record and all of
+// its old ones, and the edited button keeps what the file holds.
+TEST(JumpSet, AnAddEditOrDeleteThatCannotBeWrittenIsShownAndChangesNothing) {
+    writeButtons(3);
+    const QByteArray before = orvale::testing::ReadFile(kFile);
+    Set s;
+    s.set->SetCanEdit(true);
+    s.set->SetJumpSetFilename(kFile);
+    {
+        orvale::testing::FileSizeLimit full(rlim_t(before.size() + 100));
+        s.set->AddClicked();
+    }
+    EXPECT_EQ(orvale::testing::ReadFile(kFile), before);
+    Ui().QueueResult(platform::mb::Yes);
+    {
+        orvale::testing::FileSizeLimit full(600);   // the rebuilt file cannot hold two records
+        s.set->DeleteClicked(1);
+    }
+    EXPECT_EQ(orvale::testing::ReadFile(kFile), before);
+    EXPECT_EQ(QDir(orvale::testing::NativePath("c:\\Jumps")).entryList(QDir::Files), QStringList{"LocalJumps.jm3"});
+    {
+        orvale::testing::FileSizeLimit failing(600);   // within the second record
+        answerDialog(true, QStringLiteral("News"));
+        s.set->EditClicked(2);
+    }
+    const QString reason = orvale::testing::NativePath(kFile) + ": File too large";
+    const QStringList prompts = Ui().Prompts();
+    ASSERT_EQ(prompts.size(), 4);   // the delete's question among them
+    for (const auto& [at, what] : {std::pair{0, "adding the Jump Button"}, {2, "deleting the Jump Button"},
+                                   {3, "saving the Jump Button"}})
+        EXPECT_TRUE(prompts[at].contains(what) && prompts[at].contains(reason)) << prompts[at].toStdString();
+    EXPECT_EQ(s.set->NumberButtons(), 3);
+    EXPECT_EQ(s.set->JumpButtons()[1]->Caption(), QStringLiteral("Button 2"));
+    EXPECT_EQ(s.edited, 0);
 }
 
 TEST(JumpSet, DeleteAsksAndRebuildsTheFile) {

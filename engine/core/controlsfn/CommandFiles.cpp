@@ -91,12 +91,15 @@ tyCommandInfo ReadCommandFile(const QString& path) {
     }
 }
 
-bool WriteCommandFile(const QString& folder, const tyCommandInfo& info) {
+bool WriteCommandFile(const QString& folder, const tyCommandInfo& info, QString* error) {
     if (folder.isEmpty() || info.CommandName.isEmpty() || info.CommandType == ectNone) return false;
     const QString path = CommandFilePath(TrimBlanks(folder), info.CommandName);
     if (path.isEmpty()) return false;
     const QString text = firstLineOf(info) + kCrLf + info.AdditionalSettings + kCrLf + info.Information;
-    return platform::fs::WriteAllAtomic(path, platform::codepage::ToAnsi(text));
+    QString reason;
+    if (platform::fs::WriteAllAtomic(path, platform::codepage::ToAnsi(text), &reason)) return true;
+    if (error) *error = platform::paths::ToNative(path) + QStringLiteral(": ") + reason;
+    return false;
 }
 
 QString GetCommandTypeName(enCommandType type) {

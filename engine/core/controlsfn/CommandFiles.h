@@ -21,8 +21,9 @@ tyCommandInfo ReadCommandFile(const QString& path);
 
 // Writes folder\<CommandName>.cm3, replacing an earlier file.  False for an
 // empty folder, an empty or unsafe name (see IsSafeCommandReference), the
-// type ectNone, or a file that cannot be written.
-bool WriteCommandFile(const QString& folder, const tyCommandInfo& info);
+// type ectNone, or a file that cannot be written; then `error` (when given)
+// receives the file's path and the system's reason, when there is a file.
+bool WriteCommandFile(const QString& folder, const tyCommandInfo& info, QString* error = nullptr);
 
 // The name of a command type; empty for ectNone and unknown values.
 QString GetCommandTypeName(enCommandType type);

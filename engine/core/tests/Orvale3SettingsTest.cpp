@@ -1,5 +1,6 @@
 #include "engine/core/cOrvale3Settings.h"
 #include "platform/Registry.h"
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/TestRoot.h"
 #include <gtest/gtest.h>
 
@@ -91,6 +92,22 @@ TEST(cOrvale3Settings, StoredValuesRoundTrip) {
     again.LoadProfile("Studio");
     EXPECT_EQ(again.ComputerID, 3);
     EXPECT_EQ(again.OnAirControlMode, oacSimple);
+}
+
+// A registry that cannot take the profile (its drive full): the save is not
+// reported as done.
+TEST(cOrvale3Settings, AProfileTheRegistryCannotTakeIsNotReportedSaved) {
+    cOrvale3Settings s;
+    s.LoadProfile("Studio");
+    ASSERT_TRUE(s.SaveProfile("Studio"));
+    s.CartbankRefreshInterval = 45;
+    bool saved;
+    {
+        orvale::testing::FileSizeLimit full(1);
+        saved = s.SaveProfile("Studio");
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_NE(RegistryStore::Machine().ReadNumber(RegRoot::LocalMachine, key("\\Cartbank"), "RefreshInterval"), 45u);
 }
 
 TEST(cOrvale3Settings, SetupWizardVersionZeroWritesNoValue) {

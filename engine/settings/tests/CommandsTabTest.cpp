@@ -7,6 +7,7 @@
 #include "testsupport/TestRoot.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -267,6 +268,40 @@ TEST_F(CommandDetails, AnUnknownTypeIsReportedAndSavedAsExternal) {
     form->show();
     form->close();
     EXPECT_TRUE(form->isVisible());
+}
+
+// A command file that cannot be written (a full disk) is shown with its path
+// and the system's reason; a new command leaves no file, an edited one keeps
+// its old file, and no temporary file stays.
+TEST_F(CommandsTab, AFailedWriteIsShownWithThePathAndTheReasonAndKeepsTheOldFile) {
+    ASSERT_TRUE(WriteCommandFile(kCommands, command(ectExternal, "Alpha", true, true, "WindowStyle=1", "old")));
+    const QByteArray alpha = orvale::testing::ReadFile(kCommands + "\\Alpha.cm3");
+    auto form = open();
+    struct Case { const char* name; bool edit; };
+    for (const Case c : {Case{"Lights", false}, Case{"Alpha", true}}) {
+        Ui().Clear();
+        OnNextDialog<frmCommandDetails>([&](frmCommandDetails& d) {
+            d.txtCommandName->setText(c.name);
+            d.txtExternalCommand->setText("a command longer than the file may grow");
+            d.cmdOK_Click();
+        });
+        {
+            orvale::testing::FileSizeLimit full(16);
+            if (c.edit) {
+                select(form->lvwCommands, 0);
+                form->cmdEditCommand_Click();
+            } else {
+                form->cmdAddCommand_Click();
+            }
+        }
+        const QString file = orvale::testing::NativePath(kCommands + "\\" + c.name + ".cm3");
+        ASSERT_EQ(Ui().Prompts().size(), 1) << c.name;
+        EXPECT_TRUE(Ui().Prompts()[0].contains(file + ": File too large")) << Ui().Prompts()[0].toStdString();
+        EXPECT_EQ(QDir(orvale::testing::NativePath(kCommands)).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"Alpha.cm3"});
+    }
+    EXPECT_EQ(orvale::testing::ReadFile(kCommands + "\\Alpha.cm3"), alpha);
+    EXPECT_EQ(rows(form->lvwCommands), QStringList{"Alpha|external|External|n/a|n/a"});
 }
 
 } // namespace

@@ -209,19 +209,30 @@ TEST_F(DeleteComputer, AFailedRewriteLeavesTheOldList) {
     ASSERT_TRUE(WriteFile(kList, expected));
     select(form->lvwComputers, 4);
     Ui().QueueResult(mb::Yes);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    form->cmdDeleteComputer_Click();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_EQ(Ui().Prompts().value(1), "The Computer List file could not be deleted so the original was restored");
+    {
+        orvale::testing::FileSizeLimit full(100);
+        form->cmdDeleteComputer_Click();
+    }
+    EXPECT_EQ(Ui().Prompts().value(1), "The Computer List file could not be deleted so the original was restored\n\n" +
+                                           orvale::testing::NativePath(kList) + ": File too large");
     EXPECT_EQ(ReadFile(kList), expected);
     EXPECT_EQ(form->lvwComputers->topLevelItemCount(), 5);
     EXPECT_EQ(strayFiles(), QStringList());
+}
+
+// A list that cannot grow (a full disk): the add is shown with the list's
+// path and the system's reason, and no part of the new record stays.
+TEST_F(DeleteComputer, AnAddThatCannotBeWrittenIsShownAndLeavesNoPartOfTheRecord) {
+    Ui().QueueResult(mb::Yes);
+    {
+        orvale::testing::FileSizeLimit full(5 * 128 + 60);
+        form->cmdAddComputer_Click();
+    }
+    EXPECT_EQ(Ui().Prompts().value(1), "There was a problem adding the Computer to the Computer List and the error's "
+                                       "description was reported as : \n\n\"" +
+                                           orvale::testing::NativePath(kList) + ": File too large\"");
+    EXPECT_EQ(ReadFile(kList), expected);
+    EXPECT_EQ(form->lvwComputers->topLevelItemCount(), 5);
 }
 
 TEST_F(ComputerListTab, TickingAnotherRowAsksAndUnticksTheRest) {

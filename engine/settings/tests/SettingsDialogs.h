@@ -5,6 +5,7 @@
 #include "engine/core/cOrvale3Settings.h"
 #include "engine/settings/frmOrvaleSettings.h"
 #include "platform/FileSystem.h"
+#include "testsupport/FileSizeLimit.h"
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>

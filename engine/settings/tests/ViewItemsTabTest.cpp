@@ -6,6 +6,7 @@
 #include "platform/Registry.h"
 #include "testsupport/TestRoot.h"
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -151,6 +152,36 @@ TEST_F(ViewItemsTab, DeletingAsksAndTheLastEntryLeavesAnEmptyFile) {
     EXPECT_TRUE(ReadFile(kData + "\\ViewItems.ini").contains("NumberItems=0"));
     EXPECT_EQ(form->lvwViewItems->topLevelItemCount(), 0);
     EXPECT_FALSE(form->cmdDeleteViewItem->isEnabled());
+}
+
+// An add or an edit that cannot be written (a full disk) is shown with the
+// file's path and the system's reason, and the old file stays whole.
+TEST_F(ViewItemsTab, AFailedWriteIsShownWithThePathAndTheReasonAndKeepsTheOldFile) {
+    const QByteArray before = ReadFile(kData + "\\ViewItems.ini");
+    auto form = open();
+    for (const bool edit : {false, true}) {
+        Ui().Clear();
+        OnNextDialog<frmViewItemDetails>([](frmViewItemDetails& d) {
+            d.txtName->setText("News");
+            d.txtLocation->setText("http://example.com/news.htm");
+            d.cmdOK_Click();
+        });
+        {
+            orvale::testing::FileSizeLimit full(16);
+            if (edit) {
+                select(form->lvwViewItems, 0);
+                form->cmdEditViewItem_Click();
+            } else {
+                form->cmdAddViewItem_Click();
+            }
+        }
+        ASSERT_EQ(Ui().Prompts().size(), 1) << edit;
+        EXPECT_TRUE(Ui().Prompts()[0].contains(orvale::testing::NativePath(kData + "\\ViewItems.ini") + ": File too large"))
+            << Ui().Prompts()[0].toStdString();
+        EXPECT_EQ(ReadFile(kData + "\\ViewItems.ini"), before);
+        EXPECT_EQ(QDir(orvale::testing::NativePath(kData)).entryList({".ViewItems*"}, QDir::Files | QDir::Hidden),
+                  QStringList());
+    }
 }
 
 } // namespace

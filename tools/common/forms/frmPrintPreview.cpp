@@ -5,6 +5,7 @@
 #include "platform/CodePage.h"
 #include "platform/UiService.h"
 #include "platform/FileSystem.h"
+#include "platform/Paths.h"
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -201,11 +202,12 @@ void frmPrintPreview::SaveDocument() {
         QStringLiteral("Rich Text Files (*.rtf);;Text files (*.txt);;All Files (*)"));
     if (!chosen || chosen->isEmpty()) return;
     const bool rich = helpers::Files().FileExtension(*chosen).toLower() == QLatin1String("rtf");
-    if (!SaveAs(*chosen, rich))
-        ReportError(QStringLiteral("while saving."), 75, false);
+    QString error;
+    if (!SaveAs(*chosen, rich, &error))
+        ShowProblem(QStringLiteral("while saving."), platform::paths::ToNative(*chosen) + QStringLiteral(": ") + error, false);
 }
 
-bool frmPrintPreview::SaveAs(const QString& path, bool richText) const {
+bool frmPrintPreview::SaveAs(const QString& path, bool richText, QString* error) const {
     QString text;
     if (richText) text = richSource_.isEmpty() ? PlainTextAsRtf(Text()) : richSource_;
     else {
@@ -213,7 +215,7 @@ bool frmPrintPreview::SaveAs(const QString& path, bool richText) const {
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
     }
-    return platform::fs::WriteAllAtomic(path, platform::codepage::ToAnsi(text));
+    return platform::fs::WriteAllAtomic(path, platform::codepage::ToAnsi(text), error);
 }
 
 void frmPrintPreview::forget() {

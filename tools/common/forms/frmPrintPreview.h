@@ -39,7 +39,8 @@ public:
     // Courier; false (after one problem report) when the printer failed.
     bool PrintText(QPrinter& printer, bool selectionOnly);
     // Writes the text as rich text or plain text; false when it cannot be written.
-    bool SaveAs(const QString& path, bool richText) const;
+    // `error` (when given) receives the system's reason for a failure.
+    bool SaveAs(const QString& path, bool richText, QString* error = nullptr) const;
 
     QString FileShown() const { return fileName_; }
     QString Text() const;

@@ -90,6 +90,15 @@ TEST(PrintPreview, SaveWritesRichOrPlainTextByExtension) {
     t::Ui().QueueText(std::nullopt);
     preview.SaveDocument();
     EXPECT_FALSE(QFile::exists(t::NativePath(QStringLiteral("c:\\cancelled.txt"))));
+
+    // A file that cannot be written is named with the system's reason.
+    t::Ui().Clear();
+    t::Ui().QueueText(QStringLiteral("c:\\missing\\out.txt"));
+    preview.SaveDocument();
+    ASSERT_EQ(t::Ui().Prompts().size(), 2);
+    EXPECT_TRUE(t::Ui().Prompts()[1].contains(t::NativePath(QStringLiteral("c:\\missing\\out.txt")) +
+                                              ": No such file or directory"))
+        << t::Ui().Prompts()[1].toStdString();
 }
 
 TEST(PrintPreview, PrintsTheSelectionOrTheWholeText) {
