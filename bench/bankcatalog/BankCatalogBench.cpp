@@ -44,11 +44,13 @@
 // load average of 2 to 12 (other builds running): 21 to 32 ms at 10,000
 // carts, 0.20 to 0.26 of the script (the script gets faster on a quiet
 // machine, the program's start-up and flush much less), 110 to 180 ms at
-// 99,999 (0.14 to 0.19), start-up 8.4 to 16 ms.  Under a load average of
-// 13 to 16, 25 runs of each against the script, one after the other: a
-// median of 0.214 at 10,000 carts with the writing thread (33 ms), 0.255
-// without it (37 ms); single benchmark runs there scatter from 0.20 to
-// 0.35 with or without it, as the disk's flushes stall.  What is
+// 99,999 (0.14 to 0.19), start-up 8.4 to 16 ms.  With the records written
+// on their own thread, under a load average of 6 to 16, 25 runs of each
+// program against the script, one after the other, in four sessions: at
+// 10,000 carts medians of 0.214 to 0.249 (without the thread 0.243 to
+// 0.255 in the same sessions), at 99,999 0.142 and 117 ms (0.185 and
+// 168 ms); single benchmark runs at 10,000 carts scatter from 0.20 to 0.35
+// with or without it, as the disk's flushes stall.  What is
 // left at 10,000 carts is the start-up (13 ms under load, two thirds of it
 // the kernel's: the loader's and Qt's files, page faults) and the flush:
 // the list's fsync, its rename over the old list and the folder's fsync,
