@@ -31,20 +31,31 @@
 // looked once through each location's names for left-overs instead of
 // listing it three times), 280 of them before the program's own work (the
 // loader's, the C library's locale files, Qt's), and 520 page faults.
-// At 10,000 carts the run is 86 million instructions, about 7,500 a cart
-// (8,600 before): the cart record (GetHDItem, 3,240, with the record's
-// read and its title lines' code page, 1,240, and the audio file name,
-// 400), the eleven times' text (1,200, about 110 each), the title lines
-// written back in the code page (990), the cart's release (about 500) and
-// the walk's references (about 500).  Most of the list's flush to disk is
-// taken off the end of the run by handing each block to the disk as it is
-// written.  Measured on this machine under a load average of 2 to 12
-// (other builds running): 21 to 32 ms at 10,000 carts, 0.20 to 0.26 of
-// the script (the script gets faster on a quiet machine, the program's
-// start-up and flush much less), 110 to 180 ms at 99,999 (0.14 to 0.19),
-// start-up 8.4 to 16 ms.  What is left at 10,000 carts is the start-up
-// (half the run, two thirds of it the loader and Qt) and the per-cart
-// text work.
+// At 10,000 carts the run is 90 million instructions, 59 million of them on
+// the walk's thread (7,500 a cart before the records were written on a
+// thread of their own, 4,900 on the walk's thread now): the cart record
+// (GetHDItem, 3,300, with the record's read and its title lines' code page,
+// 1,800, and the audio file name, 400), the walk's references (550) and the
+// cart's release (about 500); the writing thread's 31 million (3,100 a
+// cart: the eleven times' text, 1,150, the title lines written back in the
+// code page, 1,100, and the line's write) run beside them.  Most of the
+// list's flush to disk is taken off the end of the run by handing each
+// block to the disk as it is written.  Measured on this machine under a
+// load average of 2 to 12 (other builds running): 21 to 32 ms at 10,000
+// carts, 0.20 to 0.26 of the script (the script gets faster on a quiet
+// machine, the program's start-up and flush much less), 110 to 180 ms at
+// 99,999 (0.14 to 0.19), start-up 8.4 to 16 ms.  With the records written
+// on their own thread, under a load average of 6 to 16, 25 runs of each
+// program against the script, one after the other, in four sessions: at
+// 10,000 carts medians of 0.214 to 0.249 (without the thread 0.243 to
+// 0.255 in the same sessions), at 99,999 0.142 and 117 ms (0.185 and
+// 168 ms); single benchmark runs at 10,000 carts scatter from 0.20 to 0.35
+// with or without it, as the disk's flushes stall.  What is
+// left at 10,000 carts is the start-up (13 ms under load, two thirds of it
+// the kernel's: the loader's and Qt's files, page faults) and the flush:
+// the list's fsync, its rename over the old list and the folder's fsync,
+// which the script does alike and which a busy disk stretches to tens of
+// milliseconds for both.
 // The exit status is 1 when a run failed or the outputs differ, 3 (the
 // benchmarks' convention for scripts/bench) when a ratio, the memory or the
 // start-up goal was missed (printed as MISSED).

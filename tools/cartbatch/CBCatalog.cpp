@@ -10,6 +10,14 @@
 #include "tools/common/frame/ToolOutcome.h"
 #include <QCoreApplication>
 
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
 namespace orvale {
 namespace {
 
@@ -48,22 +56,151 @@ QString SeparatorOf(const QString& value) {
     return QStringLiteral(",");
 }
 
+// What one cart's record shows, taken from the cart on the walk's thread:
+// the texts are shared, not copied, so the cart itself can be let go there.
+struct CartRow {
+    QString reference;
+    QString lines[3];
+    QString ending;
+    float times[11];
+};
+
+CartRow RowOf(const QString& reference, const cHardDiskItem& cart) {
+    return {reference,
+            {cart.ItemTitle, cart.ArtistName(1), cart.description(1)},
+            cart.EndTypeDescription(false),
+            {cart.IntroStart(), cart.IntroEnd(), cart.Extro(), cart.TotalLength, cart.AudioStart(), cart.AudioEnd,
+             cart.AudioLength(), cart.HookStart, cart.HookEnd, cart.LoopStart, cart.LoopEnd}};
+}
+
 // One cart's record: the number, the three title lines in double quotes, the
 // eleven times in the general text form of a Single (always with a point, so
 // the list reads back the same on every workstation) and the ending.
-int32_t WriteCartRecord(cCSVFile& csv, const QString& reference, const cHardDiskItem& cart) {
+int32_t WriteCartRecord(cCSVFile& csv, const CartRow& row) {
     csv.BeginRecord();
-    csv.AddField(reference);
-    csv.AddQuotedField(cart.ItemTitle);
-    csv.AddQuotedField(cart.ArtistName(1));
-    csv.AddQuotedField(cart.description(1));
-    const float times[] = {cart.IntroStart(), cart.IntroEnd(), cart.Extro(),     cart.TotalLength,
-                           cart.AudioStart(), cart.AudioEnd,   cart.AudioLength(), cart.HookStart,
-                           cart.HookEnd,      cart.LoopStart,  cart.LoopEnd};
-    csv.AddFields(times);
-    csv.AddQuotedField(cart.EndTypeDescription(false));
+    csv.AddField(row.reference);
+    for (const QString& line : row.lines) csv.AddQuotedField(line);
+    csv.AddFields(row.times);
+    csv.AddQuotedField(row.ending);
     return csv.EndRecord();
 }
+
+// The records are written on a thread of their own while the walk reads the
+// next carts, in batches handed over in cart order; a short list (fewer
+// carts than a batch) is written at the end without a thread.  A written
+// batch comes back to the walk's thread and its rows are replaced there one
+// by one as the next carts are read: each cart's texts are let go on the
+// thread that takes memory for the next, one cart at a time, as the heap
+// serves best.
+// The first failed write stops the writing; the walk sees it and stops too.
+class RecordWriter {
+public:
+    explicit RecordWriter(cCSVFile& csv) : csv_(csv) { batch_.reserve(kBatch); }
+    RecordWriter(const RecordWriter&) = delete;
+    RecordWriter& operator=(const RecordWriter&) = delete;
+    ~RecordWriter() { Finish(); }
+
+    void Add(CartRow row) {
+        if (filled_ < batch_.size())
+            batch_[filled_] = std::move(row);   // the written row it replaces goes with `row`
+        else
+            batch_.push_back(std::move(row));
+        if (qsizetype(++filled_) < kBatch) return;
+        if (!worker_.joinable() && !alone_) {
+            try {
+                worker_ = std::thread([this] { run(); });
+            } catch (const std::system_error&) {
+                alone_ = true;   // no thread to be had: the walk writes its records itself
+            }
+        }
+        if (alone_) {
+            write(batch_);
+            filled_ = 0;
+            return;
+        }
+        handOver();
+    }
+
+    // The first failed write's result, 0 while every write succeeded.
+    int32_t Result() const { return result_.load(std::memory_order_relaxed); }
+
+    // Writes what is left and answers the result of all the writes.
+    int32_t Finish() {
+        if (worker_.joinable()) {
+            handOver();
+            {
+                const std::lock_guard lock(mutex_);
+                done_ = true;
+            }
+            changed_.notify_all();
+            worker_.join();
+            written_.clear();
+        } else {
+            batch_.resize(filled_);
+            write(batch_);
+        }
+        batch_.clear();
+        filled_ = 0;
+        return Result();
+    }
+
+private:
+    static constexpr qsizetype kBatch = 256;
+    static constexpr size_t kQueued = 4;   // batches waiting at most: the memory stays flat
+
+    void handOver() {
+        batch_.resize(filled_);
+        filled_ = 0;
+        std::vector<CartRow> next;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return queue_.size() < kQueued; });
+            queue_.push_back(std::move(batch_));
+            if (!written_.empty()) {
+                next = std::move(written_.front());
+                written_.pop_front();
+            }
+        }
+        changed_.notify_all();
+        if (next.capacity() == 0) next.reserve(kBatch);
+        batch_ = std::move(next);
+    }
+
+    void write(const std::vector<CartRow>& rows) {
+        for (const CartRow& row : rows) {
+            if (Result() != 0) return;
+            if (const int32_t r = WriteCartRecord(csv_, row); r != 0) result_.store(r, std::memory_order_relaxed);
+        }
+    }
+
+    void run() {
+        std::vector<CartRow> rows;
+        for (;;) {
+            {
+                std::unique_lock lock(mutex_);
+                if (rows.capacity() != 0) written_.push_back(std::move(rows));
+                changed_.wait(lock, [this] { return done_ || !queue_.empty(); });
+                if (queue_.empty()) return;
+                rows = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            changed_.notify_all();
+            write(rows);
+        }
+    }
+
+    cCSVFile& csv_;
+    std::vector<CartRow> batch_;
+    size_t filled_ = 0;   // rows of batch_ that are new; those past them are written ones
+    std::deque<std::vector<CartRow>> queue_;     // batches to write
+    std::deque<std::vector<CartRow>> written_;   // batches written, to be emptied by the walk
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool done_ = false;
+    bool alone_ = false;
+    std::atomic<int32_t> result_{0};
+    std::thread worker_;
+};
 
 } // namespace
 
@@ -129,13 +266,17 @@ int CBCatalogMain() {
     // is reported, never announced as sent.  The walk runs in cart order
     // without yielding, so the store may read the records ahead.
     store.SetSequentialReads(true);
-    for (QString reference = store.GetFirstHDReference(start);
-         result == 0 && store.IsHDReferenceInRange(reference, start, end);
-         reference = store.GetNextHDReference(reference)) {
-        enHDInfoLevel level = hiilBasic;
-        const std::shared_ptr<cHardDiskItem> cart = store.GetHDItem(reference, level);
-        if (!cart || cart->TotalLength < 0) continue;
-        result = WriteCartRecord(csv, reference, *cart);
+    if (result == 0) {
+        RecordWriter writer(csv);
+        for (QString reference = store.GetFirstHDReference(start);
+             writer.Result() == 0 && store.IsHDReferenceInRange(reference, start, end);
+             reference = store.GetNextHDReference(reference)) {
+            enHDInfoLevel level = hiilBasic;
+            const std::shared_ptr<cHardDiskItem> cart = store.GetHDItem(reference, level);
+            if (!cart || cart->TotalLength < 0) continue;
+            writer.Add(RowOf(reference, *cart));
+        }
+        result = writer.Finish();
     }
     store.SetSequentialReads(false);
     const int32_t closed = csv.CloseFileChecked();

@@ -143,6 +143,61 @@ TEST_F(BankCatalogProgram, FailureNamesTheLinuxPathAndTheReason) {
     EXPECT_FALSE(run.err.contains('\r'));
 }
 
+// A long list (its records written while the next carts are read) holds
+// every cart once and in order: the same records as the list made in short
+// pieces, each written after its walk.  Every seventh number holds no cart.
+class BankCatalogLongList : public orvale::testing::CatalogStation {
+protected:
+    static constexpr int kLast = 1100;
+    void SetUp() override {
+        CatalogStation::SetUp();
+        for (int n = 1; n <= kLast; ++n)
+            if (n % 7 != 0)
+                AddCart(n, QStringLiteral("Long list title %1 with \"quotes\" and Caf\u00e9").arg(n),
+                        QStringLiteral("Artiste number %1 of the long list").arg(n % 97), 30.0f + float(n) * 0.25f,
+                        int16_t(1 << (n % 4)));
+    }
+    // The records of a list: what follows its column line.
+    static QByteArray Records(const QByteArray& list) {
+        const qsizetype columns = list.indexOf("\nCartNo,");
+        return columns < 0 ? QByteArray() : list.mid(list.indexOf('\n', columns + 1) + 1);
+    }
+};
+
+TEST_F(BankCatalogLongList, HoldsEveryCartOnceAndInOrder) {
+    const QString whole = NativePath("c:\\lists\\whole.csv");
+    const ProgramRun run = Catalog({"/START=1", "/END=2000", "/FILE=" + whole, "/SILENT"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.data();
+    QByteArray pieces;
+    for (int first = 1; first <= kLast; first += 100) {
+        const ProgramRun piece = Catalog({QStringLiteral("/START=%1").arg(first),
+                                          QStringLiteral("/END=%1").arg(first + 99), "/FILE=" + kList, "/SILENT"});
+        ASSERT_EQ(piece.exitCode, 0) << piece.err.data();
+        pieces += Records(ReadFile(kList));
+    }
+    const QByteArray records = Records(ReadFile(whole));
+    EXPECT_EQ(records.count('\n'), kLast - kLast / 7);
+    EXPECT_TRUE(records.startsWith("1,\"Long list title 1 with \"\"quotes\"\" and Caf")) << records.left(80).data();
+    EXPECT_TRUE(records == pieces) << "the whole list and its pieces differ";
+}
+
+// A write that fails partway through a long list is reported; the old list
+// stays as it was and no temporary file is left.
+TEST_F(BankCatalogLongList, AFailedWritePartwayIsReported) {
+    const QString lists = NativePath("c:\\lists");
+    ASSERT_TRUE(orvale::testing::WriteFile(NativePath(kList), "old list"));
+    // The list is written to a file without a name until it is whole: the
+    // writes are failed by its folder.
+    const ProgramRun run = orvale::testing::RunProgramWithFailingWrites(
+        {lists + "/", 2, 28 /* ENOSPC */, false}, QStringLiteral("BankCatalog3"),
+        {"/START=1", "/END=2000", "/FILE=" + kList, "/SILENT"});
+    EXPECT_EQ(run.exitCode, 1) << run.err.data();
+    EXPECT_TRUE(run.err.contains("Unable to write the CSV File.")) << run.err.data();
+    EXPECT_TRUE(run.err.contains("No space left on device")) << run.err.data();
+    EXPECT_EQ(ReadFile(NativePath(kList)), "old list");
+    EXPECT_EQ(QDir(lists).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"carts.csv"});
+}
+
 // A cart number outside the Cartbank is a bad command line that names the
 // valid range; a missing one still gets the usage alone.
 TEST_F(BankCatalogProgram, RangeValuesOutsideTheCartbankAreRefused) {
