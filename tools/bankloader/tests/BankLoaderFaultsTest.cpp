@@ -350,6 +350,14 @@ TEST_F(BankLoaderFaults, ARunKilledWhileConvertingLeavesNoFileAfterTheNextOpen) 
         left.removeIf([](const QString& name) { return name.startsWith("OVL"); });
         return left;
     };
+    // What shows the conversion under way: the run's reserved names.  The
+    // list files' backup of the day's first open passes a temporary file of
+    // its own (a dot name) through the folder, which is gone again at once.
+    const auto converting = [&] {
+        QStringList left = leftOfTheRun();
+        left.removeIf([](const QString& name) { return name.startsWith(u'.'); });
+        return left;
+    };
     int cart = 0;
     for (const int after : {0, 100, 250}) {
         SCOPED_TRACE(::testing::Message() << "killed " << after << " ms into the conversion");
@@ -357,14 +365,14 @@ TEST_F(BankLoaderFaults, ARunKilledWhileConvertingLeavesNoFileAfterTheNextOpen) 
         ASSERT_TRUE(process);
         QElapsedTimer waited;
         waited.start();
-        while (leftOfTheRun().isEmpty() && process->state() == QProcess::Running && waited.elapsed() < 60000)
+        while (converting().isEmpty() && process->state() == QProcess::Running && waited.elapsed() < 60000)
             QThread::msleep(5);
-        ASSERT_FALSE(leftOfTheRun().isEmpty()) << "the run converted nothing in the cart's folder";
+        ASSERT_FALSE(converting().isEmpty()) << "the run converted nothing in the cart's folder";
         QThread::msleep(after);
         process->kill();
         process->waitForFinished(30000);
-        if (leftOfTheRun().isEmpty() && cart > 0) continue;   // a fast machine: the conversion was over
-        ASSERT_FALSE(leftOfTheRun().isEmpty()) << "the run ended before it was killed";
+        if (converting().isEmpty() && cart > 0) continue;   // a fast machine: the conversion was over
+        ASSERT_FALSE(converting().isEmpty()) << "the run ended before it was killed";
         ++cart;
         const ProgramRun next =
             RunProgram("BankLoader3", {"/FILES=c:\\in\\short.wav", "/START=" + QString::number(cart), "/SILENT"});
