@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QProcess>
 #include <algorithm>
+#include <optional>
 #include <csignal>
 #include <cstdio>
 #include <gnu/libc-version.h>
@@ -154,25 +155,37 @@ LoaderRecordRun RunProgramRecordingLoads(const QString& program, const QStringLi
     return result;
 }
 
+namespace {
+
+// Runs `sh -c script` with `arguments` in a private mount namespace of its
+// own, feeding `input`, and waits for it; nothing when unshare could not be
+// started.  Where unshare itself refuses, what it said begins the run's
+// standard error.
+std::optional<ProgramRun> RunInPrivateMounts(const char* script, const QStringList& arguments, const QByteArray& input) {
+    QProcess process;
+    process.start("unshare", QStringList{"-m", "--propagation", "private", "sh", "-c", script} + arguments);
+    if (!process.waitForStarted(30000)) return std::nullopt;
+    if (!input.isEmpty()) process.write(input);
+    process.closeWriteChannel();
+    return FinishProgram(process);
+}
+
+} // namespace
+
 ReadOnlyRun RunProgramWithReadOnlyFolder(const QString& folder, const QString& program, const QStringList& arguments,
                                          const QByteArray& input) {
     // 97: the mount was refused; 98: the folder can still be written.
-    QProcess process;
-    process.start("unshare", QStringList{"-m", "--propagation", "private", "sh", "-c",
-                                         "mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" \"$0\" || exit 97\n"
-                                         "probe=\"$0/.orvale-write-probe\"\n"
-                                         "touch \"$probe\" 2>/dev/null && { rm -f \"$probe\"; exit 98; }\n"
-                                         "exec \"$@\"",
-                                         folder, ProgramPath(program)} +
-                              arguments);
+    static const char* script = "mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" \"$0\" || exit 97\n"
+                                "probe=\"$0/.orvale-write-probe\"\n"
+                                "touch \"$probe\" 2>/dev/null && { rm -f \"$probe\"; exit 98; }\n"
+                                "exec \"$@\"";
     ReadOnlyRun result;
-    if (!process.waitForStarted(30000)) {
+    const auto run = RunInPrivateMounts(script, QStringList{folder, ProgramPath(program)} + arguments, input);
+    if (!run) {
         result.skipped = QStringLiteral("unshare could not be started");
         return result;
     }
-    if (!input.isEmpty()) process.write(input);
-    process.closeWriteChannel();
-    result.run = FinishProgram(process);
+    result.run = *run;
     if (result.run.exitCode == 97 || result.run.err.startsWith("unshare:"))
         result.skipped = QStringLiteral("no read-only bind mount in a private mount namespace here: ") +
                          QString::fromLocal8Bit(result.run.err);
@@ -200,18 +213,14 @@ SmallDiskRun RunProgramWithFolderFull(const QString& folder, qint64 roomBytes, c
         "rm -f \"$dir/.orvale-filler\"\n"
         "find \"$stash\" -mindepth 1 -maxdepth 1 -exec rm -rf {} + && cp -a \"$dir/.\" \"$stash/\" || exit 96\n"
         "exit $rc\n";
-    QProcess process;
-    process.start("unshare", QStringList{"-m", "--propagation", "private", "sh", "-c", script, folder,
-                                         QString::number(roomBytes), ProgramPath(program)} +
-                                 arguments);
     SmallDiskRun result;
-    if (!process.waitForStarted(30000)) {
+    const auto run = RunInPrivateMounts(
+        script, QStringList{folder, QString::number(roomBytes), ProgramPath(program)} + arguments, input);
+    if (!run) {
         result.skipped = QStringLiteral("unshare could not be started");
         return result;
     }
-    if (!input.isEmpty()) process.write(input);
-    process.closeWriteChannel();
-    result.run = FinishProgram(process);
+    result.run = *run;
     if (result.run.exitCode == 97 || result.run.err.startsWith("unshare:"))
         result.skipped = QStringLiteral("no tmpfs mount in a private mount namespace here: ") +
                          QString::fromLocal8Bit(result.run.err);
