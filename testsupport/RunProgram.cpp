@@ -229,14 +229,14 @@ SmallDiskRun RunProgramWithFolderFull(const QString& folder, qint64 roomBytes, c
     return result;
 }
 
-QByteArray RunInChildWithFolderFull(const QString& folder, qint64 roomBytes, const std::function<QByteArray()>& work) {
+QByteArray RunInChild(const std::function<void(const ChildSay& say)>& body) {
     int channel[2];
     if (::pipe(channel) != 0) return "SKIP: no pipe";
     const pid_t child = ::fork();
     if (child < 0) return "SKIP: no fork";
     if (child == 0) {
         ::close(channel[0]);
-        const auto say = [&](const QByteArray& text) {
+        const ChildSay say = [&](const QByteArray& text) {
             for (qsizetype done = 0; done < text.size();) {
                 const ssize_t n = ::write(channel[1], text.constData() + done, size_t(text.size() - done));
                 if (n <= 0) break;
@@ -244,6 +244,22 @@ QByteArray RunInChildWithFolderFull(const QString& folder, qint64 roomBytes, con
             }
             ::_exit(0);
         };
+        body(say);
+        say({});
+    }
+    ::close(channel[1]);
+    QByteArray out;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) out.append(buffer, n);
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status)) out += "\n(the child process was killed by signal " + QByteArray::number(WTERMSIG(status)) + ")";
+    return out;
+}
+
+QByteArray RunInChildWithFolderFull(const QString& folder, qint64 roomBytes, const std::function<QByteArray()>& work) {
+    return RunInChild([&](const ChildSay& say) {
         const QByteArray path = QFile::encodeName(folder);
         char stashName[] = "/tmp/orvale-stash-XXXXXX";
         if (::unshare(CLONE_NEWNS) != 0) say(QByteArray("SKIP: unshare: ") + std::strerror(errno));
@@ -272,16 +288,7 @@ QByteArray RunInChildWithFolderFull(const QString& folder, qint64 roomBytes, con
             ::close(fd);
         }
         say(work());
-    }
-    ::close(channel[1]);
-    QByteArray out;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) out.append(buffer, n);
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status)) out += "\n(the child process was killed by signal " + QByteArray::number(WTERMSIG(status)) + ")";
-    return out;
+    });
 }
 
 ProgramRun RunProgramWithFailingWrites(const FailingWrites& fail, const QString& program, const QStringList& arguments,

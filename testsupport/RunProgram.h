@@ -76,6 +76,12 @@ struct SmallDiskRun {
 SmallDiskRun RunProgramWithFolderFull(const QString& folder, qint64 roomBytes, const QString& program,
                                       const QStringList& arguments, const QByteArray& input = {});
 
+// Runs `body` in a child process (a fork of the test) and returns what it
+// hands to `say`, which ends the child; a child killed by a signal is said
+// so after what it handed over.  "SKIP: <reason>" when no child can be made.
+using ChildSay = std::function<void(const QByteArray&)>;
+QByteArray RunInChild(const std::function<void(const ChildSay& say)>& body);
+
 // The same small file system for code of the test itself: `work` runs in a
 // child process (a fork of the test) that sees `folder` (native) on a tmpfs
 // holding a copy of its contents, filled to leave `roomBytes` free; the

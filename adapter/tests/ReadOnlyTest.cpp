@@ -9,6 +9,7 @@
 #include "cartbank/cHardDiskItem.h"
 #include "components/directory/DirectoryObject.h"
 #include "platform/FileSystem.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/TestRoot.h"
 
 #include <QFile>
@@ -28,15 +29,7 @@ const QString kFolder = QString::fromLatin1(TestStore::Folder);
 // Runs `work` in a child process that sees `folder` mounted read-only and
 // returns what it wrote; "SKIP: <reason>" when the mount cannot be made.
 QByteArray RunWithReadOnlyFolder(const QString& folder, const std::function<QByteArray()>& work) {
-    int channel[2];
-    if (::pipe(channel) != 0) return "SKIP: no pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        const auto say = [&](const QByteArray& text) {
-            (void)!::write(channel[1], text.constData(), size_t(text.size()));
-            ::_exit(0);
-        };
+    return RunInChild([&](const ChildSay& say) {
         const QByteArray path = QFile::encodeName(folder);
         if (::unshare(CLONE_NEWNS) != 0) say(QByteArray("SKIP: unshare: ") + std::strerror(errno));
         if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
@@ -44,15 +37,7 @@ QByteArray RunWithReadOnlyFolder(const QString& folder, const std::function<QByt
             ::mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
             say(QByteArray("SKIP: read-only bind mount: ") + std::strerror(errno));
         say(work());
-    }
-    ::close(channel[1]);
-    QByteArray out;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) out.append(buffer, n);
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return out;
+    });
 }
 
 TEST(ReadOnlyLocation, ItsCartsAreReadAndEveryChangeIsRefusedWithTheReason) {
