@@ -29,6 +29,18 @@ std::string Joined(const QStringList& lines) { return lines.join("\n").toStdStri
 struct RundownIntakeProgram : ::testing::Test {
     void SetUp() override { qputenv("ORVALE_USERNAME", "scheduler"); }
     void TearDown() override { qunsetenv("ORVALE_USERNAME"); }
+
+    // A station with two days of day files whose first advert log has not
+    // come yet: it is kept in `adverts`, for `lateAdverts`.
+    void TwoDaysWithTheFirstAdvertLogLate(int32_t day) {
+        ASSERT_TRUE(demo::MakeIntakeStation());
+        ASSERT_TRUE(demo::WriteIntakeLogs(day, 48));
+        lateAdverts = NativePath("d:\\Logs\\Adverts\\AD" + rundownintake::FormatFileDate(day, "yymmdd") + ".LOG");
+        adverts = ReadFile(lateAdverts);
+        ASSERT_TRUE(QFile::remove(lateAdverts));
+    }
+    QString lateAdverts;
+    QByteArray adverts;
 };
 
 TEST_F(RundownIntakeProgram, HelpNamesTheSwitches) {
@@ -232,13 +244,8 @@ TEST_F(RundownIntakeProgram, AHistoryThatCannotBeWrittenFailsTheRun) {
 // gets them; an hour of music missing between hours of the log (its write
 // failed) is written again, with its adverts.
 TEST_F(RundownIntakeProgram, HoursLeftBehindAreTakenUpWhereverTheyLie) {
-    ASSERT_TRUE(demo::MakeIntakeStation());
     const int32_t day = rundownintake::TodayNumber() + 1;
-    ASSERT_TRUE(demo::WriteIntakeLogs(day, 48));
-    const QString lateAdverts =
-        NativePath("d:\\Logs\\Adverts\\AD" + rundownintake::FormatFileDate(day, "yymmdd") + ".LOG");
-    const QByteArray adverts = ReadFile(lateAdverts);
-    ASSERT_TRUE(QFile::remove(lateAdverts));
+    ASSERT_NO_FATAL_FAILURE(TwoDaysWithTheFirstAdvertLogLate(day));
     EXPECT_EQ(RunProgram("RundownIntake3", kAuto).exitCode, 1);   // the first day's advert log is missing
     ASSERT_EQ(demo::CheckIntakeLog(day, 48, false).filter("empty breaks").size(), 24);
 
@@ -261,13 +268,8 @@ TEST_F(RundownIntakeProgram, HoursLeftBehindAreTakenUpWhereverTheyLie) {
 // with the row, left unmarked and the run ends with 1; once the row is
 // mended the next run completes the hour.
 TEST_F(RundownIntakeProgram, AnUnreadableBreakIsNamedAndTheHoursAfterItAreTakenUp) {
-    ASSERT_TRUE(demo::MakeIntakeStation());
     const int32_t day = rundownintake::TodayNumber() + 1;
-    ASSERT_TRUE(demo::WriteIntakeLogs(day, 48));
-    const QString lateAdverts =
-        NativePath("d:\\Logs\\Adverts\\AD" + rundownintake::FormatFileDate(day, "yymmdd") + ".LOG");
-    const QByteArray adverts = ReadFile(lateAdverts);
-    ASSERT_TRUE(QFile::remove(lateAdverts));
+    ASSERT_NO_FATAL_FAILURE(TwoDaysWithTheFirstAdvertLogLate(day));
     EXPECT_EQ(RunProgram("RundownIntake3", kAuto).exitCode, 1);
     ASSERT_EQ(demo::CheckIntakeLog(day, 48, false).filter("empty breaks").size(), 24);
 
