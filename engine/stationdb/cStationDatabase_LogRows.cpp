@@ -135,10 +135,20 @@ public:
     int16_t RequiredInteger(int field) { return int16_t(Checked(field, Required(field), NumberKind::Integer)); }
     float RequiredSingle(int field) { return float(Checked(field, Required(field), NumberKind::Single)); }
     int32_t LongOrZero(int field) { return int32_t(Checked(field, Raw(field), NumberKind::Long)); }
+    int16_t IntegerOrZero(int field) { return int16_t(Checked(field, Raw(field), NumberKind::Integer)); }
     float SingleOrZero(int field) { return float(Checked(field, Raw(field), NumberKind::Single)); }
+    // A text column holds text: binary data there (a value another program
+    // wrote as a blob) is damage, not a text to be read as whatever its
+    // bytes spell.
     QString TextOrEmpty(int field) {
         const QVariant value = Raw(field);
-        return IsNull(value) ? QString() : value.toString();
+        if (IsNull(value))
+            return QString();
+        if (value.typeId() != QMetaType::QString) {
+            fail(logFieldName(field) + u" holds "_s + heldText(value) + u", not a text"_s);
+            return QString();
+        }
+        return value.toString();
     }
 
     // The number a present value holds, in its column's kind: a whole number
@@ -308,7 +318,7 @@ std::shared_ptr<cLogItem> cStationDatabase::ReadLogItemFromRecord(const Recordse
     item->Reference = row.Reference();
     item->ActualEndType = static_cast<enLogItemEndTypes>(row.RequiredLong(fActualEndType));
     item->ScheduledEndType = static_cast<enLogItemEndTypes>(row.RequiredLong(fScheduledEndType));
-    item->ItemEndingType = static_cast<enHDEND>(row.LongOrZero(fEndingType));
+    item->ItemEndingType = static_cast<enHDEND>(row.IntegerOrZero(fEndingType));
     item->ItemDate = std::floor(item->Reference) + 36525.0;
     item->EstimatedStartTime = row.RequiredSingle(fEstimatedStartTime);
     item->ReferenceTime = row.RequiredSingle(fReferenceStartTime);

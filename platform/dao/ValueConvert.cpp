@@ -315,6 +315,11 @@ static QVariant convertFromStorage(const Field& field, const QVariant& stored) {
             return stored;
         if (stored.typeId() == QMetaType::Double)
             return vb::CStrDouble(stored.toDouble());
+        // binary data in a text column (written by another program) is no
+        // text: as it is, for the caller to refuse, never read as the text
+        // its bytes happen to spell
+        if (stored.typeId() == QMetaType::QByteArray)
+            return stored;
         return stored.toString();
     case dbLongBinary:
         return stored.toByteArray();

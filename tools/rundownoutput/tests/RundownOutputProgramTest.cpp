@@ -137,6 +137,16 @@ TEST_F(RundownOutputProgram, AnUnreadableRowIsNamedWithItsHourAndNothingIsWritte
         {1, "EntryStatus", "1e12", "21/12/2026 10:00",
          "cannot be read: its EntryStatus holds 1000000000000, beyond the range of its column (-2147483648 to "
          "2147483647)."},
+        // an Integer column holds less than a Long one
+        {1, "EndingType", "70000", "21/12/2026 10:00",
+         "cannot be read: its EndingType holds 70000, beyond the range of its column (-32768 to 32767)."},
+        {3, "EstimatedLength", "1e300", "21/12/2026 11:00",
+         "cannot be read: its EstimatedLength holds 1E+300, beyond the range of its column (a Single)."},
+        // binary data in a text column is not the text its bytes spell
+        {1, "Description1", "X'C3A9'", "21/12/2026 10:00",
+         "cannot be read: its Description1 holds binary data (2 bytes), not a text."},
+        {3, "HDReference", "X'00'", "21/12/2026 11:00",
+         "cannot be read: its HDReference holds binary data (1 bytes), not a text."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column.toStdString());
