@@ -264,13 +264,15 @@ TEST_F(RundownIntakeProgram, AnHourThatFailedAtTheRunsStartIsTakenUpByTheNextRun
 }
 
 // Another program holding a station database's write lock: the SQLite shell
-// inside a write transaction, until it is let go.
+// inside a write transaction, until it is let go (or, with `seconds`, until
+// it lets go itself that long after taking it).
 class WriteLockHolder {
 public:
-    explicit WriteLockHolder(const QString& file) : file_(file) {
+    explicit WriteLockHolder(const QString& file, int seconds = 0) : file_(file) {
         shell_.start("sqlite3", {file});
         if (!shell_.waitForStarted()) return;
         shell_.write("BEGIN IMMEDIATE;\n");
+        if (seconds > 0) shell_.write(QString(".shell sleep %1\nROLLBACK;\n").arg(seconds).toLatin1());
         shell_.waitForBytesWritten();
     }
     ~WriteLockHolder() { Release(); }
@@ -299,12 +301,16 @@ private:
 
 // A station database that another program keeps locked past the wait ends
 // the run once, naming the database and the lock, whether the music or the
-// adverts meet it; the next run imports what was not imported.
+// adverts meet it; the next run imports what was not imported.  A lock let
+// go within the wait is waited for.
 TEST_F(RundownIntakeProgram, ALockedDatabaseEndsTheRunOnce) {
     const int32_t day = rundownintake::TodayNumber() + 1;
     ASSERT_NO_FATAL_FAILURE(TwoDaysWithTheFirstAdvertLogLate(day));
-    helpers::Registry().WriteRegistryNumber(helpers::HKEY_LOCAL_MACHINE, "Software\\Halvern\\Orvale v3\\Tools",
-                                            "LogImportWaitSeconds", 1);
+    const auto waitSeconds = [](int seconds) {
+        helpers::Registry().WriteRegistryNumber(helpers::HKEY_LOCAL_MACHINE, "Software\\Halvern\\Orvale v3\\Tools",
+                                                "LogImportWaitSeconds", seconds);
+    };
+    waitSeconds(1);
     const QString file = NativePath(demo::IntakeDatabasePath());
     const auto runLocked = [&] {
         WriteLockHolder other(file);
@@ -317,8 +323,16 @@ TEST_F(RundownIntakeProgram, ALockedDatabaseEndsTheRunOnce) {
     };
     ASSERT_NO_FATAL_FAILURE(runLocked());
     EXPECT_TRUE(demo::IntakeLogRows().isEmpty());
-    EXPECT_EQ(RunProgram("RundownIntake3", kAuto).exitCode, 1);   // the first day's advert log is missing
-    ASSERT_EQ(demo::CheckIntakeLog(day, 48, false).filter("empty breaks").size(), 24);
+    {
+        waitSeconds(60);
+        WriteLockHolder brief(file, 4);
+        ASSERT_TRUE(brief.Held());
+        const ProgramRun run = RunProgram("RundownIntake3", kAuto);
+        EXPECT_EQ(run.exitCode, 1);   // the first day's advert log is missing
+        EXPECT_FALSE(run.err.contains("locked")) << run.err.data();
+        ASSERT_EQ(demo::CheckIntakeLog(day, 48, false).filter("empty breaks").size(), 24);
+        waitSeconds(1);
+    }
 
     ASSERT_TRUE(WriteFile(lateAdverts, adverts));
     ASSERT_NO_FATAL_FAILURE(runLocked());
