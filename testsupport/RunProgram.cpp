@@ -306,6 +306,7 @@ ProgramRun RunProgramWithFailingWrites(const FailingWrites& fail, const QString&
     environment.insert(QStringLiteral("ORVALE_FAIL_FROM"), QString::number(fail.fromWrite));
     environment.insert(QStringLiteral("ORVALE_FAIL_ERRNO"), QString::number(fail.error));
     environment.insert(QStringLiteral("ORVALE_FAIL_FSYNC"), fail.fsyncToo ? QStringLiteral("1") : QStringLiteral("0"));
+    environment.insert(QStringLiteral("ORVALE_FAIL_COUNT"), QString::number(fail.count));
     return runIn(environment, ProgramPath(program), arguments, input);
 }
 

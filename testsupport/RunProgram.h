@@ -93,13 +93,15 @@ QByteArray RunInChildWithFolderFull(const QString& folder, qint64 roomBytes, con
 // Runs `program` as RunProgram does, with writes (write, pwrite, writev,
 // copy_file_range, sendfile, fwrite, ftruncate and fallocate) to files whose
 // path holds `pathPart` failing with `error` from the `fromWrite`-th such write
-// on (1 = the first), and fsync/fdatasync of such a file too when `fsyncToo`
-// (a library of the test build, preloaded).
+// on (1 = the first), `count` of them (0: every one from then on), and
+// fsync/fdatasync of such a file too when `fsyncToo` (a library of the test
+// build, preloaded).
 struct FailingWrites {
     QString pathPart;
     int fromWrite = 1;
     int error = 5; // EIO
     bool fsyncToo = true;
+    int count = 0;
 };
 ProgramRun RunProgramWithFailingWrites(const FailingWrites& fail, const QString& program, const QStringList& arguments,
                                        const QByteArray& input = {});

@@ -219,7 +219,19 @@ public:
 
     // Times the hour that holds rStartIndex; the hour total or the total to
     // the next timed event, as the record asks; 0 when it cannot start.
+    // RetimeProblem() then says why the hour was not timed (0 is also the
+    // total of an hour with nothing to time).
     float UpdateHourStartTimes(tyCalcStartTimes& tCalculateStartTimes);
+    // Times the hour that holds the reference again from its start (auto-fade
+    // information used), storing what changed and the hour's length; false
+    // when the hour could not be timed, RetimeProblem() saying why.
+    bool RetimeHour(double Reference);
+    // Why the latest timing of an hour did not time it whole: its hour start
+    // is missing, a row of the hour cannot be read (the row named, as
+    // LogReadError names it), or a store failed; empty when it was timed.
+    // AddHour and ReplaceHour time the hour they wrote: this says whether
+    // they could.
+    QString RetimeProblem() const { return lastRetimeProblem_; }
 
     // ---- entries with hooks (cStationDatabase_LogHooks.cpp)
 
@@ -382,9 +394,10 @@ private:
     std::shared_ptr<cLogItem> ReadLogItemFromRecord(const platform::dao::Recordset& rs, bool ReadHDItem);
     bool WriteLogItemToRecord(platform::dao::Recordset* rs, cLogItem* item, bool knownNew = false);
     bool MarkHourEdited(platform::dao::Recordset* rs, double Reference);
-    // Times the hour that holds the reference again from its start, storing
-    // what changed; the result is not needed by any caller.
-    void RetimeHour(double Reference);
+    // An edit's hour timed again.  The edit stays when the hour cannot be
+    // timed (a row of it cannot be read): the hour is named with why, in the
+    // debug log and to the user unless silent.
+    void RetimeEditedHour(double Reference);
     // What every edit of an entry ends with: the hour marked edited, then
     // timed again.
     void MarkAndRetimeHour(platform::dao::Recordset* rs, double Reference);
@@ -395,7 +408,7 @@ private:
     float AudioEntryLength(std::shared_ptr<cLogItem>& entry, HourTiming& timing);
     float AutoHookLength(cLogItem& entry);
     void StoreEntryTiming(cLogItem& entry, float length, HourTiming& timing);
-    void StoreEntryTimes(cLogItem& entry);
+    bool StoreEntryTimes(cLogItem& entry);
     float CalculateSegueTime(const cHardDiskItem* nextItem, const cHardDiskItem* sweeper) const;
     tySerialDate GetLastScheduledTime(QString& Text);
     bool UpdateItemStartTime(double Reference, const tySerialDate& StartTime);
@@ -434,6 +447,7 @@ private:
     bool silentMode_ = false;
     QString lastLogRefusal_;
     QString lastReadError_;
+    QString lastRetimeProblem_;
     double lastReadReference_ = 0.0;
     std::vector<tyHourLeft> advertHoursNotEmptied_;
     std::shared_ptr<cStationDatabaseSettings> settings_;

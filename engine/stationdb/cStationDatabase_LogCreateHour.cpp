@@ -85,7 +85,7 @@ bool cStationDatabase::CreateHour(tySerialDate& sdTime, cHardDiskItems* cHDItems
                          GetLastReference(sdTime.SerialDate, sdTime.SerialTime));
         if (!transaction.Commit())
             return fail(addingPhrase);
-        RetimeHour(hourStart);
+        RetimeEditedHour(hourStart);
         return true;
     } catch (...) {
         LogEscapedError("cStationDatabase.CreateHour");

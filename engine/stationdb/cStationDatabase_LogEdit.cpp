@@ -181,7 +181,7 @@ bool cStationDatabase::EditLogEntry(double Reference, const LogEdit& edit) {
         trace.Line(u"Mark hour as edited"_s);
         MarkHourEdited(rs.get(), reference);
         trace.Line(u"Update Log Times"_s);
-        RetimeHour(reference);
+        RetimeEditedHour(reference);
         if (!rs.Persistent())
             trace.Line(u"Close Log Object"_s);
         trace.Exit(u"Finished "_s + edit.traceName);

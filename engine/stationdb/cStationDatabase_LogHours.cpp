@@ -154,7 +154,11 @@ bool cStationDatabase::WriteHour(tySerialDate& sdHour, cLogItems* LogItems, bool
         timing.sdBaseStartTime = sdHour;
         timing.bUpdateLogEntries = true;
         timing.bReturnTotalHourTime = false;
+        // The hour is written whether or not it can be timed; RetimeProblem()
+        // tells the caller when it could not be.
         UpdateHourStartTimes(timing);
+        if (!lastRetimeProblem_.isEmpty())
+            WriteDebugLog(u"The hour that was added could not be timed: "_s + lastRetimeProblem_, 5, dmNone);
         return true;
     } catch (...) {
         LogEscapedError(replace ? "cStationDatabase.ReplaceHour" : "cStationDatabase.AddHour");

@@ -2,7 +2,9 @@
 // that an hour was edited.
 #include "engine/stationdb/cStationDatabase.h"
 #include "Common/General/DebugLog.h"
+#include "components/helpers/DateTimeHelper.h"
 #include "engine/stationdb/cStationDatabase_Log.h"
+#include "platform/UiService.h"
 #include "platform/VbText.h"
 
 namespace orvale {
@@ -129,7 +131,7 @@ bool cStationDatabase::MarkHourEdited(Recordset* rs, double Reference) {
     }
 }
 
-void cStationDatabase::RetimeHour(double Reference) {
+bool cStationDatabase::RetimeHour(double Reference) {
     tyCalcStartTimes timing;
     timing.rStartIndex = GetHourStartReference(Reference);
     timing.bUseAutoFadeInfo = true;
@@ -137,11 +139,22 @@ void cStationDatabase::RetimeHour(double Reference) {
     timing.bUpdateLogEntries = true;
     timing.bReturnTotalHourTime = false;
     UpdateHourStartTimes(timing);
+    return lastRetimeProblem_.isEmpty();
+}
+
+void cStationDatabase::RetimeEditedHour(double Reference) {
+    if (RetimeHour(Reference))
+        return;
+    const QString text = u"The times of the hour at "_s + helpers::DateTime().SerialDateText(GetHourStartSD(Reference)) +
+                         u" could not be updated: "_s + lastRetimeProblem_;
+    WriteDebugLog(text, 5, dmNone);
+    if (!silentMode_)
+        platform::Ui().MsgBox(text, platform::mb::OKOnly | platform::mb::Exclamation);
 }
 
 void cStationDatabase::MarkAndRetimeHour(Recordset* rs, double Reference) {
     MarkHourEdited(rs, Reference);
-    RetimeHour(Reference);
+    RetimeEditedHour(Reference);
 }
 
 } // namespace orvale

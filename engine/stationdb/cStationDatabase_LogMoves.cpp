@@ -77,8 +77,8 @@ double cStationDatabase::MoveItem(double SourceReference, double& DestInsertBefo
         }
         MarkHourEdited(rs.get(), SourceReference);
         MarkHourEdited(rs.get(), newReference);
-        RetimeHour(SourceReference);
-        RetimeHour(newReference);
+        RetimeEditedHour(SourceReference);
+        RetimeEditedHour(newReference);
         return newReference;
     } catch (...) {
         LogEscapedError("cStationDatabase.MoveItem");

@@ -67,6 +67,8 @@ float cStationDatabase::UpdateHourStartTimes(tyCalcStartTimes& tCalculateStartTi
         return CalculateHourStartTimes(tCalculateStartTimes);
     } catch (...) {
         LogEscapedError("cStationDatabase.UpdateHourStartTimes");
+        if (lastRetimeProblem_.isEmpty())
+            lastRetimeProblem_ = u"the timing of the hour ended with an unexpected error"_s;
         return 0.0f;
     }
 }
@@ -74,12 +76,15 @@ float cStationDatabase::UpdateHourStartTimes(tyCalcStartTimes& tCalculateStartTi
 float cStationDatabase::CalculateHourStartTimes(tyCalcStartTimes& request) {
     lastReadError_.clear();
     lastReadReference_ = 0.0;
+    lastRetimeProblem_.clear();
     WriteDebugLog(u"UpdateHourStartTimes Started"_s, 5, dmIndent);
     if (!playoutSysAudio_) {
+        lastRetimeProblem_ = u"no cart store is set to time the hour with"_s;
         WriteDebugLog(u"UpdateHourStartTimes - No Playout System (Audio) Specified"_s, 5, dmOutdent);
         return 0.0f;
     }
     if (request.rStartIndex == 0) {
+        lastRetimeProblem_ = u"no hour was given"_s;
         WriteDebugLog(u"UpdateHourStartTimes - No Start Item Index Specified"_s, 5, dmOutdent);
         return 0.0f;
     }
@@ -100,6 +105,7 @@ float cStationDatabase::CalculateHourStartTimes(tyCalcStartTimes& request) {
             workspace.Rollback();
         if (!wasPersistent)
             SetPersistentLogObject(false);
+        lastRetimeProblem_ = lastReadError_.isEmpty() ? u"its hour start is not in the log"_s : lastReadError_;
         WriteDebugLog(u"UpdateHourStartTimes - Start Item cannot be found in Log"_s, 5, dmOutdent);
         return 0.0f;
     }
@@ -147,6 +153,7 @@ float cStationDatabase::CalculateHourStartTimes(tyCalcStartTimes& request) {
     // a row that cannot be read ends the walk early: the hour's total would
     // be wrong, so none is stored and none is given
     if (!lastReadError_.isEmpty()) {
+        lastRetimeProblem_ = lastReadError_;
         WriteDebugLog(u"UpdateHourStartTimes - "_s + lastReadError_, 5, dmNone);
         return 0.0f;
     }
@@ -160,8 +167,10 @@ float cStationDatabase::CalculateHourStartTimes(tyCalcStartTimes& request) {
         const std::shared_ptr<cLogItem> start = inTransaction ? hourStart : GetHourStartLogItem(request.rStartIndex);
         if (start) {
             start->EstimatedLength = timing.hourTotal;
-            SaveLogItem(start->Reference, start.get());
-            request.bReturnChangesMade = true;
+            if (SaveLogItem(start->Reference, start.get()))
+                request.bReturnChangesMade = true;
+            else if (lastRetimeProblem_.isEmpty())
+                lastRetimeProblem_ = u"the hour's length could not be stored: "_s + platform::dao::Err().Description;
         }
     }
     return request.bReturnTotalHourTime ? timing.hourTotal : timing.eventTotal;
@@ -268,8 +277,11 @@ void cStationDatabase::StoreEntryTiming(cLogItem& entry, float length, HourTimin
         if (writeStart)
             entry.EstimatedStartTime = timing.clock.SerialTime;
         entry.EstimatedLength = length;
-        StoreEntryTimes(entry);
-        request.bReturnChangesMade = true;
+        if (StoreEntryTimes(entry))
+            request.bReturnChangesMade = true;
+        else if (lastRetimeProblem_.isEmpty())
+            lastRetimeProblem_ = u"the times of the entry at reference "_s + platform::vb::CStrDouble(entry.Reference) +
+                                 u" could not be stored: "_s + platform::dao::Err().Description;
     }
     timing.Count(length);
 }
@@ -278,26 +290,27 @@ void cStationDatabase::StoreEntryTiming(cLogItem& entry, float length, HourTimin
 // changes in a row that exists: the start and length, and the cart reference
 // an automatic hook entry takes from its list.  A row that went missing is
 // written whole.
-void cStationDatabase::StoreEntryTimes(cLogItem& entry) {
+bool cStationDatabase::StoreEntryTimes(cLogItem& entry) {
     LogRecordset rs(*this);
     if (!rs.Ready())
-        return;
+        return false;
     // the walk normally left the recordset on this very row
     const bool onRow = !rs->BOF() && !rs->EOF_() && CurrentReference(*rs) == entry.Reference;
-    if (!onRow && (!rs->Seek(u"="_s, entry.Reference) || rs->NoMatch())) {
-        WriteLogItemToRecord(rs.get(), &entry);
-        return;
-    }
+    if (!onRow && (!rs->Seek(u"="_s, entry.Reference) || rs->NoMatch()))
+        return WriteLogItemToRecord(rs.get(), &entry);
     if (!rs->Edit())
-        return;
+        return false;
     bool ok = rs->SetValue(u"EstimatedStartTime"_s, entry.EstimatedStartTime) &&
               rs->SetValue(u"EstimatedLength"_s, entry.EstimatedLength);
     if (ok && entry.HDReference.isEmpty() && entry.hdItem) {
         entry.HDReference = entry.hdItem->Reference;
         ok = rs->SetValue(u"HDReference"_s, entry.HDReference);
     }
-    if (!ok || !rs->Update())
+    if (!ok || !rs->Update()) {
         rs->CancelUpdate();
+        return false;
+    }
+    return true;
 }
 
 // Seconds from a sweeper's start to the start of the entry it sweeps into.

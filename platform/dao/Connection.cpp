@@ -1,4 +1,5 @@
 #include "platform/dao/Connection.h"
+#include "platform/dao/Database.h"
 #include "platform/dao/DaoError.h"
 #include <QFile>
 #include <QFileInfo>
@@ -17,8 +18,10 @@ namespace orvale::platform::dao::detail {
 
 namespace {
 
-// How long a writer waits for another program's write to finish.
+// How long a writer waits for another program's write to finish, unless
+// the program set its own bound (SetLockWaitMilliseconds).
 constexpr int kBusyTimeoutMs = 15000;
+std::atomic<int> busyTimeoutMs{kBusyTimeoutMs};
 constexpr size_t kStatementCacheLimit = 256;
 
 QMutex& poolMutex() {
@@ -464,7 +467,7 @@ std::shared_ptr<Connection> Connection::Open(const QString& nativePath, bool rea
         return nullptr;
     }
     sqlite3* db = connection->db_.get();
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, busyTimeoutMs.load());
     RegisterJetCollation(db);
 
     // Reading the schema shows whether the file is a database at all.
@@ -893,3 +896,9 @@ bool Connection::nextCounterValue(const TableMeta& table, int64_t& value) {
 }
 
 } // namespace orvale::platform::dao::detail
+
+namespace orvale::platform::dao {
+
+void SetLockWaitMilliseconds(int milliseconds) { detail::busyTimeoutMs = std::max(0, milliseconds); }
+
+} // namespace orvale::platform::dao

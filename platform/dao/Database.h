@@ -15,6 +15,12 @@ class Recordset;
 class TableDef;
 namespace detail { class Connection; struct DatabaseState; }
 
+// How long a statement on a database file opened from now on waits for
+// another program's lock on the file before it fails with 3218 ("Could not
+// update; currently locked."): 15 s unless set.  A program with a bound of
+// its own for waiting on other programs sets it before it opens its files.
+ORVALE_PLATFORM_EXPORT void SetLockWaitMilliseconds(int milliseconds);
+
 class ORVALE_PLATFORM_EXPORT Database {
 public:
     ~Database();

@@ -1,7 +1,8 @@
 /* A preloaded library for the tests of what a program says when the disk
  * fails it: writes to the files whose path holds ORVALE_FAIL_PATH fail with
  * ORVALE_FAIL_ERRNO (EIO unless set) from the ORVALE_FAIL_FROM-th such write
- * on (1 unless set), and so do fsync and fdatasync of such a file when
+ * on (1 unless set), ORVALE_FAIL_COUNT of them when that is set (else every
+ * one from then on), and so do fsync and fdatasync of such a file when
  * ORVALE_FAIL_FSYNC is 1.  Every other call goes through unchanged.  Nothing
  * here is built into a program: a test names the library in LD_PRELOAD. */
 #define _GNU_SOURCE
@@ -51,14 +52,17 @@ static atomic_int writesSeen;
 static int failWrite(int fd) {
     if (!matches(fd)) return 0;
     const int seen = atomic_fetch_add(&writesSeen, 1) + 1;
-    if (seen < envNumber("ORVALE_FAIL_FROM", 1)) return 0;
+    const int from = envNumber("ORVALE_FAIL_FROM", 1), count = envNumber("ORVALE_FAIL_COUNT", 0);
+    if (seen < from || (count > 0 && seen >= from + count)) return 0;
     errno = envNumber("ORVALE_FAIL_ERRNO", EIO);
     return 1;
 }
 
 static int failSync(int fd) {
     if (envNumber("ORVALE_FAIL_FSYNC", 0) != 1 || !matches(fd)) return 0;
-    if (atomic_load(&writesSeen) + 1 < envNumber("ORVALE_FAIL_FROM", 1)) return 0;
+    const int next = atomic_load(&writesSeen) + 1;
+    const int from = envNumber("ORVALE_FAIL_FROM", 1), count = envNumber("ORVALE_FAIL_COUNT", 0);
+    if (next < from || (count > 0 && next >= from + count)) return 0;
     errno = envNumber("ORVALE_FAIL_ERRNO", EIO);
     return 1;
 }

@@ -31,6 +31,9 @@ public:
     bool AddHistory(const QString& text) const;
     bool AddError(const QString& text) const;
     bool AddWarning(const QString& text) const;
+    // Appends a problem already said on stderr (and counted) elsewhere, so
+    // that the error report holds every problem of the run.
+    bool KeepProblem(const QString& text) const { return addReportLine(text); }
     // True when the error report holds anything, or this run had a problem
     // its report could not keep.
     bool HasErrors() const;

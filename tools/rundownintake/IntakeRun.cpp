@@ -6,6 +6,7 @@
 #include "engine/core/cOrvale3.h"
 #include "engine/core/iPlaySysAudio.h"
 #include "engine/stationdb/cStationDatabase.h"
+#include "platform/Paths.h"
 #include "platform/UiService.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Workspace.h"
@@ -64,6 +65,19 @@ QString StoreFailureReason(const cStationDatabase& database) {
     QString reason = database.LastLogRefusal();
     if (reason.isEmpty() && platform::dao::Err()) reason = platform::dao::Err().Description;
     return reason.isEmpty() ? QString() : QStringLiteral(": ") + reason;
+}
+
+bool StoreLocked() {
+    const int32_t number = platform::dao::Err().Number;
+    return number == platform::dao::jet::Locked || number == platform::dao::jet::LockedTable;
+}
+
+void ReportDatabaseLocked(const cStationDatabase& database, const tySerialDate& hour, const cImportReports& reports) {
+    const QString file = database.Location();
+    reports.AddError(file + QStringLiteral(" (") + platform::paths::ToNative(file) +
+                     QStringLiteral("): the Station Database stayed locked by another program past the wait (") +
+                     platform::dao::Err().Description + QStringLiteral("), so the import stopped at ") + MomentText(hour) +
+                     QStringLiteral("; the next run takes up what was not imported"));
 }
 
 cRunHold::cRunHold(cStationDatabase* database) : database_(database) {

@@ -49,6 +49,13 @@ std::shared_ptr<cHardDiskItem> CheckScheduledCart(iPlaySysAudio* store, const QS
 // error ("database or disk is full"); empty when neither says anything.
 void ForgetStoreError();
 QString StoreFailureReason(const cStationDatabase& database);
+// True when the data-access layer's latest error is another program's lock
+// on the database file that outlasted the wait for it.
+bool StoreLocked();
+// A database that stays locked ends the run: one line naming the database
+// and the lock and the hour the run stopped at, in the error report and on
+// stderr; what was not imported is taken up by the next run.
+void ReportDatabaseLocked(const cStationDatabase& database, const tySerialDate& hour, const cImportReports& reports);
 
 // The station database as one run of reads and writes uses it, from the
 // making of this object to its end: its log recordset is kept open, so that

@@ -165,6 +165,7 @@ bool cAdvertRundownIntake::ImportLogFiles(tySerialDate& sdStart, tySerialDate& s
 bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySerialDate& end,
                                           const cImportReports& reports, cRunProgress& progress) {
     hoursWritten_ = 0;
+    stoppedByLock_ = false;
     if (!database_ || !database_->dbDatabase()) return false;
     const cRunHold hold(database_.get());
     cStationDatabase& db = *database_;
@@ -217,6 +218,12 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
             // what is read is what the mark is set on.
             ForgetStoreError();
             cHourTransaction transaction;
+            if (!transaction.Begun() && StoreLocked()) {
+                // Every later hour would wait as long again: the push ends.
+                ReportDatabaseLocked(db, moment, reports);
+                stoppedByLock_ = true;
+                return false;
+            }
             if (!transaction.Begun()) {
                 reports.AddError(at() + QStringLiteral(" - the Scheduled Log could not be written, so adverts were not sent") +
                                  StoreFailureReason(db));
@@ -250,12 +257,13 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
             bool corrupt = false;
             bool pushed = false;
             bool replaceFailed = false;
+            bool locked = false;   // another program kept the database locked past the wait
             int32_t hourAdverts = 0;
             // The walk goes on after the item looked at or, once a break is
             // filled, after its last advert: the adverts just put in are no
             // empty breaks, so reading them back would change nothing.
             double walkedTo = 0;
-            for (auto item = hourStart; item && !corrupt; item = walk.Next(walkedTo)) {
+            for (auto item = hourStart; item && !corrupt && !locked; item = walk.Next(walkedTo)) {
                 walkedTo = item->Reference;
                 if (item != hourStart && item->ItemType == litHourStart && item->ReferenceTime != hourSeconds) break;
                 if (item->ItemType != litAdvert || item->ItemStatus != rstBad) continue;
@@ -288,15 +296,19 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
                             if (playoutMode != rmAutomation) last->ActualEndType = retStop;
                             ForgetStoreError();
                             if (!db.SaveLogItem(last->Reference, last.get())) {
-                                reports.AddError(at() +
-                                                 QStringLiteral(" - setting a stop on the last advert in the break: ") +
-                                                 helpers::DateTime().FormatSeconds(w, helpers::fsElapsedLong) +
-                                                 StoreFailureReason(db));
+                                if (StoreLocked()) locked = true;
+                                else
+                                    reports.AddError(at() +
+                                                     QStringLiteral(" - setting a stop on the last advert in the break: ") +
+                                                     helpers::DateTime().FormatSeconds(w, helpers::fsElapsedLong) +
+                                                     StoreFailureReason(db));
                                 corrupt = true;
                             }
                         }
                         counts.AdvertsPushed += adverts.Count();
                         hourAdverts += adverts.Count();
+                    } else if (StoreLocked()) {
+                        locked = true;
                     } else {
                         // The break stays empty and the hour unmarked, so the
                         // next push fills it.
@@ -312,42 +324,75 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
             // A row that cannot be read hid the breaks after it: the hour
             // is not marked, so that a later push, once the row is mended,
             // fills them.
-            const bool unseen = !corrupt && !walk.Unreadable().isEmpty();
+            const bool unseen = !corrupt && !locked && !walk.Unreadable().isEmpty();
             if (unseen)
                 reports.AddError(at() + QStringLiteral(" - could not be read in the Scheduled log (") + walk.Unreadable() +
                                  QStringLiteral("), so the adverts of the breaks after it were not sent"));
-            if (!corrupt && pushed) {
-                // The hour start as read above is the stored one: the walk
-                // wrote only adverts, inside this transaction.
-                bool marked = false;
-                if (!replaceFailed && !unseen) {
-                    hourStart->ItemFlags |= rhsfAdvertsScheduled;
-                    ForgetStoreError();
-                    marked = db.SaveLogItem(hourStart->Reference, hourStart.get());
-                    if (!marked)
-                        reports.AddError(at() + QStringLiteral(" - could not marked the Scheduled Log as having adverts") +
-                                         StoreFailureReason(db));
-                }
+            if (!corrupt && !locked && pushed) {
+                // The hour is timed again with its adverts, then marked: the
+                // retime stores the hour's new length in its hour start, and
+                // the mark is set on that row.  An hour that cannot be timed
+                // for a row the walk did not meet (one of its songs, say) is
+                // pushed whole or not at all: its breaks stay empty and it
+                // stays unmarked, so the next push, once the row is mended,
+                // sends and times them.  A row the walk met is named above,
+                // and what was pushed before it stays, as the hour comes
+                // back for the breaks after it.
                 progress->SetCurrentTask(QStringLiteral(" Updating Start Times in Scheduled Log"));
-                tyCalcStartTimes timing;
-                timing.rStartIndex = hourStart->Reference;
-                timing.bUseAutoFadeInfo = true;
-                timing.sdBaseStartTime = moment;
-                timing.bUpdateLogEntries = true;
-                db.UpdateHourStartTimes(timing);
-                // The breaks filled so far stay even when one could not
-                // be: they are no empty breaks any more, and the next push
-                // fills the others.
                 ForgetStoreError();
-                if (!transaction.Commit()) {
-                    reports.AddError(at() + QStringLiteral(" - the adverts could not be written to the Scheduled Log") +
-                                     StoreFailureReason(db));
+                const bool timed = db.RetimeHour(hourStart->Reference);
+                if (!timed && StoreLocked()) {
+                    locked = true;
+                } else if (!timed && !unseen) {
+                    reports.AddError(at() + QStringLiteral(" - the hour could not be timed again (") +
+                                     db.RetimeProblem() + QStringLiteral("), so its adverts were not sent"));
+                    transaction.Rollback();
                     counts.AdvertsPushed -= hourAdverts;
-                } else if (marked) {
-                    ++hoursWritten_;
+                    hourAdverts = 0;
+                } else {
+                    bool marked = false;
+                    if (!replaceFailed && !unseen) {
+                        // read again: the retime stored the hour's length in it
+                        const auto timedStart = db.GetLogItem(hourStart->Reference, false);
+                        ForgetStoreError();
+                        if (timedStart) {
+                            timedStart->ItemFlags |= rhsfAdvertsScheduled;
+                            marked = db.SaveLogItem(timedStart->Reference, timedStart.get());
+                        }
+                        if (!marked && StoreLocked()) locked = true;
+                        else if (!marked)
+                            reports.AddError(at() +
+                                             QStringLiteral(" - could not marked the Scheduled Log as having adverts") +
+                                             StoreFailureReason(db));
+                    }
+                    // The breaks filled so far stay even when one could not
+                    // be: they are no empty breaks any more, and the next
+                    // push fills the others.
+                    ForgetStoreError();
+                    if (!locked && !transaction.Commit()) {
+                        if (StoreLocked()) {
+                            locked = true;   // rolled back below
+                        } else {
+                            reports.AddError(at() +
+                                             QStringLiteral(" - the adverts could not be written to the Scheduled Log") +
+                                             StoreFailureReason(db));
+                            counts.AdvertsPushed -= hourAdverts;
+                        }
+                    } else if (!locked && marked) {
+                        ++hoursWritten_;
+                    }
                 }
-            } else {
+            } else if (!locked) {
                 reports.AddError(at() + QStringLiteral(" - no adverts were pushed into the Scheduled Log"));
+            }
+            if (locked) {
+                // Every later hour would wait as long again: the push ends,
+                // and this hour is left whole for the next run.
+                transaction.Rollback();
+                counts.AdvertsPushed -= hourAdverts;
+                ReportDatabaseLocked(db, moment, reports);
+                stoppedByLock_ = true;
+                break;
             }
             // What a corrupt advert log let through stays, as the hour is
             // left unmarked: the next push fills its other breaks.
@@ -363,6 +408,7 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
             }
         }
         progress->SetCurrentTask(QStringLiteral(" Closing Advert Log File"));
+        if (stoppedByLock_) return false;
     }
 
     progress.Completed(QStringLiteral(" Completed Pushing Advert Logs"));

@@ -65,6 +65,7 @@ bool cMusicRundownIntake::HourInLog(const tySerialDate& hour) const {
 
 bool cMusicRundownIntake::ImportLogFiles(tySerialDate& sdStart, tySerialDate& sdEnd) {
     hoursWritten_ = 0;
+    stoppedByLock_ = false;
     if (!database_) return false;
     const bool silent = database_->SilentMode();
     cImportReports reports(ReportFolder());
@@ -229,12 +230,18 @@ bool cMusicRundownIntake::SendMusicLogs(const tySerialDate& start, const tySeria
             if (CheckHourLength(moment, &hourList, state, reports, progress)) {
                 wrote = true;
                 ++hoursWritten_;
+            } else if (StoreLocked()) {
+                // Every later hour would wait as long again: the run ends.
+                ReportDatabaseLocked(*database_, moment, reports);
+                stoppedByLock_ = true;
+                break;
             } else {
                 reports.AddError(hourText() + QStringLiteral(" - could not be written to the Log") +
                                  StoreFailureReason(*database_));
             }
         }
         progress->SetCurrentTask(QStringLiteral(" Closing Log File"));
+        if (stoppedByLock_) break;
         if (!dayRead)
             ReportNotDone(fileName, QStringLiteral("no hour of ") + LongDayText(day) +
                                         QStringLiteral(" could be read from the music log"));
@@ -245,8 +252,10 @@ bool cMusicRundownIntake::SendMusicLogs(const tySerialDate& start, const tySeria
 
     progress.Completed(QStringLiteral(" Completed Pushing Music Logs"));
     helpers::DateTime().WaitSeconds(0.5);
-    // Who sent last is recorded whether or not an hour was written.
-    database_->UpdateMusicLastSent(QStringLiteral("Music Rundown Intake v") + ProgramVersionText(), NowDateValue());
+    // Who sent last is recorded whether or not an hour was written (not
+    // into a database that another program keeps locked).
+    if (!stoppedByLock_)
+        database_->UpdateMusicLastSent(QStringLiteral("Music Rundown Intake v") + ProgramVersionText(), NowDateValue());
     return wrote;
 }
 
@@ -303,8 +312,14 @@ bool cMusicRundownIntake::CheckHourLength(const tySerialDate& hour, cLogItems* l
     tySerialDate moment = hour;
     if (!database_->AddHour(moment, list)) return false;
     const auto written = database_->GetLogItem(cStationDatabase::GetFirstReferenceSD(hour), false);
+    const QString untimed = database_->RetimeProblem();
     if (transaction && transaction->Begun() && !transaction->Commit()) return false;
     if (!written) return false;
+    // Written, but its times are those of the file: the advert push times it
+    // again once it can be.
+    if (!untimed.isEmpty())
+        reports.AddError(MomentText(hour) + QStringLiteral(" - was written to the Log, but could not be timed (") + untimed +
+                         QStringLiteral(")"));
     const auto settings = database_->Settings();
     const int32_t threshold = settings ? settings->ReportLogUnderrunningThreshold : 0;
     if (threshold > 0 && written->EstimatedLength < float(threshold)) {

@@ -43,6 +43,9 @@ public:
     // Where the report files go; the program's folder unless set.
     void SetReportFolder(const QString& folder) { reportFolder_ = folder; }
     QString ReportFolder() const;
+    // The last import ended early because another program kept the
+    // database locked past the wait: nothing more can be written now.
+    bool StoppedByLock() const { return stoppedByLock_; }
 
 private:
     using Progress = rundownintake::cRunProgress;
@@ -59,6 +62,7 @@ private:
     QPointer<frmLogImportProgress> progress_;
     QString reportFolder_;
     int32_t hoursWritten_ = 0;
+    bool stoppedByLock_ = false;
     std::vector<tySerialDate> catchUp_;
 };
 
@@ -93,6 +97,9 @@ public:
     void SetHoursNotEmptied(std::map<std::pair<int32_t, int>, QString> hours) { notEmptied_ = std::move(hours); }
     void SetReportFolder(const QString& folder) { reportFolder_ = folder; }
     QString ReportFolder() const;
+    // The last push ended early because another program kept the database
+    // locked past the wait.
+    bool StoppedByLock() const { return stoppedByLock_; }
 
 private:
     bool PushAdvertLogs(const tySerialDate& start, const tySerialDate& end, const rundownintake::cImportReports& reports,
@@ -103,6 +110,7 @@ private:
     bool continuesReport_ = false;
     QString reportFolder_;
     int32_t hoursWritten_ = 0;
+    bool stoppedByLock_ = false;
     std::vector<tySerialDate> catchUp_;
     std::map<std::pair<int32_t, int>, QString> notEmptied_;   // (day, hour) -> why
 };

@@ -11,7 +11,9 @@
 #include "engine/stationdb/cLogItem.h"
 #include "engine/stationdb/cStationDatabase.h"
 #include "engine/stationdb/cStationDatabaseSettings.h"
+#include "platform/CodePage.h"
 #include "platform/Paths.h"
+#include "platform/dao/Database.h"
 #include "platform/UiService.h"
 #include "tools/common/forms/frmAbout.h"
 #include "tools/common/forms/frmLogImportProgress.h"
@@ -28,6 +30,7 @@
 #include "tools/rundownintake/frmLogViewer.h"
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -276,9 +279,42 @@ void frmLogImport::tell(const QString& text, int style) {
 
 // ---- start-up and shut-down
 
+// The error report of an unattended run belongs to that run, however early
+// it stops: the report of an earlier run is removed as the run starts, and
+// what the run names as not done before, between or after its imports (the
+// database, the rights, a folder not set, a refused import) is kept in it
+// with the imports' own problems.  A window run's report is that of its
+// last import, which starts it afresh.
 frmLogImport::enStartup frmLogImport::Startup() {
+    reportFrom_ = ToolNotDoneCount();
+    const enStartup outcome = startUp();
+    if (outcome == enStartup::Failed) keepRunProblems();
+    return outcome;
+}
+
+void frmLogImport::beginRunReport() {
+    // the install folder is known once the tool frame has made the engine
+    if (!ToolUnattended() || InstallFolder().isEmpty()) return;
+    rundownintake::cImportReports(rundownintake::ProgramFolder()).Prepare();
+}
+
+void frmLogImport::keepRunProblems() {
+    if (!ToolUnattended() || InstallFolder().isEmpty()) return;
+    const rundownintake::cImportReports reports(rundownintake::ProgramFolder());
+    QFile file(platform::paths::ToNative(reports.ErrorReport()));
+    const QString kept = file.open(QIODevice::ReadOnly) ? platform::codepage::FromAnsi(file.readAll()) : QString();
+    file.close();
+    const QStringList lines = ToolNotDoneLines();
+    for (qsizetype i = reportFrom_; i < lines.size(); ++i)
+        if (!kept.contains(lines[i])) reports.KeepProblem(lines[i]);
+    reportFrom_ = int32_t(lines.size());
+}
+
+frmLogImport::enStartup frmLogImport::startUp() {
     started_ = true;
-    if (!InitialiseTool(-1, true, QString())) return enStartup::Failed;
+    const bool initialised = InitialiseTool(-1, true, QString());
+    beginRunReport();
+    if (!initialised) return enStartup::Failed;
     const tyApplicationInfo& app = ToolApplication();
     const auto& engine = Tool().ToolEngine;
     const auto profile = engine ? engine->Settings() : nullptr;
@@ -323,6 +359,9 @@ frmLogImport::enStartup frmLogImport::Startup() {
     database->SetPlayoutSysAudio(Tool().ToolPlaySysAudio);
     database->SetAudioSettings(Tool().ToolAudioSettings);
     database->SetSilentMode(unattended_);
+    // An unattended run waits for another program's lock on the database
+    // as long as for another import, then ends (a user is asked by nobody).
+    if (unattended_) platform::dao::SetLockWaitMilliseconds(cLogImportHold::WaitSeconds() * 1000);
     if (database->OpenStationDatabase(folder + QStringLiteral("\\") + name, QString()) != 0) {
         const QString path = folder + QStringLiteral("\\") + name;
         ReportNotDone(path, helpers::Files().FileExists(path) ? QStringLiteral("the station database could not be opened")
@@ -339,6 +378,7 @@ frmLogImport::enStartup frmLogImport::Startup() {
     if (CommandLineHas(QStringLiteral("/AUTO"))) {
         ImportClicked(3);
         if (CommandLineHas(QStringLiteral("/QUIT"))) {
+            keepRunProblems();
             UnloadSplash();
             return enStartup::Finished;
         }
@@ -576,6 +616,12 @@ void frmLogImport::ImportClicked(int16_t Index) {
         auto* musicIntake = dynamic_cast<cMusicRundownIntake*>(MusicIntake_.get());
         if (musicIntake) musicIntake->SetCatchUpHours(catchUpHours(start, false));
         const bool music = ImportLogs(1, start, end);
+        // A database that another program kept locked past the wait ended
+        // the music import: the adverts would wait as long again.
+        if (musicIntake && musicIntake->StoppedByLock()) {
+            unattendedOk_ = false;
+            return;
+        }
         // The adverts go into every such hour whether or not the music import
         // wrote a new hour.  One report for the whole run: the music
         // problems stay in it.
@@ -600,8 +646,9 @@ void frmLogImport::ImportClicked(int16_t Index) {
 }
 
 std::vector<tySerialDate> frmLogImport::catchUpHours(const tySerialDate& start, bool adverts) const {
-    // From the hour under way (an hour gone by is not taken up) or the log's
-    // first hour, when later; for adverts never before the first advert log
+    // From the hour under way on (an hour gone by is not taken up), wherever
+    // the log starts: hours that failed at an earlier run's start lie before
+    // the log's first hour.  For adverts never before the first advert log
     // there is.  Up to the range's first hour.
     std::vector<tySerialDate> hours;
     const auto database = ToolStationDatabase();
@@ -611,7 +658,6 @@ std::vector<tySerialDate> frmLogImport::catchUpHours(const tySerialDate& start, 
         return moment;
     };
     tySerialDate from = hourOf(helpers::DateTime().CurrentSerialDate());
-    if (helpers::DateTime().IsEarlier(from, sdLogStart_)) from = sdLogStart_;
     tySerialDate filesStart{99999, 0.0f}, filesEnd{0, 0.0f};
     if (adverts && AdvertIntake_ && AdvertIntake_->ScanLogFilesForDateRanges(filesStart, filesEnd) &&
         helpers::DateTime().IsEarlier(from, hourOf(filesStart)))

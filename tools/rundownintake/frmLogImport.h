@@ -98,6 +98,9 @@ private:
     void setImportEnabled(bool enabled);
     class BusyGuard;
     void tell(const QString& text, int style);
+    enStartup startUp();
+    void beginRunReport();
+    void keepRunProblems();
 
     void onScanLogFiles();
     void onEmptyDatabase();
@@ -136,6 +139,7 @@ private:
     bool importRefused_ = false;
     bool started_ = false;
     bool shutDown_ = false;
+    int32_t reportFrom_ = 0;   // the first of this run's problems (ToolNotDoneLines) its error report keeps
 };
 
 } // namespace orvale

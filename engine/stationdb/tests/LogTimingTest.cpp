@@ -10,6 +10,7 @@ namespace {
 
 using testing::kLogDay;
 using testing::MakeEntry;
+using testing::Ui;
 
 struct Timed {
     float start;
@@ -274,6 +275,10 @@ TEST_F(LogTiming, NothingToTimeAndAFailingCartStore) {
 
     station.SetPlayoutSysAudio(nullptr);
     EXPECT_EQ(station.UpdateHourStartTimes(t), 0.0f);
+    EXPECT_FALSE(station.RetimeProblem().isEmpty());
+    station.SetPlayoutSysAudio(store);
+    EXPECT_TRUE(station.RetimeHour(h));
+    EXPECT_TRUE(station.RetimeProblem().isEmpty());
 }
 
 // A row that cannot be read is an error that reaches the caller: a Null
@@ -329,10 +334,17 @@ TEST_F(LogTiming, ARowThatCannotBeReadStopsTheWalkAndStoresNoTotal) {
         t.bReturnTotalHourTime = true;
         EXPECT_EQ(station.UpdateHourStartTimes(t), 0.0f);
         EXPECT_EQ(station.LogReadError(), problem);
+        EXPECT_EQ(station.RetimeProblem(), problem);   // a 0 that is no total is told apart
         EXPECT_EQ(HourLength(h), total);   // not the 50 s read before the row
-        // the edits that retime the hour leave the total alone too
+        // the edits that retime the hour leave the total alone too; the edit
+        // stays and the hour that could not be timed is named
+        Ui().Clear();
         ASSERT_TRUE(station.SetItemEnding(hour[1]->Reference, retStop));
         EXPECT_EQ(HourLength(h), total);
+        ASSERT_EQ(Ui().Shown().size(), 1u);
+        EXPECT_TRUE(Ui().Shown()[0].prompt.startsWith(QStringLiteral("The times of the hour at ")) &&
+                    Ui().Shown()[0].prompt.endsWith(QStringLiteral(" could not be updated: ") + problem))
+            << Ui().Shown()[0].prompt.toStdString();
         store->Add(QStringLiteral("2"), 205, 200);
     }
 }

@@ -8,6 +8,7 @@ namespace {
 
 struct tyOutcome {
     int32_t notDone = 0;
+    QStringList notDoneLines;
     bool unattended = false;
     QString usage;
 };
@@ -34,10 +35,13 @@ void ToolStderr(const QString& text) { WriteStderr(ProgramName() + QStringLitera
 
 void ReportNotDone(const QString& item, const QString& reason) {
     ++Outcome().notDone;
-    ToolStderr(item.isEmpty() ? reason : item + QStringLiteral(": ") + reason);
+    const QString line = item.isEmpty() ? reason : item + QStringLiteral(": ") + reason;
+    Outcome().notDoneLines << line;
+    ToolStderr(line);
 }
 
 int32_t ToolNotDoneCount() { return Outcome().notDone; }
+QStringList ToolNotDoneLines() { return Outcome().notDoneLines; }
 
 int ToolExitStatus(int status) {
     if (status == kToolDone && Outcome().notDone > 0) return kToolNotDone;

@@ -4,6 +4,7 @@
 // whether the run is unattended (no box or question may wait then).
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -16,8 +17,10 @@ void ToolStderr(const QString& text);
 // Something asked was not done: "<program>: <item>: <reason>" on stderr; the
 // run's exit status becomes 1 (ToolExitStatus).
 void ReportNotDone(const QString& item, const QString& reason);
-// How many items ReportNotDone named in this run.
+// How many items ReportNotDone named in this run, and their lines (without
+// the program's name), in the order said.
 int32_t ToolNotDoneCount();
+QStringList ToolNotDoneLines();
 // The status a run ends with: the tool's own, raised to 1 when an item was
 // named as not done.
 int ToolExitStatus(int status);

@@ -14,7 +14,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
@@ -38,6 +40,20 @@ struct RundownIntakeProgram : ::testing::Test {
         lateAdverts = NativePath("d:\\Logs\\Adverts\\AD" + rundownintake::FormatFileDate(day, "yymmdd") + ".LOG");
         adverts = ReadFile(lateAdverts);
         ASSERT_TRUE(QFile::remove(lateAdverts));
+    }
+    // The same, after a run that imported both days and pushed the adverts
+    // of the second: the first day's 24 hours wait for theirs.
+    void FirstDayWaitingForItsAdverts(int32_t day) {
+        ASSERT_NO_FATAL_FAILURE(TwoDaysWithTheFirstAdvertLogLate(day));
+        EXPECT_EQ(RunProgram("RundownIntake3", {"/AUTO", "/QUIT", "/DATABASE=" + demo::kIntakeDatabase}).exitCode, 1);
+        ASSERT_EQ(demo::CheckIntakeLog(day, 48, false).filter("empty breaks").size(), 24);
+    }
+    // The rows of an hour of the day, as an SQL condition.
+    static QString InHour(int32_t day, int hour) {
+        const auto bound = [&](int h) {
+            return QString::number(cStationDatabase::GetFirstReference(day, float(h * 3600)) - 1e-6, 'f', 9);
+        };
+        return QString("RIndex > %1 AND RIndex < %2").arg(bound(hour), bound(hour + 1));
     }
     QString lateAdverts;
     QByteArray adverts;
@@ -224,6 +240,108 @@ TEST_F(RundownIntakeProgram, AfterAnIOErrorTheNextRunCompletesTheLog) {
     }
 }
 
+// One I/O error on an early write of the station database's -wal fails the
+// run's first hour; the next run takes that hour up, although the log now
+// starts after it.
+TEST_F(RundownIntakeProgram, AnHourThatFailedAtTheRunsStartIsTakenUpByTheNextRun) {
+    ASSERT_TRUE(demo::MakeIntakeStation());
+    const int32_t day = rundownintake::TodayNumber() + 1;
+    constexpr int kHours = 72;
+    ASSERT_TRUE(demo::WriteIntakeLogs(day, kHours));
+    FailingWrites once{demo::kIntakeDatabase + "-wal", 1};
+    once.count = 1;
+    once.fsyncToo = false;
+    const ProgramRun failing = RunProgramWithFailingWrites(once, "RundownIntake3", kAuto);
+    EXPECT_EQ(failing.exitCode, 1) << failing.err.data();
+    EXPECT_TRUE(failing.err.contains(" 00:00:00 - could not be written to the Log: Disk or network error.")) << failing.err.data();
+    ASSERT_EQ(Joined(demo::CheckIntakeLog(day, kHours, false)), QString("day %1 hour 0: missing").arg(day).toStdString());
+
+    for (int run = 0; run < 2; ++run) {
+        const ProgramRun next = RunProgram("RundownIntake3", kAuto);
+        if (run == 0) EXPECT_EQ(next.exitCode, 0) << next.err.data();
+        EXPECT_EQ(Joined(demo::CheckIntakeLog(day, kHours, false)), "") << "run " << run;
+    }
+}
+
+// Another program holding a station database's write lock: the SQLite shell
+// inside a write transaction, until it is let go (or, with `seconds`, until
+// it lets go itself that long after taking it).
+class WriteLockHolder {
+public:
+    explicit WriteLockHolder(const QString& file, int seconds = 0) : file_(file) {
+        shell_.start("sqlite3", {file});
+        if (!shell_.waitForStarted()) return;
+        shell_.write("BEGIN IMMEDIATE;\n");
+        if (seconds > 0) shell_.write(QString(".shell sleep %1\nROLLBACK;\n").arg(seconds).toLatin1());
+        shell_.waitForBytesWritten();
+    }
+    ~WriteLockHolder() { Release(); }
+    // True once another connection finds the lock taken.
+    bool Held() {
+        for (int i = 0; i < 100 && shell_.state() == QProcess::Running; ++i) {
+            QProcess probe;
+            probe.start("sqlite3", {"-cmd", ".timeout 0", file_, "BEGIN IMMEDIATE; ROLLBACK;"});
+            if (probe.waitForFinished() && probe.exitCode() != 0 && probe.readAllStandardError().contains("locked"))
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+    void Release() {
+        if (shell_.state() == QProcess::NotRunning) return;
+        shell_.write("ROLLBACK;\n.quit\n");
+        shell_.closeWriteChannel();
+        shell_.waitForFinished();
+    }
+
+private:
+    QString file_;
+    QProcess shell_;
+};
+
+// A station database that another program keeps locked past the wait ends
+// the run once, naming the database and the lock, whether the music or the
+// adverts meet it; the next run imports what was not imported.  A lock let
+// go within the wait is waited for.
+TEST_F(RundownIntakeProgram, ALockedDatabaseEndsTheRunOnce) {
+    const int32_t day = rundownintake::TodayNumber() + 1;
+    ASSERT_NO_FATAL_FAILURE(TwoDaysWithTheFirstAdvertLogLate(day));
+    const auto waitSeconds = [](int seconds) {
+        helpers::Registry().WriteRegistryNumber(helpers::HKEY_LOCAL_MACHINE, "Software\\Halvern\\Orvale v3\\Tools",
+                                                "LogImportWaitSeconds", seconds);
+    };
+    waitSeconds(1);
+    const QString file = NativePath(demo::IntakeDatabasePath());
+    const auto runLocked = [&] {
+        WriteLockHolder other(file);
+        ASSERT_TRUE(other.Held());
+        const ProgramRun run = RunProgram("RundownIntake3", kAuto);
+        EXPECT_EQ(run.exitCode, 1) << run.err.data();
+        const QStringList locked = QString::fromLocal8Bit(run.err).split('\n').filter("locked");
+        ASSERT_EQ(locked.size(), 1) << run.err.data();
+        EXPECT_TRUE(locked[0].contains(file) && locked[0].contains("Could not update; currently locked.")) << run.err.data();
+    };
+    ASSERT_NO_FATAL_FAILURE(runLocked());
+    EXPECT_TRUE(demo::IntakeLogRows().isEmpty());
+    {
+        waitSeconds(60);
+        WriteLockHolder brief(file, 4);
+        ASSERT_TRUE(brief.Held());
+        const ProgramRun run = RunProgram("RundownIntake3", kAuto);
+        EXPECT_EQ(run.exitCode, 1);   // the first day's advert log is missing
+        EXPECT_FALSE(run.err.contains("locked")) << run.err.data();
+        ASSERT_EQ(demo::CheckIntakeLog(day, 48, false).filter("empty breaks").size(), 24);
+        waitSeconds(1);
+    }
+
+    ASSERT_TRUE(WriteFile(lateAdverts, adverts));
+    ASSERT_NO_FATAL_FAILURE(runLocked());
+    EXPECT_EQ(demo::CheckIntakeLog(day, 48, false).filter("empty breaks").size(), 24);
+    const ProgramRun next = RunProgram("RundownIntake3", kAuto);
+    EXPECT_EQ(next.exitCode, 0) << next.err.data();
+    EXPECT_EQ(Joined(demo::CheckIntakeLog(day, 48, false)), "");
+}
+
 // The report folder's drive (c:) is full: the import itself goes on, but a
 // history that cannot be written is a problem of the run, named with the
 // reason, and the run ends with 1.
@@ -245,9 +363,7 @@ TEST_F(RundownIntakeProgram, AHistoryThatCannotBeWrittenFailsTheRun) {
 // failed) is written again, with its adverts.
 TEST_F(RundownIntakeProgram, HoursLeftBehindAreTakenUpWhereverTheyLie) {
     const int32_t day = rundownintake::TodayNumber() + 1;
-    ASSERT_NO_FATAL_FAILURE(TwoDaysWithTheFirstAdvertLogLate(day));
-    EXPECT_EQ(RunProgram("RundownIntake3", kAuto).exitCode, 1);   // the first day's advert log is missing
-    ASSERT_EQ(demo::CheckIntakeLog(day, 48, false).filter("empty breaks").size(), 24);
+    ASSERT_NO_FATAL_FAILURE(FirstDayWaitingForItsAdverts(day));
 
     ASSERT_TRUE(WriteFile(lateAdverts, adverts));
     ProgramRun run = RunProgram("RundownIntake3", kAuto);
@@ -269,18 +385,13 @@ TEST_F(RundownIntakeProgram, HoursLeftBehindAreTakenUpWhereverTheyLie) {
 // mended the next run completes the hour.
 TEST_F(RundownIntakeProgram, AnUnreadableBreakIsNamedAndTheHoursAfterItAreTakenUp) {
     const int32_t day = rundownintake::TodayNumber() + 1;
-    ASSERT_NO_FATAL_FAILURE(TwoDaysWithTheFirstAdvertLogLate(day));
-    EXPECT_EQ(RunProgram("RundownIntake3", kAuto).exitCode, 1);
-    ASSERT_EQ(demo::CheckIntakeLog(day, 48, false).filter("empty breaks").size(), 24);
+    ASSERT_NO_FATAL_FAILURE(FirstDayWaitingForItsAdverts(day));
 
     // the last break of 03:00 holds a type that is no number
-    const auto bound = [&](int hour) {
-        return QString::number(cStationDatabase::GetFirstReference(day, float(hour * 3600)) - 1e-6, 'f', 9);
-    };
     ASSERT_TRUE(demo::ExecuteOnIntakeLog(QString("UPDATE Log SET EntryType = 'x' || EntryType WHERE RIndex = (SELECT "
-                                           "max(RIndex) FROM Log WHERE EntryType = %1 AND RIndex > %2 AND RIndex < %3)")
-                                       .arg(int(litAdvert))
-                                       .arg(bound(3), bound(4))));
+                                                 "max(RIndex) FROM Log WHERE EntryType = %1 AND %2)")
+                                             .arg(int(litAdvert))
+                                             .arg(InHour(day, 3))));
     ASSERT_TRUE(WriteFile(lateAdverts, adverts));
     ProgramRun run = RunProgram("RundownIntake3", kAuto);
     EXPECT_EQ(run.exitCode, 1) << run.err.data();
@@ -299,6 +410,47 @@ TEST_F(RundownIntakeProgram, AnUnreadableBreakIsNamedAndTheHoursAfterItAreTakenU
     run = RunProgram("RundownIntake3", kAuto);
     EXPECT_EQ(run.exitCode, 0) << run.err.data();
     EXPECT_EQ(Joined(demo::CheckIntakeLog(day, 48, false)), "");
+}
+
+// A song row of an hour waiting for its adverts holds a damaged value: the
+// hour cannot be timed with them, so the hour is named with the row, its
+// adverts are not pushed and it is left unmarked (exit 1); once the row is
+// mended the next run pushes them and the hour's length is that of a clean
+// hour.
+TEST_F(RundownIntakeProgram, AnHourThatCannotBeTimedIsNamedAndLeftForTheNextRun) {
+    const int32_t day = rundownintake::TodayNumber() + 1;
+    ASSERT_NO_FATAL_FAILURE(FirstDayWaitingForItsAdverts(day));
+    const auto inHour = [&](int hour) { return InHour(day, hour); };
+    ASSERT_TRUE(demo::ExecuteOnIntakeLog(QString("UPDATE Log SET EstimatedLength = 'abc' WHERE RIndex = (SELECT "
+                                                 "min(RIndex) FROM Log WHERE EntryType = %1 AND %2)")
+                                             .arg(int(litSong))
+                                             .arg(inHour(3))));
+    ASSERT_TRUE(WriteFile(lateAdverts, adverts));
+    ProgramRun run = RunProgram("RundownIntake3", kAuto);
+    EXPECT_EQ(run.exitCode, 1) << run.err.data();
+    EXPECT_TRUE(QString::fromUtf8(run.err).contains(QRegularExpression(
+        " 03:00:00 - the hour could not be timed again \\(The log entry at [^)]*\\(reference [0-9.]+\\) cannot be "
+        "read: its EstimatedLength holds the text 'abc', not a number\\.\\), so its adverts were not sent")))
+        << run.err.data();
+    const QStringList left = demo::CheckIntakeLog(day, 48, false);
+    // unmarked; the check's own walk stops at the damaged row
+    EXPECT_TRUE(left.contains(QString("day %1 hour 3: flags %2").arg(day).arg(int(rhsfSongsScheduled)))) << Joined(left);
+    EXPECT_EQ(left.filter(QString("day %1 hour 3: ").arg(day)).size(), left.size()) << Joined(left);
+
+    ASSERT_TRUE(demo::ExecuteOnIntakeLog("UPDATE Log SET EstimatedLength = 0 WHERE typeof(EstimatedLength) = 'text'"));
+    run = RunProgram("RundownIntake3", kAuto);
+    EXPECT_EQ(run.exitCode, 0) << run.err.data();
+    EXPECT_EQ(Joined(demo::CheckIntakeLog(day, 48, false)), "");
+    // timed with its adverts, as the hour after it
+    QProcess lengths;
+    lengths.start("sqlite3", {NativePath(demo::IntakeDatabasePath()),
+                              QString("SELECT EstimatedLength FROM Log WHERE EntryType = %1 AND (%2 OR %3) ORDER BY RIndex")
+                                  .arg(int(litHourStart))
+                                  .arg(inHour(3), inHour(4))});
+    ASSERT_TRUE(lengths.waitForFinished());
+    const QStringList hourLengths = QString::fromLatin1(lengths.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(hourLengths.size(), 2) << Joined(hourLengths);
+    EXPECT_EQ(hourLengths[0], hourLengths[1]);
 }
 
 // Two unattended runs at once on one station database: one imports, the
@@ -372,6 +524,36 @@ TEST_F(RundownIntakeProgram, EachCommandLineEndsWithItsTrueStatus) {
         EXPECT_EQ(run.exitCode, c.status) << run.err.data();
         EXPECT_TRUE(QString::fromLocal8Bit(run.err).contains(c.line)) << run.err.data();
         if (c.status == 2) EXPECT_TRUE(run.err.contains("\nUsage: RundownIntake3 ")) << run.err.data();
+    }
+}
+
+// ERROR.LOG belongs to the last run, however early it stops: a run on a
+// database that does not exist, and one on a new database whose scheduler
+// folders are not set, each leave there every problem they said and nothing
+// of the run before.
+TEST_F(RundownIntakeProgram, ARunThatStopsBeforeImportingLeavesItsOwnReport) {
+    ASSERT_TRUE(demo::MakeIntakeStation());
+    const ProgramRun made =
+        RunProgram("orvale-stationdb", {"create", NativePath("d:\\Orvale\\Data\\Schedule\\Fresh.mdb"), "Fresh"});
+    ASSERT_EQ(made.exitCode, 0) << made.err.data();
+    const struct {
+        const char* database;
+        const char* problem;
+    } cases[] = {
+        {"Missing.mdb", "the station database does not exist"},
+        {"Fresh.mdb", "Music Logs Directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.database);
+        ASSERT_TRUE(WriteFile("c:\\Orvale\\ERROR.LOG", "a problem of an earlier run\r\n"));
+        const ProgramRun run = RunProgram("RundownIntake3", {"/AUTO", "/QUIT", QString("/DATABASE=") + c.database});
+        EXPECT_EQ(run.exitCode, 1) << run.err.data();
+        EXPECT_TRUE(run.err.contains(c.problem)) << run.err.data();
+        const QString report = QString::fromLatin1(ReadFile("c:\\Orvale\\ERROR.LOG"));
+        EXPECT_FALSE(report.contains("earlier run")) << report.toStdString();
+        for (QString line : QString::fromLocal8Bit(run.err).split('\n', Qt::SkipEmptyParts))
+            if (line.startsWith("RundownIntake3: "))
+                EXPECT_TRUE(report.contains(line.mid(16))) << line.toStdString() << "\n" << report.toStdString();
     }
 }
 
