@@ -538,12 +538,9 @@ bool uPlayer3::eventFilter(QObject* watched, QEvent* event) {
     const bool mouseEvent =
         type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
     if (part == picPosition) {
-        // The second press of a double click grabs the marker as the first
-        // did, rather than reaching the face without its release.
-        if (!mouseEvent && type != QEvent::MouseButtonDblClick) return false;
+        if (!mouseEvent) return false;
         auto* m = static_cast<QMouseEvent*>(event);
-        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
-            markerPress(float(m->position().x()));
+        if (type == QEvent::MouseButtonPress) markerPress(float(m->position().x()));
         else if (type == QEvent::MouseMove)
             markerMove(platform::vb::MouseButtonCode(m->buttons()), float(m->position().x()));
         else markerRelease();
