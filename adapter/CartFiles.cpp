@@ -163,7 +163,10 @@ void RemoveStaleReservations(const QString& folder, const std::set<QString>& kee
         reservation.Remove();
         ++removed;
     }
-    removed += platform::fs::RemoveStaleTemporaryFiles(folder);
+    QStringList notRemoved;
+    removed += platform::fs::RemoveStaleTemporaryFiles(folder, &notRemoved);
+    for (const QString& file : notRemoved)
+        WriteDebugLog(QStringLiteral("A file left by an interrupted change cannot be removed: ") + file, 1);
     if (removed > 0)
         WriteDebugLog(QStringLiteral("Removed ") + QString::number(removed) +
                           QStringLiteral(" files left by an interrupted change in ") + folder,

@@ -43,7 +43,10 @@ enum enHDTimeType : int32_t {
 };
 
 // One of the control's button images: a 16 x 16 icon that reports presses
-// while enabled; a disabled image lets presses through to the control.
+// while enabled and keeps the rest of its click (the release, the second
+// press of a double click) from the control, so that a press on an image
+// is never also the control's click; a disabled image lets everything
+// through to the control.
 class HVCARTBANK2_EXPORT uHardDiskItemImage : public QWidget {
     Q_OBJECT
 public:
@@ -58,6 +61,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     QString iconKey_;

@@ -82,6 +82,20 @@ void uHardDiskItemImage::mousePressEvent(QMouseEvent* event) {
                  twips(event->position().y()));
 }
 
+// The image's press was its own action: the release that ends it is taken
+// here, so that the control raises neither MouseUp nor Click for it.
+void uHardDiskItemImage::mouseReleaseEvent(QMouseEvent* event) {
+    if (isEnabled()) event->accept();
+    else event->ignore();
+}
+
+// The second press of a double click is reported as a double click, not as
+// another press: one action for it, and no DblClick of the control.
+void uHardDiskItemImage::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (isEnabled()) event->accept();
+    else event->ignore();
+}
+
 // ------------------------------------------------------------ menus
 
 void uHardDiskItem::buildMenus() {

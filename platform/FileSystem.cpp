@@ -538,12 +538,22 @@ bool IsTemporaryFileName(const QString& name) {
     return name.startsWith(u'.') && mark > 1 && name.mid(mark, 4) == QLatin1String(kTemporaryMark);
 }
 
-int RemoveStaleTemporaryFiles(const QString& folder) {
+int RemoveStaleTemporaryFiles(const QString& folder, QStringList* notRemoved) {
     int removed = 0;
     for (const QString& name : paths::ListDirectory(folder, QStringLiteral(".*"))) {
         if (!IsTemporaryFileName(name)) continue;
+        const QString path = paths::Join(folder, name);
+        // Claimed and removed; or, when another account wrote it and this
+        // one may not open it for writing, removed through the folder if
+        // nobody owns it.
         OwnerFile left;
-        if (left.Claim(paths::Join(folder, name)) && left.Remove()) ++removed;
+        bool gone;
+        if (left.Claim(path)) gone = left.Remove();
+        else if (errno == EACCES || errno == EPERM) gone = RemoveUnowned(path);
+        else continue;   // owned, or gone meanwhile
+        if (gone) ++removed;
+        else if (errno != EBUSY && notRemoved)
+            notRemoved->push_back(paths::ToNative(path) + QStringLiteral(": ") + systemReason(errno));
     }
     return removed;
 }

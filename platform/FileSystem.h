@@ -111,8 +111,10 @@ ORVALE_PLATFORM_EXPORT bool CopyFileSayingWhy(const QString& from, const QString
 // True for a name of the rewrite's temporary files.
 ORVALE_PLATFORM_EXPORT bool IsTemporaryFileName(const QString& name);
 // Removes the rewrite's temporary files in `folder` that their writer left
-// behind (no live owner); the number removed.
-ORVALE_PLATFORM_EXPORT int RemoveStaleTemporaryFiles(const QString& folder);
+// behind (no live owner), whichever account wrote them; the number removed.
+// Each one that cannot be removed goes into `notRemoved` (when given) as its
+// path and the system's reason.
+ORVALE_PLATFORM_EXPORT int RemoveStaleTemporaryFiles(const QString& folder, QStringList* notRemoved = nullptr);
 
 // Last-write time as a VB date (0 when missing), and setting it.
 ORVALE_PLATFORM_EXPORT double LastWriteTime(const QString& path);

@@ -5,10 +5,13 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace orvale::platform {
@@ -43,12 +46,10 @@ bool sameFile(int fd, const QByteArray& path) {
     return ::fstat(fd, &a) == 0 && ::stat(path.constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-} // namespace
-
-bool LockAsOwner(int fd) {
+bool lockWhole(int fd, short type) {
     struct flock whole;
     std::memset(&whole, 0, sizeof whole);
-    whole.l_type = F_WRLCK;
+    whole.l_type = type;
     whole.l_whence = SEEK_SET;   // l_len 0: the whole file
     int rc;
     do rc = ::fcntl(fd, F_OFD_SETLK, &whole);
@@ -56,10 +57,64 @@ bool LockAsOwner(int fd) {
     return rc == 0;
 }
 
-bool IsOwned(const QString& path) {
-    const QByteArray file = native(path);
-    const int fd = openRetrying(file.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+// The folder's own lock, held while a claim, a removal of an unowned file or
+// a creation without an unnamed file looks and acts, so that none of them
+// acts on a file another has just taken.  Each holds it for a few system
+// calls only.  Where the folder cannot be locked (no read access to it, a
+// network file system that locks only files opened for writing) the steps
+// go on without it.
+class FolderGuard {
+public:
+    explicit FolderGuard(const QByteArray& file) {
+        fd_ = openRetrying(folderOf(file).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) return;
+        int rc;
+        do rc = ::flock(fd_, LOCK_EX);
+        while (rc < 0 && errno == EINTR);
+    }
+    ~FolderGuard() {
+        const int error = errno;
+        if (fd_ >= 0) ::close(fd_);
+        errno = error;
+    }
+    FolderGuard(const FolderGuard&) = delete;
+    FolderGuard& operator=(const FolderGuard&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+// Whether the system's table of locks holds one on the file `st` describes:
+// for a file this account may not open.  Lines are "n: KIND ADVISORY TYPE
+// pid major:minor:inode start end" with the device in hex; "->" marks a
+// waiter, which holds nothing.
+bool lockedInTable(const struct stat& st) {
+    FILE* table = std::fopen("/proc/locks", "re");
+    if (!table) return false;
+    bool locked = false;
+    char line[256];
+    while (!locked && std::fgets(line, sizeof line, table)) {
+        if (std::strstr(line, "->")) continue;
+        char* rest = nullptr;
+        for (char* word = ::strtok_r(line, " \t\n", &rest); word; word = ::strtok_r(nullptr, " \t\n", &rest)) {
+            unsigned major = 0, minor = 0;
+            uintmax_t inode = 0;
+            if (std::sscanf(word, "%x:%x:%" SCNuMAX, &major, &minor, &inode) == 3) {
+                locked = major == ::major(st.st_dev) && minor == ::minor(st.st_dev) && inode == uintmax_t(st.st_ino);
+                break;
+            }
+        }
+    }
+    std::fclose(table);
+    return locked;
+}
+
+bool ownedFile(const QByteArray& file) {
+    const int fd = openRetrying(file.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        struct stat st;
+        return (errno == EACCES || errno == EPERM) && ::stat(file.constData(), &st) == 0 && lockedInTable(st);
+    }
     struct flock whole;
     std::memset(&whole, 0, sizeof whole);
     whole.l_type = F_WRLCK;
@@ -69,10 +124,29 @@ bool IsOwned(const QString& path) {
     return owned;
 }
 
+} // namespace
+
+bool LockAsOwner(int fd) { return lockWhole(fd, F_WRLCK); }
+
+bool IsOwned(const QString& path) { return ownedFile(native(path)); }
+
+bool RemoveUnowned(const QString& path) {
+    const QByteArray file = native(path);
+    if (file.isEmpty()) return true;
+    FolderGuard guard(file);
+    struct stat st;
+    if (::lstat(file.constData(), &st) != 0) return errno == ENOENT;
+    if (ownedFile(file)) {
+        errno = EBUSY;
+        return false;
+    }
+    return ::unlink(file.constData()) == 0 || errno == ENOENT;
+}
+
 OwnerFile::~OwnerFile() { Close(); }
 
 OwnerFile::OwnerFile(OwnerFile&& other) noexcept
-    : fd_(other.fd_), native_(std::move(other.native_)), nameSynced_(other.nameSynced_) {
+    : fd_(other.fd_), native_(std::move(other.native_)), nameSynced_(other.nameSynced_), readOnly_(other.readOnly_) {
     other.fd_ = -1;
 }
 
@@ -82,6 +156,7 @@ OwnerFile& OwnerFile::operator=(OwnerFile&& other) noexcept {
         fd_ = other.fd_;
         native_ = std::move(other.native_);
         nameSynced_ = other.nameSynced_;
+        readOnly_ = other.readOnly_;
         other.fd_ = -1;
     }
     return *this;
@@ -105,6 +180,7 @@ bool OwnerFile::Create(const QString& path, unsigned mode) {
         }
     } else {
         // File systems without unnamed files: the name first, the lock at once.
+        FolderGuard guard(file);
         fd = openRetrying(file.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(mode));
         if (fd < 0) return false;
         if (!LockAsOwner(fd)) {
@@ -117,21 +193,36 @@ bool OwnerFile::Create(const QString& path, unsigned mode) {
     fd_ = fd;
     native_ = file;
     nameSynced_ = false;
+    readOnly_ = false;
     return true;
 }
 
 bool OwnerFile::Claim(const QString& path) {
     Close();
     const QByteArray file = native(path);
-    const int fd = openRetrying(file.constData(), O_RDWR | O_CLOEXEC);
+    FolderGuard guard(file);
+    // A file of another account that this one may read but not write is
+    // claimed to be read and removed: a shared lock, which keeps owners out
+    // as the owner's lock does.
+    bool readOnly = false;
+    int fd = openRetrying(file.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && (errno == EACCES || errno == EPERM)) {
+        const int denied = errno;
+        fd = openRetrying(file.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) errno = denied;
+        readOnly = fd >= 0;
+    }
     if (fd < 0) return false;
-    if (!LockAsOwner(fd) || !sameFile(fd, file)) {
+    if (!lockWhole(fd, readOnly ? F_RDLCK : F_WRLCK) || !sameFile(fd, file)) {
+        const int error = errno;
         ::close(fd);
+        errno = error;
         return false;
     }
     fd_ = fd;
     native_ = file;
     nameSynced_ = true;
+    readOnly_ = readOnly;
     return true;
 }
 
@@ -174,7 +265,14 @@ std::optional<QByteArray> OwnerFile::ReadAll() const {
 
 bool OwnerFile::Remove() {
     if (fd_ < 0) return false;
-    const bool removed = ::unlink(native_.constData()) == 0 || errno == ENOENT;
+    bool removed;
+    {
+        // The name goes only while it is still this file's: a shared claim
+        // is one of several, and another may have removed it and a new
+        // owner made the name anew.
+        FolderGuard guard(native_);
+        removed = !sameFile(fd_, native_) || ::unlink(native_.constData()) == 0 || errno == ENOENT;
+    }
     Close();
     return removed;
 }

@@ -183,7 +183,8 @@ bool BrowserCartTest::Matches(const QString& reference, std::shared_ptr<cHardDis
     const QString audioFile = tested.AudioFileName;
     bool imported = false;
     if (tested.TotalLength < 0 && match) {
-        if (!filters_.LenFixErr || !helpers::Files().FileExists(audioFile)) {
+        // The import writes the cart's record: only for a user who may edit it.
+        if (!filters_.LenFixErr || !helpers::Files().FileExists(audioFile) || !mayEdit(reference)) {
             match = false;
         } else {
             WriteDebugLog(QStringLiteral("Auto-Importing HD Item") + reference, 5);

@@ -175,7 +175,11 @@ void BatchWindow::Run() {
             QApplication::processEvents();
             if (!self) return;   // the window went away under the walk
         }
-        if (NeedsEditRight() && !(Tool().ToolEngine && Tool().ToolEngine->CanEditHDItem(current, false))) continue;
+        // Every tool keeps to the carts the logged-in user may edit: the
+        // link tools pass over the others unread, the rest name each such
+        // cart that holds something and leave it as it is.
+        const bool mayEdit = Tool().ToolEngine && Tool().ToolEngine->CanEditHDItem(current, false);
+        if (!mayEdit && SkipsCartsNotEditableUnread()) continue;
         // The cart is held while it is read and changed: another program's
         // change of it (an import, another batch tool) is complete before it
         // is read, and none comes between the read and the save.
@@ -191,6 +195,10 @@ void BatchWindow::Run() {
             continue;
         }
         SetAction(QStringLiteral(" ") + current + QStringLiteral(" - ") + cart->ItemTitle.trimmed());
+        if (cart->TotalLength >= 0 && !mayEdit) {
+            NotDone(QStringLiteral("cart %1: not changed: you may not edit this cart").arg(current));
+            continue;
+        }
         if (cart->TotalLength >= 0 && ProcessCart(current, *cart)) {
             ++processed;
             lblProcessedCount->setText(QString::number(processed));

@@ -63,8 +63,9 @@ protected:
     virtual void SetOptions() {}
     // The Yes/No question asked before a run.
     virtual QString Confirmation() const = 0;
-    // Link tools: a cart the logged-in user may not edit is skipped unread.
-    virtual bool NeedsEditRight() const { return false; }
+    // A cart the logged-in user may not edit is never changed.  Link tools
+    // skip it unread; the others name it (NotDone) when it holds a cart.
+    virtual bool SkipsCartsNotEditableUnread() const { return false; }
     // The compact tool lets messages through on the 10th, 20th ... cart and
     // stops at an empty current number; the others on the 1st, 11th ...
     virtual bool CompactWalk() const { return false; }

@@ -30,7 +30,7 @@ protected:
     bool StartupChecks() override;
     void SetOptions() override;
     QString Confirmation() const override;
-    bool NeedsEditRight() const override { return true; }
+    bool SkipsCartsNotEditableUnread() const override { return true; }
     bool GreyLockedRange() const override { return true; }
     void LockOptions(bool locked) override;
     bool ProcessCart(const QString& reference, cHardDiskItem& cart) override;

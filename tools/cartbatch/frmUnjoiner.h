@@ -16,7 +16,7 @@ public:
 protected:
     bool StartupChecks() override;
     QString Confirmation() const override;
-    bool NeedsEditRight() const override { return true; }
+    bool SkipsCartsNotEditableUnread() const override { return true; }
     bool GreyLockedRange() const override { return true; }
     bool ProcessCart(const QString& reference, cHardDiskItem& cart) override;
     void EndMessage(int32_t processed) override;

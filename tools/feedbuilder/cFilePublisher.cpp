@@ -59,11 +59,16 @@ const QString kRunOwnerSuffix = QStringLiteral(".owner");
 void removeLeftRuns(const QString& folder) {
     for (const QString& name : platform::paths::ListDirectory(folder, QStringLiteral("run*") + kRunOwnerSuffix)) {
         const QString owner = platform::paths::Join(folder, name);
+        QDir run(platform::paths::ToNative(owner.left(owner.size() - kRunOwnerSuffix.size())));
         platform::OwnerFile left;
-        if (!left.Claim(owner))
-            continue;
-        QDir(platform::paths::ToNative(owner.left(owner.size() - kRunOwnerSuffix.size()))).removeRecursively();
-        left.Remove();
+        if (left.Claim(owner)) {
+            run.removeRecursively();
+            left.Remove();
+        } else if ((errno == EACCES || errno == EPERM) && !platform::IsOwned(owner)) {
+            // Another account's run, whose owner file this one may not open.
+            run.removeRecursively();
+            platform::RemoveUnowned(owner);
+        }
     }
 }
 

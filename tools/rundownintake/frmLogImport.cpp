@@ -587,10 +587,8 @@ void frmLogImport::ImportClicked(int16_t Index) {
     // another to end (up to a bound), a user is told at once.
     cLogImportHold hold;
     const QString databaseFile = ToolStationDatabase()->Location();
-    const auto taken = hold.Take(databaseFile, unattended_ ? cLogImportHold::WaitSeconds() : 0);
-    if (taken != cLogImportHold::enTake::Held) {
-        const QString refusal = taken == cLogImportHold::enTake::Busy ? cLogImportHold::BusyText(databaseFile)
-                                                                       : cLogImportHold::UnavailableText(databaseFile);
+    QString refusal;
+    if (!hold.TakeOrExplain(databaseFile, unattended_ ? cLogImportHold::WaitSeconds() : 0, refusal)) {
         if (unattended_) {
             // As every problem of an unattended run: on stderr and in this
             // run's error report.

@@ -205,13 +205,11 @@ bool frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
     // up to a bound; a user is told at once.
     cLogImportHold hold;
     const QString databaseFile = database->Location();
-    const auto taken = hold.Take(databaseFile, unattended_ ? cLogImportHold::WaitSeconds() : 0);
-    if (taken != cLogImportHold::enTake::Held) {
-        const QString refusal = taken == cLogImportHold::enTake::Busy ? cLogImportHold::BusyText(databaseFile)
-                                                                       : cLogImportHold::UnavailableText(databaseFile);
+    QString held;
+    if (!hold.TakeOrExplain(databaseFile, unattended_ ? cLogImportHold::WaitSeconds() : 0, held)) {
         importRefused_ = true;
-        if (unattended_) std::fprintf(stderr, "%s\n", qPrintable(refusal));
-        else tell(refusal, platform::mb::Exclamation);
+        if (unattended_) std::fprintf(stderr, "%s\n", qPrintable(held));
+        else tell(held, platform::mb::Exclamation);
         return false;
     }
 

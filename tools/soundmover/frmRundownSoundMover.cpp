@@ -304,10 +304,15 @@ void frmRundownSoundMover::CheckEntry(const cLogItem& entry) {
     if (!from || !to) return;
     if (!AudioNeedsCopy(from->AudioFileName, to->AudioFileName) && from->ChangeCount == to->ChangeCount) return;
 
+    const QString cart = QStringLiteral("cart ") + from->Reference;
+    // Only a cart the logged-in user may edit is written.
+    if (!Tool().ToolEngine || !Tool().ToolEngine->CanEditHDItem(to->Reference, false)) {
+        failures_ << cart + QStringLiteral(": you may not edit this cart; it was left as it is");
+        return;
+    }
     // The destination cart is changed under its claim, the one every other
     // program that changes a cart of that Cartbank takes, and is read again
     // inside it: an import there meanwhile is never mixed with this copy.
-    const QString cart = QStringLiteral("cart ") + from->Reference;
     bool inUse = false;
     const std::unique_ptr<HDItemClaim> claim = destination_->ClaimHDItem(to->Reference, inUse);
     if (!claim) {

@@ -282,6 +282,14 @@ TEST_F(CartTest, EmptyCartWithAudioIsImportedAndItsImportedRecordSaved) {
     cart.TotalLength = -1;
     cart.AudioFileName = orvale::testing::WriteWav(QStringLiteral("c:\\audio\\new.wav"), 5, 10000, 1);
     bool showEmpty = true;
+    // Not for a user who may not edit the cart, nor for nobody logged in.
+    const std::shared_ptr<components::DirectoryUser> editor = user;
+    for (const auto& other : {orvale::testing::MakeUser(QStringLiteral("100-200")), std::shared_ptr<components::DirectoryUser>()}) {
+        user = other;
+        EXPECT_FALSE(run(QStringLiteral("LenFixErr=1"), cart, &showEmpty));
+        EXPECT_TRUE(store.Imports().empty());
+    }
+    user = editor;
     EXPECT_TRUE(run(QStringLiteral("LenFixErr=1"), cart, &showEmpty));
     EXPECT_EQ(store.Imports().size(), 1u);
     EXPECT_NEAR(last->TotalLength, 5, 1e-4);   // the record read after the import

@@ -4,10 +4,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include "testsupport/FormChecks.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/BrowserFixtures.h"
 #include "platform/Paths.h"
 #include "tools/common/frame/ToolOutcome.h"
 #include <QFile>
+#include <functional>
 #include <sys/stat.h>
 
 using namespace orvale;
@@ -112,6 +114,51 @@ TEST_F(CaptionTools, CompactSavesOnlyChangedCarts) {
     EXPECT_EQ(window->lblProcessedCount->text(), "1");
     EXPECT_EQ(Lines(1), (QStringList{"B", "C", ""}));
     EXPECT_EQ(Lines(3), (QStringList{"A", "B + C", ""}));
+}
+
+// Both tools keep to the carts the logged-in user may edit, as the
+// directory's administrator set them: over a range that runs past them,
+// each cart outside them that holds something is named and left as it is,
+// an empty one is passed over, and the count holds the carts changed.
+TEST_F(CaptionTools, CartsOutsideTheUsersRightsAreNamedAndLeftAsTheyAre) {
+    {
+        components::DirectoryObject station;
+        ASSERT_EQ(station.OpenDirectoryFile(QStringLiteral("c:\\Dir\\Directory.db")), 0);
+        ASSERT_TRUE(station.AddUser("editor", "pw", 1, "1-500", false));
+        station.CloseDirectory();
+    }
+    const orvale::testing::ProgramRun rights = orvale::testing::RunProgram(
+        "orvale-directory", {"--file", "c:\\Dir\\Directory.db", "set-rights", "editor", "--carts", "1-999"});
+    ASSERT_EQ(rights.exitCode, 0) << rights.err.data();
+    const struct {
+        const char* tool;
+        std::function<void()> open;   // the window, with options that change every cart
+        QStringList changed;          // the lines of a cart of the range the user may edit
+    } cases[] = {
+        {"BankCaptionShifter3", [this] { Shifter().cboTitle->setCurrentIndex(1); }, {"B", "B", "C"}},
+        {"BankCaptionSqueeze3", [this] { Squeeze(); }, {"B", "C", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        for (int32_t n = 998; n <= 1001; ++n) PutCart(n, "", "B", "C");
+        AddCart(1002, "Empty", "", -1.0f);
+        c.open();
+        const int notDone = ToolNotDoneCount();
+        const QStringList shown = RunRange("998", "1002");
+        EXPECT_EQ(window->lblProcessedCount->text(), "2");
+        EXPECT_EQ(Lines(998), c.changed);
+        EXPECT_EQ(Lines(999), c.changed);
+        for (int32_t n : {1000, 1001}) EXPECT_EQ(Lines(n), (QStringList{"", "B", "C"})) << n;
+        EXPECT_EQ(shown.value(shown.size() - 1), "2 cart(s) of the range were not changed as asked:\r\n"
+                                                 "cart 1000: not changed: you may not edit this cart\r\n"
+                                                 "cart 1001: not changed: you may not edit this cart")
+            << shown.join(" | ").toStdString();
+        EXPECT_EQ(ToolNotDoneCount(), notDone + 2);
+        window.reset();
+        TerminateTool();
+        directory->CloseDirectory();
+        Tool() = tyToolState{};
+    }
 }
 
 TEST_F(CaptionTools, RefusedWithoutCartRights) {

@@ -4,7 +4,8 @@
 // writes; a second import waits for it up to a bound and then gives up.
 // Readers of the database never look at the file, so they go on working.
 // The kernel drops the lock when the holder ends, however it ends, so a file
-// left by a killed import is taken over by the next one.
+// left by a killed import is taken over by the next one, or removed and made
+// anew when another account's import left it.
 #pragma once
 #include "platform/OwnerFile.h"
 #include <QString>
@@ -22,8 +23,11 @@ public:
     static QString BusyText(const QString& databaseFile);
     // The message when the hold's file cannot be made beside the database.
     static QString UnavailableText(const QString& databaseFile);
+    // The message when a file a killed import left cannot be removed (errno
+    // says why).
+    static QString StaleText(const QString& databaseFile);
 
-    enum class enTake { Held, Busy, Unavailable };
+    enum class enTake { Held, Busy, Unavailable, Stale };
 
     cLogImportHold() = default;
     ~cLogImportHold() { Release(); }
@@ -32,11 +36,12 @@ public:
 
     // Takes the hold of the database, waiting up to `seconds` for another
     // import to end: Busy when it did not end in time, Unavailable when the
-    // file cannot be made (no write access to the folder).
+    // file cannot be made (no write access to the folder), Stale when the
+    // file of an import that has ended, which this account may not take
+    // over, cannot be removed either.
     enTake Take(const QString& databaseFile, int32_t seconds);
-    // Take with the wait of WaitSeconds(); on failure the message of why
-    // goes into `refusal`.
-    bool TakeOrExplain(const QString& databaseFile, QString& refusal);
+    // Take; on failure the message of why goes into `refusal`.
+    bool TakeOrExplain(const QString& databaseFile, int32_t seconds, QString& refusal);
     bool Held() const { return file_.IsOpen(); }
     // Removes the file and lets go.
     void Release();

@@ -4,6 +4,7 @@
 #include "components/helpers/RegistryHelper.h"
 #include "engine/stationdb/cLogItem.h"
 #include "engine/stationdb/cStationDatabase.h"
+#include "platform/OwnerFile.h"
 #include "tools/common/frame/LogImportHold.h"
 #include "testsupport/RunProgram.h"
 #include "testsupport/TestRoot.h"
@@ -20,6 +21,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/stat.h>
 
 using namespace orvale;
 using namespace orvale::testing;
@@ -501,6 +503,97 @@ TEST_F(RundownIntakeProgram, AnotherImportRunningEndsTheRunAfterTheWait) {
     EXPECT_EQ(RunProgram("RundownIntake3", kAuto).exitCode, 0);
     EXPECT_EQ(Joined(demo::CheckIntakeLog(day, 2, false)), "");
     EXPECT_FALSE(QFile::exists(NativePath(cLogImportHold::HoldFileOf(demo::IntakeDatabasePath()))));
+}
+
+// Runs the program as a second account (uid and gid 65534, no groups), as
+// another account of the station runs its imports; the run's standard input
+// is closed.  `skipped` holds why, when the account cannot be taken.
+struct OtherAccountRun {
+    ProgramRun run;
+    QString skipped;
+};
+OtherAccountRun RunAsAnotherAccount(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", ProgramPath(program)} +
+                                 arguments);
+    if (!process.waitForStarted(30000)) return {{}, "setpriv did not start"};
+    process.closeWriteChannel();
+    OtherAccountRun other{FinishProgram(process), {}};
+    if (other.run.err.contains("setpriv:")) other.skipped = QString::fromLocal8Bit(other.run.err);
+    return other;
+}
+
+// The hold a killed import of another account (root, umask 022) left beside
+// the station database is stale whoever made it: the next account's run
+// removes it, makes its own and imports; only a hold a live import has
+// makes it wait and give up, and one the folder does not let it remove is
+// named with that reason, not as another import.  So is a private temporary
+// file a killed conversion of that account left in a cart folder: the run
+// that opens the Cartbank removes it, and leaves one a live writer holds.
+TEST_F(RundownIntakeProgram, AnotherAccountsStaleHoldIsRemovedAndALiveOneWaitedFor) {
+    ASSERT_TRUE(demo::MakeIntakeStation());
+    const int32_t day = rundownintake::TodayNumber() + 1;
+    ASSERT_TRUE(demo::WriteIntakeLogs(day, 2));
+    ASSERT_TRUE(demo::KeepIntakeDatabase());
+    helpers::Registry().WriteRegistryNumber(helpers::HKEY_LOCAL_MACHINE, "Software\\Halvern\\Orvale v3\\Tools",
+                                            "LogImportWaitSeconds", 1);
+    const QString hold = NativePath(cLogImportHold::HoldFileOf(demo::IntakeDatabasePath()));
+    const QByteArray folder = QFile::encodeName(QFileInfo(hold).absolutePath());
+    const struct {
+        const char* what;
+        unsigned mode;      // of the hold's file
+        bool live;          // its import still runs (this process holds it)
+        bool keptFolder;    // the folder lets only a file's owner remove it
+        int status;
+        QString said;
+    } cases[] = {
+        {"a stale hold the account may read", 0644, false, false, 0, ""},
+        {"a stale hold the account may not read", 0600, false, false, 0, ""},
+        {"a live hold", 0644, true, false, 1,
+         "Another log import into the Station Database " + demo::IntakeDatabasePath() + " is running"},
+        {"a stale hold the folder keeps", 0644, false, true, 1,
+         "The lock file " + cLogImportHold::HoldFileOf(demo::IntakeDatabasePath()) +
+             ", left by a log import into the Station Database that is no longer running, cannot be removed: "
+             "Operation not permitted; nothing was imported."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(demo::RestoreIntakeDatabase());
+        ASSERT_EQ(QProcess::execute("chmod", {"-R", "a+rwX", MachineRoot()}), 0);
+        if (c.keptFolder) ASSERT_EQ(::chmod(folder.constData(), 01777), 0);
+        platform::OwnerFile theirs;
+        ASSERT_TRUE(theirs.Create(hold, c.mode));
+        ASSERT_EQ(::chmod(QFile::encodeName(hold).constData(), c.mode), 0);
+        if (!c.live) theirs.Close();   // its import killed
+        const QString leftAudio = NativePath("d:\\Cartbank\\Carts0\\.~OV00005.WAV.~TMab12cd");
+        const QString writtenAudio = NativePath("d:\\Cartbank\\Carts0\\.~OV00006.WAV.~TMcd34ef");
+        platform::OwnerFile writing;
+        {
+            platform::OwnerFile killed;
+            ASSERT_TRUE(killed.Create(leftAudio, 0600));
+            ASSERT_TRUE(killed.Append(QByteArray(1 << 20, 'a')));
+        }
+        ASSERT_TRUE(writing.Create(writtenAudio, 0600));
+
+        const OtherAccountRun other = RunAsAnotherAccount("RundownIntake3", kAuto);
+        if (!other.skipped.isEmpty()) GTEST_SKIP() << other.skipped.toStdString();
+        const ProgramRun& run = other.run;
+        EXPECT_EQ(run.exitCode, c.status) << run.err.data();
+        if (c.status == 0) {
+            EXPECT_EQ(Joined(demo::CheckIntakeLog(day, 2, false)), "");
+            EXPECT_FALSE(QFile::exists(hold));
+            EXPECT_FALSE(run.err.contains("Another log import")) << run.err.data();
+            EXPECT_FALSE(QFile::exists(leftAudio));
+            EXPECT_TRUE(QFile::exists(writtenAudio));
+        } else {
+            EXPECT_TRUE(run.err.contains(c.said.toLocal8Bit())) << run.err.data();
+            EXPECT_TRUE(demo::IntakeLogRows().isEmpty());
+            EXPECT_TRUE(QFile::exists(hold));
+        }
+        theirs.Close();
+        ::chmod(folder.constData(), 0777);
+        for (const QString& file : {hold, leftAudio, writtenAudio}) QFile::remove(file);
+    }
 }
 
 // Each command line ends at once with its status and the line that says why.

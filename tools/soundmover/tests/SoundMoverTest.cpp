@@ -232,6 +232,29 @@ TEST_F(SoundMover, ACartAnotherProgramHoldsInTheDestinationIsLeftAndNamed) {
     ASSERT_EQ(Ui().Prompts().size(), 1);
 }
 
+// The destination's carts the logged-in user may not edit (as the
+// directory's administrator set the rights) are named and left as they are;
+// the others are brought up to date.
+TEST_F(SoundMover, ACartOutsideTheUsersRightsIsLeftAndNamed) {
+    PutCart(source_, 3, "Three", QByteArray("three-new"), kNew);
+    PutCart(destination_, 3, "Old Three", QByteArray("three-old"));
+    PutCart(source_, 700, "Seven Hundred", QByteArray("700-new"), kNew);
+    PutCart(destination_, 700, "Old Seven Hundred", QByteArray("700-old"));
+    AddHour(10, {{litCart, 3}, {litCart, 700}});
+    const ProgramRun rights =
+        RunProgram("orvale-directory", {"--profile", kSource, "set-rights", "editor", "--carts", "1-500"});
+    ASSERT_EQ(rights.exitCode, 0) << rights.err.data();
+    frmRundownSoundMover& mover = Window();
+    Ui().Clear();
+    mover.CheckFrom(kTen);
+    EXPECT_EQ(ReadFile(AudioFile(destination_, 3)), "three-new");
+    EXPECT_EQ(Title(destination_, 3), "Three");
+    EXPECT_EQ(ReadFile(AudioFile(destination_, 700)), "700-old");
+    EXPECT_EQ(Title(destination_, 700), "Old Seven Hundred");
+    EXPECT_EQ(progress.texts.back(), "1 cart(s) not up to date");
+    EXPECT_EQ(mover.lblProgress->toolTip(), "cart 700: you may not edit this cart; it was left as it is");
+}
+
 TEST_F(SoundMover, AClickStopsTheCheckBeforeItsNextEntryAndCloseAndTicksWait) {
     for (const int32_t n : {1, 3, 7}) PutCart(source_, n, "New", QByteArray("new"), kNew);
     AddHour(10, {{litCart, 1}, {litCart, 3}, {litCart, 7}});
