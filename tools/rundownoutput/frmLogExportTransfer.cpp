@@ -78,6 +78,8 @@ bool frmLogExport::ExportLog(const QString& FileName, tySerialDate sdStart, tySe
         ShowProblem(QStringLiteral("reading the Scheduled Log to export it"), LogDetailsProblem, Silent);
         return false;
     }
+    // The range as the dates became it, for what the run says of it.
+    const QString rangeText = CommandLineDateTimeText(sdStart) + QStringLiteral(" and ") + CommandLineDateTimeText(sdEnd);
     if (helpers::DateTime().IsEarlier(sdStart, FirstLogHour)) sdStart = FirstLogHour;
     if (helpers::DateTime().IsLater(sdEnd, LastLogHourEnd)) sdEnd = LastLogHourEnd;
 
@@ -99,6 +101,7 @@ bool frmLogExport::ExportLog(const QString& FileName, tySerialDate sdStart, tySe
     }
 
     std::vector<std::shared_ptr<cLogItem>> entries;   // the document's entries
+    int32_t found = 0;    // the range's entries, written or not
     int32_t failed = 0;
     int32_t leftOut = 0;   // characters the log XML cannot carry, left out of its texts
     QString unreadable;   // an hour that cannot be exported whole: nothing is written
@@ -114,6 +117,7 @@ bool frmLogExport::ExportLog(const QString& FileName, tySerialDate sdStart, tySe
             return false;
         }
         for (int32_t i = 1; i <= items->Count(); ++i) {
+            ++found;
             const std::shared_ptr<cLogItem> entry = items->Item(i);
             if (!entry) {
                 ++failed;
@@ -130,6 +134,17 @@ bool frmLogExport::ExportLog(const QString& FileName, tySerialDate sdStart, tySe
         progress->close();
         ReportNotDone(FileName, QStringLiteral("not exported: ") + unreadable);
         ShowProblem(unreadable, QString(), Silent);
+        return false;
+    }
+    // A range that holds no entry exports nothing: an empty file in place of
+    // the old one would be taken for the hours asked for.
+    if (found == 0) {
+        progress->close();
+        const QString nothing = QStringLiteral("no log entries between ") + rangeText + QStringLiteral("; nothing exported");
+        ReportNotDone(FileName, nothing);
+        if (!Silent && !unattended_) tell(QStringLiteral("There are no log entries between ") + rangeText +
+                              QStringLiteral(": nothing was exported."),
+                          platform::mb::Exclamation);
         return false;
     }
     bool saved = false;
@@ -171,6 +186,8 @@ bool frmLogExport::ExportLog(const QString& FileName, tySerialDate sdStart, tySe
         ToolStderr(FileName + QStringLiteral(": ") + leftOutText);
         WriteDebugLog(FileName + QStringLiteral(": ") + leftOutText, 5, dmNone);
     }
+    if (unattended_ && failed == 0)
+        ToolStdout(FileName + QStringLiteral(": %1 log entries exported, between ").arg(found) + rangeText);
     if (Silent) return failed == 0;
     if (failed == 0)
         tell(QStringLiteral("Log entries successfully exported to log file '") + uExportBrowse->FilePath() +
