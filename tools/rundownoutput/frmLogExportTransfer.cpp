@@ -376,9 +376,11 @@ bool frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
     // back in one transaction, an added hour goes
     bool restored = true;
     QString notRestored;   // the database's reason for the first hour not put back
-    const auto restoreFailed = [&] {
+    QStringList importedHours;   // hours left holding the import (each whole), in time order
+    const auto restoreFailed = [&](const tySerialDate& hour) {
         if (restored && platform::dao::Err()) notRestored = platform::dao::Err().Description;
         restored = false;
+        importedHours.prepend(ShortDateTimeText(hour));
     };
     if (error) {
         progress->SetOverallProcess(QStringLiteral("Rolling Back Changes"));
@@ -392,18 +394,33 @@ bool frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
                     if (const auto entry = done.Entries->Item(i)) entry->Reference = 0;
                 tySerialDate at = done.Hour;
                 platform::dao::Err().Clear();
-                if (!database->ReplaceHour(at, done.Entries.get())) restoreFailed();
+                if (!database->ReplaceHour(at, done.Entries.get())) restoreFailed(done.Hour);
             } else {
                 const std::shared_ptr<cLogItem> start =
                     database->GetHourStartLogItem(cStationDatabase::GetFirstReferenceSD(done.Hour));
                 platform::dao::Err().Clear();
-                if (start && !database->DeleteHour(start->Reference)) restoreFailed();
+                // an added hour that cannot be found again to be removed stays
+                if (!start || !database->DeleteHour(start->Reference)) restoreFailed(done.Hour);
             }
             if (position % 10 == 0) QCoreApplication::processEvents();
         }
     }
     keptHours.clear();
     entries.clear();
+    // Each hour of the import's range is whole: either the import's or what
+    // it held before (the failed hour's transaction and the hours after it
+    // were never written).  A roll-back that could not be finished says
+    // which is which.
+    const auto HoursLeftText = [&](const QString& between) {
+        QStringList before;
+        WalkHours(sdStart, sdLast, [&](const tyWalkHour& hour) {
+            if (!importedHours.contains(ShortDateTimeText(hour.Date()))) before << ShortDateTimeText(hour.Date());
+            return true;
+        });
+        return QStringLiteral("these hours hold the import, each whole: ") + importedHours.join(QStringLiteral(", ")) +
+               between + QStringLiteral("these hold what they held before: ") +
+               (before.isEmpty() ? QStringLiteral("none") : before.join(QStringLiteral(", ")));
+    };
 
     progress->SetOverallProcessValue(100);
     progress->SetCurrentTask(QStringLiteral("Refreshing 'Current Log Information'"));
@@ -426,7 +443,7 @@ bool frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
                                                     (notRestored.isEmpty() ? QString()
                                                                            : QStringLiteral(" (") + notRestored +
                                                                                  QLatin1Char(')')) +
-                                                    QStringLiteral("; check the hours of the import in the scheduled log")));
+                                                    QStringLiteral("; ") + HoursLeftText(QStringLiteral("; "))));
     }
     if (Silent) return !error;
     if (!error)
@@ -437,7 +454,8 @@ bool frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
              platform::mb::Exclamation);
     else
         tell(QStringLiteral("An error occurred during the import, and not all the changes that were made could be "
-                            "rolled back!  Please check the hours of the import in the Scheduled Log."),
+                            "rolled back!  Please check the hours of the import in the Scheduled Log.\r\n\r\n") +
+                 HoursLeftText(QStringLiteral("\r\n")),
              platform::mb::Exclamation);
     return !error;
 }
