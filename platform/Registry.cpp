@@ -91,20 +91,15 @@ struct RegistryStore::Impl {
     int transactionDepth = 0;
 
     void fail(const QString& what) {
-        QString detail = db.errorMessage();
         // A full drive or an I/O error carries the system's own reason.
-        if (storageFault() && db && sqlite3_system_errno(db.get()) != 0)
-            detail += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(sqlite3_system_errno(db.get())));
+        const QString detail = db.errorWithSystemReason();
         error = QStringLiteral("Registry file '%1': %2").arg(file, what);
         if (!detail.isEmpty() && detail != u"not an error") error += QStringLiteral(" (") + detail + u')';
     }
 
     // The last error is the storage's (a full drive, an I/O error, a file or
     // side file that cannot be made or opened), not the file's content.
-    bool storageFault() const {
-        const int primary = db.errorCode() & 0xFF;
-        return primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN;
-    }
+    bool storageFault() const { return db.storageFault(); }
 
     bool exec(const char* sql) { return db.exec(sql); }
 

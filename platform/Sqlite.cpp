@@ -1,5 +1,7 @@
 #include "platform/Sqlite.h"
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 
 namespace orvale::platform {
 
@@ -46,6 +48,22 @@ QString SqliteDatabase::errorMessage() const {
     if (!db_)
         return openMessage_;
     return QString::fromUtf8(sqlite3_errmsg(db_));
+}
+
+bool SqliteDatabase::storageFault() const {
+    const int primary = errorCode() & 0xFF;
+    return primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN;
+}
+
+QString SqliteDatabase::errorWithSystemReason() const {
+    QString text = errorMessage();
+    int systemError = db_ ? sqlite3_system_errno(db_) : 0;
+    // A write cut short by a full drive comes back without an errno: the
+    // drive had no space left for it.
+    if (systemError == 0 && (errorCode() & 0xFF) == SQLITE_FULL) systemError = ENOSPC;
+    if (storageFault() && systemError != 0)
+        text += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(systemError));
+    return text;
 }
 
 // ---- SqliteStatement ----

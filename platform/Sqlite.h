@@ -38,6 +38,12 @@ public:
     bool exec(const char* sql) const;
     int errorCode() const { return db_ ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN; }
     QString errorMessage() const;
+    // True when the last error is the storage's (a full drive, an I/O error,
+    // a file or side file that cannot be made or opened), not the content's.
+    bool storageFault() const;
+    // errorMessage(), and after a storage fault the system's own reason of the
+    // failed read or write ("database or disk is full: No space left on device").
+    QString errorWithSystemReason() const;
     int64_t lastInsertRowid() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
     int changes() const { return db_ ? sqlite3_changes(db_) : 0; }
 

@@ -39,7 +39,7 @@ DirectoryStore::DirectoryStore(const QString& nativeFile) : file_(nativeFile) {
         const int code = db_.errorCode() & 0xff;
         lastError_ = code == SQLITE_CORRUPT || code == SQLITE_NOTADB
                          ? QStringLiteral("%1 is damaged or not a directory file (%2)").arg(nativeFile, db_.errorMessage())
-                         : QStringLiteral("%1 could not be written (%2)").arg(nativeFile, db_.errorMessage());
+                         : QStringLiteral("%1 could not be written (%2)").arg(nativeFile, db_.errorWithSystemReason());
         db_.close();
     }
 }
@@ -47,7 +47,7 @@ DirectoryStore::DirectoryStore(const QString& nativeFile) : file_(nativeFile) {
 bool DirectoryStore::Done(SqliteStatement& s, bool changedOne) {
     const int rc = s.step();
     if (rc == SQLITE_DONE && (!changedOne || db_.changes() == 1)) return true;
-    lastError_ = rc != SQLITE_DONE ? QStringLiteral("%1: %2").arg(file_, db_.errorMessage())
+    lastError_ = rc != SQLITE_DONE ? QStringLiteral("%1: %2").arg(file_, db_.errorWithSystemReason())
                                    : QStringLiteral("%1: no row was changed").arg(file_);
     return false;
 }

@@ -1,6 +1,7 @@
 // orvale-directory: administers the station directory (users, their
 // passwords and rights, the event log).  The usage text below is the manual.
 #include "components/directory/DirectoryObject.h"
+#include "platform/CommandLineRefusal.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include <QCoreApplication>
@@ -43,9 +44,8 @@ const char kUsage[] =
     "Exit code 0 on success, 1 on failure (with the reason on standard error),\n"
     "2 for a command line that does not read.\n";
 
-int Usage() {
-    std::fputs(kUsage, stderr);
-    return 2;
+int Usage(const QString& problem) {
+    return orvale::platform::RefuseCommandLine(QStringLiteral("orvale-directory"), problem, QString::fromLatin1(kUsage));
 }
 
 int Fail(const QString& error) {
@@ -53,23 +53,54 @@ int Fail(const QString& error) {
     return 1;
 }
 
-bool ReadRights(const QStringList& args, int from, DirectoryObject::RightsChange* rights) {
+// Reads the rights from args[from] on; the line naming what does not read,
+// empty when all of them do.
+QString ReadRights(const QStringList& args, int from, DirectoryObject::RightsChange* rights) {
     for (int i = from; i < args.size(); ++i) {
-        if (args[i] == "--overall" && i + 1 < args.size()) {
+        const QString& a = args[i];
+        if (a == "--overall" || a == "--carts") {
+            if (i + 1 >= args.size()) return QStringLiteral("the right \"%1\" needs a value").arg(a);
+            const QString value = args[++i];
+            if (a == "--carts") {
+                rights->cartRanges = value;
+                continue;
+            }
             bool ok = false;
-            rights->overallCartRight = args[++i].toInt(&ok);
-            if (!ok) return false;
-        } else if (args[i] == "--carts" && i + 1 < args.size()) {
-            rights->cartRanges = args[++i];
-        } else if (args[i] == "--settings") {
+            rights->overallCartRight = value.toInt(&ok);
+            if (!ok) return QStringLiteral("\"--overall %1\" is not a whole number").arg(value);
+        } else if (a == "--settings") {
             rights->settingsRight = true;
-        } else if (args[i] == "--no-settings") {
+        } else if (a == "--no-settings") {
             rights->settingsRight = false;
         } else {
-            return false;
+            return QStringLiteral("unknown right \"%1\"").arg(a);
         }
     }
-    return true;
+    return {};
+}
+
+// What is wrong with the command and its arguments, empty when they read;
+// the rights of add-user and set-rights are read into *rights.
+QString CommandFault(const QStringList& args, DirectoryObject::RightsChange* rights) {
+    const QString& command = args[0];
+    const qsizetype n = args.size() - 1;   // the arguments after the command
+    if (command == "users") return n == 0 ? QString() : QStringLiteral("users takes no argument");
+    if (command == "add-user") return n >= 1 ? ReadRights(args, 2, rights) : QStringLiteral("add-user takes NAME [RIGHTS]");
+    if (command == "set-rights") {
+        if (n < 1) return QStringLiteral("set-rights takes NAME and RIGHTS");
+        const QString fault = ReadRights(args, 2, rights);
+        return fault.isEmpty() && n < 2 ? QStringLiteral("set-rights takes NAME and RIGHTS") : fault;
+    }
+    if (command == "set-password" || command == "check-password" || command == "remove-user")
+        return n == 1 ? QString() : QStringLiteral("%1 takes one NAME").arg(command);
+    if (command == "events") {
+        if (n > 1) return QStringLiteral("events takes an optional COUNT");
+        bool ok = true;
+        if (n == 1 && args[1].toInt(&ok) <= 0)
+            return QStringLiteral("the COUNT of events \"%1\" is not a whole number above 0").arg(args[1]);
+        return {};
+    }
+    return QStringLiteral("unknown command \"%1\"").arg(command);
 }
 
 // One line of standard input without its line end; nullopt at end of input.
@@ -191,11 +222,18 @@ int main(int argc, char** argv) {
         } else if (a.compare(QStringLiteral("/DEBUG"), Qt::CaseInsensitive) == 0) {
             debug = true;
             args = args.mid(1);
+        } else if (a == "--file" || a == "--profile") {
+            return Usage(QStringLiteral("the switch \"%1\" needs a value").arg(a));
+        } else if (a.startsWith(QLatin1Char('/')) || a.startsWith(QLatin1String("--"))) {
+            return Usage(QStringLiteral("unknown switch \"%1\"").arg(a));
         } else {
             break;
         }
     }
-    if (args.isEmpty()) return Usage();
+    if (args.isEmpty()) return Usage(QStringLiteral("no command given"));
+    // The command line is checked whole before the directory is opened.
+    DirectoryObject::RightsChange rights;
+    if (const QString fault = CommandFault(args, &rights); !fault.isEmpty()) return Usage(fault);
 
     DirectoryObject directory;
     directory.SetProfile(profile);
@@ -210,21 +248,14 @@ int main(int argc, char** argv) {
 
     const QString command = args[0];
     QString error;
-    if (command == "users" && args.size() == 1) return ListUsers(directory);
-    if (command == "add-user" && args.size() >= 2) {
-        DirectoryObject::RightsChange rights;
-        if (!ReadRights(args, 2, &rights)) return Usage();
+    if (command == "users") return ListUsers(directory);
+    if (command == "add-user")
         return directory.AddUser(args[1], QString(), rights.overallCartRight.value_or(0), rights.cartRanges.value_or(QString()),
                                  rights.settingsRight.value_or(false), &error)
                    ? 0
                    : Fail(error);
-    }
-    if (command == "set-rights" && args.size() >= 3) {
-        DirectoryObject::RightsChange rights;
-        if (!ReadRights(args, 2, &rights)) return Usage();
-        return directory.SetRights(args[1], rights, &error) ? 0 : Fail(error);
-    }
-    if ((command == "set-password" || command == "check-password") && args.size() == 2) {
+    if (command == "set-rights") return directory.SetRights(args[1], rights, &error) ? 0 : Fail(error);
+    if (command == "set-password" || command == "check-password") {
         const bool setting = command == "set-password";
         if (!directory.FindUser(args[1])) return Fail(QStringLiteral("No such user: ") + args[1]);
         const auto password = ReadPassword(setting, &error);
@@ -232,7 +263,6 @@ int main(int argc, char** argv) {
         if (setting) return directory.SetPassword(args[1], *password, &error) ? 0 : Fail(error);
         return directory.CheckPassword(args[1], *password) ? 0 : Fail(QStringLiteral("the password is not right"));
     }
-    if (command == "remove-user" && args.size() == 2) return directory.RemoveUser(args[1], &error) ? 0 : Fail(error);
-    if (command == "events" && args.size() <= 2) return ListEvents(directory, args.size() == 2 ? args[1].toInt() : 50);
-    return Usage();
+    if (command == "remove-user") return directory.RemoveUser(args[1], &error) ? 0 : Fail(error);
+    return ListEvents(directory, args.size() == 2 ? args[1].toInt() : 50);
 }

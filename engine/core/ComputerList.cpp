@@ -216,7 +216,8 @@ bool sameButStamp(const ComputerRecord& a, const ComputerRecord& b) {
 
 } // namespace
 
-bool RegisterComputer(cOrvale3Settings& settings, bool SilentMode) {
+bool RegisterComputer(cOrvale3Settings& settings, bool SilentMode, QString* failure) {
+    if (failure) failure->clear();
     const QString dataLocation = settings.DataLocation();
     if (!helpers::Files().FolderExists(dataLocation)) return false;
     if (!(helpers::Files().FileLength(listPath(dataLocation)) > 0)) ConvertTerminalList(dataLocation);
@@ -226,7 +227,12 @@ bool RegisterComputer(cOrvale3Settings& settings, bool SilentMode) {
     const int32_t profileID = settings.ComputerID;
 
     ComputerListFile file;
-    if (!file.open(listPath(dataLocation), true)) return false;
+    // The reason of the step that failed, as the system gave it.
+    const auto failed = [&] {
+        if (file.error() != 0) setFailure(failure, dataLocation, file.error());
+        return false;
+    };
+    if (!file.open(listPath(dataLocation), true)) return failed();
 
     // 1. A first look, and the questions, with nothing locked.
     Registration plan;
@@ -249,7 +255,13 @@ bool RegisterComputer(cOrvale3Settings& settings, bool SilentMode) {
 
     // 2. Locked: read again, decide on what the list holds now, write, unlock.
     const auto lock = file.lockWhole();
-    if (!lock.IsHeld()) return false;
+    if (!lock.IsHeld()) {
+        if (lock.Error() == EAGAIN)
+            setFailure(failure, dataLocation, QStringLiteral("another workstation kept the list locked"));
+        else if (lock.Error() != 0)
+            setFailure(failure, dataLocation, lock.Error());
+        return false;
+    }
     int32_t computerID = findComputer(file, plan, profileID, networkName, record);
     ComputerRecord before = record;
     if (computerID == 0) {
@@ -266,9 +278,9 @@ bool RegisterComputer(cOrvale3Settings& settings, bool SilentMode) {
     // A number whose record was not written could be handed out twice.
     const bool isNew = computerID > file.records();
     if (isNew || !sameButStamp(record, before)) {
-        if (!file.write(computerID, record)) return false;
+        if (!file.write(computerID, record)) return failed();
     } else if (!file.writeUnsynced(computerID, record)) {
-        return false;
+        return failed();
     }
 
     settings.ComputerID = computerID;

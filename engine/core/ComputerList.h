@@ -48,8 +48,10 @@ struct HVORVALE3_EXPORT ComputerRecord {
 // Finds or adds this computer in the list of the settings' data location,
 // sets the settings' ComputerID (and the profile's "ComputerID" value) and
 // stamps the record.  False when the data location is missing, the list
-// cannot be opened or the record cannot be written.
-HVORVALE3_EXPORT bool RegisterComputer(cOrvale3Settings& settings, bool SilentMode);
+// cannot be opened or the record cannot be written; `failure` (when given)
+// then holds the list's path and the system's reason of the step that
+// failed ("Input/output error").
+HVORVALE3_EXPORT bool RegisterComputer(cOrvale3Settings& settings, bool SilentMode, QString* failure = nullptr);
 
 // The list's length divided by 128, halves to the even number; 0 without a list.
 HVORVALE3_EXPORT int32_t NumberOfComputers(const QString& dataLocation);

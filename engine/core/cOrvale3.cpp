@@ -93,7 +93,8 @@ QString cOrvale3::GetProfileName(const QString& ForceProfile, bool AllowConfigur
 }
 
 bool cOrvale3::RegisterComputerID(bool SilentMode) {
-    return Guarded("cOrvale3.RegisterComputerID", false, [&] { return RegisterComputer(*settings_, SilentMode); });
+    return Guarded("cOrvale3.RegisterComputerID", false,
+                   [&] { return RegisterComputer(*settings_, SilentMode, &computerListFailure_); });
 }
 
 enCheckSettings cOrvale3::CheckSettings(bool PromptForSearch, bool Silent) {

@@ -61,6 +61,9 @@ public:
     // enabled; otherwise the profile chooser's answer.
     QString GetProfileName(const QString& ForceProfile, bool AllowConfiguration);
     bool RegisterComputerID(bool SilentMode);
+    // Why the last RegisterComputerID failed: the computer list's path and
+    // the system's reason of the write that failed; empty when it is not known.
+    const QString& ComputerListFailure() const { return computerListFailure_; }
     enCheckSettings CheckSettings(bool PromptForSearch, bool Silent);
     bool DisplaySettings();
     bool CanEditHDItem(const QString& HDReference, bool Prompt);
@@ -104,6 +107,7 @@ private:
     std::shared_ptr<iProfileChooser> profileChooser_;
     std::shared_ptr<iDatabaseChooser> databaseChooser_;
     std::shared_ptr<iComputerChooser> computerChooser_;
+    QString computerListFailure_;
 };
 
 } // namespace orvale

@@ -1,5 +1,6 @@
 // orvale-regedit: sets a workstation's registry store up from Windows .reg
 // files and shows or saves what it holds.  The usage text below is the manual.
+#include "platform/CommandLineRefusal.h"
 #include "platform/Registry.h"
 
 #include <QString>
@@ -35,9 +36,18 @@ const char kUsage[] =
     "The store is $ORVALE_ROOT/registry.db.  Exit code 0 on success, 1 with the\n"
     "reason on standard error, 2 for a command line that does not read.\n";
 
-int usage() {
-    std::fputs(kUsage, stderr);
-    return 2;
+int usage(const QString& problem) {
+    return orvale::platform::RefuseCommandLine(QStringLiteral("orvale-regedit"), problem, QString::fromLatin1(kUsage));
+}
+
+// What is wrong with the command's arguments, empty when they read.
+QString commandFault(const QString& word, const QStringList& args) {
+    const QString command = word.toLower();
+    if (command == u"import") return args.size() == 1 ? QString() : QStringLiteral("import takes one FILE.reg");
+    if (command == u"export")
+        return args.size() == 1 || args.size() == 2 ? QString() : QStringLiteral("export takes KEY and an optional FILE.reg");
+    if (command == u"list") return args.size() == 1 ? QString() : QStringLiteral("list takes one KEY");
+    return QStringLiteral("unknown command \"%1\"").arg(word);
 }
 
 void print(const QString& text) { std::fputs(text.toUtf8().constData(), stdout); }
@@ -106,12 +116,10 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    if (args.isEmpty()) return usage();
-    const QString command = args.takeFirst().toLower();
-    const bool known = (command == u"import" && args.size() == 1) ||
-                       (command == u"export" && (args.size() == 1 || args.size() == 2)) ||
-                       (command == u"list" && args.size() == 1);
-    if (!known) return usage();
+    if (args.isEmpty()) return usage(QStringLiteral("no command given"));
+    const QString word = args.takeFirst();
+    if (const QString fault = commandFault(word, args); !fault.isEmpty()) return usage(fault);
+    const QString command = word.toLower();
 
     RegistryStore& store = RegistryStore::Machine();
     if (!store.IsOpen()) return fail(store.LastError());

@@ -21,9 +21,6 @@
 namespace orvale {
 namespace {
 
-const QString kUsage = QStringLiteral(
-    "usage: /START=<Start Cart No> /END=<End Cart No> /SEPARATOR=<Field Separation Char> /File=<filename> [/SILENT]");
-
 const QStringList kColumns = {
     QStringLiteral("CartNo"),    QStringLiteral("ItemTitle"),   QStringLiteral("ArtistName1"),
     QStringLiteral("Description1"), QStringLiteral("IntroStart"), QStringLiteral("IntroEnd"),
@@ -228,26 +225,28 @@ tyApplicationInfo BankCatalogApplication() {
 }
 
 int CBCatalogMain() {
-    if (!InitialiseTool(0, false, QString())) return 1;
-    iPlaySysAudio& store = *Tool().ToolPlaySysAudio;
-
     const QString start = ToolSwitchValue(QStringLiteral("/START"));
     const QString end = ToolSwitchValue(QStringLiteral("/END"));
     const QString file = ToolSwitchValue(QStringLiteral("/FILE"));
     const QString separator = SeparatorOf(ToolSwitchValue(QStringLiteral("/SEPARATOR")));
+    // The range and the file are needed: a run without one of them is a bad
+    // command line, refused before anything starts.
+    for (const auto& [form, value] : {std::pair{QStringLiteral("/START=<cart>"), start},
+                                      std::pair{QStringLiteral("/END=<cart>"), end},
+                                      std::pair{QStringLiteral("/FILE=<file>"), file}})
+        if (value.trimmed().isEmpty()) return RefuseCommandLine(QStringLiteral("the switch \"%1\" is missing").arg(form));
+
+    if (!InitialiseTool(0, false, QString())) return 1;
+    iPlaySysAudio& store = *Tool().ToolPlaySysAudio;
     QCoreApplication::processEvents();
 
     // A range value that names no cart of this Cartbank is a bad command
     // line: the usage comes with the valid range.
     for (const auto& [name, value] : {std::pair{QStringLiteral("/START"), start}, std::pair{QStringLiteral("/END"), end}}) {
-        if (value.isEmpty() || store.IsHDReferenceValid(value)) continue;
+        if (store.IsHDReferenceValid(value)) continue;
         const auto cartbank = store.CartBank();
-        Tell(CartRangeFault(name, value, cartbank ? cartbank->NumberCarts : 9999) + QStringLiteral("\r\n") + kUsage,
-             platform::mb::Exclamation);
-        return kToolBadCommandLine;
+        return RefuseCommandLine(CartRangeFault(name, value, cartbank ? cartbank->NumberCarts : 9999));
     }
-    if (!store.IsHDReferenceValid(start) || !store.IsHDReferenceValid(end) || file.isEmpty())
-        return Tell(kUsage, platform::mb::Exclamation);
     if (!store.IsHDReferenceInRange(start, start, end))
         return Tell(QStringLiteral("The Start cart must be before the End cart"), platform::mb::Critical);
 

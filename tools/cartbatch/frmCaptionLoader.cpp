@@ -29,10 +29,6 @@
 namespace orvale {
 namespace {
 
-const QString kUsage = QStringLiteral(
-    "usage: /START=<Start Cart No> /END=<End Cart No> /SEPARATOR=<Field Separation Char> /FILE=<filename> "
-    "[/TIMINGS] [/CARTCHUNK] [/AUTORUN] [/SILENT]");
-
 int Warn(const QString& text) {
     return platform::Ui().MsgBox(text, platform::mb::Exclamation, ToolApplication().Title);
 }
@@ -85,7 +81,7 @@ QString frmCaptionLoader::Confirmation() const {
     return QStringLiteral("Are you sure you want to import title information onto the Carts on your Cartbank?");
 }
 
-void frmCaptionLoader::ShowUsage() const { Warn(kUsage); }
+void frmCaptionLoader::ShowUsage() const { Warn(ToolUsageLine()); }
 
 bool frmCaptionLoader::Load() {
     exitStatus_ = 1;
@@ -107,8 +103,7 @@ bool frmCaptionLoader::Load() {
     // A range switch that names no cart of this Cartbank is a bad command
     // line: the usage says so with the valid range.
     const auto refuseRange = [&](const QString& name, const QString& value) {
-        Warn(CartRangeFault(name, value, NumberOfCarts(store)) + QStringLiteral("\r\n") + kUsage);
-        exitStatus_ = kToolBadCommandLine;
+        exitStatus_ = RefuseCommandLine(CartRangeFault(name, value, NumberOfCarts(store)));
         return false;
     };
     if (start.isEmpty()) start = store.GetFirstHDReference(QString());

@@ -11,11 +11,12 @@ namespace orvale {
 
 // One switch of a tool's command line, with its slash ("/SILENT").  A flag
 // stands alone, a value switch needs "=" and a value, an optional one takes
-// either form.
+// either form.  A switch with Values takes only one of them (in any case).
 struct tyToolSwitch {
     enum enKind { Flag, Value, FlagOrValue };
     QString Name;
     enKind Kind = Flag;
+    QStringList Values = {};
 };
 
 struct tyApplicationInfo {
@@ -46,6 +47,9 @@ struct tyApplicationInfo {
     // Pairs of switches of which the first is refused without the second
     // ({"/SILENT", "/FILES"}: an unattended run needs its files).
     std::vector<std::pair<QString, QString>> SwitchNeeds;
+    // Pairs of switches that are alternatives: refused together
+    // ({"/export", "/import"}).
+    std::vector<std::pair<QString, QString>> SwitchConflicts;
     // The command lines that run the tool unattended: each entry lists the
     // switches that must all be there ({"/AUTO", "/QUIT"}).  Such a run never
     // waits on a box or a question, display or not.

@@ -12,6 +12,7 @@
 #include "cartbank/cCartbank.h"
 #include "engine/core/cOrvale3.h"
 #include "engine/core/cOrvale3Settings.h"
+#include "platform/CommandLineRefusal.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
@@ -95,12 +96,14 @@ const char kUsage[] =
     "Usage: orvale-demo-station [--force]\n"
     "The demo's helper (scripts/demo runs it): fills the demo station under the machine root\n"
     "$ORVALE_ROOT (default ~/.local/share/orvale), whose registry has been imported from\n"
-    "scripts/demo-data/station.reg, with the Cartbank of profile \"Profile1\" (its folders, Cartbnk.ini\n"
-    "and six generated carts from 1001 to 2001) and the station's data folder, with this computer\n"
-    "registered in its computer list.\n"
+    "scripts/demo-data/station.reg, with the Cartbank of profile \"Profile1\" (its folders, Cartbnk.ini,\n"
+    "six carts with generated audio from 1001 to 2001, and records without audio for the adverts\n"
+    "1101 to 1140 and the songs 3001 to 3040 that the demo's day files name), the station's data folder,\n"
+    "with this computer registered in its computer list, and the station database Demo.mdb in the\n"
+    "scheduled logs folder with the music and advert day files of the next three days.\n"
     "\n"
-    "  --force     also over a root that already holds a station: its Cartbnk.ini and the demo's carts\n"
-    "              are overwritten\n"
+    "  --force     also over a root that already holds a station: its Cartbnk.ini, the demo's carts, its\n"
+    "              station database and its day files are overwritten\n"
     "  --help, -h  this text\n"
     "\n"
     "Exit status: 0 when the station was made; 1 when it was not (the reason on stderr); 2 for a bad\n"
@@ -174,10 +177,10 @@ int main(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             return 0;
         }
-        if (a != "--force") {
-            std::fprintf(stderr, "orvale-demo-station: unknown argument '%s'\n%s", argv[i], kUsage);
-            return 2;
-        }
+        if (a != "--force")
+            return platform::RefuseCommandLine(QStringLiteral("orvale-demo-station"),
+                                               QStringLiteral("unknown argument \"%1\"").arg(QString::fromLocal8Bit(a)),
+                                               QString::fromLatin1(kUsage));
         force = true;
     }
     QCoreApplication app(argc, argv);
@@ -189,7 +192,7 @@ int main(int argc, char** argv) {
     if (!existing.isEmpty() && !force)
         return Fail("the machine root " + platform::paths::MachineRoot() + " already holds a station (" + existing +
                     "), so it is left alone.\nPoint ORVALE_ROOT at an empty folder, or give --force to overwrite "
-                    "its Cartbnk.ini and carts 1001 to 2001.");
+                    "its Cartbnk.ini, the demo's carts and its station database.");
     auto cartbank = std::make_shared<cCartbank>();
     cartbank->LoadProfile(kProfile);
     for (int16_t i = 1; i <= 11; ++i) {

@@ -6,8 +6,20 @@
 #include "tools/common/frame/ToolOutcome.h"
 #include <QDateTime>
 #include <QFile>
+#include <QSet>
 
 namespace orvale::rundownintake {
+namespace {
+
+// The histories this run found unwritable: the music and the advert import
+// of one run each write through reports of their own, and the run says it
+// once.
+QSet<QString>& UnwritableHistories() {
+    static QSet<QString> histories;
+    return histories;
+}
+
+} // namespace
 
 cImportReports::cImportReports(const QString& programFolder)
     : error_(platform::paths::Join(programFolder, QStringLiteral("ERROR.LOG"))),
@@ -25,7 +37,7 @@ bool cImportReports::appendLine(const QString& path, const QString& text, QStrin
 void cImportReports::Prepare(bool continues) {
     lines_ = false;
     unwritable_ = false;
-    historyUnwritable_ = false;
+    if (!continues) UnwritableHistories().remove(history_);
     if (!continues && helpers::Files().FileLength(error_) >= 0 && !platform::fs::RemoveFile(error_)) {
         AddHistory(QStringLiteral("Couldn't delete old Error Log"));
         // The old report must never read as this run's.
@@ -45,8 +57,8 @@ bool cImportReports::AddHistory(const QString& text) const {
                    &reason))
         return true;
     // A history with lines missing is a problem of the run, said once.
-    if (!historyUnwritable_) {
-        historyUnwritable_ = true;
+    if (!UnwritableHistories().contains(history_)) {
+        UnwritableHistories().insert(history_);
         ReportNotDone(platform::paths::ToNative(history_), QStringLiteral("the import history could not be written: ") + reason);
     }
     return false;

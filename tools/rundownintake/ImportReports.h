@@ -47,7 +47,6 @@ private:
     QString history_;
     mutable bool lines_ = false;        // this run wrote a line to the error report, or tried to
     mutable bool unwritable_ = false;   // the error report could not be written (said once)
-    mutable bool historyUnwritable_ = false;   // the history could not be written (said once)
 };
 
 } // namespace orvale::rundownintake

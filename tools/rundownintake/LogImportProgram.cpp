@@ -15,7 +15,7 @@ tyApplicationInfo RundownIntakeApplication() {
     app.Minor = kVersionMinor;
     app.Revision = kVersionRevision;
     app.LegalCopyright = QStringLiteral("Copyright Halvern");
-    app.Usage = QStringLiteral("[/DATABASE=<file>] [/AUTO [/QUIT]]");
+    app.Usage = QStringLiteral("[/DATABASE=<file>] [/AUTO [/QUIT]] [/SILENT]");
     app.Purpose = QStringLiteral("imports the music and advert logs of the station's schedulers into the scheduled log "
                                  "of a station database.");
     app.UsageNotes = {
@@ -24,10 +24,13 @@ tyApplicationInfo RundownIntakeApplication() {
         QStringLiteral("/QUIT             with /AUTO: ends the program afterwards; such a run shows no message and"),
         QStringLiteral("                  leaves its problems in ERROR.LOG and on stderr (exit status 1 when one"),
         QStringLiteral("                  was met or an import failed)"),
+        QStringLiteral("/SILENT           the window's own messages of the import go to the debug log instead of"),
+        QStringLiteral("                  a box; the window still opens (only /AUTO /QUIT runs unattended)"),
     };
     app.HasWindows = true;
     app.Switches = {{QStringLiteral("/DATABASE"), tyToolSwitch::Value}, {QStringLiteral("/AUTO"), tyToolSwitch::Flag}, {QStringLiteral("/QUIT"), tyToolSwitch::Flag}, {QStringLiteral("/SILENT"), tyToolSwitch::Flag}};
-    app.UnattendedForms = {{QStringLiteral("/AUTO"), QStringLiteral("/QUIT")}, {QStringLiteral("/SILENT")}};
+    // /SILENT quiets the window but leaves it open: no unattended form.
+    app.UnattendedForms = {{QStringLiteral("/AUTO"), QStringLiteral("/QUIT")}};
     return app;
 }
 

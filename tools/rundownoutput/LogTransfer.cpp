@@ -116,4 +116,8 @@ QString ShortDateTimeText(const tySerialDate& date) {
     return platform::vb::FormatDate(wholeSeconds(date), QStringLiteral("dd/mm/yyyy hh:nn"));
 }
 
+QString CommandLineDateTimeText(const tySerialDate& date) {
+    return platform::vb::FormatDate(wholeSeconds(date), QStringLiteral("yyyy-mm-dd hh:nn"));
+}
+
 } // namespace orvale

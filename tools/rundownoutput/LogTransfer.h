@@ -60,5 +60,8 @@ std::vector<std::shared_ptr<cLogItem>> ReadImportEntries(const QString& FileName
 // lines' shorter one ("19/12/2026 14:00"), both in whole seconds.
 QString LongDateTimeText(const tySerialDate& date);
 QString ShortDateTimeText(const tySerialDate& date);
+// The command line's form of a date ("2027-01-01 00:00"), in which a range
+// is shown as the date expressions became it.
+QString CommandLineDateTimeText(const tySerialDate& date);
 
 } // namespace orvale

@@ -19,21 +19,28 @@ tyApplicationInfo RundownOutputApplication() {
     app.Revision = kVersionRevision;
     app.Purpose = QStringLiteral("writes hours of the scheduled log to log XML or item-line files and reads them back.");
     app.Usage = QStringLiteral("[/user=<name>] [/DATABASE=<file>] [/start=<date>] [/end=<date>] "
-                               "[/export=<file> | /import=<file>] [/overwrite] [/clearplays]");
+                               "[/export=<file> | /import=<file>] [/overwrite] [/clearplays] [/silent]");
     app.UsageNotes = {
         QStringLiteral("/user=<name>               log in as this directory user (the password is asked unless"),
         QStringLiteral("                           the name is that of the account running the tool)"),
         QStringLiteral("/DATABASE=<file>           the station database in the profile's scheduled-logs folder"),
         QStringLiteral("/start=<date> /end=<date>  the export range and the import's first hour: \"nowday+1\","),
-        QStringLiteral("                           \"nowhour-2\", \"2026-12-21\", \"14:00:00\", or a date T a time"),
-        QStringLiteral("/export=<file>             exports the range and ends (\".xml\": log XML, else item lines)"),
+        QStringLiteral("                           \"nowhour-2\", \"2026-12-21\", \"14:00:00\", or a date T a time; a"),
+        QStringLiteral("                           field out of range carries over (2026-13-01 is 2027-01-01, 25:00"),
+        QStringLiteral("                           is 01:00 of the next day), and the export names the range the"),
+        QStringLiteral("                           dates became"),
+        QStringLiteral("/export=<file>             exports the range and ends (\".xml\": log XML, else item lines);"),
+        QStringLiteral("                           a range without log entries is not exported (status 1) and an"),
+        QStringLiteral("                           existing file is kept"),
         QStringLiteral("/import=<file>             imports the file from the start hour and ends"),
         QStringLiteral("/overwrite                 hours already in the log are replaced by the import"),
         QStringLiteral("/clearplays                imported entries lose their played and dropped marks"),
-        QStringLiteral("/silent                    shows no messages of the export or import and never waits"),
+        QStringLiteral("/silent                    leaves out the export's and the import's own messages; what"),
+        QStringLiteral("                           was not done is still named on stderr"),
     };
     app.HasWindows = true;
     app.Switches = {{QStringLiteral("/user"), tyToolSwitch::Value}, {QStringLiteral("/DATABASE"), tyToolSwitch::Value}, {QStringLiteral("/start"), tyToolSwitch::Value}, {QStringLiteral("/end"), tyToolSwitch::Value}, {QStringLiteral("/export"), tyToolSwitch::Value}, {QStringLiteral("/import"), tyToolSwitch::Value}, {QStringLiteral("/overwrite"), tyToolSwitch::Flag}, {QStringLiteral("/clearplays"), tyToolSwitch::Flag}, {QStringLiteral("/silent"), tyToolSwitch::Flag}};
+    app.SwitchConflicts = {{QStringLiteral("/export"), QStringLiteral("/import")}};
     app.UnattendedForms = {{QStringLiteral("/export")}, {QStringLiteral("/import")}};
     return app;
 }

@@ -112,21 +112,27 @@ bool frmLogExport::ApplySwitches() {
                                                 .arg(name, ToolSwitchValue(name)));
             return false;
         }
+    // A field out of its range carries over, as on a calendar: 2026-13-01 is
+    // 1 January 2027, 25:00 is 01:00 of the next day, nowhour-30 lies on the
+    // day before; the range control then holds the very moment meant.
+    const auto dateOf = [](const QString& expression) {
+        return helpers::DateTime().AddSeconds(XML::ParseDateExpression(expression), 0.0f);
+    };
     if (hasSwitch(QStringLiteral("/start")) && hasSwitch(QStringLiteral("/end")) &&
-        helpers::DateTime().IsEarlier(XML::ParseDateExpression(end), XML::ParseDateExpression(start))) {
+        helpers::DateTime().IsEarlier(dateOf(end), dateOf(start))) {
         exitStatus_ = RefuseCommandLine(
             QStringLiteral("\"/start=%1\" is after \"/end=%2\": the range must not run backwards")
                 .arg(ToolSwitchValue(QStringLiteral("/start")), ToolSwitchValue(QStringLiteral("/end"))));
         return false;
     }
     if (hasSwitch(QStringLiteral("/start"))) {
-        tySerialDate first = XML::ParseDateExpression(start);
+        tySerialDate first = dateOf(start);
         dtExportRange->SetStartDate(first);
-        tySerialDate firstHour = XML::ParseDateExpression(start);
+        tySerialDate firstHour = dateOf(start);
         dtImport->SetDate(firstHour);
     }
     if (hasSwitch(QStringLiteral("/end"))) {
-        tySerialDate last = XML::ParseDateExpression(end);
+        tySerialDate last = dateOf(end);
         dtExportRange->SetEndDate(last);
     }
     if (hasSwitch(QStringLiteral("/export"))) uExportBrowse->SetFilePath(ToolSwitchValue(QStringLiteral("/export")));

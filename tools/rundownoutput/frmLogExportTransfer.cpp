@@ -78,6 +78,8 @@ bool frmLogExport::ExportLog(const QString& FileName, tySerialDate sdStart, tySe
         ShowProblem(QStringLiteral("reading the Scheduled Log to export it"), LogDetailsProblem, Silent);
         return false;
     }
+    // The range as the dates became it, for what the run says of it.
+    const QString rangeText = CommandLineDateTimeText(sdStart) + QStringLiteral(" and ") + CommandLineDateTimeText(sdEnd);
     if (helpers::DateTime().IsEarlier(sdStart, FirstLogHour)) sdStart = FirstLogHour;
     if (helpers::DateTime().IsLater(sdEnd, LastLogHourEnd)) sdEnd = LastLogHourEnd;
 
@@ -99,6 +101,7 @@ bool frmLogExport::ExportLog(const QString& FileName, tySerialDate sdStart, tySe
     }
 
     std::vector<std::shared_ptr<cLogItem>> entries;   // the document's entries
+    int32_t found = 0;    // the range's entries, written or not
     int32_t failed = 0;
     int32_t leftOut = 0;   // characters the log XML cannot carry, left out of its texts
     QString unreadable;   // an hour that cannot be exported whole: nothing is written
@@ -114,6 +117,7 @@ bool frmLogExport::ExportLog(const QString& FileName, tySerialDate sdStart, tySe
             return false;
         }
         for (int32_t i = 1; i <= items->Count(); ++i) {
+            ++found;
             const std::shared_ptr<cLogItem> entry = items->Item(i);
             if (!entry) {
                 ++failed;
@@ -130,6 +134,17 @@ bool frmLogExport::ExportLog(const QString& FileName, tySerialDate sdStart, tySe
         progress->close();
         ReportNotDone(FileName, QStringLiteral("not exported: ") + unreadable);
         ShowProblem(unreadable, QString(), Silent);
+        return false;
+    }
+    // A range that holds no entry exports nothing: an empty file in place of
+    // the old one would be taken for the hours asked for.
+    if (found == 0) {
+        progress->close();
+        const QString nothing = QStringLiteral("no log entries between ") + rangeText + QStringLiteral("; nothing exported");
+        ReportNotDone(FileName, nothing);
+        if (!Silent && !unattended_) tell(QStringLiteral("There are no log entries between ") + rangeText +
+                              QStringLiteral(": nothing was exported."),
+                          platform::mb::Exclamation);
         return false;
     }
     bool saved = false;
@@ -171,6 +186,8 @@ bool frmLogExport::ExportLog(const QString& FileName, tySerialDate sdStart, tySe
         ToolStderr(FileName + QStringLiteral(": ") + leftOutText);
         WriteDebugLog(FileName + QStringLiteral(": ") + leftOutText, 5, dmNone);
     }
+    if (unattended_ && failed == 0)
+        ToolStdout(FileName + QStringLiteral(": %1 log entries exported, between ").arg(found) + rangeText);
     if (Silent) return failed == 0;
     if (failed == 0)
         tell(QStringLiteral("Log entries successfully exported to log file '") + uExportBrowse->FilePath() +
@@ -357,9 +374,11 @@ bool frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
     // back in one transaction, an added hour goes
     bool restored = true;
     QString notRestored;   // the database's reason for the first hour not put back
-    const auto restoreFailed = [&] {
+    QStringList importedHours;   // hours left holding the import (each whole), in time order
+    const auto restoreFailed = [&](const tySerialDate& hour) {
         if (restored && platform::dao::Err()) notRestored = platform::dao::Err().Description;
         restored = false;
+        importedHours.prepend(ShortDateTimeText(hour));
     };
     if (error) {
         progress->SetOverallProcess(QStringLiteral("Rolling Back Changes"));
@@ -373,18 +392,33 @@ bool frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
                     if (const auto entry = done.Entries->Item(i)) entry->Reference = 0;
                 tySerialDate at = done.Hour;
                 platform::dao::Err().Clear();
-                if (!database->ReplaceHour(at, done.Entries.get())) restoreFailed();
+                if (!database->ReplaceHour(at, done.Entries.get())) restoreFailed(done.Hour);
             } else {
                 const std::shared_ptr<cLogItem> start =
                     database->GetHourStartLogItem(cStationDatabase::GetFirstReferenceSD(done.Hour));
                 platform::dao::Err().Clear();
-                if (start && !database->DeleteHour(start->Reference)) restoreFailed();
+                // an added hour that cannot be found again to be removed stays
+                if (!start || !database->DeleteHour(start->Reference)) restoreFailed(done.Hour);
             }
             if (position % 10 == 0) QCoreApplication::processEvents();
         }
     }
     keptHours.clear();
     entries.clear();
+    // Each hour of the import's range is whole: either the import's or what
+    // it held before (the failed hour's transaction and the hours after it
+    // were never written).  A roll-back that could not be finished says
+    // which is which.
+    const auto HoursLeftText = [&](const QString& between) {
+        QStringList before;
+        WalkHours(sdStart, sdLast, [&](const tyWalkHour& hour) {
+            if (!importedHours.contains(ShortDateTimeText(hour.Date()))) before << ShortDateTimeText(hour.Date());
+            return true;
+        });
+        return QStringLiteral("these hours hold the import, each whole: ") + importedHours.join(QStringLiteral(", ")) +
+               between + QStringLiteral("these hold what they held before: ") +
+               (before.isEmpty() ? QStringLiteral("none") : before.join(QStringLiteral(", ")));
+    };
 
     progress->SetOverallProcessValue(100);
     progress->SetCurrentTask(QStringLiteral("Refreshing 'Current Log Information'"));
@@ -407,7 +441,7 @@ bool frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
                                                     (notRestored.isEmpty() ? QString()
                                                                            : QStringLiteral(" (") + notRestored +
                                                                                  QLatin1Char(')')) +
-                                                    QStringLiteral("; check the hours of the import in the scheduled log")));
+                                                    QStringLiteral("; ") + HoursLeftText(QStringLiteral("; "))));
     }
     if (Silent) return !error;
     if (!error)
@@ -418,7 +452,8 @@ bool frmLogExport::ImportLog(const QString& FileName, tySerialDate sdStart, bool
              platform::mb::Exclamation);
     else
         tell(QStringLiteral("An error occurred during the import, and not all the changes that were made could be "
-                            "rolled back!  Please check the hours of the import in the Scheduled Log."),
+                            "rolled back!  Please check the hours of the import in the Scheduled Log.\r\n\r\n") +
+                 HoursLeftText(QStringLiteral("\r\n")),
              platform::mb::Exclamation);
     return !error;
 }

@@ -112,6 +112,30 @@ TEST(DirectoryProgram, HelpAndTheDirectoryFileTheProgramOpens) {
     }
     EXPECT_FALSE(QFile::exists(MachineRoot() + "/registry.db"));   // --help made nothing
 
+    // A command line that does not read: one line naming the problem, then
+    // the usage, before any directory is looked for.
+    const struct {
+        QStringList arguments;
+        QByteArray line;
+    } bad[] = {
+        {{}, "no command given"},
+        {{"usres"}, "unknown command \"usres\""},
+        {{"add-user", "bob", "--overal", "1"}, "unknown right \"--overal\""},
+        {{"add-user", "bob", "--overall"}, "the right \"--overall\" needs a value"},
+        {{"add-user", "bob", "--overall", "high"}, "\"--overall high\" is not a whole number"},
+        {{"set-rights", "bob"}, "set-rights takes NAME and RIGHTS"},
+        {{"remove-user"}, "remove-user takes one NAME"},
+        {{"users", "bob"}, "users takes no argument"},
+        {{"events", "ten"}, "the COUNT of events \"ten\" is not a whole number above 0"},
+        {{"/DEBUG=LOUD", "users"}, "unknown switch \"/DEBUG=LOUD\""},
+        {{"--file"}, "the switch \"--file\" needs a value"},
+    };
+    for (const auto& c : bad) {
+        const ProgramRun run = orvale::testing::RunProgram("orvale-directory", c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.line.data();
+        EXPECT_TRUE(run.err.startsWith("orvale-directory: " + c.line + "\nusage: orvale-directory ")) << run.err.data();
+    }
+
     ProgramRun run = orvale::testing::RunProgram("orvale-directory", {"users"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains("/Profile=NAME")) << run.err.toStdString();

@@ -91,8 +91,22 @@ TEST(Regedit, HelpAndBadCommandLines) {
         EXPECT_TRUE(run.out.contains("dword:"));
     }
     EXPECT_FALSE(QFile::exists(MachineRoot() + "/registry.db"));   // --help made nothing
-    EXPECT_EQ(Regedit({}).exitCode, 2);
-    EXPECT_EQ(Regedit({"frobnicate", "x"}).exitCode, 2);
+    // A command line that does not read: one line naming the problem, then the usage.
+    const struct {
+        QStringList arguments;
+        QByteArray line;
+    } bad[] = {
+        {{}, "no command given"},
+        {{"imprt", "x.reg"}, "unknown command \"imprt\""},
+        {{"import"}, "import takes one FILE.reg"},
+        {{"export", "HKLM", "a.reg", "b.reg"}, "export takes KEY and an optional FILE.reg"},
+        {{"list"}, "list takes one KEY"},
+    };
+    for (const auto& c : bad) {
+        const ProgramRun run = Regedit(c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.line.data();
+        EXPECT_TRUE(run.err.startsWith("orvale-regedit: " + c.line + "\nusage: orvale-regedit import")) << run.err.data();
+    }
     const ProgramRun missing = Regedit({"import", MachineRoot() + "/none.reg"});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.contains("none.reg") && missing.err.contains("No such file")) << missing.err.toStdString();

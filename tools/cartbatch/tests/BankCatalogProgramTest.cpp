@@ -198,18 +198,19 @@ TEST_F(BankCatalogLongList, AFailedWritePartwayIsReported) {
     EXPECT_EQ(QDir(lists).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"carts.csv"});
 }
 
-// A cart number outside the Cartbank is a bad command line that names the
-// valid range; a missing one still gets the usage alone.
+// A cart number outside the Cartbank, or one not given, is a bad command
+// line: the line names it (with the valid range), then the usage.
 TEST_F(BankCatalogProgram, RangeValuesOutsideTheCartbankAreRefused) {
     const struct {
         QStringList arguments;
         int status;
         QByteArray line;
     } cases[] = {
-        {{"/START=0", "/END=10"}, 2, "\"/START=0\" is not a cart number: cart numbers run from 1 to 2000\nusage: "},
+        {{"/START=0", "/END=10"}, 2,
+         "BankCatalog3: \"/START=0\" is not a cart number: cart numbers run from 1 to 2000\nUsage: BankCatalog3 /START="},
         {{"/START=1", "/END=100000"}, 2, "\"/END=100000\" is not a cart number: cart numbers run from 1 to 2000\n"},
         {{"/START=abc", "/END=10"}, 2, "\"/START=abc\" is not a cart number: cart numbers run from 1 to 2000\n"},
-        {{"/END=10"}, 1, "Orvale v3 Bank Catalog: usage: /START="},
+        {{"/END=10"}, 2, "BankCatalog3: the switch \"/START=<cart>\" is missing\nUsage: BankCatalog3 /START="},
     };
     for (const auto& c : cases) {
         const ProgramRun run = Catalog(c.arguments + QStringList{"/FILE=" + kList, "/SILENT"});

@@ -61,25 +61,28 @@ TEST_F(BankCatalog, EmptyRangeGivesTheHeaderOnly) {
     EXPECT_EQ(lines[2], "#Separator: ,");
 }
 
+// A switch missing or a cart number outside the Cartbank is a bad command
+// line: the box names it above the usage line of today's switches.
 TEST_F(BankCatalog, UsageAndRangeMessages) {
     const QString usage = QStringLiteral(
-        "usage: /START=<Start Cart No> /END=<End Cart No> /SEPARATOR=<Field Separation Char> /File=<filename> "
-        "[/SILENT]");
-    struct Case { QStringList args; QString message; };
+        "\r\n\r\nUsage: BankCatalog3 /START=<cart> /END=<cart> /FILE=<file> [/SEPARATOR=<text>] [/SILENT] "
+        "[/Profile=<name>] [/DEBUG[=MAX|NORMAL|OFF]]");
+    struct Case { QStringList args; int status; QString message; };
     const Case cases[] = {
-        {{"/START=1", "/END=10"}, usage},
-        {{"/START=1", "/FILE=" + kList}, usage},
+        {{"/START=1", "/END=10"}, 2, "the switch \"/FILE=<file>\" is missing" + usage},
+        {{"/START=1", "/FILE=" + kList}, 2, "the switch \"/END=<cart>\" is missing" + usage},
+        {{"/END=1", "/FILE=" + kList, "/SILENT"}, 2, "the switch \"/START=<cart>\" is missing" + usage},
         // beyond the store's last cart, or no number: the valid range above the usage
-        {{"/START=1", "/END=2001", "/FILE=" + kList},
-         "\"/END=2001\" is not a cart number: cart numbers run from 1 to 2000\r\n" + usage},
-        {{"/START=x", "/END=10", "/FILE=" + kList, "/SILENT"},
-         "\"/START=x\" is not a cart number: cart numbers run from 1 to 2000\r\n" + usage},
-        {{"/START=20", "/END=10", "/FILE=" + kList}, "The Start cart must be before the End cart"},
+        {{"/START=1", "/END=2001", "/FILE=" + kList}, 2,
+         "\"/END=2001\" is not a cart number: cart numbers run from 1 to 2000" + usage},
+        {{"/START=x", "/END=10", "/FILE=" + kList, "/SILENT"}, 2,
+         "\"/START=x\" is not a cart number: cart numbers run from 1 to 2000" + usage},
+        {{"/START=20", "/END=10", "/FILE=" + kList}, 1, "The Start cart must be before the End cart"},
     };
     for (const Case& c : cases) {
         orvale::testing::Ui().Clear();
         Tool() = tyToolState{};
-        EXPECT_NE(Run(c.args), 0);
+        EXPECT_EQ(Run(c.args), c.status) << c.args.join(' ').toStdString();
         EXPECT_EQ(orvale::testing::Ui().Prompts(), QStringList{c.message}) << c.args.join(' ').toStdString();
         TerminateTool();
     }

@@ -20,8 +20,8 @@ namespace {
 using orvale::testing::Ui;
 using orvale::testing::kList;
 
-const QString kUsage = "usage: /START=<Start Cart No> /END=<End Cart No> /SEPARATOR=<Field Separation Char> "
-                       "/FILE=<filename> [/TIMINGS] [/CARTCHUNK] [/AUTORUN] [/SILENT]";
+const QString kUsage = "Usage: BankCaptionLoader3 [/START=<cart>] [/END=<cart>] [/FILE=<file>] [/SEPARATOR=<text>] "
+                       "[/TIMINGS] [/CARTCHUNK] [/AUTORUN] [/SILENT] [/Profile=<name>] [/DEBUG[=MAX|NORMAL|OFF]]";
 const QString kImported = "Cart CSV List file has been successfully imported.";
 
 TEST(CaptionRecord, ColumnsMapOntoTheRecord) {
@@ -319,7 +319,7 @@ TEST_F(CaptionLoader, ChecksBeforeTheRun) {
         frmCaptionLoader& loader = Loader({file, bad}, false);
         const QString name = QString(bad).section('=', 0, 0), value = QString(bad).section('=', 1);
         EXPECT_EQ(Ui().Prompts(), QStringList{"\"" + name + "=" + value +
-                                              "\" is not a cart number: cart numbers run from 1 to 2000\r\n" + kUsage})
+                                              "\" is not a cart number: cart numbers run from 1 to 2000\r\n\r\n" + kUsage})
             << bad;
         EXPECT_EQ(loader.ExitStatus(), 2) << bad;
         window.reset();

@@ -36,16 +36,27 @@ TEST(StartOnAFullDrive, TheRegistryIsNamedWithTheSystemsReasonNotTheProfileAsMis
 
 } // namespace
 
-// The registry has room, the Data Location's drive has none: the computer
-// list cannot take this computer, and the advice gives the drive's reason.
-TEST(StartOnAFullDrive, AFullDataDriveIsNamedWithTheSystemsReason) {
+// The registry has room, the Data Location's drive has none, or the disk
+// fails the write: the computer list cannot take this computer, and the
+// advice gives the failed write's own reason, with the list's path.
+TEST(StartOnAFullDrive, AComputerListWriteThatFailsIsNamedWithTheSystemsReason) {
     ASSERT_EQ(RunProgram("orvale-regedit", {"import", ExampleStationRegistry()}).exitCode, 0);
     const QString data = NativePath("d:\\Orvale\\Data");
     ASSERT_TRUE(QDir().mkpath(data));
-    const SmallDiskRun full =
-        RunProgramWithFolderFull(data, 0, "BankCatalog3", {"/START=1", "/END=1", "/FILE=c:\\carts.csv", "/SILENT"});
+    const QStringList listing{"/START=1", "/END=1", "/FILE=c:\\carts.csv", "/SILENT"};
+    const QByteArray advice = ("This computer could not be entered in the computer list of the Data Location "
+                               "'d:\\Orvale\\Data' (" + data + "): " + data + "/Computer3.lst: ").toUtf8();
+
+    const SmallDiskRun full = RunProgramWithFolderFull(data, 0, "BankCatalog3", listing);
+    if (full.skipped.isEmpty()) {
+        EXPECT_EQ(full.run.exitCode, 1) << full.run.err.data();
+        EXPECT_TRUE(full.run.err.contains(advice + "No space left on device.")) << full.run.err.data();
+    }
+    // an I/O error of the disk: the folder itself takes a probe, so only the
+    // write's own errno tells
+    const ProgramRun failing = RunProgramWithFailingWrites({"Computer3.lst", 1, 5 /* EIO */, true}, "BankCatalog3", listing);
+    EXPECT_EQ(failing.exitCode, 1) << failing.err.data();
+    EXPECT_TRUE(failing.err.contains(advice + "Input/output error.")) << failing.err.data();
+    EXPECT_FALSE(failing.err.contains("Check that the folder can be written")) << failing.err.data();
     if (!full.skipped.isEmpty()) GTEST_SKIP() << full.skipped.toStdString();
-    EXPECT_EQ(full.run.exitCode, 1) << full.run.err.data();
-    EXPECT_TRUE(full.run.err.contains(("(" + data + "): the folder cannot be written (").toUtf8())) << full.run.err.data();
-    EXPECT_TRUE(full.run.err.contains("No space left on device")) << full.run.err.data();
 }

@@ -69,7 +69,8 @@ QString MissingProfile(const QString& profile) {
 
 } // namespace
 
-QString WorkstationSetupAdvice(const QString& profile, const cOrvale3Settings& settings) {
+QString WorkstationSetupAdvice(const QString& profile, const cOrvale3Settings& settings,
+                               const QString& computerListFailure) {
     // A registry that cannot be opened or read (a full drive, an I/O error,
     // a damaged file) is named with its own reason: no profile could be
     // looked up in it, so none is missing.
@@ -94,6 +95,12 @@ QString WorkstationSetupAdvice(const QString& profile, const cOrvale3Settings& s
                key + QStringLiteral(" with orvale-regedit.");
     const QString text = QStringLiteral("This computer could not be entered in the computer list of the Data Location ") +
                          WithNativePath(data);
+    // The failed write's own reason; a probe of the folder only when the
+    // list gave none.
+    if (!computerListFailure.isEmpty())
+        return text + QStringLiteral(": ") + computerListFailure +
+               QStringLiteral(".\n\nCorrect that (free space on its drive, make the folder writable, check the disk) "
+                              "and start the program again.");
     const QString problem = WriteProblem(platform::paths::ToNative(data));
     if (!problem.isEmpty())
         return text + QStringLiteral(": the folder cannot be written (") + problem +

@@ -12,7 +12,10 @@ class cCartbank;
 class cOrvale3Settings;
 
 // The workstation settings of `profile` did not pass their check.
-QString WorkstationSetupAdvice(const QString& profile, const cOrvale3Settings& settings);
+// `computerListFailure` is why this computer could not be entered in the
+// computer list (its path and the system's reason), when that is known.
+QString WorkstationSetupAdvice(const QString& profile, const cOrvale3Settings& settings,
+                               const QString& computerListFailure = {});
 // The Cartbank settings of `profile` name no primary audio location.
 QString CartbankSetupAdvice(const QString& profile);
 // The cart store did not open the Cartbank's list files.

@@ -270,7 +270,8 @@ bool InitialiseTool(int32_t DirectoryMode, bool ShowSplash, const QString& Profi
         Action(QStringLiteral("Displaying Orvale Settings"));
         Log(QStringLiteral("Failed - Displaying Settings"));
         if (!MayShowSettingsDialog() || !tool.ToolEngine->DisplaySettings())
-            return EndForSetup(QStringLiteral("Cancelled so finished"), WorkstationSetupAdvice(name, *settings));
+            return EndForSetup(QStringLiteral("Cancelled so finished"),
+                               WorkstationSetupAdvice(name, *settings, tool.ToolEngine->ComputerListFailure()));
         if (settings->DataLocation().isEmpty())
             return EndForSetup(QStringLiteral("No Data location so finished"), WorkstationSetupAdvice(name, *settings));
         Log(QStringLiteral("Saving Profile"));

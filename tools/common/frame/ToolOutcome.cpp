@@ -1,5 +1,7 @@
 #include "tools/common/frame/ToolOutcome.h"
 #include "tools/common/frame/ToolFrame.h"
+#include "platform/CommandLineRefusal.h"
+#include "platform/UiService.h"
 #include <QCoreApplication>
 #include <cstdio>
 
@@ -10,7 +12,6 @@ struct tyOutcome {
     int32_t notDone = 0;
     QStringList notDoneLines;
     bool unattended = false;
-    QString usage;
 };
 
 tyOutcome& Outcome() {
@@ -33,6 +34,12 @@ void WriteStderr(const QString& text) {
 
 void ToolStderr(const QString& text) { WriteStderr(ProgramName() + QStringLiteral(": ") + text + QLatin1Char('\n')); }
 
+void ToolStdout(const QString& text) {
+    const QByteArray bytes = (text + QLatin1Char('\n')).toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
 void ReportNotDone(const QString& item, const QString& reason) {
     ++Outcome().notDone;
     const QString line = item.isEmpty() ? reason : item + QStringLiteral(": ") + reason;
@@ -49,12 +56,55 @@ int ToolExitStatus(int status) {
 }
 
 int RefuseCommandLine(const QString& line) {
-    ToolStderr(line);
-    WriteStderr(Outcome().usage);
-    return kToolBadCommandLine;
+    // Where the run shows its messages in boxes, the person at the display
+    // sees the refusal there too; a console run has it on stderr alone.
+    if (!dynamic_cast<platform::ConsoleUi*>(&platform::Ui()))
+        platform::Ui().MsgBox(line + QStringLiteral("\r\n\r\n") + ToolUsageLine(), platform::mb::Exclamation,
+                              ToolApplication().Title);
+    return platform::RefuseCommandLine(ProgramName(), line, ToolUsageText(ToolApplication()));
 }
 
-void SetToolUsageText(const QString& text) { Outcome().usage = text; }
+QString UnattendedFormsText(const tyApplicationInfo& application) {
+    QStringList forms;
+    for (const QStringList& form : application.UnattendedForms) forms << form.join(QLatin1Char(' '));
+    return forms.join(QStringLiteral(" or "));
+}
+
+QString ToolUsageText(const tyApplicationInfo& application) {
+    QString text = QStringLiteral("Usage: ") + application.ExeName;
+    if (!application.Usage.isEmpty()) text += QLatin1Char(' ') + application.Usage;
+    text += QStringLiteral(" [/Profile=<name>] [/DEBUG[=MAX|NORMAL|OFF]]\n");
+    if (!application.Purpose.isEmpty()) text += application.Title + QStringLiteral(": ") + application.Purpose + '\n';
+    text += '\n';
+    for (const QString& note : application.UsageNotes) text += QStringLiteral("  ") + note + '\n';
+    text += QStringLiteral(
+        "  /Profile=<name>            the workstation profile to use (without it: \"Profile1\", or the\n"
+        "                             profile chooser when the workstation keeps several profiles)\n"
+        "  /DEBUG[=MAX|NORMAL|OFF]    writes the debug log c:\\<program>.<yyyymmdd>.log (MAX when no\n"
+        "                             level is given, another is refused; without the switch the\n"
+        "                             registry's DebugMode)\n"
+        "  --help, -h                 this text; nothing is started\n"
+        "\n"
+        "Cart numbers are whole numbers from 1 to the Cartbank's number of carts (\"NoCarts\" in its\n"
+        "Cartbnk.ini: 9999 unless set, at most 99999).  Switch names match in any case; values keep\n"
+        "theirs; a value with blanks goes in double quotes.  Windows paths (c:\\lists\\carts.csv) are\n"
+        "files under the machine root, $ORVALE_ROOT (default ~/.local/share/orvale): c:\\x is\n"
+        "$ORVALE_ROOT/drives/c/x; a Linux path (/srv/lists/carts.csv) is used as it is.  Without a\n"
+        "display, messages go to the terminal and each question takes its default answer.\n");
+    if (!application.UnattendedForms.empty())
+        text += QStringLiteral("With %1 the run is unattended: no message box or question waits, display or not;\n"
+                               "each message goes to stderr and each question takes its default answer.\n")
+                    .arg(UnattendedFormsText(application));
+    text += QStringLiteral(
+        "\n"
+        "Exit status: 0 when everything asked was done; 1 when something asked was not done (each such\n"
+        "item is named on stderr with its path and the reason); 2 for a bad command line (an unknown\n"
+        "switch, a missing value or a value out of range: one line naming it, then this text), or a\n"
+        "program with windows started without a display and without an unattended form.\n");
+    return text;
+}
+
+QString ToolUsageLine() { return ToolUsageText(ToolApplication()).section(QLatin1Char('\n'), 0, 0); }
 
 bool ToolUnattended() { return Outcome().unattended; }
 void SetToolUnattended(bool unattended) { Outcome().unattended = unattended; }

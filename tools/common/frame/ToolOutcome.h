@@ -3,6 +3,7 @@
 // command line), one line on stderr for each item that was not done, and
 // whether the run is unattended (no box or question may wait then).
 #pragma once
+#include "tools/common/ApplicationInfo.h"
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -14,6 +15,8 @@ enum : int { kToolDone = 0, kToolNotDone = 1, kToolBadCommandLine = 2 };
 
 // One line on stderr, after the program's name ("RundownOutput3: ...").
 void ToolStderr(const QString& text);
+// One line of the run's results on stdout ("<file>: 4 log entries exported, ...").
+void ToolStdout(const QString& text);
 // Something asked was not done: "<program>: <item>: <reason>" on stderr; the
 // run's exit status becomes 1 (ToolExitStatus).
 void ReportNotDone(const QString& item, const QString& reason);
@@ -25,10 +28,18 @@ QStringList ToolNotDoneLines();
 // named as not done.
 int ToolExitStatus(int status);
 
-// The command line is refused: its line on stderr, then the usage; returns 2.
+// The command line is refused: its line on stderr, then the usage; in a run
+// that shows message boxes also a box with the line and the usage line.
+// Returns 2.
 int RefuseCommandLine(const QString& line);
-// The usage text RefuseCommandLine prints (set by the program's start).
-void SetToolUsageText(const QString& text);
+
+// The usage text --help prints: the tool's own switches, then those of every
+// tool, the range of cart numbers and where the machine root is.
+QString ToolUsageText(const tyApplicationInfo& application);
+// Its first line, of the running tool: "Usage: <program> <switches>".
+QString ToolUsageLine();
+// The tool's unattended forms as the usage names them ("/AUTO /QUIT or /SILENT").
+QString UnattendedFormsText(const tyApplicationInfo& application);
 
 // True when the command line runs the tool unattended ("/SILENT",
 // "/AUTO /QUIT", "/AUTORUN", a command-line export or import).

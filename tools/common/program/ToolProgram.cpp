@@ -36,12 +36,6 @@ bool IsPrivateFolder(const QByteArray& path) {
            (st.st_mode & 077) == 0;
 }
 
-QString UnattendedFormsText(const tyApplicationInfo& application) {
-    QStringList forms;
-    for (const QStringList& form : application.UnattendedForms) forms << form.join(QLatin1Char(' '));
-    return forms.join(QStringLiteral(" or "));
-}
-
 // Why a window program ends at once: where it would show its window nobody
 // can see it, and it would wait for ever.
 int RefuseWindowlessRun(const tyApplicationInfo& application, const QString& why) {
@@ -50,8 +44,7 @@ int RefuseWindowlessRun(const tyApplicationInfo& application, const QString& why
         line += QStringLiteral("; run it on a display or unattended, with ") + UnattendedFormsText(application);
     else
         line += QStringLiteral("; run it on a display");
-    ToolStderr(line);
-    return kToolBadCommandLine;
+    return RefuseCommandLine(line);
 }
 
 } // namespace
@@ -64,39 +57,6 @@ bool AsksForHelp(const QStringList& arguments) {
     for (const QString& a : arguments)
         if (a == QLatin1String("--help") || a == QLatin1String("-h") || a == QLatin1String("/?")) return true;
     return false;
-}
-
-QString ToolUsageText(const tyApplicationInfo& application) {
-    QString text = QStringLiteral("Usage: ") + application.ExeName;
-    if (!application.Usage.isEmpty()) text += QLatin1Char(' ') + application.Usage;
-    text += QStringLiteral(" [/Profile=<name>] [/DEBUG[=MAX|NORMAL|OFF]]\n");
-    if (!application.Purpose.isEmpty()) text += application.Title + QStringLiteral(": ") + application.Purpose + '\n';
-    text += '\n';
-    for (const QString& note : application.UsageNotes) text += QStringLiteral("  ") + note + '\n';
-    text += QStringLiteral(
-        "  /Profile=<name>            the workstation profile to use (without it: \"Profile1\", or the\n"
-        "                             profile chooser when the workstation keeps several profiles)\n"
-        "  /DEBUG[=MAX|NORMAL|OFF]    writes the debug log c:\\<program>.<yyyymmdd>.log (MAX when no\n"
-        "                             level is given; without the switch the registry's DebugMode)\n"
-        "  --help, -h                 this text; nothing is started\n"
-        "\n"
-        "Cart numbers are whole numbers from 1 to the Cartbank's number of carts (\"NoCarts\" in its\n"
-        "Cartbnk.ini: 9999 unless set, at most 99999).  Switch names match in any case; values keep\n"
-        "theirs; a value with blanks goes in double quotes.  Windows paths (c:\\lists\\carts.csv) are\n"
-        "files under the machine root, $ORVALE_ROOT (default ~/.local/share/orvale): c:\\x is\n"
-        "$ORVALE_ROOT/drives/c/x; a Linux path (/srv/lists/carts.csv) is used as it is.  Without a\n"
-        "display, messages go to the terminal and each question takes its default answer.\n");
-    if (!application.UnattendedForms.empty())
-        text += QStringLiteral("With %1 the run is unattended: no message box or question waits, display or not;\n"
-                               "each message goes to stderr and each question takes its default answer.\n")
-                    .arg(UnattendedFormsText(application));
-    text += QStringLiteral(
-        "\n"
-        "Exit status: 0 when everything asked was done; 1 when something asked was not done (each such\n"
-        "item is named on stderr with its path and the reason); 2 for a bad command line (an unknown\n"
-        "switch, a missing value or a value out of range: one line naming it, then this text), or a\n"
-        "program with windows started without a display and without an unattended form.\n");
-    return text;
 }
 
 void EnsurePrivateRuntimeFolder() {
@@ -132,7 +92,6 @@ int RunToolProgramWith(int argc, char** argv, const tyApplicationInfo& applicati
         return 0;
     }
     SetToolApplication(application);
-    SetToolUsageText(ToolUsageText(application));
     // The command line is checked before anything starts: a mistyped switch
     // must never let a run go on with a default in its place.
     const QString fault = CommandLineFault(application, arguments);

@@ -6,6 +6,7 @@
 // playout system, and runs the tool.
 #pragma once
 #include "tools/common/ApplicationInfo.h"
+#include "tools/common/frame/ToolOutcome.h"
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -44,9 +45,6 @@ void UseFileBasedCartStore();
 
 // True when the arguments ask for the usage ("--help", "-h" or "/?").
 bool AsksForHelp(const QStringList& arguments);
-// The usage text --help prints: the tool's own switches, then those of every
-// tool, the range of cart numbers and where the machine root is.
-QString ToolUsageText(const tyApplicationInfo& application);
 
 // Sets XDG_RUNTIME_DIR to a folder of this user's alone (mode 0700, under
 // TMPDIR or /tmp) when it is not set, so that Qt neither complains nor shares

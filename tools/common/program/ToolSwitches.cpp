@@ -8,7 +8,10 @@ namespace {
 const std::vector<tyToolSwitch>& CommonSwitches() {
     static const std::vector<tyToolSwitch> switches{
         {QStringLiteral("/Profile"), tyToolSwitch::Value},
-        {QStringLiteral("/DEBUG"), tyToolSwitch::FlagOrValue},
+        // the debug levels: MAX, NORMAL (or MEDIUM) and OFF (or NONE)
+        {QStringLiteral("/DEBUG"), tyToolSwitch::FlagOrValue,
+         {QStringLiteral("MAX"), QStringLiteral("NORMAL"), QStringLiteral("MEDIUM"), QStringLiteral("OFF"),
+          QStringLiteral("NONE")}},
         {QStringLiteral("/PLAYERS"), tyToolSwitch::Value},
     };
     return switches;
@@ -54,10 +57,16 @@ QString CommandLineFault(const tyApplicationInfo& application, const QStringList
             return QStringLiteral("the switch %1 takes no value: %2").arg(Quoted(known->Name), Quoted(argument));
         if (known->Kind == tyToolSwitch::Value && value.trimmed().isEmpty())
             return QStringLiteral("the switch %1 needs a value: %2").arg(Quoted(known->Name), Quoted(known->Name + "=<value>"));
+        if (!value.trimmed().isEmpty() && !known->Values.isEmpty() && !known->Values.contains(value.trimmed(), Qt::CaseInsensitive))
+            return QStringLiteral("%1 is not a value of the switch %2: it takes %3")
+                .arg(Quoted(argument), Quoted(known->Name), known->Values.join(QStringLiteral(", ")));
     }
     for (const auto& [first, second] : application.SwitchNeeds)
         if (HasSwitch(arguments, first) && !HasSwitch(arguments, second))
             return QStringLiteral("the switch %1 needs %2 as well").arg(Quoted(first), Quoted(second));
+    for (const auto& [one, other] : application.SwitchConflicts)
+        if (HasSwitch(arguments, one) && HasSwitch(arguments, other))
+            return QStringLiteral("the switches %1 and %2 are alternatives: give one of them").arg(Quoted(one), Quoted(other));
     return {};
 }
 

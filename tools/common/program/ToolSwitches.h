@@ -1,7 +1,8 @@
 // The command-line rules every tool keeps before it starts anything: only
 // its own switches and those of every tool, each in its form (a flag alone,
-// a value switch with "=" and a value), each switch that needs another only
-// with it; and whether the command line runs the tool unattended.
+// a value switch with "=" and a value, one of its values where it names
+// them), each switch that needs another only with it, never two that are
+// alternatives; and whether the command line runs the tool unattended.
 #pragma once
 #include "tools/common/ApplicationInfo.h"
 #include <QString>

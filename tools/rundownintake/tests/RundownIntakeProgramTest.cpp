@@ -356,6 +356,8 @@ TEST_F(RundownIntakeProgram, AHistoryThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(full.run.exitCode, 1) << full.run.err.data();
     EXPECT_TRUE(full.run.err.contains("history.log: the import history could not be written: No space left on device"))
         << full.run.err.data();
+    // said once, however many lines of the history were lost
+    EXPECT_EQ(full.run.err.count("history.log"), 1) << full.run.err.data();
     EXPECT_EQ(Joined(demo::CheckIntakeLog(day, 2, false)), "");
 }
 

@@ -12,6 +12,7 @@
 #include "tools/rundownoutput/LogTransfer.h"
 #include "tools/rundownoutput/XML.h"
 #include "tools/rundownoutput/frmLogExport.h"
+#include <QDate>
 #include "tools/rundownoutput/frmLogHistory.h"
 #include "testsupport/FormChecks.h"
 #include <QDir>
@@ -188,18 +189,21 @@ TEST_F(LogTransferTest, TheExportChecksBeforeItTouchesAnExistingFile) {
     EXPECT_EQ(station.CreateLogItem(lines[1])->ReferenceTime, 77.0f);
 }
 
-TEST_F(LogTransferTest, AnEmptyLogExportsAnEmptyFileOrTheBareDocument) {
+// A range without log entries (here: an empty log) exports nothing: an old
+// file of that name stays, none is made, and the message names the range.
+TEST_F(LogTransferTest, AnEmptyRangeExportsNothingAndKeepsTheOldFile) {
     window->ReadLogDetails();
     const QString log = NativePath(QStringLiteral("c:\\Out\\empty.log"));
     const QString xml = NativePath(QStringLiteral("c:\\Out\\empty.xml"));
     MakeFolderFor(log);
+    ASSERT_TRUE(WriteFile(log, "old"));
     Export(log, tySerialDate{kDay, 0.0f}, tySerialDate{kDay, 3599.0f});
     Export(xml, tySerialDate{kDay, 0.0f}, tySerialDate{kDay, 3599.0f});
-    EXPECT_TRUE(QFile::exists(log));
-    EXPECT_TRUE(ReadFile(log).isEmpty());
-    EXPECT_EQ(ReadFile(xml).simplified(), QByteArray("<log><logsection/></log>"));
-    EXPECT_EQ(Ui().Prompts().size(), 2);
-    EXPECT_TRUE(Ui().Prompts()[1].startsWith(QStringLiteral("Log entries successfully exported")));
+    EXPECT_EQ(ReadFile(log), "old");
+    EXPECT_FALSE(QFile::exists(xml));
+    const QString day = QDate(1899, 12, 30).addDays(kDay).toString(Qt::ISODate);
+    const QString nothing = "There are no log entries between " + day + " 00:00 and " + day + " 00:59: nothing was exported.";
+    EXPECT_EQ(Ui().Prompts(), (QStringList{nothing, nothing}));
 }
 
 TEST_F(LogTransferTest, ImportRefusals) {

@@ -458,8 +458,61 @@ TEST_F(RundownOutputBesideAnIntake, AnImportOntoAFullDatabaseDriveSaysWhy) {
         << err.toStdString();
     EXPECT_FALSE(err.contains("an error occurred during the import")) << err.toStdString();
     if (err.contains("every change was rolled back")) EXPECT_TRUE(demo::IntakeLogRows() == before);
-    else EXPECT_TRUE(err.contains(QRegularExpression("not every change could be rolled back \\(.+\\); check")))
+    else EXPECT_TRUE(err.contains(QRegularExpression("not every change could be rolled back \\(.+\\); these hours hold "
+                                                     "the import, each whole: ")))
         << err.toStdString();
+}
+
+// An overwrite import whose database drive fills in the middle (every
+// write from the n-th on fails): the hours it wrote cannot be put back for
+// lack of room, and the run says which hours hold the import and which what
+// they held before; each hour is whole and stands as said.
+TEST_F(RundownOutputBesideAnIntake, AReplaceThatCannotBeRolledBackSaysWhichHoursAreNewAndWhichOld) {
+    ASSERT_EQ(RunProgram("RundownIntake3", kIntake).exitCode, 0);
+    ASSERT_TRUE(QDir().mkpath(NativePath("c:\\Exports")));
+    const QString lines = NativePath("c:\\Exports\\shifted.log");
+    QStringList exported = ExportArguments();
+    exported.replaceInStrings(QRegularExpression("^/export=.*"), "/export=" + lines);
+    ASSERT_EQ(RunProgram("RundownOutput3", exported).exitCode, 0);
+    const std::vector<QStringList> before = HoursNow();
+    ASSERT_EQ(before.size(), size_t(kHours));
+    ASSERT_NE(before[1], before[2]);   // each hour of the day its own
+    ASSERT_TRUE(demo::KeepIntakeDatabase());
+    // the day one hour on: hour h gets what hour h-1 held
+    QStringList arguments = ImportArguments(true);
+    arguments.replaceInStrings(QRegularExpression("^/start=.*"), "/start=" + DayText(day) + "T01:00:00");
+    arguments.replaceInStrings(QRegularExpression("^/import=.*"), "/import=" + lines);
+    const auto label = [&](int hour) {
+        return QDate(1899, 12, 30).addDays(day).toString("dd/MM/yyyy") + QString(" %1:00").arg(hour, 2, 10, QChar('0'));
+    };
+    int partial = 0;
+    // the drive fills after the first hours were replaced, after most of them, or never
+    for (const int from : {40, 120, 200, 400}) {
+        SCOPED_TRACE(from);
+        ASSERT_TRUE(demo::RestoreIntakeDatabase());
+        const ProgramRun run =
+            RunProgramWithFailingWrites({demo::kIntakeDatabase, from, 28 /* ENOSPC */, true}, "RundownOutput3", arguments);
+        const QString err = QString::fromLocal8Bit(run.err);
+        const QRegularExpressionMatch said = QRegularExpression(
+            "not every change could be rolled back \\(.*\\); these hours hold the import, each whole: ([^;]*); these hold "
+            "what they held before: (.*)\n").match(err);
+        if (!said.hasMatch()) {
+            EXPECT_TRUE(run.exitCode == 0 || err.contains("every change was rolled back")) << err.toStdString();
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 1);
+        ++partial;
+        const QStringList imported = said.captured(1).split(", "), kept = said.captured(2).split(", ");
+        const std::vector<QStringList> now = HoursNow();
+        ASSERT_EQ(now.size(), size_t(kHours));
+        EXPECT_EQ(now[0], before[0]);
+        for (int h = 1; h < kHours; ++h) {
+            EXPECT_NE(imported.contains(label(h)), kept.contains(label(h))) << h << ": " << err.toStdString();
+            EXPECT_EQ(now[size_t(h)], imported.contains(label(h)) ? before[size_t(h - 1)] : before[size_t(h)])
+                << "hour " << h << ": " << err.toStdString();
+        }
+    }
+    EXPECT_GT(partial, 0);
 }
 
 // An import of hours while an intake runs on the same database: one waits

@@ -184,6 +184,48 @@ TEST_F(RundownOutputProgram, AnUnreadableRowIsNamedWithItsHourAndNothingIsWritte
               QString::fromLatin1(healthy).remove(start).toStdString());
 }
 
+// A date field out of its range carries over as on a calendar, the export
+// names the range the dates became, and a range that holds no log entry is
+// not exported: the old file stays and the run ends with status 1.
+TEST_F(RundownOutputProgram, DatesCarryOverAndAnEmptyRangeExportsNothing) {
+    const QString file = NativePath(QStringLiteral("c:\\Exports\\range.log"));
+    const QString xml = NativePath(QStringLiteral("c:\\Exports\\range.xml"));
+    const struct {
+        QString start, end, file;
+        int status;
+        QString said;   // the line on stdout (status 0) or stderr
+        int lines;      // the file's entries afterwards; -1: the old file
+    } cases[] = {
+        {"2026-12-20T34:00", "2026-12-20T35:00", file, 0,
+         file + ": 4 log entries exported, between 2026-12-21 10:00 and 2026-12-21 11:59\n", 4},
+        {"2026-11-51t10:00", "2026-12-21T10:59", xml, 0,
+         xml + ": 2 log entries exported, between 2026-12-21 10:00 and 2026-12-21 10:59\n", -2},
+        {"2026-12-21T11:00:00", "2026-12-21T11:59:60", file, 0,
+         file + ": 2 log entries exported, between 2026-12-21 11:00 and 2026-12-21 12:59\n", 2},
+        {"2026-13-01T00:00", "2026-13-01T05:00", file, 1,
+         "RundownOutput3: " + file + ": no log entries between 2027-01-01 00:00 and 2027-01-01 05:59; nothing exported\n",
+         -1},
+        {"2026-12-21T25:00", "2026-12-21T26:00", xml, 1,
+         "RundownOutput3: " + xml + ": no log entries between 2026-12-22 01:00 and 2026-12-22 02:59; nothing exported\n",
+         -1},
+        {"2026-12-32T00:00", "2026-12-32T23:00", file, 1,
+         "RundownOutput3: " + file + ": no log entries between 2027-01-01 00:00 and 2027-01-01 23:59; nothing exported\n",
+         -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.start + " " + c.end + " " + c.file).toStdString());
+        ASSERT_TRUE(WriteFile(c.file, "old"));
+        const ProgramRun run = RunProgram(QStringLiteral("RundownOutput3"),
+                                          {"/DATABASE=Station.mdb", "/start=" + c.start, "/end=" + c.end, "/export=" + c.file});
+        EXPECT_EQ(run.exitCode, c.status) << run.err.data();
+        EXPECT_TRUE(QString::fromLocal8Bit(c.status == 0 ? run.out : run.err).contains(c.said))
+            << run.out.data() << run.err.data();
+        if (c.lines == -1) EXPECT_EQ(ReadFile(c.file), "old");
+        else if (c.lines > 0) EXPECT_EQ(ItemLines(ReadFile(c.file)).size(), c.lines);
+        else EXPECT_EQ(ReadFile(c.file).count("<item "), -c.lines);
+    }
+}
+
 TEST_F(RundownOutputProgram, HelpStatesTheExitStatuses) {
     const ProgramRun run = RunProgram(QStringLiteral("RundownOutput3"), {"--help"});
     EXPECT_EQ(run.exitCode, 0);
