@@ -24,6 +24,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvale {
@@ -35,6 +38,33 @@ const QString kUsage = QStringLiteral(
 
 int Warn(const QString& text) {
     return platform::Ui().MsgBox(text, platform::mb::Exclamation, ToolApplication().Title);
+}
+
+// The length in seconds of a cart's audio file; nullopt, with *problem set
+// to the file and the reason, when it cannot be read as a WAV file (it is
+// missing, on a share that is offline, of another account, or damaged).
+std::optional<float> MeasureAudio(const QString& audioFile, QString* problem) {
+    tyWaveFormat format{};
+    int32_t dataSize = 0;
+    if (!audioFile.isEmpty() && MultimediaAPI::ReadWaveFormat(audioFile, format, dataSize) == 0 &&
+        format.nAvgBytesPerSec > 0)
+        return MultimediaAPI::WaveLengthOf(format, dataSize);
+    if (audioFile.isEmpty()) {
+        *problem = QStringLiteral("the cart names no audio file");
+        return std::nullopt;
+    }
+    const QString native = platform::paths::ToNative(audioFile);
+    QString reason = QStringLiteral("it is not a WAV file whose length can be read");
+    const int fd = ::open(QFile::encodeName(native).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+    } else {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) reason = QStringLiteral("the file is empty");
+        ::close(fd);
+    }
+    *problem = native + QStringLiteral(": ") + reason;
+    return std::nullopt;
 }
 
 // How many carts of one store there are: the top of the cart-number range.
@@ -223,13 +253,12 @@ bool frmCaptionLoader::ImportList(bool Silent) {
                                       .arg(splitFault);
                 continue;
             }
-            QString failure;
-            if (ImportRecord(record, fieldNames, start, end, timing, cartChunk, &failure)) {
+            // A saved cart may still be named: its audio could not be
+            // measured, or its cart chunk was not written.
+            if (ImportRecord(record, fieldNames, csv.LineNumber(), start, end, timing, cartChunk, &notWritten)) {
                 ++processed;
                 lblProcessedCount->setText(QString::number(processed));
             }
-            // A saved cart may still be named: its cart chunk was not written.
-            if (!failure.isEmpty()) notWritten << failure;
         }
         // A list that names no cart, or carts that could not be saved, is
         // not an import that succeeded: each is named, and the run says so.
@@ -261,8 +290,9 @@ bool frmCaptionLoader::ImportList(bool Silent) {
     return opened == 0 && complete;
 }
 
-bool frmCaptionLoader::ImportRecord(const QStringList& record, const QStringList& fieldNames, const QString& start,
-                                    const QString& end, bool timing, bool cartChunk, QString* failure) {
+bool frmCaptionLoader::ImportRecord(const QStringList& record, const QStringList& fieldNames, int64_t line,
+                                    const QString& start, const QString& end, bool timing, bool cartChunk,
+                                    QStringList* failures) {
     iPlaySysAudio& store = Store();
     const bool numeric = (store.Flags() & afNumericReference) != 0;
     const std::shared_ptr<cHardDiskItem> values = CreateCartFromRecord(record, fieldNames, numeric);
@@ -274,14 +304,21 @@ bool frmCaptionLoader::ImportRecord(const QStringList& record, const QStringList
         // The cart number as the list gives it ("abc", not the 0 it reads as).
         const QString given = GivenCartNumber(record, fieldNames);
         if (!given.trimmed().isEmpty())
-            *failure = QStringLiteral("\"%1\": not written: it names no cart (cart numbers run from 1 to %2)")
-                           .arg(given)
-                           .arg(NumberOfCarts(store));
+            *failures << QStringLiteral("\"%1\": not written: it names no cart (cart numbers run from 1 to %2)")
+                             .arg(given)
+                             .arg(NumberOfCarts(store));
         return false;
     }
     if (!store.IsHDReferenceInRange(reference, start, end)) return false;
     if (!Tool().ToolEngine || !Tool().ToolEngine->CanEditHDItem(reference, false)) {
-        *failure = QStringLiteral("cart %1: not written: you may not edit this cart").arg(reference);
+        *failures << QStringLiteral("cart %1: not written: you may not edit this cart").arg(reference);
+        return false;
+    }
+    // A text the cart would store otherwise than the list gives it (a
+    // character its code page lacks, a line cut short) is a change nobody
+    // asked for: the record is refused.
+    if (const QString fault = RecordTextFault(*values); !fault.isEmpty()) {
+        *failures << QStringLiteral("cart %1, line %2: not written: %3").arg(reference).arg(line).arg(fault);
         return false;
     }
     // The cart is held from before it is read and measured until it is
@@ -289,17 +326,25 @@ bool frmCaptionLoader::ImportRecord(const QStringList& record, const QStringList
     // first, and no change of it comes between this read and this save.
     const tyHeldCart held = HoldHDItem(store, reference);
     if (held.InUse) {
-        *failure = QStringLiteral("cart %1: not written: the cart is in use by another program").arg(reference);
+        *failures << QStringLiteral("cart %1: not written: the cart is in use by another program").arg(reference);
         return false;
     }
     const std::shared_ptr<cHardDiskItem>& cart = held.Cart;
     if (!cart) {
-        *failure = QStringLiteral("cart %1: not written: the cart cannot be read").arg(reference);
+        *failures << QStringLiteral("cart %1: not written: the cart cannot be read").arg(reference);
         return false;
     }
 
     const QString audioFile = store.GetHDAudioFileName(reference);
-    const float length = MultimediaAPI::GetWaveFileLength(audioFile);
+    QString audioProblem;
+    std::optional<float> length = MeasureAudio(audioFile, &audioProblem);
+    // A cart without a length (an empty one) has no timing to keep: it
+    // takes the titles and the length 0.  One with a length whose audio
+    // cannot be read keeps the length and points its record holds.
+    if (!length && !(cart->TotalLength > 0)) {
+        length = 0.0f;
+        audioProblem.clear();
+    }
     if (ApplyCaptionRecord(*values, *cart, timing, length)) {
         // A record without titles: the cart is rebuilt from what its own
         // audio file carries; the record read from the list is then saved
@@ -307,15 +352,22 @@ bool frmCaptionLoader::ImportRecord(const QStringList& record, const QStringList
         store.ImportAudioFile(0, reference, audioFile, false, false, nullptr, QString(), true);
     }
     const int32_t saved = store.SaveHDItem(reference, *cart, hiilBasic, true, cartChunk);
-    if (saved != 0)
-        *failure = QStringLiteral("cart %1: not written: the Cartbank refused the save (error %2; are its files "
-                                  "read-only, or is the cart in use?)")
-                       .arg(reference)
-                       .arg(saved);
+    if (saved != 0) {
+        *failures << QStringLiteral("cart %1: not written: the Cartbank refused the save (error %2; are its files "
+                                    "read-only, or is the cart in use?)")
+                         .arg(reference)
+                         .arg(saved);
+        return false;
+    }
+    if (!audioProblem.isEmpty())
+        *failures << QStringLiteral("cart %1: its audio could not be read (%2); %3")
+                         .arg(reference, audioProblem,
+                              timing ? QStringLiteral("its titles and timings were written, its length kept")
+                                     : QStringLiteral("its titles were written, its timings kept"));
     // The titles are in; a cart chunk asked for and not written is named.
-    else if (cartChunk)
-        *failure = CartChunkFailure(store, reference);
-    return saved == 0;
+    if (cartChunk)
+        if (const QString chunk = CartChunkFailure(store, reference); !chunk.isEmpty()) *failures << chunk;
+    return true;
 }
 
 } // namespace orvale
