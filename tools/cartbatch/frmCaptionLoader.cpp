@@ -232,7 +232,8 @@ bool frmCaptionLoader::ImportList(bool Silent) {
         SetAction(QStringLiteral("Importing Carts"));
         const QStringList fieldNames = csv.Fields();
         int32_t processed = 0;
-        QStringList notWritten;   // "cart <n>: <reason>" of each save that failed
+        QStringList notWritten;   // "cart <n>: <reason>" of each save that failed, and of each cart to look at
+        int32_t refused = 0;      // the records of those lines that were not written
         QStringList record;
         // An empty line gives no record (and never the one before it again).
         while ((record.clear(), csv.ReadRecord(record) == 0) && cmdStop->isEnabled()) {
@@ -246,23 +247,29 @@ bool frmCaptionLoader::ImportList(bool Silent) {
             const QString splitFault = RecordSplitFault(record, fieldNames, csv.RecordWhole(), csv.Separator());
             if (!splitFault.isEmpty()) {
                 const QString given = GivenCartNumber(record, fieldNames).trimmed();
-                if (!store.IsHDReferenceValid(given) || store.IsHDReferenceInRange(given, start, end))
+                if (!store.IsHDReferenceValid(given) || store.IsHDReferenceInRange(given, start, end)) {
+                    ++refused;
                     notWritten << QStringLiteral("%1line %2: not written: %3")
                                       .arg(given.isEmpty() ? QString() : QStringLiteral("cart %1, ").arg(given))
                                       .arg(csv.LineNumber())
                                       .arg(splitFault);
+                }
                 continue;
             }
             // A saved cart may still be named: its audio could not be
             // measured, or its cart chunk was not written.
+            const qsizetype named = notWritten.size();
             if (ImportRecord(record, fieldNames, csv.LineNumber(), start, end, timing, cartChunk, &notWritten)) {
                 ++processed;
                 lblProcessedCount->setText(QString::number(processed));
+            } else if (notWritten.size() > named) {
+                ++refused;
             }
         }
         // A list that names no cart, or carts that could not be saved, is
         // not an import that succeeded: each is named, and the run says so.
         if (!FieldsNameTheCart(fieldNames)) {
+            ++refused;   // the list as a whole
             notWritten.prepend(QStringLiteral("%1: no column names the cart (%2); the columns read were \"%3\", split "
                                               "on \"%4\"")
                                    .arg(file, CartColumnNames(), fieldNames.join(QStringLiteral("\", \"")),
@@ -275,7 +282,7 @@ bool frmCaptionLoader::ImportList(bool Silent) {
             if (!ToolUnattended())
                 Warn(QStringLiteral("The Cart CSV List file was not imported in full: %1 cart(s) written, %2 not:\r\n")
                          .arg(processed)
-                         .arg(notWritten.size()) +
+                         .arg(refused) +
                      QStringList(notWritten.mid(0, 10)).join(QStringLiteral("\r\n")));
         } else if (!Silent) {
             platform::Ui().MsgBox(QStringLiteral("Cart CSV List file has been successfully imported."),

@@ -140,6 +140,7 @@ TEST_F(CaptionRoundTrip, TheListReadsBackExactly) {
         const QList<QByteArray> listed = List(separator);
         // The last line ends with CR LF; a title's line break is in its quotes.
         ASSERT_EQ(listed.size(), 4 + std::size(kCarts) + 1 + LineBreaksInTitles());
+        EXPECT_EQ(listed[2], "#Separator: " + separator.toLatin1() + "\r");
         for (const QStringList& switches : {QStringList{}, QStringList{"/TIMINGS"}}) {
             const ProgramRun run = Load(switches);
             EXPECT_EQ(run.exitCode, 0) << run.err.data();
