@@ -402,4 +402,73 @@ QChar AnsiChar(unsigned char byte) {
     return text.size() == 1 ? text[0] : QLatin1Char('?');
 }
 
+qsizetype FirstUnstorable(QStringView text) {
+    const auto codec = currentCodec();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isSurrogate()) return i;   // no code page holds a character beyond U+FFFF
+        if (c == QLatin1Char('?')) continue;
+        if (codec->singleByte) {
+            if (codec->encode(c.unicode()) == '?') return i;
+        } else if (encodeMultiByte(*codec, QString(c)) == "?") {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// UTF-8 as the standard defines it: no overlong forms, no surrogates,
+// nothing above U+10FFFF.
+void EditedTextScan::Add(const char* data, qsizetype size) {
+    static constexpr unsigned char kBom[3] = {0xEF, 0xBB, 0xBF};
+    for (qsizetype i = 0; i < size; ++i, ++seen_) {
+        const unsigned char b = uchar(data[i]);
+        if (seen_ < 3 && bom_) bom_ = b == kBom[seen_];
+        if (!valid_) {
+            if (seen_ >= 3) return;   // the answer is known
+            continue;
+        }
+        if (b >= 0x80) high_ = true;
+        if (pending_ > 0) {
+            if (b < low_ || b > high2_) {
+                valid_ = false;
+                continue;
+            }
+            low_ = 0x80;
+            high2_ = 0xBF;
+            --pending_;
+            continue;
+        }
+        if (b < 0x80) continue;
+        if (b >= 0xC2 && b <= 0xDF) pending_ = 1;
+        else if (b == 0xE0) { pending_ = 2; low_ = 0xA0; }
+        else if (b == 0xED) { pending_ = 2; high2_ = 0x9F; }
+        else if (b >= 0xE1 && b <= 0xEF) pending_ = 2;
+        else if (b == 0xF0) { pending_ = 3; low_ = 0x90; }
+        else if (b == 0xF4) { pending_ = 3; high2_ = 0x8F; }
+        else if (b >= 0xF1 && b <= 0xF3) pending_ = 3;
+        else valid_ = false;
+    }
+}
+
+TextEncoding EditedTextScan::Encoding() const {
+    if (bom_ && seen_ >= 3) return TextEncoding::Utf8;
+    return valid_ && pending_ == 0 && high_ ? TextEncoding::Utf8 : TextEncoding::CodePage;
+}
+
+TextEncoding EditedTextEncoding(const QByteArray& wholeFile) {
+    EditedTextScan scan;
+    scan.Add(wholeFile);
+    return scan.Encoding();
+}
+
+qsizetype Utf8BomLength(const char* data, qsizetype size) {
+    return size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+}
+
+QString DecodeText(const char* data, qsizetype size, TextEncoding encoding) {
+    if (encoding == TextEncoding::Utf8) return QString::fromUtf8(data, size);
+    return FromAnsi(data, size);
+}
+
 } // namespace orvale::platform::codepage

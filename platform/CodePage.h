@@ -38,4 +38,47 @@ ORVALE_PLATFORM_EXPORT qsizetype FromSingleByteAnsiTrimmed(const char* data, qsi
 ORVALE_PLATFORM_EXPORT unsigned char AnsiCode(QChar c);
 ORVALE_PLATFORM_EXPORT QChar AnsiChar(unsigned char byte);
 
+// Where the first character of `text` lies that the code page cannot store
+// (a stored text would hold "?" in its place), -1 when it can store them
+// all.  A character beyond U+FFFF (two UTF-16 units) is one character.
+ORVALE_PLATFORM_EXPORT qsizetype FirstUnstorable(QStringView text);
+
+// Texts that people edit and the tools read (title lists, side files, the
+// pad's cart lists) come in the code page, or in UTF-8 as the editors and
+// spreadsheets of Linux save them, with or without a byte-order mark.  The
+// whole file decides: a file that starts with the UTF-8 byte-order mark, or
+// that is valid UTF-8 throughout and holds a byte above 0x7F, is UTF-8;
+// every other file is code-page text (code-page text with letters above
+// 0x7F is practically never valid UTF-8, and a file of plain ASCII reads
+// the same either way).
+enum class TextEncoding { CodePage, Utf8 };
+
+// The bytes of a file looked at piece by piece, in order (a character may
+// be split between two pieces).
+class ORVALE_PLATFORM_EXPORT EditedTextScan {
+public:
+    void Add(const char* data, qsizetype size);
+    void Add(const QByteArray& bytes) { Add(bytes.constData(), bytes.size()); }
+    // After the file's last piece.
+    TextEncoding Encoding() const;
+
+private:
+    qsizetype seen_ = 0;
+    bool bom_ = true;         // the bytes seen so far are the start of a byte-order mark
+    bool valid_ = true;
+    bool high_ = false;
+    int pending_ = 0;         // continuation bytes the character still needs
+    unsigned char low_ = 0x80, high2_ = 0xBF;   // the range of the next continuation byte
+};
+
+ORVALE_PLATFORM_EXPORT TextEncoding EditedTextEncoding(const QByteArray& wholeFile);
+// 3 when `data` starts with the UTF-8 byte-order mark, else 0.
+ORVALE_PLATFORM_EXPORT qsizetype Utf8BomLength(const char* data, qsizetype size);
+// Bytes of such a file as text: code-page text, or UTF-8 (a malformed
+// sequence reads as U+FFFD, which no code page stores).
+ORVALE_PLATFORM_EXPORT QString DecodeText(const char* data, qsizetype size, TextEncoding encoding);
+inline QString DecodeText(const QByteArray& bytes, TextEncoding encoding) {
+    return DecodeText(bytes.constData(), bytes.size(), encoding);
+}
+
 } // namespace orvale::platform::codepage

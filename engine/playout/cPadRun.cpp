@@ -26,7 +26,6 @@ namespace orvale {
 
 using platform::vb::Val;
 using platform::codepage::AppendAnsi;
-using platform::codepage::FromAnsi;
 
 namespace {
 constexpr int kExclamation = 48;        // message box icons
@@ -193,24 +192,33 @@ bool cPadRun::LoadList(const QString& fileName) {
     QFile file(platform::paths::ToNative(fileName));
     if (!file.open(QIODevice::ReadOnly)) return false;
     // The whole file is read and checked before the run changes, so that a
-    // file past the bounds leaves the run as it was.
-    QStringList references;
-    qsizetype lines = 0;
+    // file past the bounds leaves the run as it was.  Its lines are then
+    // read in the code page, or as UTF-8 when the whole file is UTF-8 (an
+    // editor on Linux saves so, often with a byte-order mark).
+    QList<QByteArray> lines;
+    platform::codepage::EditedTextScan scan;
     while (!file.atEnd()) {
-        if (++lines > kLargestCartList) {
+        if (lines.size() >= kLargestCartList) {
             message(QStringLiteral("The Pad List %1 holds more than %2 lines and was not loaded")
                         .arg(fileName, QLocale(QLocale::English).toString(kLargestCartList)), 48);
             return false;
         }
         // One byte past the bound tells a line that is too long.
         QByteArray raw = file.readLine(kLongestCartListLine + 3);
+        scan.Add(raw);
         while (raw.endsWith('\n') || raw.endsWith('\r')) raw.chop(1);
+        if (lines.isEmpty()) raw.remove(0, platform::codepage::Utf8BomLength(raw.constData(), raw.size()));
         if (raw.size() > kLongestCartListLine) {
             message(QStringLiteral("The Pad List %1 has a line longer than %2 characters and was not loaded")
                         .arg(fileName, QLocale(QLocale::English).toString(kLongestCartListLine)), 48);
             return false;
         }
-        const QString line = FromAnsi(raw);
+        lines << raw;
+    }
+    const platform::codepage::TextEncoding encoding = scan.Encoding();
+    QStringList references;
+    for (const QByteArray& raw : lines) {
+        const QString line = platform::codepage::DecodeText(raw, encoding);
         if (line.trimmed() == QLatin1String(PauseReference)) {
             references << QStringLiteral("-1");
             continue;

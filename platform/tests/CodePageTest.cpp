@@ -147,4 +147,55 @@ TEST_F(CodePageTest, UnknownCodePageKeepsTheCurrentOne) {
     EXPECT_EQ(cp::CurrentCodePage(), 1253);
 }
 
+// The whole file decides between UTF-8 and the code page; a file read in
+// pieces gives the answer of the whole, wherever a character is split.
+TEST_F(CodePageTest, EditedTextIsUtf8OnlyWhenTheWholeFileIs) {
+    const struct { const char* name; QByteArray bytes; cp::TextEncoding encoding; } cases[] = {
+        {"ascii", "CartNo,Title\r\n1,Song\r\n", cp::TextEncoding::CodePage},
+        {"empty", "", cp::TextEncoding::CodePage},
+        {"utf8", "1,Caf\xc3\xa9 M\xc3\xbcller \xe2\x82\xac \xf0\x9f\x8e\xb5\r\n", cp::TextEncoding::Utf8},
+        {"bom only", "\xef\xbb\xbf", cp::TextEncoding::Utf8},
+        {"bom and plain text", "\xef\xbb\xbf" "CartNo\r\n", cp::TextEncoding::Utf8},
+        {"bom before bytes that are not utf8", "\xef\xbb\xbf\xe9t\xe9", cp::TextEncoding::Utf8},
+        {"code page", "1,Caf\xe9 M\xfcller\r\n", cp::TextEncoding::CodePage},
+        {"one utf8 line among code page", "\xc3\xa9\r\n\xe9\r\n", cp::TextEncoding::CodePage},
+        {"code page that reads as a pair", "\xc3\xa9", cp::TextEncoding::Utf8},   // "Ã©" is valid UTF-8
+        {"cut at the end", "Caf\xc3", cp::TextEncoding::CodePage},
+        {"overlong", "\xc0\xaf", cp::TextEncoding::CodePage},
+        {"overlong three bytes", "\xe0\x80\xaf", cp::TextEncoding::CodePage},
+        {"surrogate", "\xed\xa0\x80", cp::TextEncoding::CodePage},
+        {"beyond U+10FFFF", "\xf4\x90\x80\x80", cp::TextEncoding::CodePage},
+        {"lone continuation", "a\x80" "b", cp::TextEncoding::CodePage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(cp::EditedTextEncoding(c.bytes), c.encoding);
+        cp::EditedTextScan pieces;
+        for (const char b : c.bytes) pieces.Add(&b, 1);
+        EXPECT_EQ(pieces.Encoding(), c.encoding);
+    }
+    EXPECT_EQ(cp::Utf8BomLength("\xef\xbb\xbfx", 4), 3);
+    EXPECT_EQ(cp::Utf8BomLength("\xef\xbb", 2), 0);
+    EXPECT_EQ(cp::DecodeText(QByteArray("Caf\xc3\xa9"), cp::TextEncoding::Utf8), QString::fromUtf8("Café"));
+    EXPECT_EQ(cp::DecodeText(QByteArray("Caf\xe9"), cp::TextEncoding::CodePage), QString::fromUtf8("Café"));
+}
+
+TEST_F(CodePageTest, FirstCharacterTheCodePageCannotStore) {
+    const struct { int codePage; const char* text; qsizetype at; } cases[] = {
+        {1252, "Café Müller € ?", -1},
+        {1252, "Ok 丁 x", 3},
+        {1252, "🎵", 0},
+        {1252, "Ā", 0},
+        {1251, "Привет", -1},
+        {1251, "é", 0},
+        {932, "日本 ?", -1},
+        {932, "x 🎵", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        cp::SetCurrentCodePage(c.codePage);
+        EXPECT_EQ(cp::FirstUnstorable(QString::fromUtf8(c.text)), c.at);
+    }
+}
+
 } // namespace

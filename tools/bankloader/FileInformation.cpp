@@ -15,11 +15,12 @@ QString addItem(const QString& text, const QString& name, const QString& value) 
 }
 
 // A column's value in the side file's first record, blanks removed at both
-// ends; empty when the column is missing.
+// ends and, when a spreadsheet saved it in quotes, without them; empty when
+// the column is missing.
 QString sideValue(const cCSVFile& csv, const QStringList& record, const QString& column) {
     const QStringList fields = csv.Fields();
     for (int i = 0; i < fields.size(); ++i)
-        if (fields[i].compare(column, Qt::CaseInsensitive) == 0) return TrimBlanks(record.value(i));
+        if (fields[i].compare(column, Qt::CaseInsensitive) == 0) return cCSVFile::UnquotedValue(record.value(i));
     return {};
 }
 

@@ -1,7 +1,10 @@
 #include "tools/cartbatch/CaptionRecord.h"
 #include "Common/General/TextTrim.h"
+#include "adapter/InfoRecord.h"
 #include "cartbank/cHardDiskItem.h"
+#include "platform/CodePage.h"
 #include "platform/VbText.h"
+#include "tools/common/csv/cCSVFile.h"
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -12,7 +15,8 @@ namespace {
 // Value held between low and high; low wins when the range is inverted.
 float Clamp(float value, float low, float high) { return std::max(low, std::min(value, high)); }
 
-float Number(const QString& value) { return float(platform::vb::Val(value)); }
+// A number as the list writes it, or as a spreadsheet saves it in quotes.
+float Number(const QString& value) { return float(platform::vb::Val(CleanCaptionText(value))); }
 
 enHDEND EndingOf(const QString& value) {
     const QString v = CleanCaptionText(value).toLower();
@@ -74,15 +78,7 @@ void LimitPair(float& start, float& end, float audioStart, float audioEnd) {
 
 } // namespace
 
-QString CleanCaptionText(const QString& value) {
-    QString text = TrimBlanks(value);
-    if (!text.startsWith(QLatin1Char('"'))) return text;
-    // A quoted value loses its quotes, and a doubled quote inside it is one
-    // quote again; a lone opening quote is dropped as well.
-    if (text.size() >= 2 && text.endsWith(QLatin1Char('"')))
-        return text.mid(1, text.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
-    return text.mid(1);
-}
+QString CleanCaptionText(const QString& value) { return cCSVFile::UnquotedValue(value); }
 
 std::shared_ptr<cHardDiskItem> CreateCartFromRecord(const QStringList& record, const QStringList& fieldNames,
                                                     bool numericReference) {
@@ -94,7 +90,8 @@ std::shared_ptr<cHardDiskItem> CreateCartFromRecord(const QStringList& record, c
         const QString name = fieldNames[i].toLower();
         const QString& value = record[i];
         if (Named(name, kReferenceNames)) {
-            cart->Reference = numericReference ? platform::vb::CStrDouble(platform::vb::Val(value)) : value;
+            const QString given = CleanCaptionText(value);
+            cart->Reference = numericReference ? platform::vb::CStrDouble(platform::vb::Val(given)) : given;
             continue;
         }
         for (const Column& column : Columns())
@@ -106,7 +103,7 @@ std::shared_ptr<cHardDiskItem> CreateCartFromRecord(const QStringList& record, c
 QString GivenCartNumber(const QStringList& record, const QStringList& fieldNames) {
     QString given;
     for (qsizetype i = 0; i < std::min(record.size(), fieldNames.size()); ++i)
-        if (Named(fieldNames[i].toLower(), kReferenceNames)) given = record[i];
+        if (Named(fieldNames[i].toLower(), kReferenceNames)) given = CleanCaptionText(record[i]);
     return given;
 }
 
@@ -137,7 +134,39 @@ QString CartColumnNames() {
     return names.join(QStringLiteral(", "));
 }
 
-bool ApplyCaptionRecord(const cHardDiskItem& record, cHardDiskItem& cart, bool importTiming, float totalLength) {
+QString RecordTextFault(const cHardDiskItem& record) {
+    const std::pair<const char*, QString> lines[] = {
+        {"title", record.ItemTitle}, {"artist", record.ArtistName(1)}, {"description", record.description(1)}};
+    for (const auto& [field, text] : lines) {
+        const qsizetype at = platform::codepage::FirstUnstorable(text);
+        if (at < 0) continue;
+        const QString character = text.mid(at, text[at].isHighSurrogate() ? 2 : 1);
+        const QString code = QString::number(character.toUcs4().value(0), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+        return QStringLiteral("its %1 holds \"%2\" (U+%3), which the Cartbank's code page (%4) cannot store")
+            .arg(QLatin1String(field), character, code)
+            .arg(platform::codepage::CurrentCodePage());
+    }
+    // A line of the record holds this many bytes of the code page: one a
+    // character in a Western code page, up to two in a double-byte one.
+    constexpr int kLine = InfoWorkRecord::kLineLength;
+    for (const auto& [field, text] : lines) {
+        const qsizetype bytes = platform::codepage::ToAnsi(text).size();
+        if (bytes <= kLine) continue;
+        if (bytes == text.size())
+            return QStringLiteral("its %1 is %2 characters long, longer than the %3 a cart holds")
+                .arg(QLatin1String(field))
+                .arg(bytes)
+                .arg(kLine);
+        return QStringLiteral("its %1 takes %2 bytes in the Cartbank's code page, more than the %3 a cart holds")
+            .arg(QLatin1String(field))
+            .arg(bytes)
+            .arg(kLine);
+    }
+    return {};
+}
+
+bool ApplyCaptionRecord(const cHardDiskItem& record, cHardDiskItem& cart, bool importTiming,
+                        std::optional<float> totalLength) {
     cart.ItemTitle = record.ItemTitle;
     cart.SetArtistName(1, record.ArtistName(1));
     cart.SetDescription(1, record.description(1));
@@ -151,14 +180,18 @@ bool ApplyCaptionRecord(const cHardDiskItem& record, cHardDiskItem& cart, bool i
         cart.LoopEnd = record.LoopEnd;
         cart.EndType = record.EndType;
     }
-    cart.TotalLength = totalLength;
+    // A length that could not be measured is no length: the cart keeps the
+    // one its record holds, and the points stay within it.
+    const float measured = totalLength.value_or(cart.TotalLength);
+    cart.TotalLength = measured;
 
     const bool titled = !TrimBlanks(cart.ItemTitle).isEmpty() || !TrimBlanks(cart.ArtistName(1)).isEmpty() ||
                         !TrimBlanks(cart.description(1)).isEmpty();
     if (titled) cart.TotalLength = std::max(cart.TotalLength, 0.0f);
+    const bool reimport = !titled && totalLength && *totalLength > 0;
     // Only points that the record brings are held within the audio: a titles
     // import leaves every point of the cart as it was.
-    if (!importTiming) return !titled && totalLength > 0;
+    if (!importTiming) return reimport;
     if (titled) {
         // Each value only raised to its lower bound, never lowered.
         cart.SetAudioStart(std::max(cart.AudioStart(), 0.0f));
@@ -176,7 +209,7 @@ bool ApplyCaptionRecord(const cHardDiskItem& record, cHardDiskItem& cart, bool i
     cart.SetIntroEnd(held(cart.IntroEnd(), cart.IntroStart() != 0 ? cart.IntroStart() : audioStart, introTop));
     LimitPair(cart.HookStart, cart.HookEnd, audioStart, audioEnd);
     LimitPair(cart.LoopStart, cart.LoopEnd, audioStart, audioEnd);
-    return !titled && totalLength > 0;
+    return reimport;
 }
 
 } // namespace orvale

@@ -24,6 +24,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvale {
@@ -31,6 +34,33 @@ namespace {
 
 int Warn(const QString& text) {
     return platform::Ui().MsgBox(text, platform::mb::Exclamation, ToolApplication().Title);
+}
+
+// The length in seconds of a cart's audio file; nullopt, with *problem set
+// to the file and the reason, when it cannot be read as a WAV file (it is
+// missing, on a share that is offline, of another account, or damaged).
+std::optional<float> MeasureAudio(const QString& audioFile, QString* problem) {
+    tyWaveFormat format{};
+    int32_t dataSize = 0;
+    if (!audioFile.isEmpty() && MultimediaAPI::ReadWaveFormat(audioFile, format, dataSize) == 0 &&
+        format.nAvgBytesPerSec > 0)
+        return MultimediaAPI::WaveLengthOf(format, dataSize);
+    if (audioFile.isEmpty()) {
+        *problem = QStringLiteral("the cart names no audio file");
+        return std::nullopt;
+    }
+    const QString native = platform::paths::ToNative(audioFile);
+    QString reason = QStringLiteral("it is not a WAV file whose length can be read");
+    const int fd = ::open(QFile::encodeName(native).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+    } else {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) reason = QStringLiteral("the file is empty");
+        ::close(fd);
+    }
+    *problem = native + QStringLiteral(": ") + reason;
+    return std::nullopt;
 }
 
 // How many carts of one store there are: the top of the cart-number range.
@@ -197,7 +227,8 @@ bool frmCaptionLoader::ImportList(bool Silent) {
         SetAction(QStringLiteral("Importing Carts"));
         const QStringList fieldNames = csv.Fields();
         int32_t processed = 0;
-        QStringList notWritten;   // "cart <n>: <reason>" of each save that failed
+        QStringList notWritten;   // "cart <n>: <reason>" of each save that failed, and of each cart to look at
+        int32_t refused = 0;      // the records of those lines that were not written
         QStringList record;
         // An empty line gives no record (and never the one before it again).
         while ((record.clear(), csv.ReadRecord(record) == 0) && cmdStop->isEnabled()) {
@@ -211,24 +242,29 @@ bool frmCaptionLoader::ImportList(bool Silent) {
             const QString splitFault = RecordSplitFault(record, fieldNames, csv.RecordWhole(), csv.Separator());
             if (!splitFault.isEmpty()) {
                 const QString given = GivenCartNumber(record, fieldNames).trimmed();
-                if (!store.IsHDReferenceValid(given) || store.IsHDReferenceInRange(given, start, end))
+                if (!store.IsHDReferenceValid(given) || store.IsHDReferenceInRange(given, start, end)) {
+                    ++refused;
                     notWritten << QStringLiteral("%1line %2: not written: %3")
                                       .arg(given.isEmpty() ? QString() : QStringLiteral("cart %1, ").arg(given))
                                       .arg(csv.LineNumber())
                                       .arg(splitFault);
+                }
                 continue;
             }
-            QString failure;
-            if (ImportRecord(record, fieldNames, start, end, timing, cartChunk, &failure)) {
+            // A saved cart may still be named: its audio could not be
+            // measured, or its cart chunk was not written.
+            const qsizetype named = notWritten.size();
+            if (ImportRecord(record, fieldNames, csv.LineNumber(), start, end, timing, cartChunk, &notWritten)) {
                 ++processed;
                 lblProcessedCount->setText(QString::number(processed));
+            } else if (notWritten.size() > named) {
+                ++refused;
             }
-            // A saved cart may still be named: its cart chunk was not written.
-            if (!failure.isEmpty()) notWritten << failure;
         }
         // A list that names no cart, or carts that could not be saved, is
         // not an import that succeeded: each is named, and the run says so.
         if (!FieldsNameTheCart(fieldNames)) {
+            ++refused;   // the list as a whole
             notWritten.prepend(QStringLiteral("%1: no column names the cart (%2); the columns read were \"%3\", split "
                                               "on \"%4\"")
                                    .arg(file, CartColumnNames(), fieldNames.join(QStringLiteral("\", \"")),
@@ -241,7 +277,7 @@ bool frmCaptionLoader::ImportList(bool Silent) {
             if (!ToolUnattended())
                 Warn(QStringLiteral("The Cart CSV List file was not imported in full: %1 cart(s) written, %2 not:\r\n")
                          .arg(processed)
-                         .arg(notWritten.size()) +
+                         .arg(refused) +
                      QStringList(notWritten.mid(0, 10)).join(QStringLiteral("\r\n")));
         } else if (!Silent) {
             platform::Ui().MsgBox(QStringLiteral("Cart CSV List file has been successfully imported."),
@@ -256,8 +292,9 @@ bool frmCaptionLoader::ImportList(bool Silent) {
     return opened == 0 && complete;
 }
 
-bool frmCaptionLoader::ImportRecord(const QStringList& record, const QStringList& fieldNames, const QString& start,
-                                    const QString& end, bool timing, bool cartChunk, QString* failure) {
+bool frmCaptionLoader::ImportRecord(const QStringList& record, const QStringList& fieldNames, int64_t line,
+                                    const QString& start, const QString& end, bool timing, bool cartChunk,
+                                    QStringList* failures) {
     iPlaySysAudio& store = Store();
     const bool numeric = (store.Flags() & afNumericReference) != 0;
     const std::shared_ptr<cHardDiskItem> values = CreateCartFromRecord(record, fieldNames, numeric);
@@ -269,14 +306,21 @@ bool frmCaptionLoader::ImportRecord(const QStringList& record, const QStringList
         // The cart number as the list gives it ("abc", not the 0 it reads as).
         const QString given = GivenCartNumber(record, fieldNames);
         if (!given.trimmed().isEmpty())
-            *failure = QStringLiteral("\"%1\": not written: it names no cart (cart numbers run from 1 to %2)")
-                           .arg(given)
-                           .arg(NumberOfCarts(store));
+            *failures << QStringLiteral("\"%1\": not written: it names no cart (cart numbers run from 1 to %2)")
+                             .arg(given)
+                             .arg(NumberOfCarts(store));
         return false;
     }
     if (!store.IsHDReferenceInRange(reference, start, end)) return false;
     if (!Tool().ToolEngine || !Tool().ToolEngine->CanEditHDItem(reference, false)) {
-        *failure = QStringLiteral("cart %1: not written: you may not edit this cart").arg(reference);
+        *failures << QStringLiteral("cart %1: not written: you may not edit this cart").arg(reference);
+        return false;
+    }
+    // A text the cart would store otherwise than the list gives it (a
+    // character its code page lacks, a line cut short) is a change nobody
+    // asked for: the record is refused.
+    if (const QString fault = RecordTextFault(*values); !fault.isEmpty()) {
+        *failures << QStringLiteral("cart %1, line %2: not written: %3").arg(reference).arg(line).arg(fault);
         return false;
     }
     // The cart is held from before it is read and measured until it is
@@ -284,17 +328,25 @@ bool frmCaptionLoader::ImportRecord(const QStringList& record, const QStringList
     // first, and no change of it comes between this read and this save.
     const tyHeldCart held = HoldHDItem(store, reference);
     if (held.InUse) {
-        *failure = QStringLiteral("cart %1: not written: the cart is in use by another program").arg(reference);
+        *failures << QStringLiteral("cart %1: not written: the cart is in use by another program").arg(reference);
         return false;
     }
     const std::shared_ptr<cHardDiskItem>& cart = held.Cart;
     if (!cart) {
-        *failure = QStringLiteral("cart %1: not written: the cart cannot be read").arg(reference);
+        *failures << QStringLiteral("cart %1: not written: the cart cannot be read").arg(reference);
         return false;
     }
 
     const QString audioFile = store.GetHDAudioFileName(reference);
-    const float length = MultimediaAPI::GetWaveFileLength(audioFile);
+    QString audioProblem;
+    std::optional<float> length = MeasureAudio(audioFile, &audioProblem);
+    // A cart without a length (an empty one) has no timing to keep: it
+    // takes the titles and the length 0.  One with a length whose audio
+    // cannot be read keeps the length and points its record holds.
+    if (!length && !(cart->TotalLength > 0)) {
+        length = 0.0f;
+        audioProblem.clear();
+    }
     if (ApplyCaptionRecord(*values, *cart, timing, length)) {
         // A record without titles: the cart is rebuilt from what its own
         // audio file carries; the record read from the list is then saved
@@ -302,15 +354,22 @@ bool frmCaptionLoader::ImportRecord(const QStringList& record, const QStringList
         store.ImportAudioFile(0, reference, audioFile, false, false, nullptr, QString(), true);
     }
     const int32_t saved = store.SaveHDItem(reference, *cart, hiilBasic, true, cartChunk);
-    if (saved != 0)
-        *failure = QStringLiteral("cart %1: not written: the Cartbank refused the save (error %2; are its files "
-                                  "read-only, or is the cart in use?)")
-                       .arg(reference)
-                       .arg(saved);
+    if (saved != 0) {
+        *failures << QStringLiteral("cart %1: not written: the Cartbank refused the save (error %2; are its files "
+                                    "read-only, or is the cart in use?)")
+                         .arg(reference)
+                         .arg(saved);
+        return false;
+    }
+    if (!audioProblem.isEmpty())
+        *failures << QStringLiteral("cart %1: its audio could not be read (%2); %3")
+                         .arg(reference, audioProblem,
+                              timing ? QStringLiteral("its titles and timings were written, its length kept")
+                                     : QStringLiteral("its titles were written, its timings kept"));
     // The titles are in; a cart chunk asked for and not written is named.
-    else if (cartChunk)
-        *failure = CartChunkFailure(store, reference);
-    return saved == 0;
+    if (cartChunk)
+        if (const QString chunk = CartChunkFailure(store, reference); !chunk.isEmpty()) *failures << chunk;
+    return true;
 }
 
 } // namespace orvale

@@ -42,14 +42,15 @@ protected:
     void StartClicked() override;
 
 private:
-    // Reads one record onto its cart; true when the cart was saved.  A save
-    // that failed, a cart in use by another program, a cart the user may
-    // not edit, a record naming no cart and (the cart saved) a cart chunk
-    // asked for and not written set *failure to the line naming it and the
-    // reason; a record outside the range, or without a cart number, leaves
-    // it empty.
-    bool ImportRecord(const QStringList& record, const QStringList& fieldNames, const QString& start,
-                      const QString& end, bool timing, bool cartChunk, QString* failure);
+    // Reads one record, the one that starts on `line` of the file, onto its
+    // cart; true when the cart was saved.  A save that failed, a cart in use
+    // by another program, a cart the user may not edit, a record naming no
+    // cart or holding a text the cart cannot store as it stands, and (the
+    // cart saved) audio whose length could not be read or a cart chunk asked
+    // for and not written add a line to *failures naming it and the reason;
+    // a record outside the range, or without a cart number, adds none.
+    bool ImportRecord(const QStringList& record, const QStringList& fieldNames, int64_t line, const QString& start,
+                      const QString& end, bool timing, bool cartChunk, QStringList* failures);
     void ShowUsage() const;
 
     QString separator_;   // "/SEPARATOR": splits the file in place of its own separator

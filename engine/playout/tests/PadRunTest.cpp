@@ -55,6 +55,19 @@ TEST_F(PadRunTest, CartListLinesAddCartsAndPausesAndSkipTheRest) {
     EXPECT_EQ(pad.Count(), 9);
 }
 
+// A list saved by an editor on Linux: UTF-8, often with a byte-order mark
+// before its first cart.
+TEST_F(PadRunTest, CartListsInUtf8ReadFromTheirFirstLine) {
+    for (const QByteArray& bytes : {QByteArray("\xef\xbb\xbf" "1\r\n2 Caf\xc3\xa9\r\n<PAUSE>\r\n3\r\n"),
+                                    QByteArray("\xef\xbb\xbf" "1\n2\n<PAUSE>\n3"),
+                                    QByteArray("1\r\n2 Caf\xe9\r\n<PAUSE>\r\n3\r\n")}) {
+        SCOPED_TRACE(bytes.toStdString());
+        pad.Clear();
+        ASSERT_TRUE(pad.LoadList(writeFile(QStringLiteral("utf8.CLS"), bytes)));
+        EXPECT_EQ(refs(pad), QStringLiteral("1,2,<PAUSE>,3"));
+    }
+}
+
 TEST_F(PadRunTest, CartListFilesPastTheBoundsAreRefusedWithTheBoundNamed) {
     QStringList shown;
     pad.ShowMessage = [&](const QString& text, int style) {

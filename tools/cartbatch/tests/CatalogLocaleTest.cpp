@@ -2,6 +2,7 @@
 // (decimal-comma) locale, as processes.
 #include "adapter/CartStore.h"
 #include "platform/VbText.h"
+#include "testsupport/BrowserFixtures.h"
 #include "testsupport/RunProgram.h"
 #include "tools/cartbatch/tests/BatchStation.h"
 
@@ -10,9 +11,14 @@ namespace {
 
 class CatalogLocale : public BatchStation {
 protected:
+    // Two carts with their audio, whose length the title import measures.
     void AddCarts(float length, float loopStart, float loopEnd) {
         AddCart(7, "Jingle", "Voices", length, 1);
         AddCart(8, "Bed", "Music", length + 17.5f, 0, loopStart, loopEnd);
+        CartStore store(cartbank_);
+        ASSERT_FALSE(store.OpenLocations(0, true));
+        ASSERT_FALSE(WriteWav(store.CartAudioFileName(7, false), length, 8000, 1).isEmpty());
+        ASSERT_FALSE(WriteWav(store.CartAudioFileName(8, false), length + 17.5f, 8000, 1).isEmpty());
     }
     // The titles and timings of the two carts.
     QString Carts() {

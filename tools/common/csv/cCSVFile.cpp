@@ -1,4 +1,5 @@
 #include "tools/common/csv/cCSVFile.h"
+#include "Common/General/TextTrim.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
@@ -38,18 +39,6 @@ std::optional<QString> TextForm(const QVariant& value) {
     }
 }
 
-// The separator a "#Separator:" line names: its value without the blanks
-// around it.  A tab is kept: a list written with a tab separator reads back
-// split on it, where trimming all white space would leave it unsplit.
-QString HeaderSeparator(const QString& value) {
-    qsizetype first = 0;
-    qsizetype last = value.size();
-    while (first < last && value[first] == QLatin1Char(' ')) ++first;
-    while (last > first && value[last - 1] == QLatin1Char(' ')) --last;
-    const QString separator = value.mid(first, last - first);
-    return separator.trimmed().isEmpty() ? separator : separator.trimmed();
-}
-
 // A separator that a spreadsheet has padded: a list opened and saved again
 // by a spreadsheet gets every line filled up to the width of its widest
 // record, so a "#Separator: ," line comes back as "#Separator: " followed by
@@ -63,14 +52,70 @@ QString UnpaddedSeparator(const QString& separator, const QString& fieldLine) {
     return !fieldLine.contains(separator) && fieldLine.count(single) == separator.size() ? single : separator;
 }
 
+// The separator a "#Separator:" line names, from what follows its colon
+// (`value`) and the list's field line.  The writer puts one blank after the
+// colon and then the separator exactly, which may itself hold blanks
+// (" ; "): that is the separator when the field line holds it.  Otherwise
+// it is the value without the blanks around it (a tab is kept: a list
+// written with a tab separator reads back split on it, where trimming all
+// white space would leave it unsplit), unpadded as a spreadsheet pads it.
+QString HeaderSeparator(const QString& value, const QString& fieldLine) {
+    const QString exact = value.startsWith(QLatin1Char(' ')) ? value.mid(1) : value;
+    qsizetype first = 0;
+    qsizetype last = value.size();
+    while (first < last && value[first] == QLatin1Char(' ')) ++first;
+    while (last > first && value[last - 1] == QLatin1Char(' ')) --last;
+    QString separator = value.mid(first, last - first);
+    if (!separator.trimmed().isEmpty()) separator = separator.trimmed();
+    if (exact != separator && !exact.isEmpty() && fieldLine.contains(exact)) return exact;
+    return UnpaddedSeparator(separator, fieldLine);
+}
+
+// A header line as a spreadsheet that quotes every cell saves it: its first
+// cell ("#Separator: ,") in double quotes, a quote inside doubled, then what
+// the spreadsheet split off the line or padded it with.
+struct HeaderCells {
+    QString text;   // the line, or its first cell without its quotes
+    QString rest;   // what follows that cell's closing quote
+};
+
+HeaderCells SplitHeaderLine(const QString& line) {
+    if (!line.startsWith(QStringLiteral("\"#"))) return {line, QString()};
+    QString text;
+    for (qsizetype i = 1; i < line.size(); ++i) {
+        if (line[i] != QLatin1Char('"')) {
+            text += line[i];
+            continue;
+        }
+        if (i + 1 < line.size() && line[i + 1] == QLatin1Char('"')) {
+            text += QLatin1Char('"');
+            ++i;
+            continue;
+        }
+        return {text, line.mid(i + 1)};
+    }
+    return {line, QString()};   // the quote does not close: the line as it stands
+}
+
+// A header line begins with "#", or its first cell does in the quotes a
+// spreadsheet put around it.
+bool IsHeaderLine(const QString& line) {
+    return line.startsWith(QLatin1Char('#')) || line.startsWith(QStringLiteral("\"#"));
+}
+
+// How a line split into quoted values.
+enum class SplitState {
+    Whole,        // every quoted value closed, each followed by the separator or the end
+    OpenAtEnd,    // a quoted value runs on past the end of the line
+    Broken,       // text follows a closing quote
+};
+
 // Splits a line on the separator as spreadsheets write it: a value that
 // begins with a double quote (blanks before it allowed) runs to its closing
 // quote, a doubled quote inside it being part of the value, so a separator
 // there splits nothing.  Each value is kept exactly as it stands in the line,
-// quotes and blanks included.  False when a quoted value is not closed or
-// is followed by anything but blanks and the separator: the line is then not
-// one record of whole values.
-bool SplitQuoted(const QString& line, const QString& separator, QStringList& values) {
+// quotes and blanks included.
+SplitState SplitQuoted(const QString& line, const QString& separator, QStringList& values) {
     values.clear();
     const qsizetype n = line.size();
     // Blanks around a quoted value are allowed unless they separate.
@@ -82,7 +127,7 @@ bool SplitQuoted(const QString& line, const QString& separator, QStringList& val
             while (j < n && line[j] == QLatin1Char(' ')) ++j;
         if (j < n && line[j] == QLatin1Char('"')) {
             for (++j;; ++j) {
-                if (j >= n) return false;   // the quote is not closed
+                if (j >= n) return SplitState::OpenAtEnd;
                 if (line[j] != QLatin1Char('"')) continue;
                 if (j + 1 < n && line[j + 1] == QLatin1Char('"')) {
                     ++j;
@@ -95,9 +140,9 @@ bool SplitQuoted(const QString& line, const QString& separator, QStringList& val
                 while (j < n && line[j] == QLatin1Char(' ')) ++j;
             if (j == n) {
                 values.append(line.mid(i));
-                return true;
+                return SplitState::Whole;
             }
-            if (!QStringView(line).mid(j).startsWith(separator)) return false;
+            if (!QStringView(line).mid(j).startsWith(separator)) return SplitState::Broken;
             values.append(line.mid(i, j - i));
             i = j + separator.size();
             continue;
@@ -105,7 +150,7 @@ bool SplitQuoted(const QString& line, const QString& separator, QStringList& val
         const qsizetype next = line.indexOf(separator, i);
         if (next < 0) {
             values.append(line.mid(i));
-            return true;
+            return SplitState::Whole;
         }
         values.append(line.mid(i, next - i));
         i = next + separator.size();
@@ -113,18 +158,25 @@ bool SplitQuoted(const QString& line, const QString& separator, QStringList& val
 }
 
 // The values of a line: split on the separator, quoted values kept whole
-// (SplitQuoted); a line whose quotes do not close is split plainly, and
-// *whole says so.
-QStringList SplitLine(const QString& line, const QString& separator, bool* whole) {
-    *whole = true;
+// (SplitQuoted).  A line that is not whole is split plainly; *state says
+// why it is not.
+QStringList SplitLine(const QString& line, const QString& separator, SplitState* state) {
+    *state = SplitState::Whole;
     if (separator.isEmpty()) return QStringList{line};
     if (line.contains(QLatin1Char('"')) && !separator.contains(QLatin1Char('"'))) {
         QStringList values;
-        if (SplitQuoted(line, separator, values)) return values;
-        *whole = false;
+        *state = SplitQuoted(line, separator, values);
+        if (*state == SplitState::Whole) return values;
     }
     return line.split(separator, Qt::KeepEmptyParts, Qt::CaseSensitive);
 }
+
+// A quoted value may hold line breaks (a cart chunk's title can, and
+// spreadsheets write a cell of several lines so): its record then runs on
+// over the next lines, up to these bounds.  A quote that is still open at
+// either bound, or at the end of the file, is one that does not close.
+constexpr int kMostLinesInARecord = 100;
+constexpr qsizetype kLongestRecord = 1 << 20;   // bytes
 
 } // namespace
 
@@ -143,7 +195,9 @@ void cCSVFile::Reset() {
     fieldNames_ = QStringList{QString()};
     unknownHeaders_ = QStringList();
     lineNumber_ = 0;
+    physicalLine_ = 0;
     recordWhole_ = true;
+    encoding_ = platform::codepage::TextEncoding::CodePage;
 }
 
 QString cCSVFile::FieldName(int32_t position) const {
@@ -175,6 +229,14 @@ QString cCSVFile::GetFieldFromRecordData(const QString& fieldName,
     const int16_t index = GetFieldIndex(fieldName);
     if (index < 0 || index >= record->size()) return {};
     return record->at(index);
+}
+
+QString cCSVFile::UnquotedValue(const QString& value) {
+    QString text = TrimBlanks(value);
+    if (!text.startsWith(QLatin1Char('"'))) return text;
+    if (text.size() >= 2 && text.endsWith(QLatin1Char('"')))
+        return text.mid(1, text.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return text.mid(1);
 }
 
 int32_t cCSVFile::CreateFile(const QString& fileName, bool overwrite, const QString& formatVersion,
@@ -212,40 +274,76 @@ int32_t cCSVFile::OpenFile(const QString& fileName, const QString& separator) {
         return kCannotOpen;
     }
     file_ = std::move(file);
+    if (!ChooseEncoding()) {
+        NoteSystemError(file_->fileName(), file_->errorString());
+        file_.reset();
+        return kReadError;
+    }
 
     bool fieldsFromHeader = false;
+    std::optional<QString> separatorValue;   // what follows the colon of "#Separator:"
     while (!AtEnd()) {
         const qint64 lineStart = file_->pos();
         const QString line = NextLine();
-        if (!line.startsWith(QLatin1Char('#'))) {
+        if (!IsHeaderLine(line)) {
             if (fieldsFromHeader) {
                 file_->seek(lineStart);   // this line is the first record
-                --lineNumber_;
+                --physicalLine_;
             } else {
                 fieldLine_ = line;
             }
             break;
         }
-        const qsizetype colon = line.indexOf(QLatin1Char(':'), 1);
-        const QString name = colon < 0 ? line.mid(1) : line.mid(1, colon - 1);
-        const QString value = colon < 0 ? QString() : line.mid(colon + 1).trimmed();
+        const HeaderCells cells = SplitHeaderLine(line);
+        const QString& text = cells.text;
+        const qsizetype colon = text.indexOf(QLatin1Char(':'), 1);
+        const QString name = colon < 0 ? text.mid(1) : text.mid(1, colon - 1);
+        const QString value = colon < 0 ? QString() : text.mid(colon + 1).trimmed();
         if (name.compare(QLatin1String("software"), Qt::CaseInsensitive) == 0) software_ = value;
         else if (name.compare(QLatin1String("version"), Qt::CaseInsensitive) == 0) formatVersion_ = value;
         else if (name.compare(QLatin1String("date"), Qt::CaseInsensitive) == 0) dateCreated_ = value;
-        else if (name.compare(QLatin1String("separator"), Qt::CaseInsensitive) == 0) separator_ = HeaderSeparator(colon < 0 ? QString() : line.mid(colon + 1));
-        else if (name.compare(QLatin1String("fields"), Qt::CaseInsensitive) == 0) {
-            fieldLine_ = value;
+        else if (name.compare(QLatin1String("separator"), Qt::CaseInsensitive) == 0) {
+            // A spreadsheet that split the line on the separator it names
+            // left the separator in what follows the cell, between the
+            // quotes of its empty cells.
+            separatorValue = (colon < 0 ? QString() : text.mid(colon + 1)) +
+                             QString(cells.rest).remove(QLatin1Char('"'));
+        } else if (name.compare(QLatin1String("fields"), Qt::CaseInsensitive) == 0) {
+            // The names the spreadsheet split off the line follow the cell.
+            fieldLine_ = value + cells.rest;
             fieldsFromHeader = true;
         } else {
-            unknownHeaders_.append(line.mid(1));
+            unknownHeaders_.append(text.mid(1));
         }
     }
     if (!separator.isEmpty()) separator_ = separator;
-    else separator_ = UnpaddedSeparator(separator_, fieldLine_);
+    else if (separatorValue) separator_ = HeaderSeparator(*separatorValue, fieldLine_);
     ParseFieldLine();
     filename_ = fileName;
     fileMode_ = kModeRead;
     return kNoError;
+}
+
+// The whole file is read once to tell UTF-8 from code-page text; reading
+// then starts after a byte-order mark.
+bool cCSVFile::ChooseEncoding() {
+    platform::codepage::EditedTextScan scan;
+    char piece[65536];
+    char start[3] = {};
+    qint64 startSize = 0;
+    for (;;) {
+        const qint64 got = file_->read(piece, sizeof piece);
+        if (got < 0) return false;
+        if (got == 0) break;
+        if (startSize < 3) {
+            const qint64 take = std::min<qint64>(3 - startSize, got);
+            std::memcpy(start + startSize, piece, size_t(take));
+            startSize += take;
+        }
+        scan.Add(piece, got);
+    }
+    encoding_ = scan.Encoding();
+    return file_->seek(platform::codepage::Utf8BomLength(start, startSize));
 }
 
 void cCSVFile::CloseFile() { CloseFileChecked(); }
@@ -405,15 +503,57 @@ int32_t cCSVFile::EndRecord() {
 int32_t cCSVFile::ReadRecord(QStringList& record) {
     if (fileMode_ != kModeRead) return kWrongMode;
     if (AtEnd()) return kEndOfFile;
-    const QString line = NextLine();
+    QByteArray raw = NextRawLine();
+    lineNumber_ = physicalLine_;
+    QByteArray bytes = raw;
+    bytes.replace('\r', QByteArray());
+    const QString line = Decode(bytes);
     recordWhole_ = true;
-    if (!line.isEmpty()) record = SplitLine(line, separator_, &recordWhole_);
+    if (line.isEmpty()) return kNoError;
+    SplitState state = SplitState::Whole;
+    record = SplitLine(line, separator_, &state);
+    if (state == SplitState::OpenAtEnd) {
+        if (std::optional<QStringList> values = ContinuedRecord(std::move(raw))) {
+            record = std::move(*values);
+            return kNoError;
+        }
+    }
+    recordWhole_ = state == SplitState::Whole;
     return kNoError;
+}
+
+// The record whose first line is `raw` (its carriage returns kept), read on
+// over the next lines while its quoted value stays open; its values when
+// the value closes and the record ends whole.  Otherwise nothing: the file
+// is back after the first line, which is then a record on its own whose
+// quote does not close.  A line break inside the value is kept as it was
+// written (LF, or CR LF); only the carriage return that ends the record
+// goes.
+std::optional<QStringList> cCSVFile::ContinuedRecord(QByteArray raw) {
+    const qint64 after = file_->pos();
+    const int64_t afterLine = physicalLine_;
+    QByteArray joined = std::move(raw);
+    for (int lines = 1; lines < kMostLinesInARecord && joined.size() <= kLongestRecord && !AtEnd(); ++lines) {
+        const QByteArray next = NextRawLine();
+        joined += '\n';
+        joined += next;
+        if (!next.contains('"')) continue;   // the value is still open
+        const QString text = Decode(joined.endsWith('\r') ? joined.chopped(1) : joined);
+        QStringList values;
+        const SplitState state = SplitQuoted(text, separator_, values);
+        if (state == SplitState::Whole) return values;
+        if (state == SplitState::Broken) break;
+    }
+    file_->seek(after);
+    physicalLine_ = afterLine;
+    return std::nullopt;
 }
 
 QString cCSVFile::ReadRecordAsString() {
     if (fileMode_ != kModeRead || AtEnd()) return {};
-    return NextLine();
+    QString line = NextLine();
+    lineNumber_ = physicalLine_;
+    return line;
 }
 
 QString cCSVFile::GetErrorSring(int32_t code) const {
@@ -441,8 +581,8 @@ void cCSVFile::ParseFieldLine() {
     fieldNames_ = QStringList{QString()};
     if (fieldLine_.isEmpty()) return;
     // An empty separator splits nothing: the whole line is one name.
-    bool whole = true;
-    QStringList names = SplitLine(fieldLine_, separator_, &whole);
+    SplitState state = SplitState::Whole;
+    QStringList names = SplitLine(fieldLine_, separator_, &state);
     for (QString& name : names) {
         if (name.startsWith(QLatin1Char('"'))) name.remove(QLatin1Char('"'));
     }
@@ -451,15 +591,23 @@ void cCSVFile::ParseFieldLine() {
 
 bool cCSVFile::AtEnd() const { return !file_ || file_->atEnd(); }
 
-QString cCSVFile::NextLine() {
+QByteArray cCSVFile::NextRawLine() {
     QByteArray bytes;
     char c = 0;
-    ++lineNumber_;
+    ++physicalLine_;
     while (file_ && file_->getChar(&c)) {
         if (c == '\n') break;
-        if (c != '\r') bytes.append(c);
+        bytes.append(c);
     }
-    return platform::codepage::FromAnsi(bytes);
+    return bytes;
+}
+
+QString cCSVFile::Decode(const QByteArray& bytes) const { return platform::codepage::DecodeText(bytes, encoding_); }
+
+QString cCSVFile::NextLine() {
+    QByteArray bytes = NextRawLine();
+    bytes.replace('\r', QByteArray());
+    return Decode(bytes);
 }
 
 bool cCSVFile::WriteLine(const QString& text) {

@@ -2,7 +2,11 @@
 // version, separator, date, field names and the caller's own values), then one
 // record per line, values joined by the separator; a value that holds the
 // separator or a double quote is in double quotes, a quote inside doubled, as
-// spreadsheets write it.  One object
+// spreadsheets write it (a quoted value may run over line breaks).  A file
+// is read in the code page, or as UTF-8 when the whole file is UTF-8
+// (platform/CodePage.h); a byte-order mark is passed over, and header lines
+// whose first cell a spreadsheet put in quotes are header lines all the
+// same.  Files are written in the code page.  One object
 // handles one file at a time, for reading or for writing; operations return a
 // result code (0 success) that GetErrorSring turns into the user's text.
 //
@@ -12,6 +16,7 @@
 // closed and everything was written.  A failed run leaves the old file as it
 // was.
 #pragma once
+#include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "tools/common/ApplicationInfo.h"
 #include <QFile>
@@ -45,6 +50,13 @@ public:
     QString GetFieldFromRecordData(const QString& fieldName, const std::optional<QStringList>& record) const;
     QStringList& UnknownHeaders() { return unknownHeaders_; }
     QString Separator() const { return separator_; }
+    // How the open file's text is read.
+    platform::codepage::TextEncoding Encoding() const { return encoding_; }
+
+    // A value as it was written: the blanks around it removed and, when it
+    // stands in double quotes, without them and with a doubled quote inside
+    // made one again (a lone opening quote is dropped too).
+    static QString UnquotedValue(const QString& value);
 
     int32_t CreateFile(const QString& fileName, bool overwrite, const QString& formatVersion,
                        const QString& separator);
@@ -75,7 +87,8 @@ public:
     // Replaces `record` with the next line split on the separator; an empty
     // line leaves it as it was.  A value that begins with a double quote runs
     // to its closing quote (a doubled quote inside belongs to it), so a
-    // separator inside it splits nothing; every value is kept as it stands,
+    // separator inside it splits nothing, and a line break inside it goes on
+    // to the next line (up to 100 lines); every value is kept as it stands,
     // its quotes included.
     int32_t ReadRecord(QStringList& record);
     // False when the line ReadRecord read last held a quoted value that is
@@ -83,7 +96,7 @@ public:
     // on the separator, and its values are not those it was written with.
     bool RecordWhole() const { return recordWhole_; }
     // The line of the file (from 1, header lines counted) that ReadRecord or
-    // ReadRecordAsString read last.
+    // ReadRecordAsString read last: a record's first line.
     int64_t LineNumber() const { return lineNumber_; }
     QString ReadRecordAsString();
     QString GetErrorSring(int32_t code) const;
@@ -95,7 +108,11 @@ private:
     void Reset();
     void ParseFieldLine();
     bool AtEnd() const;
+    bool ChooseEncoding();                    // the file read whole once; false on a read error
+    QByteArray NextRawLine();                 // LF ends the line, CR kept
+    QString Decode(const QByteArray& bytes) const;
     QString NextLine();                       // CR dropped, LF ends the line
+    std::optional<QStringList> ContinuedRecord(QByteArray raw);
     bool WriteLine(const QString& text);      // text + CR LF in the code page
     bool WriteBytes(const char* bytes, qsizetype size);
     void NoteSystemError(const QString& nativePath, const QString& reason);
@@ -122,7 +139,9 @@ private:
     QStringList fieldNames_{QString()};
     QStringList unknownHeaders_;
     int64_t lineNumber_ = 0;
+    int64_t physicalLine_ = 0;                // the lines read so far
     bool recordWhole_ = true;
+    platform::codepage::TextEncoding encoding_ = platform::codepage::TextEncoding::CodePage;
 };
 
 } // namespace orvale

@@ -68,19 +68,53 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"SpreadsheetPaddedSeparator", "#Software: X,,,\r\n#Separator: ,,,\r\nA,B,C,D\r\n1,\"2,5\",3,4\r\n",
                  {"A", "B", "C", "D"}, ",", {"1", "\"2,5\"", "3", "4"}},
         OpenCase{"PaddedTabSeparator", "#Separator: \t\t\nA\tB\tC\n1\t2\t3\n", {"A", "B", "C"}, "\t", {"1", "2", "3"}},
-        OpenCase{"RepeatedSeparatorInUse", "#Separator: ||\nA||B\n1||2\n", {"A", "B"}, "||", {"1", "2"}}),
+        OpenCase{"RepeatedSeparatorInUse", "#Separator: ||\nA||B\n1||2\n", {"A", "B"}, "||", {"1", "2"}},
+        // The cart lister writes a separator with blanks as it was given.
+        OpenCase{"SeparatorWithBlanks", "#Separator:  ; \r\n#Fields: CartNo ; Title\r\n1 ; \"a ; b\"\r\n",
+                 {"CartNo", "Title"}, " ; ", {"1", "\"a ; b\""}},
+        OpenCase{"BlanksAfterAHandWrittenSeparator", "#Separator: ;  \nA;B\n1;2\n", {"A", "B"}, ";", {"1", "2"}},
+        // UTF-8, with or without a byte-order mark, when the whole file is.
+        OpenCase{"Utf8", "Title,Artist\nCaf\xc3\xa9 M\xc3\xbcller,\xe2\x82\xac\n", {"Title", "Artist"}, ",",
+                 {"Caf\u00e9 M\u00fcller", "\u20ac"}},
+        OpenCase{"Utf8ByteOrderMark", "\xef\xbb\xbf#Separator: ;\nA;B\n\xc3\xa9;2\n", {"A", "B"}, ";", {"\u00e9", "2"}},
+        OpenCase{"ByteOrderMarkBeforeTheFieldLine", "\xef\xbb\xbf\"CartNo\",Title\n1,x\n", {"CartNo", "Title"}, ",",
+                 {"1", "x"}},
+        OpenCase{"CodePageWhereOneLineLooksUtf8", "A\n\xe9t\xe9\n\xc3\xa9\n", {"A"}, ",", {"\u00e9t\u00e9"}},
+        // Every cell quoted, header lines too; a separator line the
+        // spreadsheet split on its own separator and padded.
+        OpenCase{"QuotedHeaderCells",
+                 "\"#Software: BankCatalog3 v3.1.7\"\r\n\"#Separator: ,\"\r\n\"#Fields: CartNo\",\"Title\"\r\n\"3001\",\"Song\"\r\n",
+                 {"CartNo", "Title"}, ",", {"\"3001\"", "\"Song\""}},
+        OpenCase{"QuotedSplitSeparatorLine", "\"#Separator: \",\"\",\"\"\r\n\"#Fields: A\",\"B\",\"C\"\r\n1,2,3\r\n",
+                 {"A", "B", "C"}, ",", {"1", "2", "3"}},
+        // A quoted value holding line breaks runs on over the lines, its
+        // breaks as written.
+        OpenCase{"ValueOverTwoLines", "A,B\n\"one\ntwo\",2\n", {"A", "B"}, ",", {"\"one\ntwo\"", "2"}},
+        OpenCase{"ValueWithCrLfInside", "A,B\r\n\"one\r\n\r\n\"\"two\"\"\",2\r\n3,4\r\n", {"A", "B"}, ",",
+                 {"\"one\r\n\r\n\"\"two\"\"\"", "2"}}),
     [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
 
+// The header lines as the lister writes them, and as a spreadsheet that
+// quotes every cell saves them (a byte-order mark first, the lines padded).
 TEST(Csv, HeaderValuesUnknownHeadersAndLookups) {
-    ASSERT_TRUE(WriteFile(kFile, "#Software: BankCatalog3 v3.1.7\r\n#version: 3.01\r\n"
-                                 "#Date: 19/12/2026 10:11:12\r\n#Station: Radio: North\r\n"
-                                 "#Fields: Title,Artist,Year\r\nSong,Band,1999\r\n"));
+    for (const QByteArray& content :
+         {QByteArray("\xef\xbb\xbf\"#Software: BankCatalog3 v3.1.7\",,\r\n\"#version: 3.01\",,\r\n"
+                     "\"#Date: 19/12/2026 10:11:12\",,\r\n\"#Station: Radio: \"\"North\"\"\",,\r\n"
+                     "\"#Fields: Title\",\"Artist\",\"Year\"\r\n"),
+          QByteArray("#Software: BankCatalog3 v3.1.7\r\n#version: 3.01\r\n#Date: 19/12/2026 10:11:12\r\n"
+                     "#Station: Radio: \"North\"\r\n#Fields: Title,Artist,Year\r\nSong,Band,1999\r\n")}) {
+        SCOPED_TRACE(content.toStdString());
+        ASSERT_TRUE(WriteFile(kFile, content));
+        cCSVFile csv;
+        ASSERT_EQ(csv.OpenFile(kFile), 0);
+        EXPECT_EQ(csv.Software(), "BankCatalog3 v3.1.7");
+        EXPECT_EQ(csv.FormatVersion(), "3.01");
+        EXPECT_EQ(csv.DateCreated(), "19/12/2026 10:11:12");
+        EXPECT_EQ(csv.UnknownHeaders(), QStringList{"Station: Radio: \"North\""});
+        EXPECT_EQ(csv.Fields(), (QStringList{"Title", "Artist", "Year"}));
+    }
     cCSVFile csv;
     ASSERT_EQ(csv.OpenFile(kFile), 0);
-    EXPECT_EQ(csv.Software(), "BankCatalog3 v3.1.7");
-    EXPECT_EQ(csv.FormatVersion(), "3.01");
-    EXPECT_EQ(csv.DateCreated(), "19/12/2026 10:11:12");
-    EXPECT_EQ(csv.UnknownHeaders(), QStringList{"Station: Radio: North"});
     EXPECT_EQ(csv.NumberFields(), 3);
     EXPECT_EQ(csv.GetFieldIndex("title"), 0);
     EXPECT_EQ(csv.GetFieldIndex("YEAR"), 2);
@@ -102,18 +136,41 @@ TEST(Csv, HeaderValuesUnknownHeadersAndLookups) {
     EXPECT_EQ(csv.GetErrorSring(4), "There is no file open to read or write from");
 }
 
-// Each record says whether its quotes closed, and its line in the file.
+// Each record says whether its quotes closed, and its line in the file.  A
+// record of several lines is named by its first line, and the next record by
+// its own; a quote that never closes, or a closed quote followed by text,
+// leaves its line a record on its own.
 TEST(Csv, RecordsSayWhetherTheySplitWholeAndTheirLine) {
-    ASSERT_TRUE(WriteFile(kFile, "#Separator: ;\r\n#Fields: A;B\r\n\"ok; fine\";1\r\n\"open;2\r\n\"shut\"x;3\r\n"
-                                 "plain;4\r\n"));
-    cCSVFile csv;
-    ASSERT_EQ(csv.OpenFile(kFile), 0);
-    const struct { bool whole; int64_t line; } expected[] = {{true, 3}, {false, 4}, {false, 5}, {true, 6}};
-    for (const auto& e : expected) {
+    struct Record {
+        QStringList values;
+        bool whole;
+        int64_t line;
+    };
+    const struct {
+        QByteArray content;
+        std::vector<Record> records;
+    } files[] = {
+        {"#Separator: ;\r\n#Fields: A;B\r\n\"ok; fine\";1\r\n\"open;2\r\n\"shut\"x;3\r\nplain;4\r\n",
+         {{{"\"ok; fine\"", "1"}, true, 3}, {{"\"open", "2"}, false, 4}, {{"\"shut\"x", "3"}, false, 5},
+          {{"plain", "4"}, true, 6}}},
+        {"A,B\r\n1,\"two\nlines\"\r\n2,\"open\r\n3,x\"y\r\n4,ok\r\n5,\"to the end\r\n6,z\r\n",
+         {{{"1", "\"two\nlines\""}, true, 2}, {{"2", "\"open"}, false, 4}, {{"3", "x\"y"}, true, 5},
+          {{"4", "ok"}, true, 6}, {{"5", "\"to the end"}, false, 7}, {{"6", "z"}, true, 8}}},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.content.toStdString());
+        ASSERT_TRUE(WriteFile(kFile, f.content));
+        cCSVFile csv;
+        ASSERT_EQ(csv.OpenFile(kFile), 0);
+        for (const Record& e : f.records) {
+            QStringList record;
+            ASSERT_EQ(csv.ReadRecord(record), 0);
+            EXPECT_EQ(record, e.values) << e.line;
+            EXPECT_EQ(csv.RecordWhole(), e.whole) << e.line;
+            EXPECT_EQ(csv.LineNumber(), e.line);
+        }
         QStringList record;
-        ASSERT_EQ(csv.ReadRecord(record), 0);
-        EXPECT_EQ(csv.RecordWhole(), e.whole) << e.line;
-        EXPECT_EQ(csv.LineNumber(), e.line);
+        EXPECT_EQ(csv.ReadRecord(record), 106);
     }
 }
 
