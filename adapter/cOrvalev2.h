@@ -171,7 +171,12 @@ private:
     bool useProgressCopy() const;
     bool ImportAudioIntoCart(int32_t hwnd, const QString& audioFile, int32_t n, bool linkToFile, bool deleteSource,
                              bool* ReturnInformationRead, QString& InformationFileName, bool writeHistory);
-    void ReadFullInfo(cHardDiskItem& cart, const QString& base, int32_t n, const InfoWorkRecord& record);
+    // The notes of the full level; a write-back of the extra-content flags
+    // that failed is said in writeBackProblem (left alone otherwise).
+    void ReadFullInfo(cHardDiskItem& cart, const QString& base, int32_t n, const InfoWorkRecord& record,
+                      QString& writeBackProblem);
+    // GetHDItem's work, the problem of a failed write-back given to the caller.
+    std::shared_ptr<cHardDiskItem> readHDItem(const QString& HDRef, enHDInfoLevel& InfoLevel, QString& writeBackProblem);
     void ConvertJumpsList(const QString& oldListPath, const QString& newJumpFilePath);
     void ConvertIniJumps(const QString& iniFileName, const QString& newJumpFilePath);
     void upgradeStoreVersion(const QString& firstLocation);

@@ -219,6 +219,11 @@ bool cOrvalev2::ImportAudioIntoCart(int32_t /*hwnd*/, const QString& audioFile, 
         if (MultimediaAPI::ReadWaveFormat(audioFile, format, dataSize) != 0 || format.nAvgBytesPerSec == 0)
             return fail(" - not a WAV file", native(audioFile) + QStringLiteral(": it is not a WAV file"));
     }
+    // Nor does a WAV file whose format fields contradict one another go in
+    // as it is: the players and other programs would not read it, or read a
+    // false length.  The importing tool converts such a file first.
+    if (const QString fault = MultimediaAPI::WaveFileFormatFault(audioFile); !fault.isEmpty())
+        return fail(" - damaged WAV file", native(audioFile) + QStringLiteral(": it is a damaged WAV file: ") + fault);
     const bool sameFile = audioFile.compare(store_->CartAudioFileName(n, false), Qt::CaseInsensitive) == 0;
 
     InfoWorkRecord w = store_->EmptyWorkRecord();
@@ -375,8 +380,14 @@ bool cOrvalev2::ImportAudioIntoCart(int32_t /*hwnd*/, const QString& audioFile, 
         }
     }
 
+    // Read whole once, so that the record notes the notes now beside it; a
+    // record that could not take the note is what the cart lacks.
     enHDInfoLevel full = hiilFull;
-    GetHDItem(QString::number(n), full);
+    QString writeBackProblem;
+    readHDItem(QString::number(n), full, writeBackProblem);
+    if (!writeBackProblem.isEmpty())
+        lastImportProblem_ = lastImportProblem_.isEmpty() ? writeBackProblem
+                                                          : lastImportProblem_ + QStringLiteral("; ") + writeBackProblem;
     if (writeHistory) WriteCartStoreEvent(7, title, what, 1);
     return true;
 }

@@ -10,6 +10,7 @@
 #include "components/helpers/FileHelper.h"
 #include "components/helpers/GeneralHelper.h"
 #include "Common/General/DebugLog.h"
+#include "Common/General/ProblemReport.h"
 #include "Common/General/TextTrim.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace orvale {
@@ -154,7 +156,8 @@ void applyExtraContentMarkers(cHardDiskItem& cart, const InfoWorkRecord& w, int3
 
 // Notes, DAB notes and the back-filled extra-content flags of the full level.
 // A notes or DAB file that cannot be read throws; the caller answers nothing.
-void cOrvalev2::ReadFullInfo(cHardDiskItem& cart, const QString& base, int32_t n, const InfoWorkRecord& record) {
+void cOrvalev2::ReadFullInfo(cHardDiskItem& cart, const QString& base, int32_t n, const InfoWorkRecord& record,
+                             QString& writeBackProblem) {
     bool found = false;
     const QString notesFile = store_->CartNotesFileName(n, found);
     if (found) {
@@ -192,7 +195,22 @@ void cOrvalev2::ReadFullInfo(cHardDiskItem& cart, const QString& base, int32_t n
             if (lock.Error() != EAGAIN && store_->ReadInfoRecord(current, n) == 0 && current.ExtraContentFlags == 0 &&
                 current.TotalLength >= 0) {
                 current.ExtraContentFlags = flags;
-                store_->WriteInfoRecord(current, n, false);
+                errno = 0;
+                if (store_->WriteInfoRecord(current, n, false) != 0) {
+                    // The cart was read; only the note of its extra content
+                    // is missing from its record.  A disk that fails is
+                    // named, with the system's reason.
+                    const int error = errno;
+                    const QString refusal = store_->WriteRefusal(n);
+                    const QString list =
+                        platform::paths::ToNative(store_->Location(CartStore::CartLocationIndex(n)).ListFilePath);
+                    writeBackProblem = QStringLiteral("its record could not note that it has notes (") +
+                                       (!refusal.isEmpty() ? refusal
+                                        : list + QStringLiteral(": ") +
+                                              (error != 0 ? QString::fromLocal8Bit(std::strerror(error))
+                                                          : QStringLiteral("the record could not be written"))) +
+                                       QLatin1Char(')');
+                }
             }
         }
     }
@@ -200,6 +218,16 @@ void cOrvalev2::ReadFullInfo(cHardDiskItem& cart, const QString& base, int32_t n
 }
 
 std::shared_ptr<cHardDiskItem> cOrvalev2::GetHDItem(const QString& HDRef, enHDInfoLevel& InfoLevel) {
+    QString writeBackProblem;
+    std::shared_ptr<cHardDiskItem> cart = readHDItem(HDRef, InfoLevel, writeBackProblem);
+    if (!writeBackProblem.isEmpty())
+        ShowProblem(QStringLiteral("reading cart ") + TrimBlanks(HDRef) + QStringLiteral(": ") + writeBackProblem,
+                    QString(), false);
+    return cart;
+}
+
+std::shared_ptr<cHardDiskItem> cOrvalev2::readHDItem(const QString& HDRef, enHDInfoLevel& InfoLevel,
+                                                     QString& writeBackProblem) {
     try {
         if (DebugLogWants(10)) WriteDebugLog(QStringLiteral("GetHDItem - Orvale2 - ") + HDRef, 10, dmIndent);
         const QString ref = TrimBlanks(HDRef);
@@ -231,7 +259,7 @@ std::shared_ptr<cHardDiskItem> cOrvalev2::GetHDItem(const QString& HDRef, enHDIn
             const QString infoFile = base + QStringLiteral(".INF");
             WriteDebugLog(QStringLiteral("Read from Extra Info File ") + infoFile, 10);
             if (helpers::Files().FileExists(infoFile)) ExtraInfo::Read(infoFile).ApplyTo(*cart);
-            if ((level & 255) == 255) ReadFullInfo(*cart, base, n, w);
+            if ((level & 255) == 255) ReadFullInfo(*cart, base, n, w, writeBackProblem);
             cart->PictureCount = 0;
             while (cart->PictureCount < INT16_MAX &&
                    helpers::Files().FileExists(store_->CartPictureFileName(n, int16_t(cart->PictureCount + 1))))

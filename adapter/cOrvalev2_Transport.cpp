@@ -10,6 +10,7 @@
 #include "adapter/CartReference.h"
 #include "adapter/CartTransfer.h"
 #include "adapter/ZIPFunctions.h"
+#include "cartbank/wav/MultimediaAPI.h"
 #include "components/directory/DirectoryObject.h"
 #include "components/helpers/FileHelper.h"
 #include "components/helpers/GeneralHelper.h"
@@ -238,11 +239,16 @@ bool cOrvalev2::ImportTransportFile(int32_t /*hwnd*/, const QString& HDRef, cons
         }
 
         // A transport file without the cart's audio would leave a cart of
-        // length 0 without audio: it is refused before the destination is
-        // touched.
-        if (!platform::fs::FileExists(cartAudio)) {
-            const QString text = QStringLiteral("The Transport File holds no audio for its cart (no ") +
-                                 platform::fs::FileNamePart(cartAudio) + QStringLiteral(")");
+        // length 0 without audio, and one whose WAV header cannot be right
+        // a cart no player reads: both are refused before the destination
+        // is touched.
+        const QString fault = platform::fs::FileExists(cartAudio) ? MultimediaAPI::WaveFileFormatFault(cartAudio)
+                                                                  : QString();
+        if (!platform::fs::FileExists(cartAudio) || !fault.isEmpty()) {
+            const QString text = fault.isEmpty()
+                                     ? QStringLiteral("The Transport File holds no audio for its cart (no ") +
+                                           platform::fs::FileNamePart(cartAudio) + QStringLiteral(")")
+                                     : QStringLiteral("The Transport File's audio is a damaged WAV file: ") + fault;
             if (ReturnError) *ReturnError = text;
             if (!SilentMode)
                 platform::Ui().MsgBox(text, platform::mb::Exclamation | platform::mb::OKOnly,

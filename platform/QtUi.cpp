@@ -8,12 +8,17 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <algorithm>
 
 namespace orvale::platform {
 namespace {
@@ -76,6 +81,32 @@ std::optional<QString> chosenOrCancelled(const QString& path) {
     return paths::ToWindows(path);
 }
 
+// A message taller than half the screen would push its buttons out of
+// reach: its opening (up to the first empty line) stays the box's text, and
+// the rest (the list a problem names) scrolls in a read-only field below it,
+// so that the box fits the screen whatever the list's length.
+void fitToScreen(QMessageBox& box, const QString& prompt) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    if ((prompt.count(u'\n') + 1) * QFontMetrics(box.font()).lineSpacing() < room.height() / 2) return;
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    auto* buttons = box.findChild<QDialogButtonBox*>();
+    if (!grid || !buttons) return;
+    qsizetype split = prompt.indexOf(QStringLiteral("\n\n"));
+    if (split < 0) split = prompt.indexOf(u'\n');
+    box.setText(prompt.left(split).trimmed());
+    auto* rest = new QPlainTextEdit(prompt.mid(split).trimmed(), &box);
+    rest->setObjectName(QStringLiteral("txtMessageRest"));
+    rest->setReadOnly(true);
+    rest->setMinimumWidth(std::min(room.width() * 2 / 3, 720));
+    rest->setFixedHeight(room.height() / 2);
+    grid->removeWidget(buttons);
+    const int row = grid->rowCount();
+    grid->addWidget(rest, row, 0, 1, grid->columnCount());
+    grid->addWidget(buttons, row + 1, 0, 1, grid->columnCount());
+}
+
 } // namespace
 
 QtUi::QtUi() = default;
@@ -100,6 +131,7 @@ int QtUi::MsgBox(const QString& prompt, int style, const QString& title) {
     }
     if (style & mb::SystemModal) box.setWindowFlags(box.windowFlags() | Qt::WindowStaysOnTopHint);
     box.setWindowModality(Qt::ApplicationModal);
+    fitToScreen(box, prompt);
     const int clicked = box.exec();
     for (const ButtonMap& b : buttons)
         if (b.button == clicked) return b.result;

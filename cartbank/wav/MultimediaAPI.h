@@ -124,6 +124,27 @@ float WaveLengthOf(const tyWaveFormat& WaveFormat, int32_t DataSize);
 // or a negative value: -1, or the negated error number of the chunk search.
 int32_t ReadCueChunk(const QString& FileName, std::vector<tyCuePoint>& CuePoints);
 
+// --- the format's own agreement ---
+
+// What a format may give and still be audio a player reads.
+inline constexpr uint32_t kMaxWaveChannels = 64;
+inline constexpr uint32_t kMinWaveRate = 1000;
+inline constexpr uint32_t kMaxWaveRate = 768000;
+// The "fmt " bytes the check reads: an extensible format's sub-format too.
+inline constexpr int32_t kFormatCheckBytes = 26;
+
+// Why the "fmt " chunk's bytes (as read, at most kFormatCheckBytes) cannot
+// describe audio that the players and other programs read as it says: no
+// channels, rate, block align or byte rate, or absurd ones; for PCM, float,
+// A-law and mu-law samples, bits that are no whole number of bytes, a block
+// align other than channels x bytes, a byte rate other than rate x block
+// align (a length worked out from it would be false).  Empty when the fields
+// agree; a codec's own block and byte rate are not checked.
+QString WaveFormatFault(const QByteArray& FormatBytes);
+// The same for a file's "fmt " chunk; empty too for a file that has none
+// (ReadWaveFormat says what is missing then).
+QString WaveFileFormatFault(const QString& FileName);
+
 // --- cart and broadcast-extension chunks ---
 
 // True when the chunk was found and read.  The outputs are cleared first

@@ -28,7 +28,10 @@ struct OpenWave {
 // The readers' steps on a file already open, its RIFF chunk found; each
 // searches from the first sub-chunk, so they may follow one another on one
 // open file (the cart record's loader reads all three in one open).
-int32_t ReadFormatFrom(OpenWave& wave, QByteArray& FormatBytes, int32_t& DataSize);
+// At most maxBytes of the "fmt " chunk are read (the record's 18 unless
+// asked for more).
+int32_t ReadFormatFrom(OpenWave& wave, QByteArray& FormatBytes, int32_t& DataSize,
+                       int64_t maxBytes = int64_t(sizeof(tyWaveFormat)));
 int32_t ReadCueFrom(OpenWave& wave, std::vector<tyCuePoint>& CuePoints);
 // The fixed part (at most fixedSize bytes over `fixed`) and the text after it.
 bool ReadMetadataChunkFrom(OpenWave& wave, uint32_t id, void* fixed, int32_t fixedSize, QString& rest);

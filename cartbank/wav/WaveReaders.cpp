@@ -19,7 +19,7 @@ int32_t ReadWaveFormatBytes(const QString& FileName, QByteArray& FormatBytes, in
     return wavfile::ReadFormatFrom(wave, FormatBytes, DataSize);
 }
 
-int32_t wavfile::ReadFormatFrom(OpenWave& wave, QByteArray& FormatBytes, int32_t& DataSize) {
+int32_t wavfile::ReadFormatFrom(OpenWave& wave, QByteArray& FormatBytes, int32_t& DataSize, int64_t maxBytes) {
     FormatBytes.clear();
     DataSize = 0;
     wave.file.Seek(wave.riff.dwDataOffset + 4);
@@ -28,8 +28,8 @@ int32_t wavfile::ReadFormatFrom(OpenWave& wave, QByteArray& FormatBytes, int32_t
     if (const int32_t rc = wave.file.Descend(fmt, &wave.riff, Find::Chunk)) return rc;
     if (fmt.cksize == 0) return 0;
 
-    // Bytes beyond the first 18 of a longer chunk are not read.
-    FormatBytes.resize(qsizetype(std::min<int64_t>(fmt.available, int64_t(sizeof(tyWaveFormat)))));
+    // Bytes beyond the first maxBytes of a longer chunk are not read.
+    FormatBytes.resize(qsizetype(std::min<int64_t>(fmt.available, maxBytes)));
     const int64_t got = wave.file.Read(FormatBytes.data(), FormatBytes.size());
     if (got < 0) {
         FormatBytes.clear();
@@ -76,6 +76,71 @@ float GetWaveFileLength(const QString& FileName) {
     int32_t dataSize = 0;
     if (ReadWaveFormat(FileName, format, dataSize) != 0) return 0.0f;
     return WaveLengthOf(format, dataSize);
+}
+
+namespace {
+
+uint32_t formatField(const QByteArray& bytes, int at, int width) {
+    uint32_t value = 0;
+    for (int k = width - 1; k >= 0; --k) value = value << 8 | uint8_t(bytes[at + k]);
+    return value;
+}
+
+// The sample kinds whose frame size follows from the channels and the bits:
+// PCM, IEEE float, A-law and mu-law.
+bool isSampleFormat(uint32_t tag) { return tag == 1 || tag == 3 || tag == 6 || tag == 7; }
+
+} // namespace
+
+QString WaveFormatFault(const QByteArray& FormatBytes) {
+    if (FormatBytes.size() < 14) return QStringLiteral("its format (\"fmt \" chunk) is cut short");
+    const uint32_t tag = formatField(FormatBytes, 0, 2);
+    const uint32_t channels = formatField(FormatBytes, 2, 2);
+    const uint32_t rate = formatField(FormatBytes, 4, 4);
+    const uint32_t byteRate = formatField(FormatBytes, 8, 4);
+    const uint32_t blockAlign = formatField(FormatBytes, 12, 2);
+    const uint32_t bits = FormatBytes.size() >= 16 ? formatField(FormatBytes, 14, 2) : 0;
+    if (channels == 0) return QStringLiteral("its format gives no channels");
+    if (channels > kMaxWaveChannels) return QStringLiteral("its format gives %1 channels").arg(channels);
+    if (rate < kMinWaveRate || rate > kMaxWaveRate)
+        return QStringLiteral("its format gives a sample rate of %1 Hz").arg(rate);
+    if (blockAlign == 0) return QStringLiteral("its format gives no block align (bytes a frame)");
+    if (byteRate == 0) return QStringLiteral("its format gives no byte rate");
+    uint32_t kind = tag;
+    if (tag == 0xFFFE) {
+        // The extensible form carries the sample kind in its sub-format.
+        if (FormatBytes.size() < 26) return QStringLiteral("its extensible format is cut short");
+        kind = formatField(FormatBytes, 24, 2);
+    }
+    if (!isSampleFormat(kind)) return {};   // a codec's own block and byte rate
+    const uint32_t widest = kind == 3 ? 64 : 32;
+    if (bits == 0 || bits % 8 != 0 || bits > widest || (kind == 3 && bits != 32 && bits != 64) ||
+        ((kind == 6 || kind == 7) && bits != 8))
+        return QStringLiteral("its format says %1 bits per sample").arg(bits);
+    const uint64_t frame = uint64_t(channels) * (bits / 8);
+    if (blockAlign != frame)
+        return QStringLiteral("its block align is %1 bytes where %2 channel(s) of %3 bits take %4")
+            .arg(blockAlign)
+            .arg(channels)
+            .arg(bits)
+            .arg(frame);
+    if (uint64_t(byteRate) != uint64_t(rate) * frame)
+        return QStringLiteral("its byte rate is %1 where %2 Hz of %3-byte frames make %4")
+            .arg(byteRate)
+            .arg(rate)
+            .arg(frame)
+            .arg(uint64_t(rate) * frame);
+    return {};
+}
+
+QString WaveFileFormatFault(const QString& FileName) {
+    if (!wavfile::HasData(FileName)) return {};
+    wavfile::OpenWave wave;
+    if (!wave.file.Open(FileName, OpenMode::Read) || wave.findRiff() != 0) return {};
+    QByteArray bytes;
+    int32_t dataSize = 0;
+    if (wavfile::ReadFormatFrom(wave, bytes, dataSize, kFormatCheckBytes) != 0 || bytes.isEmpty()) return {};
+    return WaveFormatFault(bytes);
 }
 
 int32_t ReadCueChunk(const QString& FileName, std::vector<tyCuePoint>& CuePoints) {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <lame/lame.h>
 #include <sndfile.h>
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 #ifdef ORVALE_HAVE_TWOLAME
@@ -38,6 +39,7 @@ public:
         if ((format & SF_FORMAT_SUBMASK) == SF_FORMAT_VORBIS)
             sf_command(file_, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
         channels_ = ch;
+        headerRewritten_ = (format & SF_FORMAT_TYPEMASK) != SF_FORMAT_OGG;
         quantiser_.SetDither(dither);
         switch (format & SF_FORMAT_SUBMASK) {
         case SF_FORMAT_FLOAT:
@@ -69,16 +71,32 @@ public:
         quantiser_.ToPcm16(samples, narrow_.data(), count, channels_);
         return sf_writef_short(file_, narrow_.data(), frames) == frames;
     }
+    // A WAV file's header is rewritten with the final sizes before the
+    // close: sf_close rewrites it too but does not report a write that
+    // failed, and a file whose header still gives the sizes of an empty file
+    // is no WAV file a player reads.  errno is left at the failed write's.
+    // (An Ogg stream has no header to rewrite.)
     bool finish() override {
         SNDFILE* file = file_;
         file_ = nullptr;
-        return file && sf_close(file) == 0;
+        if (!file) return false;
+        errno = 0;
+        if (headerRewritten_) sf_command(file, SFC_UPDATE_HEADER_NOW, nullptr, 0);
+        const bool headerWritten = sf_error(file) == SF_ERR_NO_ERROR;
+        const int headerError = errno;
+        const bool closed = sf_close(file) == 0;
+        if (!headerWritten) {
+            errno = headerError != 0 ? headerError : EIO;
+            return false;
+        }
+        return closed;
     }
 
 private:
     enum class Path { Pcm16, Pcm24, Pcm32, Float };
     SNDFILE* file_ = nullptr;
     int32_t channels_ = 0;
+    bool headerRewritten_ = false;   // a container whose header holds the sizes
     Path path_ = Path::Pcm16;
     SampleQuantiser quantiser_;
     std::vector<int16_t> narrow_;

@@ -162,8 +162,12 @@ bool FtpConnection::perform() {
     curl_easy_setopt(easy(handle_), CURLOPT_ERRORBUFFER, error);
     const CURLcode code = curl_easy_perform(easy(handle_));
     curl_easy_setopt(easy(handle_), CURLOPT_ERRORBUFFER, nullptr);
-    if (code != CURLE_OK && lastResponse_.isEmpty()) {
-        // No reply from the server: the client's own reason stands for it.
+    // A failure is explained by a reply that says the command failed (a 4xx
+    // or 5xx, such as "552 Disk full" after the transfer).  Without one (no
+    // reply at all, or only the preliminary "150" or a positive reply before
+    // the connection broke off) the client's own reason stands for it.
+    const bool failureReply = !lastResponse_.isEmpty() && (lastResponse_[0] == u'4' || lastResponse_[0] == u'5');
+    if (code != CURLE_OK && !failureReply) {
         lastResponse_ = QString::fromUtf8(error[0] ? error : curl_easy_strerror(code));
         threadLastResponse = lastResponse_;
     } else if (lastResponse_.isEmpty()) {

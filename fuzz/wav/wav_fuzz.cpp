@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes as a WAV file through every reader of the WAV module
-// and the cart record's loader: the RIFF walk, "fmt ", "cue ", "cart", "bext".
+// and the cart record's loader: the RIFF walk, "fmt " (and the check of its
+// fields against one another), "cue ", "cart", "bext".
 // Nothing may crash, read out of bounds or leak.
 #include "cartbank/cHardDiskItem.h"
 #include "cartbank/wav/MultimediaAPI.h"
@@ -26,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t dataSize = 0;
     ReadWaveFormat(path, format, dataSize);
     GetWaveFileLength(path);
+    WaveFileFormatFault(path);
     std::vector<tyCuePoint> cues;
     ReadCueChunk(path, cues);
     tyCartChunk cart;

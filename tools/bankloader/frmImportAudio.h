@@ -267,9 +267,9 @@ private:
     bool prepareRun();
     void makeConverter();
     void reportItem(const RunItem& run, bool imported);
-    static QString sourceFault(const QString& path, bool& mustConvert, bool& mustReorder);
+    static QString sourceFault(const QString& path, bool& mustConvert, bool& mustReorder, QString& headerFault);
     bool reorderItem(RunItem& run);
-    bool importItem(QTreeWidgetItem* item, bool& failed);
+    bool importItem(QTreeWidgetItem* item, bool& failed, bool& incomplete);
     bool importTransportFile(RunItem& run);
     bool importAudioItem(RunItem& run);
     bool convertItem(RunItem& run, bool& converted);
@@ -317,7 +317,8 @@ private:
     std::unique_ptr<ReservedBase> ripTemporaryBase_;   // holds its name (and the converted copy's) in the cart's folder
     bool ripStatusPausing_ = false;
     bool ripQueueDone_ = false;      // the queue ran out (not a refusal)
-    bool ripFailed_ = false;         // a track's import or save failed
+    bool ripFailed_ = false;         // a track's import failed
+    bool ripIncomplete_ = false;     // a track is in its cart without its titles
     int busy_ = 0;
     bool closePending_ = false;
     bool loaded_ = false;

@@ -100,6 +100,7 @@ bool frmImportAudio::RipTracks() {
     cmdStopImport->setEnabled(true);
     bStopImport = false;
     ripFailed_ = false;
+    ripIncomplete_ = false;
     prgCurrent->setValue(0);
     CDRipperX1->FullSpeed = false;
     clsCompress.reset();
@@ -138,7 +139,10 @@ bool frmImportAudio::RipTracks() {
     if (!bStopImport && !ripFailed_) {
         prgCurrent->setValue(100);
         prgOverall->setValue(100);
-        return true;
+        if (!ripIncomplete_) return true;
+        message(QStringLiteral("All tracks were imported, but some carts lack their titles (see the results)"),
+                platform::mb::Exclamation);
+        return false;
     }
     message(QStringLiteral("Some files were not ripped"), platform::mb::Exclamation);
     return false;
@@ -348,9 +352,11 @@ void frmImportAudio::importRippedTrack() {
         return;
     }
     // The track is the store's to move into the cart: no second copy of it.
-    bool ok = store().ImportAudioFile(int32_t(winId()), RipCart, ripTemporaryFile_, false, true, nullptr, QString(), false);
+    const bool imported =
+        store().ImportAudioFile(int32_t(winId()), RipCart, ripTemporaryFile_, false, true, nullptr, QString(), false);
     discardRipFile();
-    if (ok) {
+    bool ok = imported;
+    if (imported) {
         enHDInfoLevel level = hiilBasic;
         const auto record = store().GetHDItem(RipCart, level);
         ok = record != nullptr;
@@ -361,9 +367,15 @@ void frmImportAudio::importRippedTrack() {
             ok = store().SaveHDItem(RipCart, *record, hiilBasic, false, true) == 0;
         }
     }
-    if (!ok) {
+    if (!imported) {
         AddResultText(QStringLiteral("Importing into cart ") + RipCart + QStringLiteral("...Failed!"), true);
         ripFailed_ = true;
+    } else if (!ok) {
+        // The track is in its cart: ripping it again would put it in a second one.
+        const QString lacking = QStringLiteral("its titles could not be saved in its record");
+        AddResultText(QStringLiteral("Importing into cart ") + RipCart + QStringLiteral("...Imported, but ") + lacking, true);
+        ReportNotDone(itemText, QStringLiteral("imported into cart ") + RipCart + QStringLiteral(", but ") + lacking);
+        ripIncomplete_ = true;
     }
     eventLog(kEventImportCDTrack, QStringLiteral("Import CD Track"),
              QStringLiteral("CD Track : ") + itemText + QStringLiteral(" '(") + title + QStringLiteral("')") +

@@ -20,6 +20,7 @@
 #include "components/audio/AudioIdentify.h"
 #include "cartbank/cAudioSettings.h"
 #include "cartbank/cHardDiskItem.h"
+#include "cartbank/wav/MultimediaAPI.h"
 #include "components/audio/AudioModules.h"
 #include "components/helpers/FileHelper.h"
 #include "engine/core/controlsfn/CartEditRights.h"
@@ -58,6 +59,14 @@ int message(const QString& text, int icon) {
 
 float numberOf(const QString& text) { return float(platform::vb::Val(text)); }
 
+// Why an item that had to be converted was not: a WAV file whose header
+// cannot be right says so first, since no player could take it as it is.
+QString unconvertible(const QString& headerFault, const QString& reason) {
+    if (headerFault.isEmpty()) return reason;
+    return QStringLiteral("it is a damaged WAV file: ") + headerFault + QStringLiteral(", and no decoder reads it (") +
+           reason + QLatin1Char(')');
+}
+
 bool samePath(const QString& a, const QString& b) {
     return !a.isEmpty() && !b.isEmpty() &&
            (a.compare(b, Qt::CaseInsensitive) == 0 ||
@@ -75,6 +84,7 @@ struct frmImportAudio::RunItem {
     QString temporaryFile;   // the converted copy, moved into the cart
     std::unique_ptr<ReservedBase> temporaryBase;   // holds the converted copy's name
     bool mustConvert = false;   // a damaged WAV file: never taken as it is
+    QString headerFault;        // why its WAV header cannot be as it says
     bool mustReorder = false;   // a WAV file whose audio comes before its format
     QString reorderedFile;      // its copy in the usual order
     QString failure;         // why the item was not imported
@@ -100,10 +110,13 @@ void frmImportAudio::reportItem(const RunItem& run, bool imported) {
 }
 
 // Why a source cannot be imported at all, before anything is done with it.
-// A WAV file whose audio is cut short (or that holds audio of another kind)
-// can still be read: mustConvert says it goes in converted, never as it is.
-QString frmImportAudio::sourceFault(const QString& path, bool& mustConvert, bool& mustReorder) {
+// A WAV file whose audio is cut short (or that holds audio of another kind),
+// or whose format fields contradict one another (`headerFault` says how),
+// can still be read: mustConvert says it goes in converted, never as it is,
+// so that the cart's file is one that every player reads.
+QString frmImportAudio::sourceFault(const QString& path, bool& mustConvert, bool& mustReorder, QString& headerFault) {
     mustConvert = mustReorder = false;
+    headerFault.clear();
     const QFileInfo file(platform::paths::ToNative(path));
     if (!file.exists()) return QStringLiteral("the file does not exist");
     if (file.isDir()) return QStringLiteral("it is a folder, not a file");
@@ -121,27 +134,41 @@ QString frmImportAudio::sourceFault(const QString& path, bool& mustConvert, bool
         mustConvert = true;
         return {};
     }
-    if (id.sampleRate <= 0 || id.channels <= 0)
+    if (id.formatOffset < 0)
         return QStringLiteral("it is a damaged WAV file: it has no audio format (\"fmt \" chunk)");
     if (id.dataOffset < 0) return QStringLiteral("it is a damaged WAV file: it has no audio (\"data\" chunk)");
-    mustConvert = id.dataOffset + id.dataSize > id.fileSize;
+    headerFault = MultimediaAPI::WaveFileFormatFault(path);
+    // Audio of no channels or no rate is nothing any decoder could read.
+    if (id.sampleRate <= 0 || id.channels <= 0)
+        return QStringLiteral("it is a damaged WAV file: ") +
+               (headerFault.isEmpty() ? QStringLiteral("it has no audio format (\"fmt \" chunk)") : headerFault);
+    mustConvert = id.dataOffset + id.dataSize > id.fileSize || !headerFault.isEmpty();
     mustReorder = id.dataBeforeFormat();
     return {};
 }
 
 bool frmImportAudio::ImportFiles() {
     if (!prepareRun()) return false;
-    bool failed = false;
+    bool failed = false;       // a file is in no cart
+    bool incomplete = false;   // a file is in its cart without all it brought
     cmdStopImport->setEnabled(true);
     for (int i = 1; i <= lvwSummary->RowCount(); ++i) {
         if (bStopImport) break;
-        importItem(lvwSummary->Row(i), failed);
+        importItem(lvwSummary->Row(i), failed, incomplete);
     }
     setStatus(QStringLiteral("Finished!"));
     AddResultText(QStringLiteral("Finished!"), true);
     platform::Ui().SetWaitCursor(false);
     if (failed) {
         message(QStringLiteral("Some files were not imported"), platform::mb::Exclamation);
+        return false;
+    }
+    // Every file is in its cart: a second run would put it into a second
+    // one, so the summary says what the carts lack, not that files failed.
+    if (incomplete) {
+        message(QStringLiteral("All files were imported, but some carts lack part of what their file brought (see "
+                               "the results)"),
+                platform::mb::Exclamation);
         return false;
     }
     prgCurrent->setValue(100);
@@ -211,7 +238,7 @@ void frmImportAudio::makeConverter() {
 }
 
 // One summary item; false (and failed set) when it was not imported.
-bool frmImportAudio::importItem(QTreeWidgetItem* item, bool& failed) {
+bool frmImportAudio::importItem(QTreeWidgetItem* item, bool& failed, bool& incomplete) {
     iPlaySysAudio& cartStore = store();
     prgCurrent->setValue(0);
     ++ItemsDone;
@@ -225,7 +252,7 @@ bool frmImportAudio::importItem(QTreeWidgetItem* item, bool& failed) {
     // A destination that is no cart of the store ("0" included) is refused.
     enHDInfoLevel level = hiilBasic;
     const auto record = cartStore.IsHDReferenceValid(run.cart) ? cartStore.GetHDItem(run.cart, level) : nullptr;
-    run.failure = sourceFault(run.sourcePath, run.mustConvert, run.mustReorder);
+    run.failure = sourceFault(run.sourcePath, run.mustConvert, run.mustReorder, run.headerFault);
     if (!run.failure.isEmpty()) {
         failed = true;
         reportItem(run, false);
@@ -281,9 +308,9 @@ bool frmImportAudio::importItem(QTreeWidgetItem* item, bool& failed) {
     if (kind == ifkTransport) ok = importTransportFile(run);
     else if (kind == ifkWave || kind == ifkCompressed) ok = importAudioItem(run);
     if (!ok) {
-        failed = true;
         // A cart that holds the file all the same says so, with what it lacks.
         const bool holdsTheFile = !run.lacking.isEmpty();
+        (holdsTheFile ? incomplete : failed) = true;
         reportItem(run, holdsTheFile);
         if (holdsTheFile) lvwFiles->SetChecked(lvwFiles->FindRow(ImportListView::Key(item)), false);
         setOverall(double(ItemsDone) / ItemsTotal);
@@ -331,7 +358,8 @@ bool frmImportAudio::convertItem(RunItem& run, bool& converted) {
         if (ImportFileKind(run.sourcePath) == ifkWave && !run.mustConvert) return true;
         // An audio module that did not load is the cause, not the file.
         const QString modules = components::AudioModuleProblem(run.sourcePath);
-        run.failure = modules.isEmpty() ? QStringLiteral("its audio format could not be read") : modules;
+        run.failure =
+            modules.isEmpty() ? unconvertible(run.headerFault, QStringLiteral("its audio format could not be read")) : modules;
         AddResultText(QStringLiteral("Couldn't import '") + run.sourcePath +
                           (modules.isEmpty() ? QStringLiteral("' because its audio format could not be read")
                                              : QStringLiteral("': ") + modules),
@@ -369,7 +397,8 @@ bool frmImportAudio::convertItem(RunItem& run, bool& converted) {
         const QString modules = components::AudioModuleProblem(run.sourcePath);
         const QString reason = modules.isEmpty() ? clsCompress->GetLastErrorDescription() : modules;
         AddResultText(QStringLiteral("Failed! ") + reason, true);
-        run.failure = QStringLiteral("the conversion failed: ") + reason;
+        run.failure = modules.isEmpty() ? unconvertible(run.headerFault, QStringLiteral("the conversion failed: ") + reason)
+                                        : QStringLiteral("the conversion failed: ") + reason;
         platform::fs::RemoveFile(run.temporaryFile);
         return false;
     }
@@ -449,7 +478,7 @@ bool frmImportAudio::importAudioItem(RunItem& run) {
     if (!saveTitles(run, problem.isEmpty(), titles)) lacking << titles;
     run.lacking = lacking.join(QStringLiteral("; "));
     if (!run.lacking.isEmpty()) {
-        AddResultText(QStringLiteral("Failed!"), true);
+        AddResultText(QStringLiteral("Imported, but incomplete"), true);
         run.failure = run.lacking;
         return false;
     }

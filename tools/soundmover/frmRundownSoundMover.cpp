@@ -254,6 +254,7 @@ void frmRundownSoundMover::CheckFrom(const tySerialDate& start, bool automatic) 
     if (checking_ || !station_ || !destination_ || !Tool().ToolPlaySysAudio) return;
     checking_ = running_ = true;
     failures_.clear();
+    checkedCarts_.clear();
     lblProgress->setToolTip(QString());
     cmdCheckDatabase->setText(QStringLiteral("Cancel"));
     const QPointer<frmRundownSoundMover> self(this);
@@ -302,6 +303,9 @@ void frmRundownSoundMover::CheckEntry(const cLogItem& entry) {
     const std::shared_ptr<cHardDiskItem> from = source.GetHDItem(reference, sourceLevel);
     std::shared_ptr<cHardDiskItem> to = destination_->GetHDItem(reference, destinationLevel);
     if (!from || !to) return;
+    // Once a check: a second entry of the same cart finds it as the first left it.
+    if (checkedCarts_.contains(from->Reference)) return;
+    checkedCarts_.insert(from->Reference);
     if (!AudioNeedsCopy(from->AudioFileName, to->AudioFileName) && from->ChangeCount == to->ChangeCount) return;
 
     const QString cart = QStringLiteral("cart ") + from->Reference;

@@ -10,6 +10,7 @@
 #include "tools/common/ApplicationInfo.h"
 #include "tools/soundmover/SoundMoverSettings.h"
 #include <QMainWindow>
+#include <QSet>
 #include <QStringList>
 #include <memory>
 
@@ -82,6 +83,9 @@ private:
     // The carts the running (or last) check could not bring up to date, one
     // line each with the reason.
     QStringList failures_;
+    // The carts the running check has already looked at: a cart the log
+    // uses many times is copied, or named, once.
+    QSet<QString> checkedCarts_;
     bool running_ = false;
     bool checking_ = false;
     bool loaded_ = false;

@@ -144,6 +144,11 @@ TEST_F(FtpTransferTest, AServerThatGoesAwayMidTransferFailsTheUpload) {
     cWinINET inet;
     QObject::connect(&inet, &cWinINET::UploadProgress, [&](int16_t, bool&) { server->Kill(); });
     EXPECT_EQ(inet.UploadFile(file, QStringLiteral("big.mp3"), {}, {}, &connection), urCannotWriteDestination);
+    // The reason is the transfer's own error, not the "150" that opened it.
+    const QString reason = connection.LastResponse();
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_FALSE(reason.startsWith(QStringLiteral("150"))) << qPrintable(reason);
+    EXPECT_EQ(cWinINET::GetLastInternetResponse(), reason);
 }
 
 class FtpQuotaTest : public FtpTransferTest {
@@ -161,6 +166,11 @@ TEST_F(FtpQuotaTest, AnUploadOverTheQuotaFails) {
     EXPECT_EQ(inet.UploadFile(local(QStringLiteral("big.mp3"), pattern(9000)), QStringLiteral("big.mp3"), {}, {},
                               &connection),
               urCannotWriteDestination);
+    // The server's last word on the transfer is the reason: its "426 ...
+    // transfer aborted", not the "150" that opened the transfer.
+    EXPECT_TRUE(connection.LastResponse().startsWith(QStringLiteral("426 "))) << qPrintable(connection.LastResponse());
+    EXPECT_TRUE(connection.LastResponse().contains(QStringLiteral("transfer aborted")))
+        << qPrintable(connection.LastResponse());
     // The connection is still usable for what follows.
     EXPECT_TRUE(connection.Exists(QStringLiteral("small.xml")));
 }

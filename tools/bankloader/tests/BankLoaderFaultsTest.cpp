@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -92,20 +93,20 @@ QByteArray le32(uint32_t v) {
 
 QByteArray chunk(const char* id, const QByteArray& body) { return QByteArray(id, 4) + le32(uint32_t(body.size())) + body; }
 
+QByteArray le16(uint32_t v) { return le32(v).left(2); }
+
+// A "fmt " chunk with every field as given, true or not.
+struct tyFormatFields {
+    int tag = 1, channels = 2, rate = 44100, byteRate = 176400, block = 4, bits = 16;
+};
+QByteArray formatChunk(const tyFormatFields& f) {
+    return chunk("fmt ", le16(f.tag) + le16(f.channels) + le32(f.rate) + le32(f.byteRate) + le16(f.block) + le16(f.bits));
+}
+
 // The "fmt " chunk of plain PCM (tag 1) or float (tag 3) audio.
 QByteArray formatChunk(int tag, int rate, int channels, int bits) {
-    QByteArray f;
     const int block = channels * bits / 8;
-    f += char(tag);
-    f += '\0';
-    f += char(channels);
-    f += '\0';
-    f += le32(uint32_t(rate)) + le32(uint32_t(rate * block));
-    f += char(block);
-    f += '\0';
-    f += char(bits);
-    f += '\0';
-    return chunk("fmt ", f);
+    return formatChunk({tag, channels, rate, rate * block, block, bits});
 }
 
 QByteArray riff(const QByteArray& chunks) { return "RIFF" + le32(uint32_t(chunks.size() + 4)) + "WAVE" + chunks; }
@@ -115,10 +116,22 @@ QByteArray toneBytes(double seconds, int channels = 2) {
     return QByteArray(reinterpret_cast<const char*>(s.samples.data()), qsizetype(s.samples.size() * 2));
 }
 
+// What sox makes of a cart's audio: its length in seconds, or -1 when it
+// refuses the file.
+double soxSeconds(int n) {
+    QProcess sox;
+    sox.start("sox", {"--i", "-D", NativePath(cartFile(n))});
+    if (!sox.waitForFinished(30000) || sox.exitStatus() != QProcess::NormalExit || sox.exitCode() != 0) return -1;
+    return sox.readAllStandardOutput().trimmed().toDouble();
+}
+
 // A WAV file that is no WAV file is refused with its reason and changes no
 // cart; a damaged one in the station's format (its audio cut short, or a size
 // past the end) goes in converted, so the cart's header is true; one whose
-// audio comes before its format goes in whole.  Each file into its own run.
+// audio comes before its format goes in whole.  A header whose format fields
+// contradict one another goes in converted where the audio can be decoded
+// all the same, and is refused with its reason where it cannot.  Each file
+// into its own run; every cart's file is one sox reads, at its true length.
 TEST_F(BankLoaderFaults, DamagedAndFalseWaveFiles) {
     demo::tyImportStation station;
     station.NumberCarts = 100;
@@ -134,6 +147,12 @@ TEST_F(BankLoaderFaults, DamagedAndFalseWaveFiles) {
     QByteArray pastTheEnd = riff(fmt + chunk("data", toneBytes(1.0)));
     pastTheEnd.replace(40, 4, le32(uint32_t(twoSeconds.size() * 5)));   // the data size claims 10 s
 
+    // Two seconds of 8-bit samples (unsigned, as WAV keeps them).
+    QByteArray eightBit(2 * 44100 * 2, '\0');
+    for (int i = 0; i < eightBit.size(); ++i) eightBit[i] = char(128 + int(60 * std::sin(i / 2 * 0.0627)));
+    const auto header = [&](const tyFormatFields& f, const QByteArray& data) { return riff(formatChunk(f) + chunk("data", data)); };
+    const QString damaged = "not imported: it is a damaged WAV file: ";
+
     const struct {
         const char* name;
         QByteArray bytes;
@@ -147,6 +166,13 @@ TEST_F(BankLoaderFaults, DamagedAndFalseWaveFiles) {
         {"truncated.wav", whole.left(44 + twoSeconds.size() / 4), {}, 0.5},
         {"pastend.wav", pastTheEnd, {}, 1.0},
         {"datafirst.wav", riff(chunk("data", twoSeconds) + fmt), {}, 2.0},
+        {"sevenbits.wav", header({1, 2, 44100, 88200, 2, 7}, eightBit), {}, 2.0},
+        {"blockalign.wav", header({1, 2, 44100, 176400, 3, 16}, twoSeconds), {}, 2.0},
+        {"byterate.wav", header({1, 2, 44100, 44100, 4, 16}, twoSeconds), {}, 2.0},
+        {"nochannels.wav", header({1, 0, 44100, 176400, 4, 16}, twoSeconds), damaged + "its format gives no channels"},
+        {"norate.wav", header({1, 2, 0, 176400, 4, 16}, twoSeconds), damaged + "its format gives a sample rate of 0 Hz"},
+        {"fortybits.wav", header({1, 2, 44100, 882000, 10, 40}, twoSeconds),
+         damaged + "its format says 40 bits per sample, and no decoder reads it ("},
     };
     int cart = 0;
     for (const auto& c : cases) {
@@ -165,6 +191,7 @@ TEST_F(BankLoaderFaults, DamagedAndFalseWaveFiles) {
             EXPECT_TRUE(run.out.contains((path + " -> cart " + QString::number(cart) + ": imported\r\n").toLocal8Bit()))
                 << run.out.data();
             expectTrueHeader(cart, c.seconds);
+            EXPECT_NEAR(soxSeconds(cart), c.seconds, 0.01);
         }
     }
     EXPECT_TRUE(folderNames().filter(QRegularExpression("^[^O]")).isEmpty()) << folderNames().join(' ').toStdString();
@@ -311,10 +338,15 @@ TEST_F(BankLoaderFaults, IOErrorsAreNamedAndLeaveTheCartWholeOrAsItWas) {
         FailingWrites fail;
         QString kind;     // checkCartOne's
         QString says;     // on stderr
+        int writesNamed = 1;   // the failed writes, each named once
     } cases[] = {
         {"the cart folder", {"/Carts0/", 1}, "refused", "Input/output error"},
         {"the record", {"/Carts0/Carts1.lst", 1}, "refused", "Carts1.lst: Input/output error)"},
-        {"the titles", {"/Carts0/Carts1.lst", 2}, "lacking", "its titles and timing points could not be saved in its record ("},
+        // The record's note of the notes beside it, then its titles.
+        {"the record's notes flag and the titles", {"/Carts0/Carts1.lst", 2}, "lacking",
+         "imported into cart 1, but its record could not note that it has notes (" + NativePath(kCarts) +
+             "/Carts1.lst: Input/output error); its titles and timing points could not be saved in its record (",
+         2},
         {"the cart chunk", {"/Carts0/OVL00001.WAV", 1}, "lacking", "its cart chunk could not be written into "},
     };
     for (const auto& c : cases) {
@@ -331,8 +363,48 @@ TEST_F(BankLoaderFaults, IOErrorsAreNamedAndLeaveTheCartWholeOrAsItWas) {
         EXPECT_EQ(checkCartOne(run, "c:\\in\\opener.wav", 1.0), c.kind) << run.err.data();
         EXPECT_TRUE(run.err.contains(c.says.toLocal8Bit())) << run.err.data();
         EXPECT_TRUE(run.err.contains("Input/output error")) << run.err.data();
-        EXPECT_EQ(run.err.count("Input/output error"), 1) << run.err.data();
+        EXPECT_EQ(run.err.count("Input/output error"), c.writesNamed) << run.err.data();
     }
+}
+
+// An I/O error on the last write of the converted copy that counts (its
+// header rewritten with the final sizes when it is closed) fails that
+// conversion with the system's reason; no "OK" is said of a file whose header
+// is not written, and the cart stays empty.  The writes are counted by
+// finding the first one whose failure no longer matters: from there on the
+// run imports whole.
+TEST_F(BankLoaderFaults, AnIOErrorOnTheConvertedCopysLastWriteIsNamed) {
+    demo::tyImportStation station;
+    station.NumberCarts = 100;
+    ASSERT_TRUE(demo::MakeImportStation(station));
+    ASSERT_TRUE(demo::WriteToneWav("c:\\in\\low.wav", 0.5, 440, 22050, 1));   // to be converted
+    int cart = 0;
+    const auto runFailingFrom = [&](int write) {
+        // The converted copy's temporary file beside the cart, and only it.
+        const FailingWrites fail{".WAV.~TM", write, 5, false};
+        return RunProgramWithFailingWrites(fail, "BankLoader3",
+                                           {"/FILES=c:\\in\\low.wav", "/START=" + QString::number(++cart), "/SILENT"});
+    };
+    int failing = 1, whole = 512;
+    ASSERT_EQ(runFailingFrom(whole).exitCode, 0) << "the conversion writes more often than expected";
+    while (whole - failing > 1) {
+        const int middle = (failing + whole) / 2;
+        (runFailingFrom(middle).exitCode == 0 ? whole : failing) = middle;
+    }
+    const ProgramRun last = runFailingFrom(failing);
+    EXPECT_EQ(last.exitCode, 1) << last.err.data();
+    EXPECT_TRUE(last.err.contains("c:\\in\\low.wav: not imported: the conversion failed: The destination file could "
+                                  "not be written ("))
+        << last.err.data();
+    EXPECT_TRUE(last.err.contains(": Input/output error)")) << last.err.data();
+    EXPECT_FALSE(last.out.contains("Converting 'c:\\in\\low.wav'...OK")) << last.out.data();
+    EXPECT_FALSE(last.err.contains("not a WAV file")) << last.err.data();
+    EXPECT_LT(recordLength(cart), 0);
+    EXPECT_FALSE(platform::fs::FileExists(cartFile(cart)));
+    // The first write whose failure leaves the run whole gives a true cart.
+    const ProgramRun first = runFailingFrom(whole);
+    EXPECT_EQ(first.exitCode, 0) << first.err.data();
+    expectTrueHeader(cart, 0.5);
 }
 
 // BankLoader3 killed while it converts (as soon as its converted copy shows

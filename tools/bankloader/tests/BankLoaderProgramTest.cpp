@@ -83,15 +83,24 @@ TEST_F(BankLoaderProgram, EachCommandLineEndsWithItsTrueStatus) {
     ASSERT_TRUE(demo::WriteToneWav("c:\\in\\c.wav", 1.0, 440));
     ASSERT_TRUE(WriteFile("c:\\in\\x.flac", "fLaC not really"));
     ASSERT_TRUE(WriteFile("c:\\in\\run.sh", "#!/bin/sh\nexit 0\n"));
-    {
-        // a transport file with the cart's record and no audio
-        ASSERT_TRUE(WriteFile("c:\\in\\OVL00005.LST", QByteArray(300, ' ')));
+    const auto zipped = [](const QString& zipFile, const QString& items) {
         components::ZipControl zip;
-        zip.ZIPFile = "c:\\in\\silent.zip";
-        zip.ItemList = "\"c:\\in\\OVL00005.LST\"";
+        zip.ZIPFile = zipFile;
+        zip.ItemList = items;
         zip.Run(components::ZipControl::ActionAdd);
-        ASSERT_EQ(zip.ErrorCode, 0);
-    }
+        return zip.ErrorCode == 0;
+    };
+    // a transport file with the cart's record and no audio
+    ASSERT_TRUE(WriteFile("c:\\in\\OVL00005.LST", QByteArray(300, ' ')));
+    ASSERT_TRUE(zipped("c:\\in\\silent.zip", "\"c:\\in\\OVL00005.LST\""));
+    // a transport file whose audio's header says 7 bits per sample
+    ASSERT_TRUE(demo::WriteToneWav("c:\\in\\OVL00006.WAV", 1.0, 440));
+    QByteArray wave = ReadFile("c:\\in\\OVL00006.WAV");
+    ASSERT_EQ(wave.mid(12, 4), "fmt ");
+    wave[34] = 7;
+    ASSERT_TRUE(WriteFile("c:\\in\\OVL00006.WAV", wave));
+    ASSERT_TRUE(WriteFile("c:\\in\\OVL00006.LST", QByteArray(300, ' ')));
+    ASSERT_TRUE(zipped("c:\\in\\odd.zip", "\"c:\\in\\OVL00006.WAV\" \"c:\\in\\OVL00006.LST\""));
     const struct {
         QStringList arguments;
         int status;
@@ -108,6 +117,9 @@ TEST_F(BankLoaderProgram, EachCommandLineEndsWithItsTrueStatus) {
           "BankLoader3: c:\\in\\run.sh: not imported: not a kind of file that can be imported"}},
         {{"/FILES=c:\\in\\silent.zip", "/START=20", "/SILENT"}, 1, {},
          {"BankLoader3: c:\\in\\silent.zip: not imported: The Transport File holds no audio for its cart (no OVL00005.WAV)"}},
+        {{"/FILES=c:\\in\\odd.zip", "/START=21", "/SILENT"}, 1, {},
+         {"BankLoader3: c:\\in\\odd.zip: not imported: The Transport File's audio is a damaged WAV file: its format says 7 "
+          "bits per sample"}},
         // the numbering never starts over at the first cart
         {{"/FILES=c:\\in\\a.wav|c:\\in\\b.wav|c:\\in\\c.wav", "/START=99", "/SILENT"}, 1,
          {"c:\\in\\a.wav -> cart 99: imported", "c:\\in\\b.wav -> cart 100: imported"},

@@ -192,8 +192,16 @@ TEST_F(CDRipRun, AFailedImportOrSaveIsReportedAndLogged) {
         fake->saveResult = importFails ? 0 : 3;
         Ready({1});
         EXPECT_FALSE(wizard->RipTracks());
-        EXPECT_EQ(Lines(), (QStringList{"Ripping 01 - 'Track 1'...Finished", "Importing into cart 10...Failed!",
+        // A track in its cart without its titles is not said to have failed:
+        // ripping it again would put it into a second cart.
+        EXPECT_EQ(Lines(), (QStringList{"Ripping 01 - 'Track 1'...Finished",
+                                        importFails ? "Importing into cart 10...Failed!"
+                                                    : "Importing into cart 10...Imported, but its titles could not be "
+                                                      "saved in its record",
                                         "Finished!"}));
+        EXPECT_EQ(Ui().Prompts().back(), importFails ? "Some files were not ripped"
+                                                     : "All tracks were imported, but some carts lack their titles (see "
+                                                       "the results)");
         EXPECT_EQ(Events().last(), "7 Import CD Track: CD Track : 01 '(Track 1') into Cart 10 = 0");
         EXPECT_TRUE(CartFolder().isEmpty());
         fake->DeleteHDItem("10", false, true);

@@ -170,6 +170,7 @@ TEST_F(ImportRun, EveryFailureIsReportedAsOne) {
         // The item's outcome line: "not imported" unless the cart holds the
         // file all the same, and then what it lacks.
         QString outcome = "e:\\In\\a.wav: not imported: ";
+        QString prompt = "Some files were not imported";   // the run's last message
     } cases[] = {
         {"no cart", [](ImportRun& t) { t.wizard->lvwSummary->SetSubItem(t.wizard->lvwSummary->Row(1), "DEST", ""); },
          "Couldn't import e:\\In\\a.wav because no cart number"},
@@ -178,8 +179,11 @@ TEST_F(ImportRun, EveryFailureIsReportedAsOne) {
         {"no right", [](ImportRun& t) { t.wizard->lvwSummary->SetSubItem(t.wizard->lvwSummary->Row(1), "DEST", "501"); t.fake->HighestCart = 600; },
          "Couldn't import 'e:\\In\\a.wav' into cart 501 because you are not allowed to edit it"},
         {"import", [](ImportRun& t) { t.fake->importResult = false; }, "Importing 'e:\\In\\a.wav' into cart 10...Failed!"},
-        {"save", [](ImportRun& t) { t.fake->saveResult = 3; }, "Importing 'e:\\In\\a.wav' into cart 10...Failed!",
-         "e:\\In\\a.wav -> cart 10: imported, but its titles and timing points could not be saved in its record ("},
+        // Both files are in their carts: the run does not say they failed.
+        {"save", [](ImportRun& t) { t.fake->saveResult = 3; },
+         "Importing 'e:\\In\\a.wav' into cart 10...Imported, but incomplete",
+         "e:\\In\\a.wav -> cart 10: imported, but its titles and timing points could not be saved in its record (",
+         "All files were imported, but some carts lack part of what their file brought (see the results)"},
         {"copy", [](ImportRun& t) { t.copyResult = -5; t.wizard->chkNormalise->setChecked(true); },
          "Failed! The source file could not be opened"},
     };
@@ -200,7 +204,7 @@ TEST_F(ImportRun, EveryFailureIsReportedAsOne) {
         EXPECT_EQ(lines.filter("e:\\In\\a.wav: not imported").size(), c.outcome.contains("not imported") ? 1 : 0)
             << c.name;
         EXPECT_EQ(lines.last(), "Finished!") << c.name;
-        EXPECT_EQ(Ui().Prompts().back(), "Some files were not imported") << c.name;
+        EXPECT_EQ(Ui().Prompts().back(), c.prompt) << c.name;
         // the failure of one file is not the end of the run: the next is still tried
         EXPECT_TRUE(fake->calls.join(" ").contains("e:\\In\\b.wav")) << c.name;
     }

@@ -56,7 +56,15 @@ TEST_F(CatalogLocale, TheListAndItsReadingAreTheCLocales) {
     const QByteArray german = ReadFile(kList);
     run = RunProgram(QStringLiteral("BankCatalog3"), list);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(german, ReadFile(kList));
+    // the two lists are the same but for their "#Date:" lines, which give
+    // the second each run wrote its list in
+    const auto withoutDate = [](QByteArray list) {
+        const qsizetype at = list.indexOf("#Date:");
+        if (at >= 0) list.remove(at, list.indexOf('\n', at) + 1 - at);
+        return list;
+    };
+    EXPECT_EQ(withoutDate(german).toStdString(), withoutDate(ReadFile(kList)).toStdString());
+    EXPECT_TRUE(german.contains("#Date:")) << german.toStdString();
     EXPECT_TRUE(german.contains("12.75") && german.contains("20.125")) << german.toStdString();
 
     const QStringList load = {"/AUTORUN", "/TIMINGS", "/FILE=" + kList};

@@ -1,6 +1,8 @@
 // RundownOutput3 run as a process, as a scheduler or an administrator runs
 // it: each command line with its exit status and the lines it writes on
 // stderr.
+#include "adapter/CartStore.h"
+#include "adapter/InfoRecord.h"
 #include "platform/dao/Dao.h"
 #include "testsupport/RunProgram.h"
 #include "testsupport/TestRoot.h"
@@ -224,6 +226,43 @@ TEST_F(RundownOutputProgram, DatesCarryOverAndAnEmptyRangeExportsNothing) {
         else if (c.lines > 0) EXPECT_EQ(ItemLines(ReadFile(c.file)).size(), c.lines);
         else EXPECT_EQ(ReadFile(c.file).count("<item "), -c.lines);
     }
+}
+
+// An export that reads a cart whole notes in the cart's record that it has
+// notes, when the record does not say so yet.  An I/O error on that write
+// is named with the system's reason; the export itself is whole.
+TEST_F(RundownOutputProgram, AnIOErrorOnACartsNoteOfItsNotesIsNamed) {
+    {
+        auto cartbank = std::make_shared<cCartbank>();
+        cartbank->LoadProfile(kProfile);
+        CartStore store(cartbank);
+        ASSERT_FALSE(store.OpenLocations(0, true));
+        InfoWorkRecord w = MakeEmptyWorkRecord();
+        w.Line1 = FixedLengthText(QStringLiteral("Morning jingle"), InfoWorkRecord::kLineLength);
+        w.TotalLength = w.AudioEnd = w.AudioLength = w.Extro = 5.0f;
+        ASSERT_EQ(store.WriteInfoRecord(w, 1, false), 0);
+    }
+    ASSERT_TRUE(WriteFile(QStringLiteral("d:\\Cartbank\\Carts0\\OVL00001.RTF"), "Read the traffic first"));
+    ASSERT_NE(Damage(1, QStringLiteral("HDReference"), QStringLiteral("'1'")), QStringLiteral("<not written>"));
+    const QString xml = NativePath(QStringLiteral("c:\\Exports\\two.xml"));
+    const QStringList arguments = QStringList(std::begin(kRange), std::end(kRange)) + QStringList{"/export=" + xml, "/silent"};
+    const ProgramRun run = RunProgramWithFailingWrites({"/Carts0/Carts1.lst", 1, 5, false}, "RundownOutput3", arguments);
+    const QString err = QString::fromLocal8Bit(run.err);
+    EXPECT_EQ(run.exitCode, 0) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("There was a problem reading cart 1: its record could not note that it has "
+                                            "notes (")))
+        << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("Carts1.lst: Input/output error)"))) << err.toStdString();
+    EXPECT_TRUE(ReadFile(xml).contains("Read the traffic first"));
+    // With a disk that writes, the note is made.
+    ASSERT_EQ(RunProgram(QStringLiteral("RundownOutput3"), arguments).exitCode, 0);
+    auto cartbank = std::make_shared<cCartbank>();
+    cartbank->LoadProfile(kProfile);
+    CartStore store(cartbank);
+    ASSERT_FALSE(store.OpenLocations(0, true));
+    InfoWorkRecord read;
+    ASSERT_EQ(store.ReadInfoRecord(read, 1), 0);
+    EXPECT_EQ(read.ExtraContentFlags & kExtraNotes, kExtraNotes);
 }
 
 TEST_F(RundownOutputProgram, HelpStatesTheExitStatuses) {

@@ -158,14 +158,16 @@ TEST_F(SoundMover, ACopyKilledHalfWayLeavesTheOldAudio) {
 }
 
 // A destination Cartbank whose drive is full: each cart that could not be
-// copied is named with its file and the system's reason, in the message and
-// on the progress line, and keeps its record and old audio; no temporary
-// file of the copy is left once the store is opened again.
+// copied is named once (however often the log uses it) with its file and the
+// system's reason, in the message and on the progress line, and keeps its
+// record and old audio; no temporary file of the copy is left once the store
+// is opened again.
 TEST_F(SoundMover, AFullDestinationNamesEachCartNotCopiedAndLeavesItAsItWas) {
     PutCart(source_, 1, "One", QByteArray(256 * 1024, 'a'), kNew);
     PutCart(source_, 2, "Two", QByteArray("two-new"), kNew);
     PutCart(destination_, 2, "Dest Two", QByteArray("two-old"));
-    AddHour(10, {{litCart, 1}, {litCart, 2}});
+    AddHour(10, {{litCart, 1}, {litCart, 2}, {litCart, 1}, {litSong, 2}, {litCart, 1}});
+    AddHour(11, {{litCart, 2}, {litCart, 1}});
     const QString folder = platform::paths::ToNative(QStringLiteral("d:\\Dest"));
     const QByteArray seen = RunInChildWithFolderFull(folder, 0, [&] {
         frmRundownSoundMover& mover = Window();
@@ -196,7 +198,7 @@ TEST_F(SoundMover, AFullDestinationNamesEachCartNotCopiedAndLeavesItAsItWas) {
                               "cart was left as it was")
                               .arg(one, two);
     EXPECT_EQ(seen.toStdString(),
-              (QStringLiteral("progress: Checking Log | Found 2 audio items | Copying cart 1... | Copying cart 2... | "
+              (QStringLiteral("progress: Checking Log | Found 7 audio items | Copying cart 1... | Copying cart 2... | "
                               "2 cart(s) not up to date\n"
                               "tip: ") +
                lines +
