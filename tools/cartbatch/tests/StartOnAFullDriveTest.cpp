@@ -36,9 +36,11 @@ TEST(StartOnAFullDrive, TheRegistryIsNamedWithTheSystemsReasonNotTheProfileAsMis
 
 } // namespace
 
-// The registry has room, the Data Location's drive has none: the computer
-// list cannot take this computer, and the advice gives the drive's reason.
-TEST(StartOnAFullDrive, AFullDataDriveIsNamedWithTheSystemsReason) {
+// The registry has room, the Data Location's drive has none, and its
+// computer list does not hold this computer yet.  An unattended run adds no
+// computer, so it writes nothing there: it names the missing entry, and the
+// full drive is not taken for the cause.
+TEST(StartOnAFullDrive, AFullDataDriveWithoutThisComputerNamesTheMissingEntry) {
     ASSERT_EQ(RunProgram("orvale-regedit", {"import", ExampleStationRegistry()}).exitCode, 0);
     const QString data = NativePath("d:\\Orvale\\Data");
     ASSERT_TRUE(QDir().mkpath(data));
@@ -46,6 +48,10 @@ TEST(StartOnAFullDrive, AFullDataDriveIsNamedWithTheSystemsReason) {
         RunProgramWithFolderFull(data, 0, "BankCatalog3", {"/START=1", "/END=1", "/FILE=c:\\carts.csv", "/SILENT"});
     if (!full.skipped.isEmpty()) GTEST_SKIP() << full.skipped.toStdString();
     EXPECT_EQ(full.run.exitCode, 1) << full.run.err.data();
-    EXPECT_TRUE(full.run.err.contains(("(" + data + "): the folder cannot be written (").toUtf8())) << full.run.err.data();
-    EXPECT_TRUE(full.run.err.contains("No space left on device")) << full.run.err.data();
+    EXPECT_TRUE(full.run.err.contains(("the computer list 'd:\\Orvale\\Data\\Computer3.lst' (" + data +
+                                       "/Computer3.lst): No such file or directory")
+                                          .toUtf8()))
+        << full.run.err.data();
+    EXPECT_FALSE(full.run.err.contains("No space left on device")) << full.run.err.data();
+    EXPECT_EQ(QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }

@@ -9,6 +9,7 @@ namespace {
 struct tyOutcome {
     int32_t notDone = 0;
     bool unattended = false;
+    bool attended = true;
     QString usage;
 };
 
@@ -54,6 +55,8 @@ void SetToolUsageText(const QString& text) { Outcome().usage = text; }
 
 bool ToolUnattended() { return Outcome().unattended; }
 void SetToolUnattended(bool unattended) { Outcome().unattended = unattended; }
+bool ToolAttended() { return Outcome().attended; }
+void SetToolAttended(bool attended) { Outcome().attended = attended; }
 
 QString CartRangeFault(const QString& name, const QString& value, int32_t noCarts) {
     return QStringLiteral("\"%1=%2\" is not a cart number: cart numbers run from 1 to %3").arg(name, value).arg(noCarts);
