@@ -154,6 +154,18 @@ TEST_F(UnattendedStorage, EachMissingPartOfTheStationIsNamedAndNotMade) {
     EXPECT_EQ(QFileInfo(computers).size(), 0);
 }
 
+// A tool that logs in to the station directory, on a share without one: the
+// directory is named and not made.
+TEST_F(UnattendedStorage, AMissingStationDirectoryIsNamedAndNotMade) {
+    const ProgramRun run =
+        orvale::testing::RunProgram("BankCaptionLoader3", {"/AUTORUN", "/FILE=" + orvale::testing::kList}, "pw\n");
+    EXPECT_EQ(run.exitCode, 1) << run.err.data();
+    EXPECT_TRUE(run.err.contains(Named("BankCaptionLoader3", "the station directory", "d:\\Orvale\\Data\\Directory.db",
+                                       "No such file or directory")))
+        << run.err.data();
+    EXPECT_FALSE(QFileInfo::exists(NativePath("d:\\Orvale\\Data\\Directory.db")));
+}
+
 // A run that can ask keeps the questions: the missing data location is
 // offered to be made, and a No makes nothing.
 TEST_F(UnattendedStorage, ARunThatCanAskOffersToMakeTheDataLocation) {

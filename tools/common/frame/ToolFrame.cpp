@@ -9,6 +9,7 @@
 #include "engine/core/cOrvale3.h"
 #include "engine/core/cOrvale3Settings.h"
 #include "Common/General/DebugLog.h"
+#include "Common/General/MissingStorage.h"
 #include "Common/General/ParameterText.h"
 #include "engine/core/iPlaySysAudio.h"
 #include "engine/core/iPlaySysGeneral.h"
@@ -315,6 +316,13 @@ bool InitialiseTool(int32_t DirectoryMode, bool ShowSplash, const QString& Profi
         tool.ToolDirectory->SetStartupOption(7);
         Action(QStringLiteral("Opening Halvern Directory"));
         Log(QStringLiteral("Opening Default Directory"));
+        // Opening makes a directory file that is not there (and its folder).
+        const QString directoryFile = tool.ToolDirectory->DirectoryFile();
+        const QString directoryAbsence = directoryFile.isEmpty() ? QString() : FileAbsence(directoryFile);
+        if (!attended && !directoryAbsence.isEmpty())
+            return EndForMissingStorage(QStringLiteral("Storage missing so finished"),
+                                        MissingStorageText(QStringLiteral("the station directory"), directoryFile,
+                                                           directoryAbsence));
         if (tool.ToolDirectory->OpenDefaultDirectory(true) != 0) {
             ReportNotDone(QStringLiteral("the station directory ") + tool.ToolDirectory->DirectoryFile(),
                           QStringLiteral("could not be opened"));
