@@ -44,6 +44,12 @@ void CartStore::markFolder(const QString& folder, LocationState state) {
 void CartStore::openListFile(int16_t i) {
     LocationEntry& e = entry(i);
     e.List.Close();
+    // An unattended run makes no list file that is not there: the location
+    // stays closed.
+    if (cartbank_ && cartbank_->Unattended && !platform::fs::FileExists(e.ListFilePath)) {
+        e.State = lsFailed;
+        return;
+    }
     e.List.Open(e.ListFilePath);
     e.State = lsOpen;
     const int32_t share = i == LastLocation() ? LocationShare(i) : kCartsPerLocation;

@@ -23,6 +23,8 @@ void cOrvalev2::upgradeStoreVersion(const QString& firstLocation) {
     const QString version =
         helpers::Registry().ReadIniString(section, QStringLiteral("Version"), QStringLiteral("0.0"), file);
     if (float(platform::vb::Val(version)) >= cCartbank::CurrentCartbankVersion) return;
+    // An unattended run makes no settings file that is not there.
+    if (cartbank_->Unattended && !helpers::Files().FileExists(file)) return;
     if (!CreateBackup(false)) return;
     platform::ini::WritePrivateProfileString(section, QStringLiteral("Version"), QStringLiteral("2.6"), file);
 }

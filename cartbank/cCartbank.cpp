@@ -5,6 +5,7 @@
 #include "components/helpers/RegistryHelper.h"
 #include "components/helpers/SystemInfoHelper.h"
 #include "Common/General/DebugLog.h"
+#include "Common/General/MissingStorage.h"
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
@@ -31,6 +32,8 @@ int showMessage(const QString& text, int style) {
 QString withoutOneTrailingBackslash(const QString& folder) {
     return folder.endsWith(QLatin1Char('\\')) ? folder.left(folder.size() - 1) : folder;
 }
+
+QString settingsFile(const QString& folder) { return folder + QStringLiteral("\\Cartbnk.ini"); }
 
 QString listFileName(const QString& folder, int location) {
     return folder + QStringLiteral("\\Carts") + QString::number(location) + QStringLiteral(".LST");
@@ -172,7 +175,38 @@ bool cCartbank::DisplaySettings() {
 
 // ------------------------------------------------------------ start-up check
 
+QString cCartbank::MissingStorage() const {
+    for (int16_t i = 1; i <= kLocationCount; ++i) {
+        const QString folder = AudioLocation(i);
+        if (folder.isEmpty()) continue;
+        const QString absence = FolderAbsence(folder);
+        if (!absence.isEmpty())
+            return MissingStorageText(QStringLiteral("the Cartbank location ") + QString::number(i), folder, absence);
+    }
+    const QString first = AudioLocation(1);
+    if (first.isEmpty()) return {};
+    const QString settings = settingsFile(first);
+    if (const QString absence = FileAbsence(settings); !absence.isEmpty())
+        return MissingStorageText(QStringLiteral("the Cartbank settings file"), settings, absence);
+    // Location 11 holds every cart above 10000.
+    const int32_t carts = std::max<int32_t>(NumberCarts, 1);
+    const int last = carts > 10 * 1000 ? kLocationCount : (carts + 999) / 1000;
+    for (int16_t i = 1; i <= last; ++i) {
+        const QString folder = AudioLocation(i);
+        if (folder.isEmpty()) continue;
+        const QString list = listFileName(folder, i);
+        if (const QString absence = FileAbsence(list); !absence.isEmpty())
+            return MissingStorageText(QStringLiteral("the Cartbank list file"), list, absence);
+    }
+    return {};
+}
+
 enCheckSettings cCartbank::CheckSettings() {
+    if (Unattended) {
+        for (int16_t i = 1; i <= kLocationCount; ++i)
+            if (AudioLocation(i).isEmpty()) return cstFailed;
+        return MissingStorage().isEmpty() ? cstOK : cstFailed;
+    }
     bool allUsable = true;
     for (int16_t i = 1; i <= kLocationCount && allUsable; ++i) {
         const QString folder = AudioLocation(i);
@@ -299,8 +333,6 @@ const QString kSectionCartChunk = QStringLiteral("CartChunk");
 const QString kSectionCDRipping = QStringLiteral("CDRipping");
 const QString kSectionCDDB = QStringLiteral("CDDB");
 
-QString settingsFile(const QString& folder) { return folder + QStringLiteral("\\Cartbnk.ini"); }
-
 using platform::ini::IniDocument;
 
 int16_t readFlag(const QString& section, const QString& key, int16_t defaultValue, const IniDocument& settings) {
@@ -353,6 +385,7 @@ void cCartbank::readSettingsBeforeVersion(const IniDocument& settings) {
 // The mark is set only once the backup is safe: a store must never be
 // upgraded without its copy.  True when the mark was written.
 bool cCartbank::upgradeVersion(const IniDocument& settings, const QString& file) {
+    if (Unattended && !FileAbsence(file).isEmpty()) return false;
     const QString version = settings.Text(kSectionCartbank, QStringLiteral("Version"), QStringLiteral("0.0"));
     if (static_cast<float>(platform::vb::Val(version)) >= CurrentCartbankVersion)
         return false;

@@ -118,6 +118,18 @@ public:
     bool DisplaySettings();
 
     bool AutoCreateLocations = true;
+    // An unattended run: nobody answers, and a share that is not mounted is
+    // an empty folder.  Then nothing of the store is made (no location
+    // folder, no settings file: a version mark goes only into a settings
+    // file that is there), CheckSettings offers no search and passes only
+    // when MissingStorage finds nothing missing.
+    bool Unattended = false;
+    // The first part of the store that is not there, as "<what> '<path>'
+    // (<native path>): <the system's reason>": a location folder, the
+    // settings file of location 1, or the list file of a location that holds
+    // carts (1 to the one of NumberCarts); empty when all are there.  A
+    // location that is not set is not named (the settings say so).
+    QString MissingStorage() const;
 
     // The distinct effective folders (alternate first), separated by "|".
     QString UniqueAudioLocations() const;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QProcess>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -105,6 +106,24 @@ struct FailingWrites {
 };
 ProgramRun RunProgramWithFailingWrites(const FailingWrites& fail, const QString& program, const QStringList& arguments,
                                        const QByteArray& input = {});
+
+// Runs `program` as RunProgram does, but as another account (user and group
+// `account`, no other groups; setpriv, as the tests run as root), as a
+// station's second account would.  The account may not be able to enter the
+// build tree (a clone below a home folder of mode 0700), so the programs, the
+// build's libraries and modules, the window builds and share/orvale are laid
+// out once per test program in a folder under the temporary folder that every
+// account may read, and the program runs from there, with a home and working
+// folder of the account's own under the test's machine root.  The machine
+// root itself is opened for passing through; the test sets the modes of what
+// lies in it.  `skipped` says why when the program could not be run so (not
+// root, no setpriv, a temporary folder other accounts cannot reach).
+struct AccountRun {
+    QString skipped;
+    ProgramRun run;
+};
+AccountRun RunProgramAsAccount(uint32_t account, const QString& program, const QStringList& arguments,
+                               const QByteArray& input = {});
 
 // A workstation set to a decimal-comma locale: German, de_DE.UTF-8 ("1,5" for
 // one and a half).  The locale is compiled with localedef (package locales)

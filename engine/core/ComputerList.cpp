@@ -4,6 +4,7 @@
 #include "components/helpers/RegistryHelper.h"
 #include "components/helpers/SystemInfoHelper.h"
 #include "engine/core/cOrvale3Settings.h"
+#include "Common/General/MissingStorage.h"
 #include "Common/General/TextTrim.h"
 #include "engine/core/modGoodInputBox.h"
 #include "platform/CodePage.h"
@@ -216,11 +217,18 @@ bool sameButStamp(const ComputerRecord& a, const ComputerRecord& b) {
 
 } // namespace
 
-bool RegisterComputer(cOrvale3Settings& settings, bool SilentMode, QString* failure) {
+bool RegisterComputer(cOrvale3Settings& settings, bool SilentMode, bool MayAdd, QString* missing, QString* failure) {
     if (failure) failure->clear();
     const QString dataLocation = settings.DataLocation();
-    if (!helpers::Files().FolderExists(dataLocation)) return false;
-    if (!(helpers::Files().FileLength(listPath(dataLocation)) > 0)) ConvertTerminalList(dataLocation);
+    const auto say = [missing](const QString& text) {
+        if (missing) *missing = text;
+        return false;
+    };
+    if (!helpers::Files().FolderExists(dataLocation))
+        return say(MissingStorageText(QStringLiteral("the Data Location"), dataLocation, FolderAbsence(dataLocation)));
+    if (MayAdd && !(helpers::Files().FileLength(listPath(dataLocation)) > 0)) ConvertTerminalList(dataLocation);
+    // Nobody to ask: a number another computer has in its record is kept.
+    if (!MayAdd) SilentMode = true;
 
     const QString defaultName = defaultComputerName(settings);
     const QString networkName = helpers::SystemInfo().ComputerName();
@@ -232,7 +240,12 @@ bool RegisterComputer(cOrvale3Settings& settings, bool SilentMode, QString* fail
         if (file.error() != 0) setFailure(failure, dataLocation, file.error());
         return false;
     };
-    if (!file.open(listPath(dataLocation), true)) return failed();
+    if (!file.open(listPath(dataLocation), MayAdd)) {
+        if (MayAdd) return failed();
+        failed();
+        return say(MissingStorageText(QStringLiteral("the computer list"), listPath(dataLocation),
+                                      QString::fromLocal8Bit(std::strerror(file.error()))));
+    }
 
     // 1. A first look, and the questions, with nothing locked.
     Registration plan;
@@ -264,6 +277,10 @@ bool RegisterComputer(cOrvale3Settings& settings, bool SilentMode, QString* fail
     }
     int32_t computerID = findComputer(file, plan, profileID, networkName, record);
     ComputerRecord before = record;
+    if (computerID == 0 && !MayAdd)
+        return say(MissingStorageText(QStringLiteral("the computer list"), listPath(dataLocation),
+                                      QStringLiteral("this computer (") + networkName +
+                                          QStringLiteral(") is not in it")));
     if (computerID == 0) {
         // A new computer: a fresh record appended after the last whole one.
         record = ComputerRecord{};

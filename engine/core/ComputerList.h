@@ -51,7 +51,12 @@ struct HVORVALE3_EXPORT ComputerRecord {
 // cannot be opened or the record cannot be written; `failure` (when given)
 // then holds the list's path and the system's reason of the step that
 // failed ("Input/output error").
-HVORVALE3_EXPORT bool RegisterComputer(cOrvale3Settings& settings, bool SilentMode, QString* failure = nullptr);
+// Without `MayAdd` (an unattended run) nothing is asked and nothing is made:
+// the list must exist and hold this computer already; it is not converted
+// from the older list, and a computer it does not hold is not added.  Then
+// `missing` (when given) names what was not there.
+HVORVALE3_EXPORT bool RegisterComputer(cOrvale3Settings& settings, bool SilentMode, bool MayAdd = true,
+                                       QString* missing = nullptr, QString* failure = nullptr);
 
 // The list's length divided by 128, halves to the even number; 0 without a list.
 HVORVALE3_EXPORT int32_t NumberOfComputers(const QString& dataLocation);

@@ -1,5 +1,6 @@
 #include "engine/core/cOrvale3.h"
 #include "Common/General/Boundary.h"
+#include "Common/General/MissingStorage.h"
 #include "cartbank/cHardDiskItem.h"
 #include "components/directory/DirectoryObject.h"
 #include "components/helpers/FileHelper.h"
@@ -10,6 +11,7 @@
 #include "Common/General/TextTrim.h"
 #include "engine/playout/cHardDiskItemsList.h"
 #include "engine/stationdb/cHardDiskItems.h"
+#include "platform/FileSystem.h"
 #include "platform/InstallPaths.h"
 #include "platform/Paths.h"
 #include "platform/UiService.h"
@@ -44,8 +46,12 @@ bool askYesNo(const QString& question) {
 
 void warn(const QString& text) { platform::Ui().MsgBox(text, platform::mb::Exclamation); }
 
-void makeFolderWhenMissing(const QString& folder, bool silent) {
-    if (!helpers::Files().FolderExists(folder)) helpers::Files().MakeFolder(folder, silent);
+// `insideExisting`: only a folder whose parent is there is made, so that no
+// folder of a share that is not mounted is made anew on the local disk.
+void makeFolderWhenMissing(const QString& folder, bool silent, bool insideExisting = false) {
+    if (helpers::Files().FolderExists(folder)) return;
+    if (insideExisting && !helpers::Files().FolderExists(platform::fs::FolderPart(folder))) return;
+    helpers::Files().MakeFolder(folder, silent);
 }
 
 // Whole seconds crossed from one date value to another.
@@ -94,10 +100,12 @@ QString cOrvale3::GetProfileName(const QString& ForceProfile, bool AllowConfigur
 
 bool cOrvale3::RegisterComputerID(bool SilentMode) {
     return Guarded("cOrvale3.RegisterComputerID", false,
-                   [&] { return RegisterComputer(*settings_, SilentMode, &computerListFailure_); });
+                   [&] { return RegisterComputer(*settings_, SilentMode, true, nullptr, &computerListFailure_); });
 }
 
 enCheckSettings cOrvale3::CheckSettings(bool PromptForSearch, bool Silent) {
+    missingStorage_.clear();
+    if (unattended_) return checkUnattended();
     cOrvale3Settings& settings = *settings_;
     const auto& files = helpers::Files();
 
@@ -145,14 +153,43 @@ enCheckSettings cOrvale3::CheckSettings(bool PromptForSearch, bool Silent) {
     return result;
 }
 
+// The unattended check: the data location must be there and this computer
+// in its computer list already; then its missing folders are made, but only
+// inside folders that are there.
+enCheckSettings cOrvale3::checkUnattended() {
+    cOrvale3Settings& settings = *settings_;
+    const QString location = settings.DataLocation();
+    if (TrimBlanks(location).isEmpty()) return cstFailed;
+    const QString absence = FolderAbsence(location);
+    if (!absence.isEmpty()) {
+        missingStorage_ = MissingStorageText(QStringLiteral("the Data Location"), location, absence);
+        return cstFailed;
+    }
+    // A folder without this computer's entry in its computer list is no
+    // station's data location this workstation knows: nothing is made in it.
+    const bool registered = Guarded("cOrvale3.RegisterComputerID", false, [&] {
+        return RegisterComputer(settings, true, false, &missingStorage_, &computerListFailure_);
+    });
+    if (!registered) return cstFailed;
+    makeDataFolders(true);
+    const QString folder = viewItemsFolder();
+    if (!folder.isEmpty() && helpers::Files().FolderExists(folder) &&
+        !(helpers::Files().FileLength(folder + QStringLiteral("\\ViewItems.ini")) > 0))
+        WriteViewItems(folder, DefaultViewItems(InstallFolder()));
+    return cstOK;
+}
+
 void cOrvale3::makeDataFolders(bool silent) const {
     const cOrvale3Settings& settings = *settings_;
-    makeFolderWhenMissing(settings.DataLocation() + QStringLiteral("\\Users"), silent);
-    makeFolderWhenMissing(settings.ScheduledLogsLocation(), false);
-    makeFolderWhenMissing(settings.PlayLogsLocation(), silent);
-    makeFolderWhenMissing(settings.CommandsLocation(), silent);
-    makeFolderWhenMissing(settings.LiveReadsLocation(), silent);
-    makeFolderWhenMissing(settings.ReportsLocation(), silent);
+    // Unattended, a folder is made only where its parent is there.
+    const bool inside = unattended_;
+    makeFolderWhenMissing(settings.DataLocation() + QStringLiteral("\\Users"), silent, inside);
+    // Its failure is shown, unless nobody is there to see it.
+    makeFolderWhenMissing(settings.ScheduledLogsLocation(), inside && silent, inside);
+    makeFolderWhenMissing(settings.PlayLogsLocation(), silent, inside);
+    makeFolderWhenMissing(settings.CommandsLocation(), silent, inside);
+    makeFolderWhenMissing(settings.LiveReadsLocation(), silent, inside);
+    makeFolderWhenMissing(settings.ReportsLocation(), silent, inside);
 }
 
 QString cOrvale3::viewItemsFolder() const {

@@ -65,6 +65,17 @@ public:
     // the system's reason of the write that failed; empty when it is not known.
     const QString& ComputerListFailure() const { return computerListFailure_; }
     enCheckSettings CheckSettings(bool PromptForSearch, bool Silent);
+    // An unattended run: nobody answers, and a share that is not mounted is
+    // an empty folder.  CheckSettings then asks nothing, searches for
+    // nothing and creates none of the station's storage: a data location
+    // that is not there fails the check, and so does a computer list that
+    // does not hold this computer yet (a folder missing inside the data
+    // location is still made).  MissingStorage names what failed it, with
+    // its path and the system's reason; empty after a check that passed or
+    // failed for another reason (no data location set).
+    bool Unattended() const { return unattended_; }
+    void SetUnattended(bool unattended) { unattended_ = unattended; }
+    QString MissingStorage() const { return missingStorage_; }
     bool DisplaySettings();
     bool CanEditHDItem(const QString& HDReference, bool Prompt);
     ViewItemList ViewMenuItems() const;
@@ -100,6 +111,7 @@ signals:
 private:
     QString viewItemsFolder() const;
     void makeDataFolders(bool silent) const;
+    enCheckSettings checkUnattended();
 
     std::shared_ptr<cOrvale3Settings> settings_;
     std::shared_ptr<components::DirectoryObject> directory_;
@@ -108,6 +120,8 @@ private:
     std::shared_ptr<iDatabaseChooser> databaseChooser_;
     std::shared_ptr<iComputerChooser> computerChooser_;
     QString computerListFailure_;
+    bool unattended_ = false;
+    QString missingStorage_;
 };
 
 } // namespace orvale

@@ -1,11 +1,13 @@
 #include "cartbank/cHardDiskItem.h"
 #include "components/directory/DirectoryObject.h"
+#include "engine/core/ComputerList.h"
 #include "engine/core/cOrvale3.h"
 #include "engine/core/cOrvale3Settings.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
 #include "platform/VbText.h"
 #include "testsupport/TestRoot.h"
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace orvale;
@@ -13,6 +15,7 @@ using orvale::platform::RegistryStore;
 using orvale::platform::RegRoot;
 using orvale::platform::mb::No;
 using orvale::platform::mb::Yes;
+using orvale::testing::NativePath;
 using orvale::testing::Ui;
 using orvale::testing::WriteFile;
 
@@ -116,6 +119,35 @@ TEST_F(EngineRoot, CheckSettingsOffersToCreateAMissingDataLocation) {
     EXPECT_EQ(root.CheckSettings(false, true), cstOK);
     EXPECT_TRUE(Ui().Shown().empty());
     EXPECT_TRUE(exists("D:\\Other\\Commands"));
+}
+
+// Unattended, the check asks nothing and makes none of the station: a data
+// location that is not there, then a computer list without this computer,
+// fail it and are named.  Once both are there, the missing folders are made
+// inside the data location, but none whose parent is missing (another share).
+TEST_F(EngineRoot, AnUnattendedCheckMakesNoneOfTheStation) {
+    RegistryStore::Machine().WriteString(RegRoot::LocalMachine, cOrvale3Settings::ProfileKey("Studio") + "\\FileLocations",
+                                         "ScheduledLogs", "E:\\Logs\\Schedule");
+    settings().LoadProfile("Studio");
+    settings().SetDataLocation(kData);
+    root.SetUnattended(true);
+    EXPECT_EQ(root.CheckSettings(true, false), cstFailed);
+    EXPECT_EQ(root.MissingStorage(),
+              "the Data Location 'D:\\Station' (" + NativePath(kData) + "): No such file or directory");
+    EXPECT_FALSE(exists(kData));
+
+    ASSERT_TRUE(platform::fs::MakeFolder(kData));
+    EXPECT_EQ(root.CheckSettings(true, false), cstFailed);
+    EXPECT_EQ(root.MissingStorage(), "the computer list 'D:\\Station\\Computer3.lst' (" +
+                                         NativePath(kData + "\\Computer3.lst") + "): No such file or directory");
+    EXPECT_EQ(QDir(NativePath(kData)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+    ASSERT_TRUE(RegisterComputer(settings(), true));   // as a run that could ask would
+    EXPECT_EQ(root.CheckSettings(true, false), cstOK);
+    EXPECT_EQ(root.MissingStorage(), "");
+    EXPECT_TRUE(exists(kData + "\\Users"));
+    EXPECT_FALSE(exists("E:\\Logs"));
+    EXPECT_TRUE(Ui().Shown().empty());
 }
 
 TEST_F(EngineRoot, CheckSettingsWithoutADataLocation) {

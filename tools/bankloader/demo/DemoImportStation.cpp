@@ -1,4 +1,5 @@
 #include "tools/bankloader/demo/DemoImportStation.h"
+#include "adapter/CartStore.h"
 #include "cartbank/cCartbank.h"
 #include "components/directory/DirectoryObject.h"
 #include "engine/core/cOrvale3.h"
@@ -31,6 +32,11 @@ bool MakeImportStation(const tyImportStation& station) {
     }
     cartbank.SaveProfile(kImportProfile);
     if (!cartbank.SaveCartbankSettings(cartbank.AudioLocation(1))) return false;
+    // The list files, made by a first open of the store: a run nobody
+    // answers makes none.
+    auto loaded = std::make_shared<cCartbank>();
+    loaded->LoadProfile(kImportProfile);
+    if (CartStore(loaded).OpenLocations(0, true)) return false;
     cOrvale3 root;
     root.Settings()->LoadProfile(kImportProfile);
     if (!root.RegisterComputerID(true) || !root.Settings()->SaveProfile(kImportProfile)) return false;

@@ -275,11 +275,12 @@ TEST_F(BankCatalogProgram, AMissingWindowBuildIsNamed) {
 }
 
 // A machine that was never set up, and a mistyped profile, say what is
-// missing and what to do, after the questions the console answered.
+// missing and what to do.  Without a display nobody answers, so nothing is
+// asked (no search is offered) and nothing is set up on the way.
 TEST(BankCatalogSetup, MissingSetupIsExplained) {
     const ProgramRun bare = Catalog({"/START=1", "/END=10", "/FILE=c:\\carts.csv"});
     EXPECT_EQ(bare.exitCode, 1);
-    EXPECT_TRUE(bare.err.contains("search for existing Orvale System Files? -> Yes (default)\n")) << bare.err.data();
+    EXPECT_FALSE(bare.err.contains("search for existing Orvale System Files?")) << bare.err.data();
     EXPECT_TRUE(bare.err.contains("The workstation profile 'Profile1' is not set up on this machine")) << bare.err.data();
     EXPECT_TRUE(bare.err.contains("orvale-regedit import")) << bare.err.data();
     // It names the example registry beside the programs and what the search

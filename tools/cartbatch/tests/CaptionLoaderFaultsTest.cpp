@@ -76,15 +76,10 @@ TEST_F(CaptionLoaderFaults, ACartChunkAnotherAccountMayNotWriteIsNamed) {
     constexpr int kNobody = 65534;
     ASSERT_EQ(::chown(QFile::encodeName(Native(ours)).constData(), kNobody, kNobody), 0);
 
-    QProcess process;
-    process.start("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups",
-                                         orvale::testing::ProgramPath("BankCaptionLoader3"), "/AUTORUN",
-                                         "/FILE=" + kList, "/CARTCHUNK"});
-    ASSERT_TRUE(process.waitForStarted(30000));
-    process.write("pw\n");
-    process.closeWriteChannel();
-    const orvale::testing::ProgramRun run = orvale::testing::FinishProgram(process);
-    if (run.err.contains("setpriv:")) GTEST_SKIP() << run.err.data();
+    const auto second = orvale::testing::RunProgramAsAccount(kNobody, "BankCaptionLoader3",
+                                                            {"/AUTORUN", "/FILE=" + kList, "/CARTCHUNK"}, "pw\n");
+    if (!second.skipped.isEmpty()) GTEST_SKIP() << second.skipped.toStdString();
+    const orvale::testing::ProgramRun& run = second.run;
     EXPECT_EQ(run.exitCode, 1) << run.err.data();
     EXPECT_TRUE(run.err.contains(("BankCaptionLoader3: cart 5: the cart chunk was not written: " + Native(theirs) +
                                   ": Permission denied")

@@ -43,6 +43,7 @@ protected:
         cartbank_->NumberCarts = 2000;
         cartbank_->SaveProfile(kProfile);
         ASSERT_TRUE(cartbank_->SaveCartbankSettings(cartbank_->AudioLocation(1)));
+        ASSERT_FALSE(CartStore(cartbank_).OpenLocations(0, true));   // the list files
         ASSERT_TRUE(platform::fs::MakeFolder("c:\\lists"));
         // This workstation is in the station's computer list already.
         cOrvale3 root;

@@ -3,6 +3,8 @@
 // reason, instead of calling its profile missing and offering a search.
 #include "testsupport/RunProgram.h"
 #include "testsupport/TestRoot.h"
+#include "engine/core/cOrvale3.h"
+#include "engine/core/cOrvale3Settings.h"
 #include <QDir>
 #include <gtest/gtest.h>
 
@@ -36,27 +38,46 @@ TEST(StartOnAFullDrive, TheRegistryIsNamedWithTheSystemsReasonNotTheProfileAsMis
 
 } // namespace
 
-// The registry has room, the Data Location's drive has none, or the disk
-// fails the write: the computer list cannot take this computer, and the
-// advice gives the failed write's own reason, with the list's path.
+// The registry has room, the Data Location's drive has none, and its
+// computer list does not hold this computer yet.  An unattended run adds no
+// computer, so it writes nothing there: it names the missing entry, and the
+// full drive is not taken for the cause.
+TEST(StartOnAFullDrive, AFullDataDriveWithoutThisComputerNamesTheMissingEntry) {
+    ASSERT_EQ(RunProgram("orvale-regedit", {"import", ExampleStationRegistry()}).exitCode, 0);
+    const QString data = NativePath("d:\\Orvale\\Data");
+    ASSERT_TRUE(QDir().mkpath(data));
+    const SmallDiskRun full =
+        RunProgramWithFolderFull(data, 0, "BankCatalog3", {"/START=1", "/END=1", "/FILE=c:\\carts.csv", "/SILENT"});
+    if (!full.skipped.isEmpty()) GTEST_SKIP() << full.skipped.toStdString();
+    EXPECT_EQ(full.run.exitCode, 1) << full.run.err.data();
+    EXPECT_TRUE(full.run.err.contains(("the computer list 'd:\\Orvale\\Data\\Computer3.lst' (" + data +
+                                       "/Computer3.lst): No such file or directory")
+                                          .toUtf8()))
+        << full.run.err.data();
+    EXPECT_FALSE(full.run.err.contains("No space left on device")) << full.run.err.data();
+    EXPECT_EQ(QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// The computer list holds this computer: each run stamps its record.  A disk
+// that fails that write is named with the failed write's own reason and the
+// list's path, not with a probe of the folder afterwards.
 TEST(StartOnAFullDrive, AComputerListWriteThatFailsIsNamedWithTheSystemsReason) {
     ASSERT_EQ(RunProgram("orvale-regedit", {"import", ExampleStationRegistry()}).exitCode, 0);
     const QString data = NativePath("d:\\Orvale\\Data");
     ASSERT_TRUE(QDir().mkpath(data));
+    {
+        orvale::cOrvale3 root;
+        root.Settings()->LoadProfile(QStringLiteral("Profile1"));
+        ASSERT_TRUE(root.RegisterComputerID(true));
+        root.Settings()->SaveProfile(QStringLiteral("Profile1"));
+    }
     const QStringList listing{"/START=1", "/END=1", "/FILE=c:\\carts.csv", "/SILENT"};
     const QByteArray advice = ("This computer could not be entered in the computer list of the Data Location "
                                "'d:\\Orvale\\Data' (" + data + "): " + data + "/Computer3.lst: ").toUtf8();
-
-    const SmallDiskRun full = RunProgramWithFolderFull(data, 0, "BankCatalog3", listing);
-    if (full.skipped.isEmpty()) {
-        EXPECT_EQ(full.run.exitCode, 1) << full.run.err.data();
-        EXPECT_TRUE(full.run.err.contains(advice + "No space left on device.")) << full.run.err.data();
-    }
     // an I/O error of the disk: the folder itself takes a probe, so only the
     // write's own errno tells
     const ProgramRun failing = RunProgramWithFailingWrites({"Computer3.lst", 1, 5 /* EIO */, true}, "BankCatalog3", listing);
     EXPECT_EQ(failing.exitCode, 1) << failing.err.data();
     EXPECT_TRUE(failing.err.contains(advice + "Input/output error.")) << failing.err.data();
     EXPECT_FALSE(failing.err.contains("Check that the folder can be written")) << failing.err.data();
-    if (!full.skipped.isEmpty()) GTEST_SKIP() << full.skipped.toStdString();
 }

@@ -9,6 +9,7 @@
 #include "engine/core/cOrvale3.h"
 #include "engine/core/cOrvale3Settings.h"
 #include "Common/General/DebugLog.h"
+#include "Common/General/MissingStorage.h"
 #include "Common/General/ParameterText.h"
 #include "engine/core/iPlaySysAudio.h"
 #include "engine/core/iPlaySysGeneral.h"
@@ -59,6 +60,18 @@ bool EndForSetup(const QString& logText, const QString& advice) {
     return false;
 }
 
+// Start-up ends because a part of the station's storage is not there and
+// this run may not make it (nobody answers it: a share that is not mounted
+// must not be filled on the local disk).  `missing` names the part, its
+// path and the system's reason.
+bool EndForMissingStorage(const QString& logText, const QString& missing) {
+    Close(logText);
+    ReportNotDone(QString(), missing + QStringLiteral("; an unattended run creates none of a station's storage, so "
+                                                      "nothing was made (is its share mounted?)"));
+    if (platform::RegistryStore::Machine().MadeTheFile()) platform::RegistryStore::Machine().CloseAndRemoveFile();
+    return false;
+}
+
 tySplashForm& SplashForm() {
     static tySplashForm form;
     return form;
@@ -82,7 +95,7 @@ struct SettingsRead {
 };
 
 // Start-up shows a settings dialog only where someone can answer it.
-bool MayShowSettingsDialog() { return !ToolUnattended(); }
+bool MayShowSettingsDialog() { return ToolAttended(); }
 
 // The workstation keeps several profiles: without "/Profile" start-up would
 // ask which one.
@@ -265,8 +278,13 @@ bool InitialiseTool(int32_t DirectoryMode, bool ShowSplash, const QString& Profi
     }
     Action(QStringLiteral("Checking Orvale Settings"));
     Log(QStringLiteral("Orvale Library - CheckSettings"));
-    switch (tool.ToolEngine->CheckSettings(true, false)) {
+    // Nobody answers: no question, no search, and nothing of the station made.
+    const bool attended = ToolAttended();
+    tool.ToolEngine->SetUnattended(!attended);
+    switch (attended ? tool.ToolEngine->CheckSettings(true, false) : tool.ToolEngine->CheckSettings(false, true)) {
     case cstFailed:
+        if (!tool.ToolEngine->MissingStorage().isEmpty())
+            return EndForMissingStorage(QStringLiteral("Storage missing so finished"), tool.ToolEngine->MissingStorage());
         Action(QStringLiteral("Displaying Orvale Settings"));
         Log(QStringLiteral("Failed - Displaying Settings"));
         if (!MayShowSettingsDialog() || !tool.ToolEngine->DisplaySettings())
@@ -299,6 +317,13 @@ bool InitialiseTool(int32_t DirectoryMode, bool ShowSplash, const QString& Profi
         tool.ToolDirectory->SetStartupOption(7);
         Action(QStringLiteral("Opening Halvern Directory"));
         Log(QStringLiteral("Opening Default Directory"));
+        // Opening makes a directory file that is not there (and its folder).
+        const QString directoryFile = tool.ToolDirectory->DirectoryFile();
+        const QString directoryAbsence = directoryFile.isEmpty() ? QString() : FileAbsence(directoryFile);
+        if (!attended && !directoryAbsence.isEmpty())
+            return EndForMissingStorage(QStringLiteral("Storage missing so finished"),
+                                        MissingStorageText(QStringLiteral("the station directory"), directoryFile,
+                                                           directoryAbsence));
         if (tool.ToolDirectory->OpenDefaultDirectory(true) != 0) {
             ReportNotDone(QStringLiteral("the station directory ") + tool.ToolDirectory->DirectoryFile(),
                           QStringLiteral("could not be opened"));
@@ -334,6 +359,7 @@ bool InitialiseTool(int32_t DirectoryMode, bool ShowSplash, const QString& Profi
         Action(QStringLiteral("Creating Cartbank interface"));
         Log(QStringLiteral("Creating Cartbank Interface"));
         cCartbank cartbank;
+        cartbank.Unattended = !attended;
         Action(QStringLiteral("Loading Cartbank Profile"));
         Log(QStringLiteral("Loading Profile '") + name + "' into Cartbank Interface");
         {
@@ -344,6 +370,8 @@ bool InitialiseTool(int32_t DirectoryMode, bool ShowSplash, const QString& Profi
         Log(QStringLiteral("Cartbank Library - CheckSettings"));
         switch (cartbank.CheckSettings()) {
         case cstFailed:
+            if (cartbank.Unattended && !cartbank.MissingStorage().isEmpty())
+                return EndForMissingStorage(QStringLiteral("Storage missing so finished"), cartbank.MissingStorage());
             Action(QStringLiteral("Displaying Cartbank Locations"));
             Log(QStringLiteral("Failed - Displaying Settings"));
             if (!MayShowSettingsDialog() || !cartbank.DisplayAudioLocations())
@@ -387,6 +415,7 @@ bool InitialiseTool(int32_t DirectoryMode, bool ShowSplash, const QString& Profi
     if (tool.ToolPlaySysAudio) {
         tool.ToolPlaySysAudio->SetDebugMode(general.ProcessDebugLevel());
         tool.ToolPlaySysAudio->SetAudioSettings(tool.ToolAudioSettings);
+        if (const auto bank = tool.ToolPlaySysAudio->CartBank()) bank->Unattended = !attended;
         initialised = tool.ToolPlaySysAudio->Initialise();
     }
     if (!initialised) {

@@ -12,6 +12,7 @@ struct tyOutcome {
     int32_t notDone = 0;
     QStringList notDoneLines;
     bool unattended = false;
+    bool attended = true;
 };
 
 tyOutcome& Outcome() {
@@ -108,6 +109,8 @@ QString ToolUsageLine() { return ToolUsageText(ToolApplication()).section(QLatin
 
 bool ToolUnattended() { return Outcome().unattended; }
 void SetToolUnattended(bool unattended) { Outcome().unattended = unattended; }
+bool ToolAttended() { return Outcome().attended; }
+void SetToolAttended(bool attended) { Outcome().attended = attended; }
 
 QString CartRangeFault(const QString& name, const QString& value, int32_t noCarts) {
     return QStringLiteral("\"%1=%2\" is not a cart number: cart numbers run from 1 to %3").arg(name, value).arg(noCarts);

@@ -45,6 +45,12 @@ QString UnattendedFormsText(const tyApplicationInfo& application);
 // "/AUTO /QUIT", "/AUTORUN", a command-line export or import).
 bool ToolUnattended();
 void SetToolUnattended(bool unattended);
+// True when someone can answer the run's questions: a run with windows on a
+// display that is not unattended.  A run nobody answers (unattended, or
+// without a display, where each question takes its default answer) creates
+// none of a station's storage.  True until a program's start sets it.
+bool ToolAttended();
+void SetToolAttended(bool attended);
 
 // A cart-number switch ("/START=1001") read from the kept command line and
 // checked against the Cartbank's range 1..noCarts.  nullopt when the switch

@@ -128,6 +128,7 @@ int RunToolProgramWith(int argc, char** argv, const tyApplicationInfo& applicati
         return RefuseWindowlessRun(application, QStringLiteral("Qt's \"%1\" platform shows no windows")
                                                     .arg(windows->PlatformName()));
     if (windows) windows->Prepare();
+    SetToolAttended(!unattended && showsWindows);
     SetToolCommandLine(arguments);
     // Unattended, or without windows to show: every message to stderr, every
     // question its default answer, never a box that waits.

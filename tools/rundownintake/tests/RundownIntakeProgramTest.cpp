@@ -507,24 +507,6 @@ TEST_F(RundownIntakeProgram, AnotherImportRunningEndsTheRunAfterTheWait) {
     EXPECT_FALSE(QFile::exists(NativePath(cLogImportHold::HoldFileOf(demo::IntakeDatabasePath()))));
 }
 
-// Runs the program as a second account (uid and gid 65534, no groups), as
-// another account of the station runs its imports; the run's standard input
-// is closed.  `skipped` holds why, when the account cannot be taken.
-struct OtherAccountRun {
-    ProgramRun run;
-    QString skipped;
-};
-OtherAccountRun RunAsAnotherAccount(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", ProgramPath(program)} +
-                                 arguments);
-    if (!process.waitForStarted(30000)) return {{}, "setpriv did not start"};
-    process.closeWriteChannel();
-    OtherAccountRun other{FinishProgram(process), {}};
-    if (other.run.err.contains("setpriv:")) other.skipped = QString::fromLocal8Bit(other.run.err);
-    return other;
-}
-
 // The hold a killed import of another account (root, umask 022) left beside
 // the station database is stale whoever made it: the next account's run
 // removes it, makes its own and imports; only a hold a live import has
@@ -577,7 +559,8 @@ TEST_F(RundownIntakeProgram, AnotherAccountsStaleHoldIsRemovedAndALiveOneWaitedF
         }
         ASSERT_TRUE(writing.Create(writtenAudio, 0600));
 
-        const OtherAccountRun other = RunAsAnotherAccount("RundownIntake3", kAuto);
+        // a second account (uid and gid 65534, no groups) of the station
+        const AccountRun other = RunProgramAsAccount(65534, "RundownIntake3", kAuto);
         if (!other.skipped.isEmpty()) GTEST_SKIP() << other.skipped.toStdString();
         const ProgramRun& run = other.run;
         EXPECT_EQ(run.exitCode, c.status) << run.err.data();

@@ -3,6 +3,7 @@
 // everything), an editor and a listener (password "pw"), and a station
 // database holding two hours of 21 December 2026 (10:00 and 11:00).
 #pragma once
+#include "adapter/CartStore.h"
 #include "cartbank/cCartbank.h"
 #include "components/directory/DirectoryObject.h"
 #include "engine/core/cOrvale3.h"
@@ -41,6 +42,10 @@ inline void MakeOutputStation() {
         cartbank.NumberCarts = 2000;
         cartbank.SaveProfile(kProfile);
         EXPECT_TRUE(cartbank.SaveCartbankSettings(cartbank.AudioLocation(1)));
+        // The list files, made by a first open of the store.
+        auto loaded = std::make_shared<cCartbank>();
+        loaded->LoadProfile(kProfile);
+        EXPECT_FALSE(CartStore(loaded).OpenLocations(0, true));
         cOrvale3 root;
         root.Settings()->LoadProfile(kProfile);
         EXPECT_TRUE(root.RegisterComputerID(true));
