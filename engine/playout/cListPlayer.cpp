@@ -195,10 +195,16 @@ bool cListPlayer::PauseItems() {
     if (status_ == psClosed) return false;
     if (status_ == psCued || status_ == psPaused) return true;
     cBasePlayer* p = current();
-    if (!p || !p->PauseItem()) return false;
+    if (!p) return false;
     // The next item waits for the current one to play its segue point again.
+    // It is held back before the current one stops: a leader that stops
+    // would start it.
     if (cBasePlayer* next = nextCued_ ? InnerPlayer(nextPlayer_) : nullptr)
         if (next->PlayerControl()) next->PlayerControl()->CancelLinkedStart();
+    if (!p->PauseItem()) {
+        armNext();
+        return false;
+    }
     status_ = psPaused;
     report(pePaused);
     return true;
