@@ -35,10 +35,11 @@ void cListPlayer::Initialise(int16_t PlayerNumber, const std::shared_ptr<cAudioS
     }
 }
 
-// The inner players close as the list stops: their closing is not the end
-// of an item, so the list neither steps on nor reports while they go.
+// A list that still plays closes as CloseItems closes it, and its inner
+// players' closing is not taken for the end of an item: the list does not
+// step on to its next one while they go.
 void cListPlayer::Terminate() {
-    if (status_ != psClosed) stop(false, false);
+    if (status_ != psClosed) stop(true, true);
     stopInProgress_ = true;
     for (auto& p : basePlayers_) {
         if (!p) continue;
