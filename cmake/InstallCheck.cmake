@@ -112,8 +112,13 @@ elseif(STEP STREQUAL "host")
     ${CMAKE_COMMAND} -S ${SOURCE}/cmake/host -B ${PREFIX}-host/cmake -G Ninja
     -DCMAKE_PREFIX_PATH=${PREFIX} -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS=${host_flags_text}")
   run_or_fail("the host through find_package(Orvale)" ${CMAKE_COMMAND} --build ${PREFIX}-host/cmake)
+  # It also plays a cart through a player on an audio engine of its own (the
+  # engine's class is exported with the players), on the file backend's
+  # virtual clock.
+  set(played "host: played 0.50 s of 1.00 s on the file backend, its clock at 0.50 s")
   execute_process(COMMAND ${PREFIX}-host/cmake/host RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT result EQUAL 0 OR NOT out MATCHES "^host: cart ends")
+  string(FIND "${out}" "${played}" heard)
+  if(NOT result EQUAL 0 OR NOT out MATCHES "^host: cart ends" OR heard EQUAL -1)
     message(FATAL_ERROR "the host built through find_package(Orvale): ${result} ${out} ${err}")
   endif()
   # It was linked against the SONAMEs, so it keeps to the libraries of its
@@ -135,7 +140,8 @@ elseif(STEP STREQUAL "host")
   run_or_fail("the host through pkg-config (${flags})"
     c++ ${host_flags} ${SOURCE}/cmake/host/host.cpp -o ${PREFIX}-host/pkgconfig-host ${flags})
   execute_process(COMMAND ${PREFIX}-host/pkgconfig-host RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT result EQUAL 0 OR NOT out MATCHES "^host: cart ends")
+  string(FIND "${out}" "${played}" heard)
+  if(NOT result EQUAL 0 OR NOT out MATCHES "^host: cart ends" OR heard EQUAL -1)
     message(FATAL_ERROR "the host through pkg-config (${flags}): ${result} ${out} ${err}")
   endif()
   dynamic_entries(${PREFIX}-host/pkgconfig-host NEEDED needed)

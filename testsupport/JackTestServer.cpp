@@ -104,6 +104,12 @@ void JackTestServer::Kill() {
     killed_ = true;
 }
 
+void JackTestServer::Suspend() {
+    if (process_.state() == QProcess::NotRunning) return;
+    ::kill(pid_t(process_.processId()), SIGSTOP);
+    suspended_ = true;
+}
+
 // A killed server keeps its slot in the machine's JACK server table (a few
 // slots for every server of the machine): a server of the same name, started
 // and stopped cleanly, takes the slot back and frees it, so killed servers
@@ -127,6 +133,8 @@ void JackTestServer::reclaim() {
 }
 
 void JackTestServer::stop() {
+    if (suspended_) Kill();   // a stopped server does not end when asked
+    suspended_ = false;
     if (killed_) reclaim();
     if (process_.state() != QProcess::NotRunning) {
         process_.terminate();

@@ -37,6 +37,9 @@ public:
     // Kills the server as a crash would (SIGKILL) and waits until it is gone;
     // the end of the test server then frees what the killed one left.
     void Kill();
+    // Stops the server where it stands (SIGSTOP), as a server that hangs;
+    // the end of the test server kills it.
+    void Suspend();
 
 private:
     QStringList arguments() const;
@@ -48,6 +51,7 @@ private:
     QProcess process_;
     bool pointedAtServer_ = false;
     bool killed_ = false;
+    bool suspended_ = false;
     bool hadServerVariable_ = false;
     QByteArray oldServerVariable_;
 };

@@ -186,8 +186,9 @@ int main(int argc, char** argv) {
     constexpr int kPairs = 5;
     constexpr int kGoalMissed = 3;
     const double ratio = medianMixRatio(kPairs);
-    const bool mixMet = ratio <= 1.0;
-    std::printf("engine / sox -m (12 files, 60 s to 48 kHz): %.2fx, median of %d interleaved repetitions (goal: at most 1.0x)%s\n",
+    constexpr double kMixGoal = 0.6;
+    const bool mixMet = ratio <= kMixGoal;
+    std::printf("engine / sox -m (12 files, 60 s to 48 kHz): %.2fx, median of %d interleaved repetitions (goal: at most 0.6x)%s\n",
                 ratio, kPairs, mixMet ? "" : "  MISSED");
     const long latency = startLatencySamples();
     const bool latencyMet = latency <= 480;

@@ -5,8 +5,11 @@
 // code" (frame n holds (n - 16384) / 32768), so every rendered sample tells
 // which cart sounds and where in its file it is.  The extros fall at 50
 // places spread over the engine's 10 ms block (each twice), so a segue taken
-// at the next block instead of on its own frame shows.  The figure printed
-// is the largest distance in frames; the goal is one frame.  The benchmark
+// at the next block instead of on its own frame shows.  The list is played
+// twice: with the extros inside the carts, and with each cart's audio end on
+// its extro (a list played back to back), where the next cart is due on the
+// frame after the last one.  The figure printed is the largest distance in
+// frames of each; the goal is one frame for both.  The benchmark
 // itself times the 100 segues on the virtual clock (reported, no goal).
 // Exit status 3 when the goal is missed, 1 when the run fails.
 #include "bench/common/BenchGoals.h"
@@ -83,8 +86,9 @@ struct Run {
     std::vector<int16_t> rendered;   // interleaved stereo, 16-bit
 };
 
-// Plays 101 carts through one list player on the file backend (virtual clock).
-Run playList(const QString& folder) {
+// Plays 101 carts through one list player on the file backend (virtual
+// clock); with `endAtExtro` each cart's audio end is its extro.
+Run playList(const QString& folder, bool endAtExtro) {
     Run run;
     const QString left = folder + QStringLiteral("/left.wav"), right = folder + QStringLiteral("/right.wav");
     if (!writeCart(left, 0) || !writeCart(right, 1)) return run;
@@ -106,6 +110,7 @@ Run playList(const QString& folder) {
             cart->AudioFileName = k % 2 ? right : left;
             cart->AudioEnd = cart->TotalLength = float(kCartSeconds);
             cart->SetExtro(float(extroSeconds(k)));
+            if (endAtExtro) cart->AudioEnd = cart->Extro();
             if (!list.AddItem(cart, orvale::hlitFull)) return run;
         }
         if (!list.PlayItems()) return run;
@@ -140,11 +145,12 @@ int64_t largestDistance(const Run& run) {
     for (int k = 0; k < kSegues; ++k) {
         if (start < 0) return -1;
         const int c = k % 2;
-        // Where this cart's own audio reaches its extro.
+        // The frame after the one where this cart's own audio plays the
+        // frame before its extro (its last one when it ends there).
         const int extroFrame = int(std::lround(double(float(extroSeconds(k))) * kRate));
         int64_t segue = -1;
         for (int64_t f = start; f < frames && segue < 0; ++f)
-            if (int(sample(f, c)) + 16384 >= extroFrame) segue = f;
+            if (int(sample(f, c)) + 16384 >= extroFrame - 1) segue = f + 1;
         // The next cart starts after the tail of the one before it on its channel.
         const int64_t next = firstSound(start + int64_t(0.2 * kRate), 1 - c);
         if (segue < 0 || next < 0) return -1;
@@ -158,7 +164,7 @@ void BM_HundredSegues(benchmark::State& state) {
     int64_t largest = 0;
     for (auto _ : state) {
         QTemporaryDir folder;
-        const Run run = playList(folder.path());
+        const Run run = playList(folder.path(), false);
         largest = run.ok ? largestDistance(run) : -1;
         if (largest < 0) {
             state.SkipWithError("the list did not play its 100 segues");
@@ -175,17 +181,22 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int status = orvale::bench::RunWithGoals(argc, argv, {}, 1);
     if (status != 0) return status;
-    QTemporaryDir folder;
-    const Run run = playList(folder.path());
-    const int64_t largest = run.ok ? largestDistance(run) : -1;
-    if (largest < 0) {
-        std::printf("segue accuracy: the list did not play its %d segues\n", kSegues);
-        return 1;
+    bool met = true;
+    for (const bool endAtExtro : {false, true}) {
+        QTemporaryDir folder;
+        const Run run = playList(folder.path(), endAtExtro);
+        const int64_t largest = run.ok ? largestDistance(run) : -1;
+        if (largest < 0) {
+            std::printf("segue accuracy: the list did not play its %d segues\n", kSegues);
+            return 1;
+        }
+        const bool thisMet = largest <= kGoalFrames;
+        met = met && thisMet;
+        std::printf("segue accuracy over %d segues on the file backend, %s at %d places in the block: largest "
+                    "distance %lld frames, %.3f ms (goal at most %lld frame) %s\n",
+                    kSegues, endAtExtro ? "audio ends on the extro" : "extros", kPlaces,
+                    static_cast<long long>(largest), double(largest) * 1000.0 / kRate,
+                    static_cast<long long>(kGoalFrames), thisMet ? "met" : "MISSED");
     }
-    const bool met = largest <= kGoalFrames;
-    std::printf("segue accuracy over %d segues on the file backend, extros at %d places in the block: largest "
-                "distance %lld frames, %.3f ms (goal at most %lld frame) %s\n",
-                kSegues, kPlaces, static_cast<long long>(largest), double(largest) * 1000.0 / kRate,
-                static_cast<long long>(kGoalFrames), met ? "met" : "MISSED");
     return met ? 0 : orvale::bench::kGoalMissed;
 }

@@ -6,8 +6,10 @@
 // AudioEngine::advance) or by a pacing thread on the real clock.
 //
 // Devices are numbered as the controls number them: 0 is the system default,
-// n is entry n-1 of the wave device list.
+// n is entry n-1 of the wave device list.  CreateAudioBackend is exported
+// with the engine (AudioEngine.h).
 #pragma once
+#include "platform/export.h"
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -71,7 +73,7 @@ public:
 // stream rate.  Null for a choice that names no backend.  PortAudio that
 // cannot start, or finds no output device, gives the null backend on the
 // real clock, with the reason in `cannotOpen`.
-std::unique_ptr<AudioBackend> CreateAudioBackend(const QString& choice, bool virtualClock,
-                                                 QString* cannotOpen = nullptr);
+ORVALE_VISIBLE std::unique_ptr<AudioBackend> CreateAudioBackend(const QString& choice, bool virtualClock,
+                                                                QString* cannotOpen = nullptr);
 
 } // namespace orvale::components::audioengine

@@ -198,10 +198,16 @@ void AudioEngine::wakeDecoder() {
     decoderWake_.notify_one();
 }
 
+// Decoding goes in rounds: one starts when some voice needs it (a new
+// position or loop to read, or less than half its read-ahead left) and then
+// tops up every voice with room, so that the rounds are few, each keeps the
+// workers busy, and voices that play side by side come to be read together.
 void AudioEngine::decodeNow() {
     std::vector<std::shared_ptr<PlayerVoice>> snapshot;
     {
         std::lock_guard lock(voicesMutex_);
+        if (std::none_of(voices_.begin(), voices_.end(), [](const auto& voice) { return voice->needsDecode(); }))
+            return;
         for (const auto& voice : voices_)
             if (voice->wantsDecode()) snapshot.push_back(voice);
     }

@@ -26,8 +26,14 @@
 // Faults that arise later (a device file that cannot be written, a device
 // that stops taking audio) reach the controls: each control with an open
 // file reports AudioError (aeeDeviceLost) when its events are next delivered.
+//
+// The engine is linked into the engine library (hvOrvale3) alone, whose
+// players take it: that library exports it, so that a host can give its
+// players an engine of its own (the file backend on the virtual clock, say)
+// and advance it.
 #pragma once
 #include "components/audioengine/AudioBackend.h"
+#include "platform/export.h"
 #include <QString>
 #include <condition_variable>
 #include <cstdint>
@@ -57,7 +63,7 @@ public:
     virtual void audioFault() {}
 };
 
-class AudioEngine {
+class ORVALE_VISIBLE AudioEngine {
 public:
     struct Options {
         QString backend = QStringLiteral("null");   // as ORVALE_AUDIO_BACKEND

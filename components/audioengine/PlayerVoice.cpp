@@ -64,8 +64,13 @@ void PlayerVoice::requestRead(uint32_t generation, int64_t position) {
 }
 
 bool PlayerVoice::wantsDecode() {
-    if (requestPending_.load() || retiredLoop_.load() != nullptr) return true;
     if (!readEnded_ && ring_.writable() >= std::size_t(3 * kChunkFrames) * std::size_t(channels)) return true;
+    return needsDecode();
+}
+
+bool PlayerVoice::needsDecode() {
+    if (requestPending_.load() || retiredLoop_.load() != nullptr) return true;
+    if (!readEnded_ && ring_.readable() < ring_.capacity() / 2) return true;
     const int64_t start = loopStart.load(), end = std::min(loopEnd.load(), fileFrames_);
     return loopEnabled.load() && end > start && (start != offeredStart_ || end != offeredEnd_);
 }
@@ -185,6 +190,9 @@ void PlayerVoice::applyCommands() {
             if (atEnd_) report(VoiceEvent::AudioEndPassed);
             break;
         case VoiceCommand::Stop:
+            // The leader's last frame was the last of the block before: a
+            // block serial no sub-block has starts the follower with this one.
+            if (playing_) leadEnded(0, ~uint64_t(0));
             playing_ = false;
             started_ = false;
             following_ = nullptr;
@@ -432,13 +440,22 @@ void PlayerVoice::played(int32_t offset, int64_t from, int32_t frames, uint64_t 
     else if (leading_ && from + frames > leading_->trigger)
         at = std::max(from, leading_->trigger);
     sweepPassedAt_ = -1;
-    if (at >= 0) {
-        const int64_t into = std::clamp<int64_t>(at - from, 0, frames);
-        leading_->firedOffset.store(blockOffset_ + offset + int32_t(into), std::memory_order_relaxed);
-        leading_->firedBlock.store(block, std::memory_order_relaxed);
-        leading_->fired.store(true, std::memory_order_release);
-        leading_ = nullptr;
-    }
+    if (at >= 0) fireLead(blockOffset_ + offset + int32_t(std::clamp<int64_t>(at - from, 0, frames)), block);
+}
+
+void PlayerVoice::fireLead(int32_t offset, uint64_t block) {
+    leading_->firedOffset.store(offset, std::memory_order_relaxed);
+    leading_->firedBlock.store(block, std::memory_order_relaxed);
+    leading_->fired.store(true, std::memory_order_release);
+    leading_ = nullptr;
+}
+
+// A play that ends (its end, a stop) before it got to the frame its follower
+// waits for hands over there: the follower starts on the frame after the
+// leader's last one, so that a segue at the audio end leaves no gap.  A
+// sweep start that was not passed starts nothing (its report never comes).
+void PlayerVoice::leadEnded(int32_t offset, uint64_t block) {
+    if (leading_ && !leading_->atSweepStart) fireLead(offset, block);
 }
 
 void PlayerVoice::startAudibleRamps(int64_t at) {
@@ -494,6 +511,10 @@ void PlayerVoice::applyGain(float* out, int32_t frames, int32_t produced) {
     fresh_ = false;
     const int64_t hookEnd = endAtHookEnd.load(std::memory_order_relaxed) ? points[ptHookEnd].load(std::memory_order_relaxed) : 0;
     const double taper = std::max(1.0, kHookEndTaperSeconds * rate);
+    if (steadyGain(hookEnd, taper)) {
+        applySteadyGain(out, frames, startGain, blend);
+        return;
+    }
     float volume = audibleVolume(), gain = startGain;
     float peakL = peakLeft_, peakR = peakRight_;
     const float* in = scratch_.data();
@@ -515,14 +536,7 @@ void PlayerVoice::applyGain(float* out, int32_t frames, int32_t produced) {
         if (hookEnd > 0 && known && double(hookEnd - at) < taper)
             g *= float(std::clamp(double(hookEnd - at) / taper, 0.0, 1.0));
         if (known && rampCount_ > 0) advanceAudibleRamps();
-        for (int32_t c = 0; c < channels; ++c) {
-            const std::size_t i = std::size_t(f) * std::size_t(channels) + std::size_t(c);
-            const float v = in[i] * g;
-            out[i] += v;
-            const float a = std::fabs(v);
-            if (c == 0) peakL = std::max(peakL, a);
-            if (c == 1 || channels == 1) peakR = std::max(peakR, a);
-        }
+        addFrame(out, in, f, g, peakL, peakR);
     }
     // The ramps that start or end with the block's last frame are settled for
     // the next block's start.
@@ -530,6 +544,65 @@ void PlayerVoice::applyGain(float* out, int32_t frames, int32_t produced) {
         const float v = audibleVolume();
         if (v != volume) lastGain_ = GainForVolume(v);
     }
+    peakLeft_ = peakL;
+    peakRight_ = peakR;
+}
+
+// Adds frame `f` of `in`, scaled by `gain`, into `out`, and takes its peaks.
+void PlayerVoice::addFrame(float* out, const float* in, int32_t f, float gain, float& peakL, float& peakR) const {
+    for (int32_t c = 0; c < channels; ++c) {
+        const std::size_t i = std::size_t(f) * std::size_t(channels) + std::size_t(c);
+        const float v = in[i] * gain;
+        out[i] += v;
+        const float a = std::fabs(v);
+        if (c == 0) peakL = std::max(peakL, a);
+        if (c == 1 || channels == 1) peakR = std::max(peakR, a);
+    }
+}
+
+// True when no frame of the block changes the volume: no ramp is under way
+// or starts on one of them, and the hook end's taper is not reached.  Such a
+// block (most of them) takes one gain for all its frames.
+bool PlayerVoice::steadyGain(int64_t hookEnd, double taper) const {
+    for (int i = 0; i < rampCount_; ++i) {
+        const Ramp& r = ramps_[std::size_t(i)];
+        if (r.audiblePhase == Ramp::Running) return false;
+        if (r.audiblePhase != Ramp::Waiting) continue;
+        for (int s = 0; s < stretchCount_; ++s)
+            if (stretches_[std::size_t(s)].position + stretches_[std::size_t(s)].frames > r.choice.start) return false;
+    }
+    if (hookEnd <= 0) return true;
+    for (int s = 0; s < stretchCount_; ++s) {
+        const Stretch& st = stretches_[std::size_t(s)];
+        if (st.frames > 0 && double(hookEnd - (st.position + st.frames - 1)) < taper) return false;
+    }
+    return true;
+}
+
+// The block scaled by one gain (with the blend of a change made between
+// blocks), as applyGain would scale it frame by frame.
+void PlayerVoice::applySteadyGain(float* out, int32_t frames, float gain, float blend) {
+    const float* in = scratch_.data();
+    float peakL = peakLeft_, peakR = peakRight_;
+    auto scaled = [&](auto gainAt) {
+        if (channels == 2) {
+            for (int32_t f = 0; f < frames; ++f) {
+                const float g = gainAt(f);
+                const float l = in[2 * f] * g, r = in[2 * f + 1] * g;
+                out[2 * f] += l;
+                out[2 * f + 1] += r;
+                peakL = std::max(peakL, std::fabs(l));
+                peakR = std::max(peakR, std::fabs(r));
+            }
+            return;
+        }
+        for (int32_t f = 0; f < frames; ++f) addFrame(out, in, f, gainAt(f), peakL, peakR);
+    };
+    if (blend == 0.0f)
+        scaled([gain](int32_t) { return gain; });
+    else
+        scaled([gain, blend, frames](int32_t f) { return gain + blend * (1.0f - float(f + 1) / float(frames)); });
+    lastGain_ = gain;
     peakLeft_ = peakL;
     peakRight_ = peakR;
 }
@@ -633,6 +706,7 @@ void PlayerVoice::mix(float* out, int32_t frames, uint64_t block) {
         atEnd_ = true;
         playing_ = false;
         report(VoiceEvent::AudioEndPassed);
+        leadEnded(blockOffset_ + produced, block);
     }
     // What is heard first, then the ramps' block-by-block bookkeeping, which
     // may finish (and remove) a ramp that still shaped frames of this block.

@@ -24,7 +24,8 @@
 // ends at its hook end falls silent on the hook end frame (after a 5 ms
 // taper, so that the cut does not click); a voice that follows another (a
 // list's next item) starts on the very frame where its leader plays the
-// segue position.  What the control hears of these stays on the block grid:
+// segue position, or on the frame after the leader's last one when the
+// leader's play ends (its audio end, a stop) before that position.  What the control hears of these stays on the block grid:
 // ramp events are raised by the block-by-block bookkeeping they always had,
 // and a follower started by its leader keeps its events (and its report
 // cadence) until the control confirms the start with Play, so the events,
@@ -158,6 +159,9 @@ public:
     bool decode();
     // True when decode() has something to do (decoder side).
     bool wantsDecode();
+    // True when decode() must run soon: a new position or loop to read, or
+    // less than half the read-ahead left (decoder side).
+    bool needsDecode();
 
     // ---- audio callback ----
     // Takes the commands sent since the last block; called for every voice
@@ -190,7 +194,12 @@ private:
     void advanceRamps(int32_t frames);
     void checkPoints(int64_t from, int64_t to);
     void played(int32_t offset, int64_t from, int32_t frames, uint64_t block);
+    void fireLead(int32_t offset, uint64_t block);
+    void leadEnded(int32_t offset, uint64_t block);
     void applyGain(float* out, int32_t frames, int32_t produced);
+    void addFrame(float* out, const float* in, int32_t f, float gain, float& peakL, float& peakR) const;
+    bool steadyGain(int64_t hookEnd, double taper) const;
+    void applySteadyGain(float* out, int32_t frames, float gain, float blend);
     float audibleVolume() const;
     void startAudibleRamps(int64_t at);
     void advanceAudibleRamps();

@@ -17,7 +17,14 @@ constexpr int kTicksPerCheck = 10;        // the callbacks are counted every 100
 constexpr int kQuietChecks = 10;          // a second without a callback: the device has gone
 constexpr auto kCallBound = std::chrono::seconds(2);
 
+constexpr int64_t kCatchUpBlocksPerTick = 20;   // an input's owed silence comes 200 ms a tick
+
 using Stream = PortAudioBackend::Stream;
+
+int64_t steadyNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // The callbacks hand the block to the renderer only while the stream is
 // theirs; a stream the watchdog took over gets silence.
@@ -25,6 +32,7 @@ int outputCallback(const void*, void* output, unsigned long frames, const PaStre
                    PaStreamCallbackFlags, void* user) {
     auto& s = *static_cast<Stream*>(user);
     s.callbacks.fetch_add(1, std::memory_order_relaxed);
+    s.lastCallback.store(steadyNanoseconds(), std::memory_order_relaxed);
     int expected = PortAudioBackend::kFree;
     if (!s.owner.compare_exchange_strong(expected, PortAudioBackend::kInCallback, std::memory_order_acquire)) {
         auto* out = static_cast<float*>(output);
@@ -40,6 +48,7 @@ int inputCallback(const void* input, void*, unsigned long frames, const PaStream
                   PaStreamCallbackFlags, void* user) {
     auto& s = *static_cast<Stream*>(user);
     s.callbacks.fetch_add(1, std::memory_order_relaxed);
+    s.lastCallback.store(steadyNanoseconds(), std::memory_order_relaxed);
     int expected = PortAudioBackend::kFree;
     if (!input ||
         !s.owner.compare_exchange_strong(expected, PortAudioBackend::kInCallback, std::memory_order_acquire))
@@ -69,7 +78,8 @@ PortAudioBackend::~PortAudioBackend() {
     if (watchdog_.joinable()) watchdog_.join();
     while (!outputs_.empty()) close(true, outputs_.begin()->first);
     while (!inputs_.empty()) close(false, inputs_.begin()->first);
-    if (initialised_) bounded([pa = PortAudio()] { pa->Terminate(); }, QStringLiteral("ending PortAudio"));
+    if (initialised_ && !leftBehind_)
+        bounded([pa = PortAudio()] { pa->Terminate(); }, QStringLiteral("ending PortAudio"));
 }
 
 bool PortAudioBackend::initialise(QString* reason) {
@@ -170,10 +180,13 @@ void PortAudioBackend::watch() {
                         }
                         const int32_t frames = s->format.sampleRate / kBlocksPerSecond;
                         std::fill(s->buffer.begin(), s->buffer.end(), 0.0f);
-                        if (s->output)
+                        if (s->output) {
                             s->renderer->render(s->buffer.data(), frames);
-                        else
-                            s->consumer->capture(s->buffer.data(), frames);
+                            continue;
+                        }
+                        const int64_t owed = std::min(s->catchUpBlocks, kCatchUpBlocksPerTick);
+                        s->catchUpBlocks -= owed;
+                        for (int64_t i = 0; i <= owed; ++i) s->consumer->capture(s->buffer.data(), frames);
                         continue;
                     }
                     if (!check) continue;
@@ -183,6 +196,9 @@ void PortAudioBackend::watch() {
                     } else if (++s->quietChecks >= kQuietChecks) {
                         s->quietChecks = 0;
                         takeOver(*s);
+                        // The input's recordings are owed the blocks since the last one the device took.
+                        const int64_t quiet = steadyNanoseconds() - s->lastCallback.load(std::memory_order_relaxed);
+                        s->catchUpBlocks = s->output ? 0 : std::max<int64_t>(0, quiet / (1000000000 / kBlocksPerSecond));
                         lost_.store(true);
                         noteFault(QStringLiteral("the sound device \"%1\" stopped taking audio (its sound server has "
                                                  "gone away, or the device was removed); the players go on without sound")
@@ -252,6 +268,7 @@ bool PortAudioBackend::open(bool output, int32_t device, StreamFormat& format, v
                                       : pa.OpenStream(&stream, &params, nullptr, rate, block, paNoFlag,
                                                       inputCallback, s.get());
         if (opened != paNoError) continue;
+        s->lastCallback.store(steadyNanoseconds());
         if (pa.StartStream(stream) != paNoError) {
             pa.CloseStream(stream);
             continue;
@@ -280,6 +297,15 @@ void PortAudioBackend::close(bool output, int32_t device) {
     }
     if (!s->stream) {   // clocked by the watchdog only
         delete s;
+        return;
+    }
+    // A stream whose device stopped taking audio is not stopped or closed:
+    // PortAudio would wait on a server that hangs, and its JACK host aborts
+    // the process when the server does not answer.  It is left behind as it
+    // stands (its callback, should the server come back, plays silence), and
+    // PortAudio is not ended.
+    if (s->owner.load(std::memory_order_acquire) == kTakenOver) {
+        leftBehind_ = true;
         return;
     }
     // The callback lets go of the renderer first: once this returns nothing

@@ -5,14 +5,20 @@
 // Streams are 32-bit float, interleaved, in 10 ms blocks.
 //
 // A device that goes away while it plays (a sound server that stops, a USB
-// card pulled out) stops calling back.  A watchdog notices that within half
-// a second, says so in fault(), and from then on clocks the stream's mixer
+// card pulled out) stops calling back.  A watchdog notices that within a
+// second, says so in fault(), and from then on clocks the stream's mixer
 // itself every 10 ms, as the null backend does, so the players' positions and
-// events go on; what they play reaches nobody.  PortAudio's own calls that
+// events go on; what they play reaches nobody.  An input taken over is owed
+// the time between the last block the device took and the notice: its
+// recordings get that much silence too (over the next few ticks), so a
+// recording is as long as the time it ran.  PortAudio's own calls that
 // wait for a device (stopping and closing a stream, ending PortAudio) are
 // given two seconds each: one that does not return by then is left behind,
 // the stream with it, and no later PortAudio call is made, so closing the
-// players always returns.  After a device has gone, new streams are clocked
+// players always returns.  A stream whose device stopped taking audio is
+// not stopped or closed at all (PortAudio's JACK host aborts the process
+// when a server that hangs does not answer): it is left behind as it stands,
+// and PortAudio is not ended.  After a device has gone, new streams are clocked
 // by the watchdog too, without PortAudio.
 #pragma once
 #include "components/audioengine/AudioBackend.h"
@@ -54,8 +60,10 @@ public:
         // while it does) until the watchdog takes the stream over (kTakenOver).
         std::atomic<int> owner{0};
         std::atomic<uint64_t> callbacks{0};
+        std::atomic<int64_t> lastCallback{0};   // steady clock, nanoseconds: when the device last took a block
         uint64_t seenCallbacks = 0;         // watchdog only
         int quietChecks = 0;                // watchdog only
+        int64_t catchUpBlocks = 0;          // watchdog only: blocks of silence an input still owes its recordings
         std::vector<float> buffer;          // the watchdog's block, once taken over
     };
     static constexpr int kFree = 0, kInCallback = 1, kTakenOver = 2;
@@ -72,6 +80,7 @@ private:
 
     bool initialised_ = false;
     bool wedged_ = false;   // a PortAudio call was left behind: make no more
+    bool leftBehind_ = false;   // a stream of a lost device was left open: PortAudio is not ended
     std::atomic<bool> lost_{false};   // a device stopped taking audio: open no more PortAudio streams
     std::mutex streamsMutex_;   // the stream tables, between the caller and the watchdog
     std::map<int32_t, Stream*> outputs_;

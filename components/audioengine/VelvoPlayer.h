@@ -92,7 +92,11 @@ public:
     void LeaveLoop();
     // Arms this cued (or paused) control to start on the frame where
     // `leader`, a control playing on the same engine and device, plays
-    // `leaderPosition` (or at once when it is already past it).  The control
+    // `leaderPosition` (or at once when it is already past it); a leader whose
+    // play ends before it gets there (its audio end, a pause, a cue) starts
+    // it on the frame after its last one, so that a segue at the audio end
+    // leaves no gap (a host that closes the leader starts this control in
+    // the same turn, which is that frame too).  The control
     // stays cued and raises nothing until StartAudio, which takes the play as
     // it stands (from then on its events flow, as for a play started there);
     // StartAudio before the leader got there starts it as usual.  False, and

@@ -35,12 +35,18 @@ void cListPlayer::Initialise(int16_t PlayerNumber, const std::shared_ptr<cAudioS
     }
 }
 
+// A list that still plays closes as CloseItems closes it, and its inner
+// players' closing is not taken for the end of an item: the list does not
+// step on to its next one while they go.
 void cListPlayer::Terminate() {
+    if (status_ != psClosed) stop(true, true);
+    stopInProgress_ = true;
     for (auto& p : basePlayers_) {
         if (!p) continue;
         p->Terminate();
         p.reset();
     }
+    stopInProgress_ = false;
     parent_ = nullptr;
 }
 
@@ -195,10 +201,16 @@ bool cListPlayer::PauseItems() {
     if (status_ == psClosed) return false;
     if (status_ == psCued || status_ == psPaused) return true;
     cBasePlayer* p = current();
-    if (!p || !p->PauseItem()) return false;
+    if (!p) return false;
     // The next item waits for the current one to play its segue point again.
+    // It is held back before the current one stops: a leader that stops
+    // would start it.
     if (cBasePlayer* next = nextCued_ ? InnerPlayer(nextPlayer_) : nullptr)
         if (next->PlayerControl()) next->PlayerControl()->CancelLinkedStart();
+    if (!p->PauseItem()) {
+        armNext();
+        return false;
+    }
     status_ = psPaused;
     report(pePaused);
     return true;
@@ -240,6 +252,7 @@ void cListPlayer::PlayerEvent(int16_t& PlayerReference, enPlayerEvent& EventRefe
     if (PlayerReference < 1 || PlayerReference > NumberInnerPlayers) return;
     const int16_t from = PlayerReference;
     const enPlayerEvent code = EventReference;
+    if (code == peError) passOnError(from, sValue1, sValue2);
     if (from == currentPlayer_ && listActive_ && !stopInProgress_ && currentItem_ > 0) {
         switch (code) {
         case pePositionChanged:
@@ -265,6 +278,18 @@ void cListPlayer::PlayerEvent(int16_t& PlayerReference, enPlayerEvent& EventRefe
     }
     if (code == peAudioEndReached)
         if (cBasePlayer* p = InnerPlayer(from)) p->CloseItem();
+}
+
+// Errors of the current item reach the host as the list's own, as a plain
+// player's do.  A lost device is told by every inner player with a file
+// open: the host hears it once, from the current item, or from another one
+// when no current item is open.
+void cListPlayer::passOnError(int16_t from, float value1, float value2) {
+    if (stopInProgress_) return;
+    const cBasePlayer* now = listActive_ ? current() : nullptr;
+    const bool fromCurrent = now && from == currentPlayer_;
+    const bool noneOpen = !now || now->Status() == psClosed;
+    if (fromCurrent || (int32_t(value1) == components::aeeDeviceLost && noneOpen)) report(peError, value1, value2);
 }
 
 // The next item to be cued from `current`: later items that cannot be cued

@@ -4,7 +4,9 @@
 // at the segue point and becomes current, while the item left goes on
 // sounding until its audio ends.  The list player hears its base players
 // through iPlayerCallback and reports as one player, under its own number,
-// to its parent.  Its position and lengths count over the whole list, and
+// to its parent: of the inner players' reports it passes on the current
+// item's level and errors, and a lost device once (every inner player with a
+// file open reports it).  Its position and lengths count over the whole list, and
 // its synthetic cart "List" carries the totals and the current item's titles.
 //
 // An item that cannot be cued (no audio, no player control can open it, a
@@ -126,6 +128,7 @@ private:
     };
 
     void report(enPlayerEvent code, float value1 = 0.0f, float value2 = 0.0f, bool always = false);
+    void passOnError(int16_t from, float value1, float value2);
     CueResult cueOnFreePlayer(const tyListItem& item);
     bool prepareFirstItem();
     void copyTitles();

@@ -1,4 +1,5 @@
 #include "components/audio/AudioFileObject.h"
+#include "components/audioengine/VelvoPlayer.h"
 #include "components/audioengine/VelvoRecorder.h"
 #include "testsupport/AudioTestPump.h"
 #include "testsupport/TestRoot.h"
@@ -153,6 +154,39 @@ TEST_F(RecorderTest, RefusesWhatItCannotRecord) {
     ASSERT_EQ(open(-1), aeeNone);
     EXPECT_EQ(open(-1), aeeWrongState);
     EXPECT_EQ(events, QStringList({"Opened", "Recording"}));
+}
+
+
+// A device of the backend that fails while recording (here the output's
+// device file on a full disk, as a player plays): the recorder reports the
+// lost device and records on, and the file is as long as the recording ran.
+TEST(RecorderThroughAFault, IsToldAndTheFileIsAsLongAsTheRecordingRan) {
+    const QString folder = QDir(testing::MachineRoot()).filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), QDir(folder).filePath(QStringLiteral("device0.wav"))));
+    testing::AudioTestPump pump(QStringLiteral("file:") + folder);
+    const QString cart = QDir(testing::MachineRoot()).filePath(QStringLiteral("cart.wav"));
+    ASSERT_TRUE(testing::WriteFixtureAudio(cart, testing::FixtureShape{48000, 2, 3.0}));
+    VelvoRecorder recorder(pump.engine);
+    QStringList errors;
+    QObject::connect(&recorder, &VelvoRecorder::AudioError, [&](int32_t code) { errors << QString::number(code); });
+    QString path = QDir(testing::MachineRoot()).filePath(QStringLiteral("take.wav"));
+    int16_t trigger = -1;
+    float length = 0;
+    ASSERT_EQ(recorder.OpenRecording(path, 44100, 2, 1, trigger, length), aeeNone);
+    pump.advance(0.5);
+    VelvoPlayer player(pump.engine);
+    ASSERT_EQ(player.OpenAudio(cart), aeeNone);
+    player.CueAudio();
+    player.StartAudio();
+    pump.advance(1.5);
+    EXPECT_EQ(errors, QStringList({QString::number(aeeDeviceLost)}));
+    bool keep = true;
+    EXPECT_EQ(recorder.CloseRecording(keep), aeeNone);
+    EXPECT_TRUE(keep);
+    AudioFileObject file;
+    ASSERT_TRUE(file.OpenForReading(path));
+    EXPECT_NEAR(double(file.LengthFrames()), 2.0 * 44100.0, 441.0);
 }
 
 } // namespace

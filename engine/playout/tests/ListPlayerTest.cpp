@@ -2,6 +2,7 @@
 #include "engine/playout/cListPlayer.h"
 #include "engine/playout/tests/PlayoutTestSupport.h"
 #include <QDir>
+#include <QFile>
 
 namespace orvale {
 namespace {
@@ -215,6 +216,51 @@ TEST_F(ListPlayerTest, AddingAListSkipsRefusedItemsSilently) {
     EXPECT_EQ(list.NumberItems(), 3);
     EXPECT_TRUE(parent.codes().empty());
     EXPECT_TRUE(list.RaiseEvents());
+}
+
+
+// A device that fails under a list (here its device file on a full disk):
+// the host hears of it once, as the list's error report with the lost
+// device, and the list plays on through its items as a plain player would,
+// its position without a jump and its next item after the extro.  A list
+// torn down while it plays does not take the closing of its players for the
+// end of an item (no extro, no next item reported).
+TEST(ListPlayerOnAFailingDevice, TellsItsHostOnceAndPlaysOn) {
+    const QString folder = QDir(testing::MachineRoot()).filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), QDir(folder).filePath(QStringLiteral("device0.wav"))));
+    testing::AudioTestPump pump(QStringLiteral("file:") + folder);
+    testing::RecordingParent parent;
+    for (const bool tornDown : {false, true}) {
+        SCOPED_TRACE(tornDown ? "torn down" : "played to its end");
+        cListPlayer list(pump.engine);
+        list.SetParentPlayers(&parent);
+        list.Initialise(0, parent.settings);
+        const Cart a = MakeCart(QStringLiteral("8001"), 1.0, small()), b = MakeCart(QStringLiteral("8002"), 1.0, small());
+        a->SetExtro(0.8f);
+        ASSERT_TRUE(list.AddItem(a, hlitFull));
+        ASSERT_TRUE(list.AddItem(b, hlitFull));
+        parent.clear();
+        ASSERT_TRUE(list.PlayItems());
+        pump.advance(0.3);
+        if (tornDown) {
+            list.Terminate();
+            for (const int32_t code : parent.codes()) {
+                EXPECT_NE(code, peExtroReached);
+                EXPECT_NE(code, pePlayerListCurrentItemChanged);
+            }
+            continue;
+        }
+        for (int i = 0; i < 50 && list.Status() != psClosed; ++i) pump.advance(0.1);
+        ASSERT_EQ(list.Status(), psClosed);
+        const testing::ListCourse course = testing::CourseOf(parent.reports);
+        EXPECT_EQ(course.errors, 1);
+        EXPECT_TRUE(course.onlyDeviceLost);
+        EXPECT_FALSE(course.wentBack);
+        EXPECT_LE(course.largestStep, 0.06f);
+        EXPECT_NEAR(course.changedAt, 0.8f, 0.03f);
+        EXPECT_NEAR(course.last, 1.8f, 0.03f);
+    }
 }
 
 } // namespace

@@ -4,11 +4,13 @@
 #pragma once
 #include "cartbank/cAudioSettings.h"
 #include "cartbank/cHardDiskItem.h"
+#include "components/audioengine/AudioEngineErrors.h"
 #include "engine/playout/iPlayerCallback.h"
 #include "testsupport/AudioTestPump.h"
 #include "testsupport/TestRoot.h"
 #include <QDir>
 #include <QString>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -57,6 +59,35 @@ public:
     std::vector<Report> reports;
     std::vector<Report> recorderReports;
 };
+
+// A list's course through a lost device, from its reports: how many errors
+// it raised (and whether each was the lost device), its largest step and
+// any step back of its position, where it stood when it changed items, and
+// where it ended.
+struct ListCourse {
+    int errors = 0;
+    bool onlyDeviceLost = true;
+    float largestStep = 0;
+    bool wentBack = false;
+    float changedAt = -1;
+    float last = 0;
+};
+inline ListCourse CourseOf(const std::vector<Report>& reports) {
+    ListCourse course;
+    for (const Report& r : reports) {
+        if (r.code == peError) {
+            ++course.errors;
+            course.onlyDeviceLost = course.onlyDeviceLost && r.value1 == float(components::aeeDeviceLost);
+        }
+        if (r.code == pePlayerListCurrentItemChanged) course.changedAt = course.last;
+        if (r.code == pePositionChanged && r.value1 > 0) {
+            course.wentBack = course.wentBack || r.value1 < course.last;
+            course.largestStep = std::max(course.largestStep, r.value1 - course.last);
+            course.last = r.value1;
+        }
+    }
+    return course;
+}
 
 // A cart over generated audio (the position code unless a tone is given),
 // `seconds` long, with its audio end there and no other point set.

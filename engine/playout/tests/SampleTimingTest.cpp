@@ -63,58 +63,108 @@ protected:
     cListPlayer list{pump.engine};
 };
 
-// 50 segues whose extros fall at 50 places spread over a block: each next
-// cart's first frame is the frame where the cart before it plays its extro.
-// The carts take turns on the left and the right channel, so each is heard
-// alone on its own.
-TEST_F(SampleTiming, ANextCartStartsOnTheFrameOfTheExtro) {
-    constexpr int kSegues = 50;
-    constexpr int64_t kCartFrames = 16800;   // 0.35 s, inside the position code's period
-    // Where each extro falls in the mix when every segue is exact: the k-th
-    // at 12000 frames or a little more into its cart, so that its place in
-    // its block is k / 50 of the way through.
-    std::vector<int64_t> extros;
-    int64_t start = 0;   // the first cart starts with the first block
-    for (int k = 0; k <= kSegues; ++k) {
-        const int64_t wanted = std::lround(k * double(kBlock) / kSegues);
-        const int64_t extro = 12000 + ((wanted - (start + 12000)) % kBlock + kBlock) % kBlock;
-        extros.push_back(extro);
-        Cart c = cart(QString::number(1000 + k), double(kCartFrames) / kRate, k % 2);
-        c->SetExtro(float(double(extro) / kRate));
-        ASSERT_TRUE(list.AddItem(c, hlitFull));
-        start += extro;
+// Segues wherever they fall in a block: 50 carts whose extros fall at 50
+// places spread over a block, each next cart's first frame the frame where
+// the cart before plays its extro; then 24 carts whose extro is their audio
+// end (the common case of a list played back to back), each next cart's
+// first frame the frame after the last one of the cart before, on a block
+// boundary too.  The carts take turns on the left and the right channel, so
+// each is heard alone on its own.  The host hears of each segue as it
+// always did: after the block that played up to it.
+TEST_F(SampleTiming, ANextCartStartsOnTheFrameOfTheExtroOrAfterTheEnd) {
+    for (const bool endAtExtro : {false, true}) {
+        SCOPED_TRACE(endAtExtro ? "extros at the audio end" : "extros inside the carts");
+        const int segues = endAtExtro ? 24 : 50;
+        constexpr int64_t kCartFrames = 16800;   // 0.35 s, inside the position code's period
+        // Where each segue falls in the mix when every one is exact: the
+        // k-th at 12000 frames or a little more into its cart, k / segues of
+        // the way through its block.
+        const int64_t origin = pump.renderedFrames(), originBlock = std::llround(pump.engine->now() * 100.0);
+        std::vector<int64_t> dues;
+        int64_t start = 0;   // the first cart starts with the first block
+        for (int k = 0; k <= segues; ++k) {
+            const int64_t wanted = std::lround(k * double(kBlock) / segues);
+            const int64_t due = 12000 + ((wanted - (start + 12000)) % kBlock + kBlock) % kBlock;
+            dues.push_back(due);
+            Cart c = cart(QString::number(1000 + k), double(endAtExtro ? due : kCartFrames) / kRate, k % 2);
+            c->SetExtro(endAtExtro ? c->AudioEnd : float(double(due) / kRate));
+            ASSERT_TRUE(list.AddItem(c, hlitFull));
+            start += due;
+        }
+        std::vector<int64_t> toldAfterBlock;
+        QObject guard;
+        QObject::connect(&list, &cListPlayer::ListCurrentItemChanged, &guard,
+                         [&] { toldAfterBlock.push_back(std::llround(pump.engine->now() * 100.0) - originBlock); });
+        playList();
+        int64_t cartStart = firstSound(origin, 0);
+        ASSERT_EQ(cartStart, origin);
+        ASSERT_EQ(toldAfterBlock.size(), std::size_t(segues));
+        std::vector<int64_t> places;
+        for (int k = 0; k < segues; ++k) {
+            const int channel = k % 2;
+            // The frame after the one where the cart plays the frame before
+            // its segue point (its last one, when it ends there).
+            const int64_t dueFrame = int64_t(std::lround(double(float(double(dues[std::size_t(k)]) / kRate)) * kRate));
+            const int64_t before = whereFramePlays(cartStart, channel, dueFrame - 1);
+            // The next cart's channel last held the cart before this one, whose
+            // tail has ended by 6000 frames into this one.
+            const int64_t next = firstSound(cartStart + 6000, 1 - channel);
+            ASSERT_GE(before, 0) << k;
+            ASSERT_GE(next, 0) << "segue " << k << ": the next cart was not heard";
+            const int64_t segue = before + 1;
+            if (endAtExtro)
+                EXPECT_EQ(next, segue) << "segue " << k << ": the cart ends at frame " << before - origin
+                                       << ", the next starts at " << next - origin;
+            else
+                EXPECT_LE(std::abs(next - segue), 1) << "segue " << k << ": the extro plays at frame " << segue - origin
+                                                     << ", the next cart starts at " << next - origin;
+            EXPECT_EQ(toldAfterBlock[std::size_t(k)], (segue - origin - 1) / kBlock + 1) << "segue " << k;
+            places.push_back((segue - origin) % kBlock);
+            cartStart = next;
+        }
+        // The segues did fall all over the block.
+        std::sort(places.begin(), places.end());
+        EXPECT_LE(places.front(), 12);
+        EXPECT_GE(places.back(), kBlock - 24);
+        list.ClearItems();
     }
-    // The block each segue is told in (the blocks counted from the first).
-    std::vector<int64_t> toldAfterBlock;
-    QObject guard;
-    QObject::connect(&list, &cListPlayer::ListCurrentItemChanged, &guard,
-                     [&] { toldAfterBlock.push_back(std::llround(pump.engine->now() * 100.0)); });
-    playList();
-    int64_t cartStart = firstSound(0, 0);
-    ASSERT_EQ(cartStart, 0);
-    ASSERT_EQ(toldAfterBlock.size(), std::size_t(kSegues));
-    std::vector<int64_t> places;
-    for (int k = 0; k < kSegues; ++k) {
-        const int channel = k % 2;
-        const int64_t extroFrame = int64_t(std::lround(double(float(double(extros[std::size_t(k)]) / kRate)) * kRate));
-        const int64_t segue = whereFramePlays(cartStart, channel, extroFrame);
-        // The next cart's channel last held the cart before this one, whose
-        // tail has ended by 6000 frames into this one.
-        const int64_t next = firstSound(cartStart + 6000, 1 - channel);
-        ASSERT_GE(segue, 0) << k;
-        ASSERT_GE(next, 0) << "segue " << k << ": the next cart was not heard";
-        EXPECT_LE(std::abs(next - segue), 1) << "segue " << k << ": the extro plays at frame " << segue
-                                             << ", the next cart starts at " << next;
-        // The host hears of it as it always did: after the block that played
-        // up to the extro.
-        EXPECT_EQ(toldAfterBlock[std::size_t(k)], (segue - 1) / kBlock + 1) << "segue " << k;
-        places.push_back(segue % kBlock);
-        cartStart = next;
+}
+
+// A leader whose play ends before the frame its follower waits for hands
+// over on the frame after its last one: paused, cued again, or closed by a
+// host that starts the follower in the same turn.
+TEST_F(SampleTiming, ALeaderThatStopsBeforeTheSeguePointHandsOverOnTheNextFrame) {
+    using components::VelvoPlayer;
+    enum class End { Pause, Cue, Close };
+    for (const End end : {End::Pause, End::Cue, End::Close}) {
+        SCOPED_TRACE(int(end));
+        VelvoPlayer leader(pump.engine), follower(pump.engine);
+        ASSERT_EQ(leader.OpenAudio(cart(QStringLiteral("7101"), 1.0, 0)->AudioFileName), components::aeeNone);
+        ASSERT_EQ(follower.OpenAudio(cart(QStringLiteral("7102"), 0.3, 1)->AudioFileName), components::aeeNone);
+        leader.CueAudio();
+        follower.CueAudio();
+        pump.advance(0.05);
+        ASSERT_TRUE(follower.StartAudioWith(leader, 0.8f));
+        const int64_t origin = pump.renderedFrames();
+        leader.StartAudio();
+        pump.advance(0.2);
+        switch (end) {
+        case End::Pause: leader.PauseAudio(); break;
+        case End::Cue: leader.CueAudio(); break;
+        case End::Close:
+            leader.CloseAudio();
+            follower.StartAudio();
+            break;
+        }
+        pump.advance(0.2);
+        const int64_t stops = origin + 20 * kBlock;
+        EXPECT_EQ(firstSound(stops, 0), -1) << "the leader sounds on";
+        EXPECT_NE(at(stops - 1, 0), 0.0f);
+        EXPECT_EQ(firstSound(origin, 1), stops);
+        follower.CloseAudio();
+        leader.CloseAudio();
+        pump.advance(0.05);
     }
-    // The extros did fall all over the block.
-    std::sort(places.begin(), places.end());
-    EXPECT_LE(places.front(), 12);
-    EXPECT_GE(places.back(), kBlock - 24);
 }
 
 // A list paused just before the extro holds its next cart back (nothing of

@@ -208,14 +208,23 @@ TEST(DemoPlayoutOnASoundServer, AServerThatIsNotThereIsNamed) {
     EXPECT_FALSE(ended.run.out.contains("Playing")) << ended.run.out.data();
 }
 
-// The sound server killed while the list plays: the run notices, names the
-// lost device and ends (exit 1) within a few seconds, closing its players
-// although the server is gone; so does a run told to stop (SIGTERM) right
-// after the server went.
+// The sound server killed (or stopped where it stands) while the list plays:
+// the run notices, names the lost device and ends (exit 1) within a few
+// seconds, closing its players although the server is gone, and the list
+// does not take its closing players for the end of its first cart (no extro,
+// no next item); so does a run told to stop (SIGTERM) right after the server
+// went.
 TEST(DemoPlayoutOnASoundServer, AServerKilledDuringThePlayIsNamedAndTheRunEnds) {
     MakeDemoStation();
-    for (const bool terminate : {false, true}) {
-        SCOPED_TRACE(terminate ? "terminated after the kill" : "left to notice");
+    const struct {
+        bool stop, terminate;
+        const char* what;
+    } cases[] = {{false, false, "killed, left to notice"},
+                 {false, true, "killed, terminated after the kill"},
+                 {true, false, "stopped, left to notice"}};
+    for (const auto& c : cases) {
+        const bool terminate = c.terminate;
+        SCOPED_TRACE(c.what);
         orvale::testing::JackTestServer server;
         if (!server.Start()) GTEST_SKIP() << "no sound server: " << server.Error().toStdString();
         qputenv("ORVALE_AUDIO_BACKEND", "portaudio");
@@ -237,7 +246,10 @@ TEST(DemoPlayoutOnASoundServer, AServerKilledDuringThePlayIsNamedAndTheRunEnds) 
             }
         }
         QThread::msleep(500);
-        server.Kill();
+        if (c.stop)
+            server.Suspend();
+        else
+            server.Kill();
         QElapsedTimer took;
         took.start();
         if (terminate) ::kill(pid_t(process->processId()), SIGTERM);
@@ -245,6 +257,8 @@ TEST(DemoPlayoutOnASoundServer, AServerKilledDuringThePlayIsNamedAndTheRunEnds) 
         EXPECT_LT(took.elapsed(), 15000) << "the run took " << took.elapsed() << " ms to end";
         EXPECT_EQ(run.exitCode, 1) << run.err.data();
         EXPECT_FALSE(run.out.contains("played to its end")) << run.out.data();
+        EXPECT_FALSE(run.out.contains("ExtroReached")) << run.out.data();
+        EXPECT_FALSE(run.out.contains("PlayerListCurrentItemChanged")) << run.out.data();
         // Noticed while it played, or when its stream would not close.
         EXPECT_TRUE(run.err.contains("stopped taking audio (its sound server has gone away") ||
                     run.err.contains("PortAudio did not answer within 2 s (its sound server has gone away)"))
