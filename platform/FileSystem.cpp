@@ -453,7 +453,14 @@ bool PreparePrivateFile(const QString& path, QStringList* notices, const QByteAr
         }
         if (!signature.isEmpty() && present.st_size > 0) {
             QFile existing(QFile::decodeName(file));
-            const QByteArray head = existing.open(QIODevice::ReadOnly) ? existing.read(signature.size()) : QByteArray();
+            if (!existing.open(QIODevice::ReadOnly)) {
+                // one the account may not read is not judged by its content
+                if (notices)
+                    *notices << QStringLiteral("%1 cannot be read (%2): its mode is left as it was")
+                                    .arg(name, QString::fromLocal8Bit(std::strerror(errno)));
+                return false;
+            }
+            const QByteArray head = existing.read(signature.size());
             if (head != signature) {
                 if (notices) *notices << QStringLiteral("%1 is not a file of this program: its mode is left as it was").arg(name);
                 return false;

@@ -77,8 +77,9 @@ SmallDiskRun RunProgramWithFolderFull(const QString& folder, qint64 roomBytes, c
                                       const QStringList& arguments, const QByteArray& input = {});
 
 // Runs `program` as RunProgram does, but without the rights by which root
-// reads and writes files whatever their modes (CAP_DAC_OVERRIDE and
-// CAP_DAC_READ_SEARCH, left out of the bounding set with setpriv): a file of
+// reads, writes, re-modes and gives away files whatever their modes and
+// owners (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER and CAP_CHOWN,
+// left out of the bounding set with setpriv): a file of
 // another account (owned by uid 65534, mode 0600) is then as closed to the
 // program as to any other account, while the build it runs from stays
 // reachable wherever it lies.  `skipped` says why when that cannot be had
