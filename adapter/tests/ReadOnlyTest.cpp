@@ -43,12 +43,19 @@ QByteArray RunWithReadOnlyFolder(const QString& folder, const std::function<QByt
     });
 }
 
-TEST(ReadOnlyLocation, ItsCartsAreReadAndEveryChangeIsRefusedWithTheReason) {
+// A store with cart 12 ("Twelve", with its audio) in the first location,
+// and an editor logged in.
+struct ReadOnlyLocation : ::testing::Test {
+    void SetUp() override {
+        ASSERT_TRUE(WriteTestWav(kFolder + QStringLiteral("\\OVL00012.WAV"), 2));
+        store.PutRecord(12, TestStore::Cart(QStringLiteral("Twelve"), 2));
+    }
     TestStore store;
-    auto directory = LogInEditor(store);
+    std::shared_ptr<components::DirectoryObject> directory = LogInEditor(store);
+};
+
+TEST_F(ReadOnlyLocation, ItsCartsAreReadAndEveryChangeIsRefusedWithTheReason) {
     cOrvalev2& a = store.Adapter();
-    ASSERT_TRUE(WriteTestWav(kFolder + QStringLiteral("\\OVL00012.WAV"), 2));
-    store.PutRecord(12, TestStore::Cart(QStringLiteral("Twelve"), 2));
     const QByteArray before = ReadFile(store.ListFile(1));
 
     const QByteArray seen = RunWithReadOnlyFolder(NativePath(kFolder), [&] {
@@ -98,12 +105,8 @@ QByteArray RunWithoutFileRights(const std::function<QByteArray()>& work) {
 // its records fails with the run-time's "Permission denied" (70), not as a
 // file that is not open, no cart is made up from it, and a change is refused
 // naming the list file with the system's reason.
-TEST(ReadOnlyLocation, AListFileOfAnotherAccountIsNamedWithTheSystemsReason) {
-    TestStore store;
-    auto directory = LogInEditor(store);
+TEST_F(ReadOnlyLocation, AListFileOfAnotherAccountIsNamedWithTheSystemsReason) {
     cOrvalev2& a = store.Adapter();
-    ASSERT_TRUE(WriteTestWav(kFolder + QStringLiteral("\\OVL00012.WAV"), 2));
-    store.PutRecord(12, TestStore::Cart(QStringLiteral("Twelve"), 2));
     const QByteArray list = QFile::encodeName(NativePath(store.ListFile(1)));
     const QByteArray before = ReadFile(store.ListFile(1));
     ASSERT_EQ(::chown(list.constData(), 65534, 65534), 0);
