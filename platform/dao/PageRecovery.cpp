@@ -525,16 +525,36 @@ bool RecoverDatabasePages(const QString& source, const QString& destination, Rep
     if (schema.empty() && pages.pageCount() > 1)
         return failRecovery(source, QStringLiteral("its list of tables cannot be read"));
 
-    // Each table's rows from its own tree.
-    std::vector<std::pair<SchemaEntry, TreeHarvest>> tables;
-    for (const SchemaEntry& entry : schema)
-        if (isUserTable(entry))
-            tables.emplace_back(entry, hasRowTree(entry) ? reader.readTree(entry.root) : TreeHarvest());
-    // Leaf pages no tree led to, for the tables whose inner pages were lost.
-    std::vector<QSet<int>> fieldCounts(tables.size());
-    for (size_t i = 0; i < tables.size(); ++i)
-        for (const Row& row : tables[i].second.rows)
-            fieldCounts[i].insert(int(row.values.size()));
+    RecoveredWriter writer;
+    if (!writer.open(destination)) {
+        const Error error = Err();
+        removeWithSideFiles(destination);
+        Err() = error;
+        return false;
+    }
+    // Each table made anew, then its rows read from its own tree.
+    struct Table {
+        SchemaEntry entry;
+        TreeHarvest harvest;
+        QString problem;   // why it could not be made again
+        QSet<int> fieldCounts;   // of its rows, and of its definition
+    };
+    std::vector<Table> tables;
+    for (const SchemaEntry& entry : schema) {
+        if (!isUserTable(entry))
+            continue;
+        Table table{entry, {}, {}, {}};
+        if (writer.execText(entry.sql, table.problem)) {
+            table.fieldCounts.insert(int(writer.columns(entry.name).size()));
+            if (hasRowTree(entry))
+                table.harvest = reader.readTree(entry.root);
+        }
+        for (const Row& row : table.harvest.rows)
+            table.fieldCounts.insert(int(row.values.size()));
+        tables.push_back(std::move(table));
+    }
+    // Leaf pages no tree led to go to the one table whose inner pages were
+    // lost and whose rows have their number of fields.
     for (uint32_t number = 2; number <= pages.pageCount(); ++number) {
         TreeHarvest loose;
         if (used[number] || !reader.readLooseLeaf(number, loose) || loose.rows.empty())
@@ -545,34 +565,28 @@ bool RecoverDatabasePages(const QString& source, const QString& destination, Rep
             oneCount = oneCount && int(row.values.size()) == count;
         int owner = -1;
         for (size_t i = 0; oneCount && i < tables.size(); ++i) {
-            if (!tables[i].second.innerPageLost || !fieldCounts[i].contains(count))
+            if (!tables[i].harvest.innerPageLost || !tables[i].fieldCounts.contains(count))
                 continue;
             owner = owner == -1 ? int(i) : -2;
         }
         if (owner < 0)
             continue;
         used[number] = 1;
-        TreeHarvest& harvest = tables[size_t(owner)].second;
+        TreeHarvest& harvest = tables[size_t(owner)].harvest;
         harvest.rows.insert(harvest.rows.end(), loose.rows.begin(), loose.rows.end());
         harvest.cellsLost += loose.cellsLost;
     }
 
-    RecoveredWriter writer;
-    if (!writer.open(destination)) {
-        const Error error = Err();
-        removeWithSideFiles(destination);
-        Err() = error;
-        return false;
-    }
-    for (auto& [entry, harvest] : tables) {
+    for (Table& table : tables) {
+        const SchemaEntry& entry = table.entry;
+        TreeHarvest& harvest = table.harvest;
         RepairedTable outcome;
         outcome.Name = entry.name;
         outcome.PagesLost = harvest.pagesLost;
         outcome.RowsLost = harvest.cellsLost;
-        QString problem;
-        if (!writer.execText(entry.sql, problem)) {
+        if (!table.problem.isEmpty()) {
             outcome.Lost = true;
-            outcome.LostReason = problem;
+            outcome.LostReason = table.problem;
         } else if (!hasRowTree(entry)) {
             outcome.Lost = true;
             outcome.LostReason = QStringLiteral("its rows are not kept in a form this repair reads");

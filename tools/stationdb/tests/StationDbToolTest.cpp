@@ -185,13 +185,27 @@ TEST(StationDbTool, RepairRecoversWhatCanBeRead) {
         QByteArray bytes;
         bool repairable;
         const char* lost;   // what the repair says was lost
+        bool everyRow;      // every log row is still on a page that reads
     };
     QByteArray pages = original;
     for (const int page : {30, 90, 150}) pages = scrambled(pages, page * kPage, kPage);
+    // The log's top page (which leads to all its others) destroyed: its
+    // rows stand on pages no tree leads to any more.
+    const int logRoot = [&] {
+        auto db = platform::dao::Workspace::Default().OpenDatabase(sound);
+        auto rs = db ? db->OpenRecordset("SELECT rootpage FROM sqlite_master WHERE name = 'Log'",
+                                         platform::dao::dbOpenSnapshot)
+                     : nullptr;
+        const int root = rs ? rs->Value("rootpage").toInt() : 0;
+        if (db) db->Close();
+        return root;
+    }();
+    ASSERT_GT(logRoot, 1);
     const Case cases[] = {
-        {"Pages.mdb", pages, true, "lost: the rows on 3 pages"},
-        {"Cut.mdb", original.left(original.size() / 2), true, "lost: the rows on "},
-        {"Header.mdb", scrambled(original, 0, 100), false, "its header is not that of an SQLite database"},
+        {"Pages.mdb", pages, true, "lost: the rows on 3 pages", false},
+        {"Top.mdb", scrambled(original, (logRoot - 1) * kPage, kPage), true, "lost: the rows on 1 page", true},
+        {"Cut.mdb", original.left(original.size() / 2), true, "lost: the rows on ", false},
+        {"Header.mdb", scrambled(original, 0, 100), false, "its header is not that of an SQLite database", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,8 +244,12 @@ TEST(StationDbTool, RepairRecoversWhatCanBeRead) {
         const ProgramRun checked = StationDb({"check", file});
         EXPECT_EQ(checked.exitCode, 0) << checked.err.data();
         const int rows = LogRows(file);
-        EXPECT_GT(rows, c.bytes.size() == original.size() ? kRows * 9 / 10 : kRows / 3);
-        EXPECT_LT(rows, kRows);
+        if (c.everyRow) {
+            EXPECT_EQ(rows, kRows);
+        } else {
+            EXPECT_GT(rows, c.bytes.size() == original.size() ? kRows * 9 / 10 : kRows / 3);
+            EXPECT_LT(rows, kRows);
+        }
         EXPECT_TRUE(repaired.out.contains(QString("  table Log: %1 rows recovered; lost: ").arg(rows).toUtf8()))
             << repaired.out.data();
     }
