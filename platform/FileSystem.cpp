@@ -217,6 +217,13 @@ int64_t FileLength(const QString& path) {
     return int64_t(st.st_size);
 }
 
+QString UnreachableReason(const QString& path) {
+    if (path.isEmpty()) return {};
+    struct stat st;
+    if (statNative(native(path), &st) || errno == ENOENT || errno == ENOTDIR) return {};
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
 bool RemoveFile(const QString& path) {
     if (path.isEmpty()) return false;
     const QByteArray file = native(path);

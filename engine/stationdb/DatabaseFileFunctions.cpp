@@ -20,7 +20,11 @@ namespace {
 
 const QString kDescriptionTable = QStringLiteral("Description");
 
-bool missingOrEmpty(const QString& fileName) { return platform::fs::FileLength(fileName) <= 0; }
+// A file in a folder the account may not enter is not missing: opening it
+// names the reason.
+bool missingOrEmpty(const QString& fileName) {
+    return platform::fs::FileLength(fileName) <= 0 && platform::fs::UnreachableReason(fileName).isEmpty();
+}
 
 std::shared_ptr<Database> openWith(const QString& fileName, const QString& connect) {
     return Workspace::Default().OpenDatabase(fileName, !connect.isEmpty(), false, connect);

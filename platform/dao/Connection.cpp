@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/vfs.h>
 
 namespace orvale::platform::dao::detail {
@@ -437,7 +438,12 @@ std::shared_ptr<Connection> Connection::Open(const QString& nativePath, bool rea
             return existing;
         }
         if (!info.exists() || info.isDir()) {
-            Fail(jet::FileNotFound, nativePath);
+            // a folder the account may not enter hides no missing file
+            struct stat st;
+            if (::stat(QFile::encodeName(nativePath).constData(), &st) != 0 && errno != ENOENT && errno != ENOTDIR)
+                FailUnreadable(nativePath, errno);
+            else
+                Fail(jet::FileNotFound, nativePath);
             return nullptr;
         }
         // Only a file that was read and is not a database is one the engine

@@ -273,7 +273,14 @@ bool OverwriteDatabaseFile(const QString& file, const QString& replacement) {
         return Fail(jet::FileNotFound, replacement);
     ExclusiveHold hold;
     QString problem;
-    if (QFileInfo(target).isFile() && detail::CheckDatabaseHeader(target, problem) == detail::HeaderState::Sound) {
+    int systemError = 0;
+    const detail::HeaderState state =
+        QFileInfo(target).isFile() ? detail::CheckDatabaseHeader(target, problem, &systemError) : detail::HeaderState::NotADatabase;
+    // A file that cannot be opened cannot be locked either: whether another
+    // program has it open is not known, so it is not replaced.
+    if (state == detail::HeaderState::Unreadable)
+        return detail::FailUnreadable(file, systemError);
+    if (state == detail::HeaderState::Sound) {
         // Leaving the log mode needs every other connection gone, and puts
         // the log's committed pages into the old file and removes the log
         // and its index; the exclusive lock then keeps newcomers out until

@@ -90,7 +90,8 @@ ORVALE_PLATFORM_EXPORT bool CheckDatabaseFile(const QString& file, QStringList& 
 // program has the file open, in a transaction or not.  The old file's
 // journal and shared-memory index go with it, so the new file never meets
 // the old one's pages.  A file that is not a database at all (its header is
-// not SQLite's) is replaced as it is.
+// not SQLite's) is replaced as it is; one that cannot be opened (another
+// account's) is not replaced, with the system's reason.
 ORVALE_PLATFORM_EXPORT bool OverwriteDatabaseFile(const QString& file, const QString& replacement);
 
 } // namespace orvale::platform::dao

@@ -93,6 +93,10 @@ mode_t NewFileMode() {
 // file is damaged and its header reads, so its rows can be recovered.
 bool CheckPages(const QString& file, QString& problem, bool& repairable) {
     repairable = false;
+    if (const QString reason = platform::fs::UnreachableReason(file); !reason.isEmpty()) {
+        problem = QStringLiteral("could not be read: ") + reason;
+        return false;
+    }
     if (!platform::fs::FileExists(file) || platform::fs::FileLength(file) <= 0) {
         problem = QStringLiteral("no such database file (or it is empty)");
         return false;

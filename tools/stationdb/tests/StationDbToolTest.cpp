@@ -126,8 +126,9 @@ int LogRows(const QString& file) {
 }
 
 // A station database another account owns (mode 0600) is named with the
-// system's reason by every program that opens it, never as damaged, and no
-// repair is started on it: nothing beside it changes.
+// system's reason by every program that opens it, never as damaged, no
+// repair is started on it, and create --force does not replace it: nothing
+// beside it changes.
 TEST(StationDbTool, AFileOfAnotherAccountIsNamedWithTheSystemsReason) {
     qputenv("ORVALE_USERNAME", "scheduler");
     ASSERT_TRUE(demo::MakeIntakeStation());
@@ -145,6 +146,8 @@ TEST(StationDbTool, AFileOfAnotherAccountIsNamedWithTheSystemsReason) {
         {"orvale-stationdb", {"check", database}},
         {"orvale-stationdb", {"check", database, "--repair"}},
         {"orvale-stationdb", {"title", database}},
+        // one that cannot be locked is not replaced either
+        {"orvale-stationdb", {"create", database, "Other", "--force"}},
         {"RundownIntake3", {"/AUTO", "/QUIT", "/DATABASE=" + demo::kIntakeDatabase}},
         {"RundownOutput3", {"/DATABASE=" + demo::kIntakeDatabase, "/export=" + InRoot("day.xml"), "/silent"}},
     };
@@ -160,6 +163,20 @@ TEST(StationDbTool, AFileOfAnotherAccountIsNamedWithTheSystemsReason) {
     qunsetenv("ORVALE_USERNAME");
     EXPECT_EQ(ReadFile(database), before);
     EXPECT_EQ(QDir(QFileInfo(database).absolutePath()).entryList(QDir::Files | QDir::Hidden), around);
+
+    // In a folder the account may not enter, a database is not "missing".
+    const QString closedFolder = InRoot("theirs");
+    ASSERT_TRUE(QDir().mkpath(closedFolder));
+    const QString hidden = closedFolder + "/Station.mdb";
+    ASSERT_EQ(StationDb({"create", hidden}).exitCode, 0);
+    ASSERT_EQ(::chown(QFile::encodeName(closedFolder).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(closedFolder).constData(), 0700), 0);
+    for (const QStringList& args : {QStringList{"check", hidden, "--repair"}, QStringList{"title", hidden}}) {
+        const WithoutFileRightsRun closed = RunProgramWithoutFileRights("orvale-stationdb", args);
+        EXPECT_EQ(closed.run.exitCode, 1) << closed.run.err.data();
+        EXPECT_TRUE(closed.run.err.contains((hidden + ": could not be read: Permission denied").toUtf8()))
+            << closed.run.err.data();
+    }
 }
 
 // Three damaged station databases: a few pages overwritten, the file cut
