@@ -11,20 +11,16 @@
 using namespace orvale;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static QTemporaryDir dir;
-    static const QString folder = dir.path() + QStringLiteral("/run");
-    static const QString path = folder + QStringLiteral("/Station.mdb");
-    static const QByteArray good = fuzzing::GoodStationDatabase(dir.path() + QStringLiteral("/good.mdb"));
-    if (good.isEmpty()) __builtin_trap();
-    QDir().mkpath(folder);
-    const QByteArray damaged = fuzzing::EditedFile(good, data, size);
-    if (!fuzzing::WriteFresh(folder, path, damaged)) return 0;
+    const fuzzing::DamagedStationRun* run = nullptr;
+    QByteArray damaged;
+    if (!fuzzing::WriteDamagedStation(data, size, run, damaged)) return 0;
+    const QString& path = run->path;
 
     QString outcome;
     if (CompactRepairDatabase(path, nullptr, {}, true, &outcome)) {
         // what the repair put in place opens, and the old file is kept
         if (!platform::dao::Workspace::Default().OpenDatabase(path)) __builtin_trap();
-        if (!QFile::exists(folder + QStringLiteral("/Station-0001.BAK"))) __builtin_trap();
+        if (!QFile::exists(run->folder + QStringLiteral("/Station-0001.BAK"))) __builtin_trap();
     } else if (fuzzing::FileBytes(path).mid(100) != damaged.mid(100)) {
         __builtin_trap();   // a refused repair changes no page of the file
     }
