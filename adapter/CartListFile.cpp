@@ -15,6 +15,7 @@ namespace {
 
 int32_t fileError(int error) { return error == 0 ? 0 : FileErrorFromErrno(error); }
 
+
 int32_t readRecordFrom(const platform::RecordFile& file, int32_t r, InfoRecord& out) {
     if (r < 1) return kErrPathFileAccess;
     char buffer[kInfoRecordSize];
@@ -26,6 +27,12 @@ int32_t readRecordFrom(const platform::RecordFile& file, int32_t r, InfoRecord& 
 }
 
 } // namespace
+
+QString CartListFile::OpenFailure() const {
+    return openError_ ? QString::fromLocal8Bit(std::strerror(openError_)) : QString();
+}
+
+int32_t CartListFile::notOpenError() const { return openError_ ? fileError(openError_) : kErrBadFileNumber; }
 
 int32_t LockError(const CartListFile::RecordLock& lock) {
     if (lock.IsHeld()) return 0;
@@ -40,13 +47,18 @@ int32_t CartListFile::Open(const QString& path) {
     }
     readOnlyReason_.clear();
     readOnlyError_ = 0;
+    openError_ = 0;
     const int error = file_.Open(path);
-    if ((error == EACCES || error == EPERM || error == EROFS) && file_.OpenReadOnly(path) == 0) {
+    if (error == 0) return 0;
+    int readOnly = -1;
+    if ((error == EACCES || error == EPERM || error == EROFS) && (readOnly = file_.OpenReadOnly(path)) == 0) {
         readOnlyError_ = error;
         readOnlyReason_ = QString::fromLocal8Bit(std::strerror(error));
         return 0;
     }
-    return fileError(error);
+    // a file that may not even be read: the reason of that open
+    openError_ = readOnly > 0 ? readOnly : error;
+    return fileError(openError_);
 }
 
 int32_t CartListFile::Reopen() {
@@ -56,12 +68,12 @@ int32_t CartListFile::Reopen() {
 }
 
 int32_t CartListFile::ReadRecord(int32_t r, InfoRecord& out) const {
-    if (!file_.IsOpen()) return kErrBadFileNumber;
+    if (!file_.IsOpen()) return notOpenError();
     return readRecordFrom(file_, r, out);
 }
 
 int32_t CartListFile::ReadRecordAhead(int32_t r, InfoRecord& out) const {
-    if (!file_.IsOpen()) return kErrBadFileNumber;
+    if (!file_.IsOpen()) return notOpenError();
     if (r < 1) return kErrPathFileAccess;
     if (r < aheadFirst_ || r >= aheadFirst_ + aheadCount_) {
         aheadCount_ = 0;
@@ -79,7 +91,7 @@ int32_t CartListFile::ReadRecordAhead(int32_t r, InfoRecord& out) const {
 
 int32_t CartListFile::WriteRecord(int32_t r, const InfoRecord& record) const {
     DropReadAhead();
-    if (!file_.IsOpen()) return kErrBadFileNumber;
+    if (!file_.IsOpen()) return notOpenError();
     if (r < 1) return kErrPathFileAccess;
     if (readOnlyError_) return fileError(readOnlyError_);
     return fileError(file_.Write(r, &record));
@@ -87,7 +99,7 @@ int32_t CartListFile::WriteRecord(int32_t r, const InfoRecord& record) const {
 
 int32_t CartListFile::FillRecords(int32_t first, int32_t last, const InfoRecord& empty) const {
     DropReadAhead();
-    if (!file_.IsOpen()) return kErrBadFileNumber;
+    if (!file_.IsOpen()) return notOpenError();
     if (readOnlyError_) return fileError(readOnlyError_);
     if (first < 1) first = 1;
     // Whole blocks of records at a time: a new list file is 1000 records.

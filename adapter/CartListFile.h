@@ -28,9 +28,13 @@ public:
     // Why the file is open for reading only ("Read-only file system"), or
     // empty when it is open for writing too.
     const QString& ReadOnlyReason() const { return readOnlyReason_; }
+    // Why the file could not be opened at all, not even for reading ("Permission
+    // denied"), or empty.
+    QString OpenFailure() const;
     void Close() {
         ReleaseReadAhead();
         file_.Close();
+        openError_ = 0;
     }
     // Closes and opens the same file again, so that what was written is in
     // the file for every other reader (network shares flush on close).
@@ -77,6 +81,10 @@ private:
     platform::RecordFile file_{kInfoRecordSize};
     QString readOnlyReason_;
     int readOnlyError_ = 0;
+    // Why the latest Open failed (an errno): every read and write of the
+    // file then says so ("Permission denied"), not that nothing is open.
+    int openError_ = 0;
+    int32_t notOpenError() const;
     // The block of whole records first .. first+count-1 read ahead.
     mutable std::unique_ptr<InfoRecord[]> ahead_;
     mutable int32_t aheadFirst_ = 0;

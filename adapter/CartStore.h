@@ -109,7 +109,8 @@ public:
     int32_t WriteRawRecord(const InfoRecord& buffer, int32_t n);
     // Empty when cart n's record may be written; else the list file and the
     // system's reason it is open for reading only ("/srv/carts/Carts1.lst:
-    // Read-only file system").  The location is opened first.
+    // Read-only file system") or could not be opened at all ("...: Permission
+    // denied").  The location is opened first.
     QString WriteRefusal(int32_t n);
     // What WriteInfoRecord does to W before it packs it: the version step of
     // a record written with its cart chunk, the empty cart's version 0, the

@@ -275,8 +275,12 @@ void CartStore::PrepareInfoRecord(InfoWorkRecord& W, bool WriteCartChunk) {
 QString CartStore::WriteRefusal(int32_t n) {
     if (!cartbank_ || n > NumberCarts() || n <= 0) return {};
     const int16_t i = CartLocationIndex(n);
-    if (!ensureOpen(i) || entry(i).List.ReadOnlyReason().isEmpty()) return {};
-    return platform::paths::ToNative(entry(i).ListFilePath) + QStringLiteral(": ") + entry(i).List.ReadOnlyReason();
+    if (!ensureOpen(i)) return {};
+    // open for reading only, or not even that (a list file of another account)
+    const QString reason =
+        entry(i).List.ReadOnlyReason().isEmpty() ? entry(i).List.OpenFailure() : entry(i).List.ReadOnlyReason();
+    if (reason.isEmpty()) return {};
+    return platform::paths::ToNative(entry(i).ListFilePath) + QStringLiteral(": ") + reason;
 }
 
 int32_t CartStore::WriteRawRecord(const InfoRecord& buffer, int32_t n) {

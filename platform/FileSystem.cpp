@@ -217,6 +217,13 @@ int64_t FileLength(const QString& path) {
     return int64_t(st.st_size);
 }
 
+QString UnreachableReason(const QString& path) {
+    if (path.isEmpty()) return {};
+    struct stat st;
+    if (statNative(native(path), &st) || errno == ENOENT || errno == ENOTDIR) return {};
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
 bool RemoveFile(const QString& path) {
     if (path.isEmpty()) return false;
     const QByteArray file = native(path);
@@ -453,7 +460,14 @@ bool PreparePrivateFile(const QString& path, QStringList* notices, const QByteAr
         }
         if (!signature.isEmpty() && present.st_size > 0) {
             QFile existing(QFile::decodeName(file));
-            const QByteArray head = existing.open(QIODevice::ReadOnly) ? existing.read(signature.size()) : QByteArray();
+            if (!existing.open(QIODevice::ReadOnly)) {
+                // one the account may not read is not judged by its content
+                if (notices)
+                    *notices << QStringLiteral("%1 cannot be read (%2): its mode is left as it was")
+                                    .arg(name, QString::fromLocal8Bit(std::strerror(errno)));
+                return false;
+            }
+            const QByteArray head = existing.read(signature.size());
             if (head != signature) {
                 if (notices) *notices << QStringLiteral("%1 is not a file of this program: its mode is left as it was").arg(name);
                 return false;

@@ -17,6 +17,10 @@ ORVALE_PLATFORM_EXPORT bool FolderExists(const QString& path);
 ORVALE_PLATFORM_EXPORT bool MakeFolder(const QString& path);
 // Length in bytes, or -1 when the file is missing.
 ORVALE_PLATFORM_EXPORT int64_t FileLength(const QString& path);
+// Why the system cannot say whether the file is there ("Permission denied"
+// for a folder the account may not enter), or empty when it is there or
+// plainly missing: such a file is not missing, and is named with the reason.
+ORVALE_PLATFORM_EXPORT QString UnreachableReason(const QString& path);
 ORVALE_PLATFORM_EXPORT bool RemoveFile(const QString& path);
 ORVALE_PLATFORM_EXPORT bool RemoveFolder(const QString& path);   // empty folder only
 ORVALE_PLATFORM_EXPORT bool RenameFile(const QString& from, const QString& to); // replaces `to`

@@ -24,6 +24,11 @@ int SqliteDatabase::open(const QString& file, int flags) {
     openCode_ = sqlite3_open_v2(name.constData(), &db_, flags, nullptr);
     if (openCode_ != SQLITE_OK) {
         openMessage_ = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(openCode_));
+        // "unable to open database file" says nothing of why: the system's
+        // reason (a file of another account: "Permission denied") goes with it.
+        const int systemError = db_ ? sqlite3_system_errno(db_) : 0;
+        if (systemError != 0)
+            openMessage_ += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(systemError));
         sqlite3_close_v2(db_);
         db_ = nullptr;
         return openCode_;

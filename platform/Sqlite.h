@@ -27,7 +27,8 @@ public:
 
     // Opens `file` (a native path, or ":memory:") with sqlite3_open_v2's
     // flags.  On failure the connection is closed again and the result code
-    // returned; errorMessage() is then SQLite's text for it.
+    // returned; errorMessage() is then SQLite's text for it, with the
+    // system's reason when there is one ("...: Permission denied").
     int open(const QString& file, int flags);
     void close();
 

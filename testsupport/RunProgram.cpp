@@ -310,6 +310,16 @@ ProgramRun RunProgramWithFailingWrites(const FailingWrites& fail, const QString&
     return runIn(environment, ProgramPath(program), arguments, input);
 }
 
+WithoutFileRightsRun RunProgramWithoutFileRights(const QString& program, const QStringList& arguments,
+                                                 const QByteArray& input) {
+    if (::geteuid() != 0) return {QStringLiteral("the tests do not run as root"), {}};
+    QStringList setpriv{QStringLiteral("--bounding-set=-dac_override,-dac_read_search,-fowner,-chown"), ProgramPath(program)};
+    const ProgramRun run = runIn(QProcessEnvironment::systemEnvironment(), QStringLiteral("setpriv"), setpriv + arguments, input);
+    if (run.exitCode == -1 || run.err.startsWith("setpriv:"))
+        return {QStringLiteral("setpriv cannot drop root's file rights here: ") + QString::fromLocal8Bit(run.err), {}};
+    return {{}, run};
+}
+
 std::unique_ptr<QProcess> StartProgram(const QString& program, const QStringList& arguments) {
     auto process = std::make_unique<QProcess>();
     process->start(ProgramPath(program), arguments);

@@ -77,6 +77,21 @@ struct SmallDiskRun {
 SmallDiskRun RunProgramWithFolderFull(const QString& folder, qint64 roomBytes, const QString& program,
                                       const QStringList& arguments, const QByteArray& input = {});
 
+// Runs `program` as RunProgram does, but without the rights by which root
+// reads, writes, re-modes and gives away files whatever their modes and
+// owners (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER and CAP_CHOWN,
+// left out of the bounding set with setpriv): a file of
+// another account (owned by uid 65534, mode 0600) is then as closed to the
+// program as to any other account, while the build it runs from stays
+// reachable wherever it lies.  `skipped` says why when that cannot be had
+// here (not root, no setpriv); the program did not run then.
+struct WithoutFileRightsRun {
+    QString skipped;
+    ProgramRun run;
+};
+WithoutFileRightsRun RunProgramWithoutFileRights(const QString& program, const QStringList& arguments,
+                                                 const QByteArray& input = {});
+
 // Runs `body` in a child process (a fork of the test) and returns what it
 // hands to `say`, which ends the child; a child killed by a signal is said
 // so after what it handed over.  "SKIP: <reason>" when no child can be made.

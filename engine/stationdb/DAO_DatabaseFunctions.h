@@ -38,8 +38,12 @@ HVORVALE3_EXPORT int16_t ReadDatabaseInformation(const QString& FileName, tyData
 // "<name>-0001.BAK" (the first free counter).  An empty FileName lets the user
 // pick the file through FileDialog (none: False).  Refused while another
 // program has the file open.  True when the compacted file is in place.
+// A damaged file is repaired: what can still be read of it goes into the
+// copy, and Outcome (when given) receives what was recovered and what was
+// lost (empty after a plain compact).  A file that cannot be read, or whose
+// header cannot be, is refused with that reason and left as it is.
 HVORVALE3_EXPORT bool CompactRepairDatabase(const QString& FileName, platform::UiService* FileDialog,
-                                            const QString& InitialFolder, bool Silent);
+                                            const QString& InitialFolder, bool Silent, QString* Outcome = nullptr);
 
 // Sets the Description row's title, cut to the field's width.
 HVORVALE3_EXPORT bool WriteDatabaseDescription(const QString& FileName, const QString& NewTitle);

@@ -20,7 +20,11 @@ namespace {
 
 const QString kDescriptionTable = QStringLiteral("Description");
 
-bool missingOrEmpty(const QString& fileName) { return platform::fs::FileLength(fileName) <= 0; }
+// A file in a folder the account may not enter is not missing: opening it
+// names the reason.
+bool missingOrEmpty(const QString& fileName) {
+    return platform::fs::FileLength(fileName) <= 0 && platform::fs::UnreachableReason(fileName).isEmpty();
+}
 
 std::shared_ptr<Database> openWith(const QString& fileName, const QString& connect) {
     return Workspace::Default().OpenDatabase(fileName, !connect.isEmpty(), false, connect);
@@ -207,7 +211,9 @@ int16_t ReadDatabaseInformation(const QString& FileName, tyDatabaseInfo& Info, b
 }
 
 bool CompactRepairDatabase(const QString& FileName, platform::UiService* FileDialog, const QString& InitialFolder,
-                           bool Silent) {
+                           bool Silent, QString* Outcome) {
+    if (Outcome)
+        Outcome->clear();
     QString fileName = FileName;
     if (fileName.isEmpty()) {
         if (!FileDialog)
@@ -239,8 +245,10 @@ bool CompactRepairDatabase(const QString& FileName, platform::UiService* FileDia
     if (platform::fs::FileExists(compacted) && platform::fs::FileLength(compacted) == 0)
         platform::fs::RemoveFile(compacted);
     platform::Ui().SetWaitCursor(true);
-    const bool done = Workspace::Default().CompactDatabase(fileName, compacted) &&
-                      ReplaceDatabaseFile(fileName, compacted, backupNameFor(fileName));
+    RepairReport repair;
+    const QString backup = backupNameFor(fileName);
+    const bool done = Workspace::Default().CompactDatabase(fileName, compacted, &repair) &&
+                      ReplaceDatabaseFile(fileName, compacted, backup);
     platform::Ui().SetWaitCursor(false);
     if (!done) {
         const Error error = Err();
@@ -249,9 +257,18 @@ bool CompactRepairDatabase(const QString& FileName, platform::UiService* FileDia
         ReportDaoError(what, Silent);
         return false;
     }
+    // what a repair of a damaged file recovered and lost is told, not only
+    // that it ended
+    const QString outcome =
+        repair.Recovered ? repair.Text() + QStringLiteral("\nThe old file is kept as ") + backup : QString();
+    if (Outcome)
+        *Outcome = outcome;
+    if (!outcome.isEmpty())
+        helpers::General().WriteTrace(what + QStringLiteral(": ") + outcome);
     if (!Silent)
         platform::Ui().MsgBox(QStringLiteral("Your Database has been successfully Compacted/Repaired and the old "
-                                             "version saved in a new file with a '.BAK' extension"),
+                                             "version saved in a new file with a '.BAK' extension") +
+                                  (outcome.isEmpty() ? QString() : QStringLiteral("\n\n") + outcome),
                               mb::Information, {});
     return true;
 }

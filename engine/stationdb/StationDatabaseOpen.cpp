@@ -68,6 +68,9 @@ int32_t cStationDatabase::OpenStationDatabase(const QString& DBLocation, const Q
         if (DBLocation.isEmpty())
             return failedOpen(QStringLiteral("No Database specified"), -1);
         const QString quoted = QStringLiteral("'") + DBLocation + QStringLiteral("'");
+        // a folder the account may not enter hides no missing database
+        if (const QString reason = platform::fs::UnreachableReason(DBLocation); !reason.isEmpty())
+            return failedOpen(quoted + QStringLiteral(" - Database cannot be reached: ") + reason, -1);
         if (platform::fs::FileLength(DBLocation) <= 0)
             return failedOpen(quoted + QStringLiteral(" - Database not found"), -1);
 

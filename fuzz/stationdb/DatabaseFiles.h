@@ -3,12 +3,15 @@
 // file).
 #pragma once
 #include "engine/stationdb/DAO_DatabaseFunctions.h"
+#include "fuzz/common/FileEdits.h"
 #include "engine/stationdb/cStationDatabase.h"
 #include "platform/dao/Dao.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace orvale::fuzzing {
@@ -80,6 +83,26 @@ inline bool WriteFresh(const QString& folder, const QString& path, const QByteAr
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) dir.remove(name);
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Where the targets on a damaged station database work: a folder emptied
+// for each run, the file in it, and the good file the input edits.
+struct DamagedStationRun {
+    QTemporaryDir dir;
+    QString folder = dir.path() + QStringLiteral("/run");
+    QString path = folder + QStringLiteral("/Station.mdb");
+    QByteArray good = GoodStationDatabase(dir.path() + QStringLiteral("/good.mdb"));
+};
+
+// The target's run (made on first use), with the damaged file of this input
+// written fresh; false when it could not be written.
+inline bool WriteDamagedStation(const uint8_t* data, size_t size, const DamagedStationRun*& run, QByteArray& damaged) {
+    static const DamagedStationRun made;
+    if (made.good.isEmpty()) __builtin_trap();
+    run = &made;
+    QDir().mkpath(made.folder);
+    damaged = EditedFile(made.good, data, size);
+    return WriteFresh(made.folder, made.path, damaged);
 }
 
 } // namespace orvale::fuzzing

@@ -13,18 +13,15 @@
 using namespace orvale;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static QTemporaryDir dir;
-    static const QString folder = dir.path() + QStringLiteral("/run");
-    static const QString path = folder + QStringLiteral("/Station.mdb");
-    static const QByteArray good = fuzzing::GoodStationDatabase(dir.path() + QStringLiteral("/good.mdb"));
     static const auto ui = [] {
         auto scripted = std::make_shared<platform::ScriptedUi>();
         platform::SetUi(scripted);
         return scripted;
     }();
-    if (good.isEmpty()) __builtin_trap();
-    QDir().mkpath(folder);
-    if (!fuzzing::WriteFresh(folder, path, fuzzing::EditedFile(good, data, size))) return 0;
+    const fuzzing::DamagedStationRun* run = nullptr;
+    QByteArray damaged;
+    if (!fuzzing::WriteDamagedStation(data, size, run, damaged)) return 0;
+    const QString& path = run->path;
 
     tyDatabaseInfo info;
     (void)ReadDatabaseInformation(path, info, true);

@@ -1,6 +1,7 @@
 #include "platform/dao/Connection.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/DaoError.h"
+#include "platform/dao/PageRecovery.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <map>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/vfs.h>
 
 namespace orvale::platform::dao::detail {
@@ -20,7 +22,6 @@ namespace {
 
 // How long a writer waits for another program's write to finish, unless
 // the program set its own bound (SetLockWaitMilliseconds).
-constexpr int kBusyTimeoutMs = 15000;
 std::atomic<int> busyTimeoutMs{kBusyTimeoutMs};
 constexpr size_t kStatementCacheLimit = 256;
 
@@ -64,15 +65,6 @@ bool onLocalDisk(const QString& nativePath) {
     default:
         return true;
     }
-}
-
-// The file is an SQLite database (or empty, which the caller treats itself).
-bool hasDatabaseHeader(const QString& nativePath) {
-    QFile file(nativePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(16);
-    return head == QByteArray("SQLite format 3", 16);
 }
 
 int16_t typeFromDeclaration(const QString& declared) {
@@ -163,8 +155,15 @@ bool FailSqlite(sqlite3* db, int rc, const QString& name) {
         return Fail(jet::UnrecognisedFormat, name);
     case SQLITE_READONLY:
         return Fail(jet::ReadOnly);
-    case SQLITE_CANTOPEN:
+    case SQLITE_CANTOPEN: {
+        // A side file (the log, its index) the account may not open: the
+        // system's reason goes with the engine's error.
+        const int systemError = db ? sqlite3_system_errno(db) : 0;
+        if (systemError == EACCES || systemError == EPERM)
+            return FailUnreadable(name.isEmpty() ? QString::fromUtf8(sqlite3_db_filename(db, "main")) : name,
+                                  systemError);
         return Fail(jet::CannotOpenFile, name);
+    }
     case SQLITE_IOERR:
     case SQLITE_FULL: {
         // A full disk is no damage and no fault of the disk: its text says
@@ -443,12 +442,28 @@ std::shared_ptr<Connection> Connection::Open(const QString& nativePath, bool rea
             return existing;
         }
         if (!info.exists() || info.isDir()) {
-            Fail(jet::FileNotFound, nativePath);
+            // a folder the account may not enter hides no missing file
+            struct stat st;
+            if (::stat(QFile::encodeName(nativePath).constData(), &st) != 0 && errno != ENOENT && errno != ENOTDIR)
+                FailUnreadable(nativePath, errno);
+            else
+                Fail(jet::FileNotFound, nativePath);
             return nullptr;
         }
-        if (!hasDatabaseHeader(nativePath)) {
+        // Only a file that was read and is not a database is one the engine
+        // does not recognise: one that could not be read is named with the
+        // system's reason, and nobody offers to repair it.
+        QString problem;
+        int systemError = 0;
+        switch (CheckDatabaseHeader(nativePath, problem, &systemError)) {
+        case HeaderState::Unreadable:
+            FailUnreadable(nativePath, systemError);
+            return nullptr;
+        case HeaderState::NotADatabase:
             Fail(jet::UnrecognisedFormat, nativePath);
             return nullptr;
+        case HeaderState::Sound:
+            break;
         }
     }
 

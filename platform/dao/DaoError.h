@@ -13,6 +13,9 @@ namespace orvale::platform::dao {
 
 // Error numbers of the database engine that callers test.
 namespace jet {
+// The run-time's own "Permission denied" (error 70): a file the account may
+// not read or change, which the engine's numbers have no word for.
+inline constexpr int32_t PermissionDenied = 70;
 inline constexpr int32_t InvalidArgument = 3001;
 inline constexpr int32_t TableExists = 3010;
 inline constexpr int32_t ObjectNotFound = 3011;

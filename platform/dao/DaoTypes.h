@@ -11,6 +11,9 @@
 
 namespace orvale::platform::dao {
 
+// How long a writer waits for another program's write (or lock) to end.
+inline constexpr int kBusyTimeoutMs = 15000;
+
 enum RecordsetTypeEnum : int32_t {
     dbOpenDefault = 0,     // table-type for a table name, dynaset for SQL
     dbOpenTable = 1,

@@ -11,6 +11,7 @@
 #include "platform/Paths.h"
 #include "platform/UiService.h"
 #include "platform/dao/DaoError.h"
+#include "platform/dao/Workspace.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -39,14 +40,20 @@ const char kUsage[] =
     "                        station's name; \"Station Database\" if none), with\n"
     "                        its tables and its first settings; an existing\n"
     "                        FILE is refused unless --force, which replaces it\n"
-    "                        once the new file is made\n"
-    "  check FILE            checks that FILE opens as a station database and\n"
-    "                        prints its title and version; --repair compacts\n"
-    "                        and repairs a damaged file (one that does not open\n"
-    "                        as a database), keeping the old one as\n"
-    "                        <name>-0001.BAK; a file that cannot be read for\n"
-    "                        another reason (a full disk) is named with it\n"
-    "                        and left as it is\n"
+    "                        once the new file is made, and never while another\n"
+    "                        program has it open (it waits 15 s for it, then\n"
+    "                        leaves it as it was)\n"
+    "  check FILE            checks every page of FILE and that it opens as a\n"
+    "                        station database, and prints its title and\n"
+    "                        version; --repair repairs a damaged file: every row\n"
+    "                        that can still be read goes into a new file, which\n"
+    "                        takes its place, the old one kept as\n"
+    "                        <name>-0001.BAK, and what was recovered and what\n"
+    "                        was lost is listed table by table; a file whose\n"
+    "                        header is destroyed cannot be repaired, and a file\n"
+    "                        that cannot be read for another reason (its rights,\n"
+    "                        a full disk, another program's lock) is named with\n"
+    "                        it and left as it is\n"
     "  title FILE            prints the database's title\n"
     "\n"
     "A new file is never readable by other users: it gets the mode a new file\n"
@@ -79,13 +86,43 @@ mode_t NewFileMode() {
     return (0666 & ~mask) & ~mode_t(0007);
 }
 
+// What stands in the way of reading the file: a missing file, one that
+// cannot be read (the account's rights, a full disk, an I/O error, a lock:
+// named with that reason; never "damaged", never repaired), or a damaged
+// one, whose pages or header are not what SQLite reads.  `repairable`: the
+// file is damaged and its header reads, so its rows can be recovered.
+bool CheckPages(const QString& file, QString& problem, bool& repairable) {
+    repairable = false;
+    if (const QString reason = platform::fs::UnreachableReason(file); !reason.isEmpty()) {
+        problem = QStringLiteral("could not be read: ") + reason;
+        return false;
+    }
+    if (!platform::fs::FileExists(file) || platform::fs::FileLength(file) <= 0) {
+        problem = QStringLiteral("no such database file (or it is empty)");
+        return false;
+    }
+    platform::dao::Err().Clear();
+    QStringList damage;
+    bool headerDamaged = false;
+    if (!platform::dao::CheckDatabaseFile(file, damage, &headerDamaged)) {
+        problem = QStringLiteral("could not be read (error %1): %2")
+                      .arg(platform::dao::Err().Number)
+                      .arg(platform::dao::Err().Description);
+        return false;
+    }
+    if (!damage.isEmpty()) {
+        repairable = !headerDamaged;
+        problem = QStringLiteral("is damaged: ") + damage.join(QStringLiteral("; "));
+        if (headerDamaged) problem += QStringLiteral("; it cannot be repaired, nothing in it can be read as rows");
+        return false;
+    }
+    return true;
+}
+
 // Reads the file's Description row; a message when it is not a station
-// database that opens.  damaged: the file is not a database SQLite can read
-// (what a repair is for); a file that could not be read for another reason
-// (a full disk, an I/O error, a lock) is named with that reason and is no
-// damaged file.
-bool ReadStation(const QString& file, tyDatabaseInfo& info, QString& problem, bool* damaged = nullptr) {
-    if (damaged) *damaged = false;
+// database that opens.  Called only on a file whose pages were checked, so
+// that reading it never starts a repair.
+bool ReadStation(const QString& file, tyDatabaseInfo& info, QString& problem) {
     platform::dao::Err().Clear();
     const int16_t result = ReadDatabaseInformation(file, info, false, QString());
     if (result == -1) {
@@ -94,12 +131,9 @@ bool ReadStation(const QString& file, tyDatabaseInfo& info, QString& problem, bo
     }
     if (result != 0) {
         const QString reason = platform::dao::Err() ? platform::dao::Err().Description : QString();
-        if (result == platform::dao::jet::UnrecognisedFormat) {
-            if (damaged) *damaged = true;
-            problem = QStringLiteral("does not open as a database (error %1)").arg(result);
-        } else {
-            problem = QStringLiteral("could not be read (error %1)").arg(result);
-        }
+        problem = result == platform::dao::jet::UnrecognisedFormat
+                      ? QStringLiteral("does not open as a database (error %1)").arg(result)
+                      : QStringLiteral("could not be read (error %1)").arg(result);
         if (!reason.isEmpty()) problem += QStringLiteral(": ") + reason;
         return false;
     }
@@ -110,6 +144,16 @@ bool ReadStation(const QString& file, tyDatabaseInfo& info, QString& problem, bo
         return false;
     }
     return true;
+}
+
+// A file whose pages are sound, read as a station database.
+bool ReadCheckedStation(const QString& file, tyDatabaseInfo& info, QString& problem) {
+    bool repairable = false;
+    if (!CheckPages(file, problem, repairable)) {
+        if (repairable) problem += QStringLiteral(" (check --repair recovers what can be read)");
+        return false;
+    }
+    return ReadStation(file, info, problem);
 }
 
 // SQLite keeps its journal and its shared-memory index beside a database
@@ -165,11 +209,21 @@ int Create(const QString& file, const QString& title, bool force) {
         RemoveWithSideFiles(made);
         return Fail(file, problem);
     }
-    if (::chmod(QFile::encodeName(made).constData(), NewFileMode()) != 0 ||
-        ::rename(QFile::encodeName(made).constData(), QFile::encodeName(native).constData()) != 0) {
+    if (::chmod(QFile::encodeName(made).constData(), NewFileMode()) != 0) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         RemoveWithSideFiles(made);
         return Fail(file, reason);
+    }
+    // An existing file is replaced under its own lock, so never while another
+    // program has it open, and its journal and index go with it.
+    platform::dao::Err().Clear();
+    if (!platform::dao::OverwriteDatabaseFile(native, made)) {
+        const platform::dao::Error error = platform::dao::Err();
+        RemoveWithSideFiles(made);
+        if (error.Number == platform::dao::jet::AlreadyOpen)
+            return Fail(file, QStringLiteral("another program has it open (waited %1 s for it); nothing was changed")
+                                  .arg(platform::dao::kBusyTimeoutMs / 1000));
+        return Fail(file, error.Description + QStringLiteral(" (nothing was changed)"));
     }
     tyDatabaseInfo info;
     if (!ReadStation(file, info, problem)) return Fail(file, problem);
@@ -180,17 +234,24 @@ int Create(const QString& file, const QString& title, bool force) {
 int Check(const QString& file, bool repair) {
     tyDatabaseInfo info;
     QString problem;
-    bool damaged = false;
-    if (!ReadStation(file, info, problem, &damaged)) {
-        // Only a damaged file is repaired: a repair needs room for a copy,
-        // and changes nothing on a file that could not be read for another
-        // reason.
-        if (!repair || !damaged || !platform::fs::FileExists(file)) return Fail(file, problem);
-        std::fprintf(stderr, "orvale-stationdb: %s: %s; compacting and repairing it\n", qPrintable(file),
-                     qPrintable(problem));
-        if (!CompactRepairDatabase(file, nullptr, QString(), true))
-            return Fail(file, QStringLiteral("the repair failed; the file is as it was"));
-        if (!ReadStation(file, info, problem)) return Fail(file, problem + QStringLiteral(" (after the repair)"));
+    bool repairable = false;
+    if (!CheckPages(file, problem, repairable)) {
+        // Only a damaged file is repaired: one that could not be read for
+        // another reason is named with it and left as it is.
+        if (!repairable) return Fail(file, problem);
+        if (!repair) return Fail(file, problem + QStringLiteral(" (check --repair recovers what can be read)"));
+        std::fprintf(stderr, "orvale-stationdb: %s: %s; repairing it\n", qPrintable(file), qPrintable(problem));
+        platform::dao::Err().Clear();
+        QString outcome;
+        if (!CompactRepairDatabase(file, nullptr, QString(), true, &outcome)) {
+            const QString reason = platform::dao::Err() ? platform::dao::Err().Description : QString();
+            return Fail(file, QStringLiteral("the repair failed; the file is as it was") +
+                                  (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
+        }
+        std::printf("%s: repaired: %s\n", qPrintable(file), qPrintable(outcome));
+        if (!ReadCheckedStation(file, info, problem)) return Fail(file, problem + QStringLiteral(" (after the repair)"));
+    } else if (!ReadStation(file, info, problem)) {
+        return Fail(file, problem);
     }
     std::printf("%s: station database \"%s\", structure version %s: ok\n", qPrintable(file),
                 qPrintable(info.Description), qPrintable(QString::number(info.Version)));
@@ -200,7 +261,7 @@ int Check(const QString& file, bool repair) {
 int Title(const QString& file) {
     tyDatabaseInfo info;
     QString problem;
-    if (!ReadStation(file, info, problem)) return Fail(file, problem);
+    if (!ReadCheckedStation(file, info, problem)) return Fail(file, problem);
     std::printf("%s\n", qPrintable(info.Description));
     return 0;
 }

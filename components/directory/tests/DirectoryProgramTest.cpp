@@ -239,3 +239,28 @@ TEST_F(PasswordOnTerminal, TwoDifferentAnswersChangeNothing) {
 }
 
 } // namespace
+
+// A directory file of another account (0600) is named with the system's
+// reason, never as damaged nor as a file of some other program, and is left
+// as it was.
+TEST(DirectoryProgram, AnotherAccountsDirectoryIsNamedWithTheSystemsReason) {
+    ASSERT_EQ(Directory({"add-user", "presenter"}).exitCode, 0);
+    const QString native = NativePath(kFile);
+    const QByteArray before = orvale::testing::ReadFile(native);
+    ASSERT_EQ(::chown(QFile::encodeName(native).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(native).constData(), 0600), 0);
+    for (const QStringList& command : {QStringList{"users"}, QStringList{"add-user", "other"}}) {
+        SCOPED_TRACE(command.join(u' ').toStdString());
+        const orvale::testing::WithoutFileRightsRun closed = orvale::testing::RunProgramWithoutFileRights(
+            QStringLiteral("orvale-directory"), QStringList{"--file", kFile} + command);
+        if (!closed.skipped.isEmpty()) GTEST_SKIP() << closed.skipped.toStdString();
+        EXPECT_EQ(closed.run.exitCode, 1) << closed.run.err.toStdString();
+        EXPECT_TRUE(closed.run.err.contains((native + " cannot be read (Permission denied)").toUtf8()))
+            << closed.run.err.toStdString();
+        EXPECT_TRUE(closed.run.err.contains("unable to open database file: Permission denied"))
+            << closed.run.err.toStdString();
+        for (const char* wrong : {"damaged", "not a file of this program"})
+            EXPECT_FALSE(closed.run.err.contains(wrong)) << wrong << ": " << closed.run.err.toStdString();
+    }
+    EXPECT_EQ(orvale::testing::ReadFile(native), before);
+}

@@ -4,6 +4,8 @@
 #include "testsupport/TestRoot.h"
 
 #include <QFile>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using orvale::testing::MachineRoot;
@@ -134,4 +136,44 @@ TEST(RegeditOnAFullDrive, NamesTheFileAndTheSystemsReason) {
         EXPECT_FALSE(full.run.err.contains("damaged")) << full.run.err.toStdString();
     }
     EXPECT_EQ(Regedit({"export", "HKEY_LOCAL_MACHINE\\SOFTWARE"}).out, before);
+}
+
+// A registry store of another account: one it may not read (0600) is named
+// with the system's reason, never as damaged; one it may read but not
+// change (0644) is read, and a write to it is refused as such.  Neither is
+// changed.
+TEST(RegeditOnAnotherAccountsStore, NamesTheSystemsReasonNeverDamage) {
+    ASSERT_EQ(Regedit({"import", orvale::testing::ExampleStationRegistry()}).exitCode, 0);
+    const QString registry = MachineRoot() + QStringLiteral("/registry.db");
+    const QByteArray before = orvale::testing::ReadFile(registry);
+    const QString more = Fixture("more.reg", "Windows Registry Editor Version 5.00\n" + kBody);
+    ASSERT_EQ(::chown(QFile::encodeName(registry).constData(), 65534, 65534), 0);
+    struct Case {
+        mode_t mode;
+        QStringList command;
+        int status;
+        const char* said;
+    };
+    const Case cases[] = {
+        {0600, {"list", "HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvern"}, 1, ": cannot be opened (unable to open database file: Permission denied)"},
+        {0600, {"import", more}, 1, ": cannot be opened (unable to open database file: Permission denied)"},
+        {0644, {"list", "HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvern"}, 0, ""},
+        {0644, {"import", more}, 1, ": cannot be written (attempt to write a readonly database)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1 %2").arg(c.mode, 0, 8).arg(c.command.join(u' ')).toStdString());
+        ASSERT_EQ(::chmod(QFile::encodeName(registry).constData(), c.mode), 0);
+        const orvale::testing::WithoutFileRightsRun closed =
+            orvale::testing::RunProgramWithoutFileRights(QStringLiteral("orvale-regedit"), c.command);
+        if (!closed.skipped.isEmpty()) GTEST_SKIP() << closed.skipped.toStdString();
+        EXPECT_EQ(closed.run.exitCode, c.status) << closed.run.err.toStdString();
+        if (*c.said) {
+            EXPECT_TRUE(closed.run.err.contains(("Registry file '" + registry + "'" + c.said).toUtf8()))
+                << closed.run.err.toStdString();
+        } else {
+            EXPECT_TRUE(closed.run.out.contains("[Orvale v3]")) << closed.run.out.toStdString();
+        }
+        EXPECT_FALSE(closed.run.err.contains("damaged")) << closed.run.err.toStdString();
+        EXPECT_EQ(orvale::testing::ReadFile(registry), before);
+    }
 }
