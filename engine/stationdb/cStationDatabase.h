@@ -308,7 +308,8 @@ public:
     // unless silent.  The dates are only read.
 
     // Removes the hours of the range that the mask of the 168 hours of the
-    // week selects; false when an hour failed (the others stay removed).
+    // week selects; false when an hour failed (the others stay removed), the
+    // data-access error then the database's reason for the first that stayed.
     bool RemoveFromLog(const tySerialDate& sdStart, const tySerialDate& sdEnd, const QString& ScheduleMask);
     // Empties the library (table Database).
     bool RemoveDatabaseItems();

@@ -125,5 +125,28 @@ TEST_F(LogDamagedRows, ASilentStoreNamesTheRowToItsCallerOnly) {
     EXPECT_TRUE(RowField(hour[1]->Reference, QStringLiteral("RIndex")).isValid());
 }
 
+// Entries put in the place of one keep below the row after it though that
+// row cannot be read: they are spaced to its reference, not a second apart
+// past it (where one of them could land on it).
+TEST_F(LogDamagedRows, EntriesReplacingOneKeepBelowAnUnreadableNextRow) {
+    const double r = cStationDatabase::GetFirstReference(kLogDay, 36000.0f) + 0.001;
+    cLogItem original, next;
+    original.Reference = r;
+    next.Reference = r + 0.000003;   // a quarter of a second after it
+    ASSERT_TRUE(station.SaveLogItem(0, &original) && station.SaveLogItem(0, &next));
+    Execute(QStringLiteral("UPDATE Log SET EntryType = 'next' WHERE RIndex = ?"), {next.Reference});
+    const QStringList damagedRow = RawRows().back();
+
+    cLogItems three;
+    for (int i = 0; i < 3; ++i)
+        three.Add(MakeEntry(litCart));
+    ASSERT_TRUE(station.ReplaceLogItemWithLogItems(&original, &three));
+    const auto rows = RawRows();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows.back(), damagedRow);
+    EXPECT_DOUBLE_EQ(station.GetLogItem(r, false)->Reference, r);
+    EXPECT_DOUBLE_EQ(station.GetNextLogItem(station.GetNextLogItem(r, false)->Reference, false)->Reference, r + 0.000002);
+}
+
 } // namespace
 } // namespace orvale
