@@ -28,6 +28,8 @@
 
 namespace orvale {
 
+class LogRowFields;
+
 namespace platform::dao { class Database; class Recordset; }
 namespace components { class DirectoryUser; }
 class cAudioSettings;
@@ -306,7 +308,8 @@ public:
     // unless silent.  The dates are only read.
 
     // Removes the hours of the range that the mask of the 168 hours of the
-    // week selects; false when an hour failed (the others stay removed).
+    // week selects; false when an hour failed (the others stay removed), the
+    // data-access error then the database's reason for the first that stayed.
     bool RemoveFromLog(const tySerialDate& sdStart, const tySerialDate& sdEnd, const QString& ScheduleMask);
     // Empties the library (table Database).
     bool RemoveDatabaseItems();
@@ -392,6 +395,11 @@ private:
     std::shared_ptr<cLogItem> FindLogItem(LogSeek how, double Reference, bool ReadHDItem);
     std::shared_ptr<cLogItem> FindLogItemGuarded(LogSeek how, double Reference, bool ReadHDItem);
     std::shared_ptr<cLogItem> ReadLogItemFromRecord(const platform::dao::Recordset& rs, bool ReadHDItem);
+    // LogReadError and the debug log name a row that cannot be read.
+    void NoteUnreadableLogRow(bool referenceRead, double reference, const QString& problem);
+    // An operation refused on a row whose fields (LogRowFields) could not be
+    // read: the row named as above, and to the user unless silent; false.
+    bool RefuseUnreadableLogRow(const LogRowFields& fields);
     bool WriteLogItemToRecord(platform::dao::Recordset* rs, cLogItem* item, bool knownNew = false);
     bool MarkHourEdited(platform::dao::Recordset* rs, double Reference);
     // An edit's hour timed again.  The edit stays when the hour cannot be

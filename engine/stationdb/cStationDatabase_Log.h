@@ -42,6 +42,42 @@ private:
     bool ready_ = false;
 };
 
+// Single fields of the log row a recordset stands on (whichever row it
+// stands on at each read), each read in its column's kind with the checks of
+// ReadLogItemFromRecord: a value that is damaged (not a number where one is
+// required, beyond its column's range, binary data in a text column) or
+// missing where its column needs one fails the read, 0 or empty.  An
+// operation that meets such a row refuses it (RefuseUnreadableLogRow, which
+// names the row by its time, reference and column as a read of the whole row
+// names it) rather than act on what the failed read gave: a locked entry
+// whose flags cannot be read is not taken for an unlocked one.
+class LogRowFields {
+public:
+    explicit LogRowFields(const platform::dao::Recordset& rs) : rs_(rs) {}
+    // A Long or Integer column (EntryType, EntryFlags, EntryStatus, ...).
+    int32_t Number(const QString& column);
+    // A Single column (EstimatedStartTime, ReferenceStartTime, ...).
+    float Single(const QString& column);
+    // A text column; empty for Null.
+    QString Text(const QString& column);
+    // The column holds no value (a column that may be Null).
+    bool IsNull(const QString& column);
+    // A read so far failed; the first failure's row and why.
+    bool Failed() const { return failed_; }
+    bool ReferenceRead() const { return referenceRead_; }
+    double Reference() const { return reference_; }
+    QString Problem() const { return problem_; }
+
+private:
+    double read(const QString& column, QString* text);
+    void fail(const QString& problem);
+    const platform::dao::Recordset& rs_;
+    bool failed_ = false;
+    bool referenceRead_ = false;
+    double reference_ = 0.0;
+    QString problem_;
+};
+
 // A transaction of the default workspace that is rolled back on every way
 // out unless it was committed.
 class LogTransaction {

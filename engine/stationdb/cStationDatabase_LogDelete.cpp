@@ -31,35 +31,33 @@ bool isSegueType(int32_t type) {
     }
 }
 
-int32_t currentType(const Recordset& rs) { return rs.Value(u"EntryType"_s).toInt(); }
-
 // The entry gets back the flags it had before a voice link pinned it, unless
 // another voice link (beyond it) still pins it.
-bool restoreOriginalFlags(Recordset& rs, int32_t typeBeyond) {
-    const QVariant original = rs.Value(u"OriginalEntryFlags"_s);
-    if (IsNull(original) || typeBeyond == litVoiceLink)
-        return true;
-    return rs.SetValue(u"EntryFlags"_s, original) && rs.SetValue(u"OriginalEntryFlags"_s, Null());
+bool restoreOriginalFlags(Recordset& rs, LogRowFields& row, int32_t typeBeyond) {
+    if (row.IsNull(u"OriginalEntryFlags"_s) || typeBeyond == litVoiceLink)
+        return !row.Failed();
+    const int32_t original = row.Number(u"OriginalEntryFlags"_s);
+    return !row.Failed() && rs.SetValue(u"EntryFlags"_s, original) && rs.SetValue(u"OriginalEntryFlags"_s, Null());
 }
 
 // The nearest segue-type entry before the voice link, in this hour or an
 // earlier one, loses its segue settings and gets its flags back.
-bool releasePreviousEntry(Recordset& rs, double voiceLink) {
+bool releasePreviousEntry(Recordset& rs, LogRowFields& row, double voiceLink) {
     if (!rs.Seek(u"="_s, voiceLink) || rs.NoMatch() || !rs.MovePrevious())
         return false;
-    while (!rs.BOF() && !isSegueType(currentType(rs)))
-        if (!rs.MovePrevious())
+    while (!rs.BOF() && !isSegueType(row.Number(u"EntryType"_s)))
+        if (row.Failed() || !rs.MovePrevious())
             return false;
     if (rs.BOF())
         return true;
     const double previous = CurrentReference(rs);
     if (!rs.MovePrevious())
         return false;
-    const int32_t typeBefore = rs.BOF() ? 0 : currentType(rs);
-    if (!rs.Seek(u"="_s, previous) || rs.NoMatch())
+    const int32_t typeBefore = rs.BOF() ? 0 : row.Number(u"EntryType"_s);
+    if (row.Failed() || !rs.Seek(u"="_s, previous) || rs.NoMatch())
         return false;
     if (rs.Edit() && rs.SetValue(u"ExtroOverride"_s, 0.0f) && rs.SetValue(u"EarlyFadeStart"_s, 0.0f) &&
-        rs.SetValue(u"EarlyFadeLength"_s, 0.0f) && restoreOriginalFlags(rs, typeBefore) && rs.Update())
+        rs.SetValue(u"EarlyFadeLength"_s, 0.0f) && restoreOriginalFlags(rs, row, typeBefore) && rs.Update())
         return true;
     rs.CancelUpdate();
     return false;
@@ -67,7 +65,7 @@ bool releasePreviousEntry(Recordset& rs, double voiceLink) {
 
 // The entry after the voice link, of any type, gets its flags back; its
 // segue settings stay.
-bool releaseNextEntry(Recordset& rs, double voiceLink) {
+bool releaseNextEntry(Recordset& rs, LogRowFields& row, double voiceLink) {
     if (!rs.Seek(u"="_s, voiceLink) || rs.NoMatch() || !rs.MoveNext())
         return false;
     if (rs.EOF_())
@@ -75,10 +73,10 @@ bool releaseNextEntry(Recordset& rs, double voiceLink) {
     const double next = CurrentReference(rs);
     if (!rs.MoveNext())
         return false;
-    const int32_t typeAfter = rs.EOF_() ? 0 : currentType(rs);
-    if (!rs.Seek(u"="_s, next) || rs.NoMatch())
+    const int32_t typeAfter = rs.EOF_() ? 0 : row.Number(u"EntryType"_s);
+    if (row.Failed() || !rs.Seek(u"="_s, next) || rs.NoMatch())
         return false;
-    if (rs.Edit() && restoreOriginalFlags(rs, typeAfter) && rs.Update())
+    if (rs.Edit() && restoreOriginalFlags(rs, row, typeAfter) && rs.Update())
         return true;
     rs.CancelUpdate();
     return false;
@@ -101,10 +99,12 @@ bool cStationDatabase::DeleteRestoreItemEx(double Reference, bool DeletePermanen
         }
         if (!rs.Ready() || !rs->Seek(u"="_s, Reference) || rs->NoMatch())
             return false;
-        const int32_t type = currentType(*rs);
-        const int32_t flags = rs->Value(u"EntryFlags"_s).toInt();
-        const QVariant cartField = rs->Value(u"HDReference"_s);
-        const QString cartReference = IsNull(cartField) ? QString() : cartField.toString();
+        LogRowFields row(*rs);
+        const int32_t type = row.Number(u"EntryType"_s);
+        const int32_t flags = row.Number(u"EntryFlags"_s);
+        const QString cartReference = row.Text(u"HDReference"_s);
+        if (row.Failed())
+            return RefuseUnreadableLogRow(row);
 
         auto refuse = [this](const QString& text, int icon) {
             if (!silentMode_)
@@ -153,11 +153,19 @@ bool cStationDatabase::DeleteRestoreItemEx(double Reference, bool DeletePermanen
             };
             if (!transaction.Begin())
                 return fail(writingPhrase);
+            // a neighbour that cannot be read is named, and nothing changes
+            auto unreadable = [&] {
+                rs->CancelUpdate();
+                transaction.Rollback();
+                return RefuseUnreadableLogRow(row);
+            };
             if (type == litVoiceLink) {
-                if (!releasePreviousEntry(*rs, Reference))
-                    return fail(u"removing the segue information from the previous item in the Station Database  Log"_s);
-                if (!releaseNextEntry(*rs, Reference))
-                    return fail(u"removing the segue information from the next item in the Station Database  Log"_s);
+                if (!releasePreviousEntry(*rs, row, Reference))
+                    return row.Failed() ? unreadable()
+                                        : fail(u"removing the segue information from the previous item in the Station Database  Log"_s);
+                if (!releaseNextEntry(*rs, row, Reference))
+                    return row.Failed() ? unreadable()
+                                        : fail(u"removing the segue information from the next item in the Station Database  Log"_s);
             }
             if (!rs->Seek(u"="_s, Reference) || rs->NoMatch())
                 return fail(writingPhrase);
@@ -165,7 +173,9 @@ bool cStationDatabase::DeleteRestoreItemEx(double Reference, bool DeletePermanen
             if (DeletePermanently) {
                 changed = rs->Delete();
             } else {
-                const int32_t status = rs->Value(u"EntryStatus"_s).toInt();
+                const int32_t status = row.Number(u"EntryStatus"_s);
+                if (row.Failed())
+                    return unreadable();
                 changed = rs->Edit() && rs->SetValue(u"EntryStatus"_s, status ^ int32_t(rstDeleted)) && rs->Update();
             }
             return changed || fail(writingPhrase);

@@ -64,12 +64,12 @@ bool cStationDatabase::ChangeDeletedMarksOfHour(double Reference, bool Deleted) 
         const double nextHour = NextHourReference(Reference);
 
         LogTransaction transaction;
+        LogRowFields row(*rs);
         bool ok = transaction.Begin();
         while (ok && !rs->EOF_() && CurrentReference(*rs) < nextHour - kReferenceTolerance) {
-            bool read = true;
-            const int32_t type = rs->Value(u"EntryType"_s, &read).toInt();
-            const int32_t status = rs->Value(u"EntryStatus"_s, &read).toInt();
-            ok = read;
+            const int32_t type = row.Number(u"EntryType"_s);
+            const int32_t status = row.Number(u"EntryStatus"_s);
+            ok = !row.Failed();
             if (ok && !keepsItsMark(type)) {
                 ok = rs->Edit() &&
                      rs->SetValue(u"EntryStatus"_s, Deleted ? (status | int32_t(rstDeleted))
@@ -80,6 +80,12 @@ bool cStationDatabase::ChangeDeletedMarksOfHour(double Reference, bool Deleted) 
         }
         if (ok)
             ok = transaction.Commit();
+        if (row.Failed()) {
+            // the hour keeps its marks: a row of it cannot be read
+            rs->CancelUpdate();
+            transaction.Rollback();
+            return RefuseUnreadableLogRow(row);
+        }
         if (!ok) {
             const Error error = Err();
             rs->CancelUpdate();

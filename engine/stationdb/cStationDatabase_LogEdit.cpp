@@ -101,13 +101,19 @@ bool cStationDatabase::EditLogEntry(double Reference, const LogEdit& edit) {
             if (!item || item->ItemType != edit.recordType)
                 return false;
         }
-        const int32_t flags = item ? item->ItemFlags : rs->Value(u"EntryFlags"_s).toInt();
+        LogRowFields row(*rs);
+        const int32_t flags = item ? item->ItemFlags : row.Number(u"EntryFlags"_s);
+        const int32_t type = item ? int32_t(item->ItemType) : row.Number(u"EntryType"_s);
+        if (row.Failed()) {
+            trace.Exit(u"Exit as LogItem cannot be read"_s);
+            return RefuseUnreadableLogRow(row);
+        }
         if (RefusedByLock(flags, edit.replace)) {
             trace.Exit(edit.replace ? u"Exit as LogItem is Locked"_s : u"Exit as LogItem is Locked by RAE"_s);
             return false;
         }
         // an hour exists by its start entry: it is never turned into another
-        if (edit.replace && rs->Value(u"EntryType"_s).toInt() == litHourStart) {
+        if (edit.replace && type == litHourStart) {
             ShowRefusal(kHourStartItemText, platform::mb::OKOnly | platform::mb::Exclamation);
             trace.Exit(u"Exit as LogItem is an Hour Start"_s);
             return false;

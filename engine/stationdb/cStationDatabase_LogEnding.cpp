@@ -83,10 +83,12 @@ bool cStationDatabase::SetItemLocked(double Reference, bool bLock, const QVarian
         const bool byAutomation = !IsNull(bLockedByRAE) && bLockedByRAE.toBool();
         const int32_t flag = byAutomation ? rfLockedByRAE : rfLocked;
         // Or and And Not of a Null give Null again: such a row is left as it is
-        const QVariant value = rs->Value(u"EntryFlags"_s);
-        if (IsNull(value))
+        LogRowFields row(*rs);
+        if (row.IsNull(u"EntryFlags"_s))
             return true;
-        const int32_t flags = value.toInt();
+        const int32_t flags = row.Number(u"EntryFlags"_s);
+        if (row.Failed())
+            return RefuseUnreadableLogRow(row);
         const bool stored = rs->Edit() && rs->SetValue(u"EntryFlags"_s, bLock ? (flags | flag) : (flags & ~flag)) &&
                             rs->Update();
         if (!stored)

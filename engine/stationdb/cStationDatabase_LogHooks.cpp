@@ -26,6 +26,8 @@ std::unique_ptr<cHardDiskItems> cStationDatabase::GetItemsWithHooks(double Refer
                                                                     bool bUntilNextAutoHook,
                                                                     bool bUntilNextHourStart) {
     try {
+        lastReadError_.clear();
+        lastReadReference_ = 0.0;
         if (!LogDatabaseOpen())
             return nullptr;
         LogRecordset rs(*this);
@@ -47,11 +49,14 @@ std::unique_ptr<cHardDiskItems> cStationDatabase::GetItemsWithHooks(double Refer
         const double startRow = CurrentReference(*rs);
         if (bFromHourStart && !rs->MoveNext())
             return nullptr;
+        LogRowFields row(*rs);
         for (bool more = !rs->EOF_(); more; more = rs->MoveNext() && !rs->EOF_()) {
             const double reference = CurrentReference(*rs);
             if (reference >= bound)
                 break;
-            const int32_t type = rs->Value(u"EntryType"_s).toInt();
+            const int32_t type = row.Number(u"EntryType"_s);
+            if (row.Failed())
+                break;
             if (type == litAutoHook) {
                 if (bUntilNextAutoHook && reference > startRow)
                     break;
@@ -59,14 +64,22 @@ std::unique_ptr<cHardDiskItems> cStationDatabase::GetItemsWithHooks(double Refer
             }
             if (type == litHourStart)
                 break;
-            const QString hdReference = rs->Value(u"HDReference"_s).toString();
-            const int32_t status = rs->Value(u"EntryStatus"_s).toInt();
+            const QString hdReference = row.Text(u"HDReference"_s);
+            const int32_t status = row.Number(u"EntryStatus"_s);
+            if (row.Failed())
+                break;
             if (hdReference.isEmpty() || !IsLogItemAudio(type, false) || (status & rstDeleted) || !playoutSysAudio_)
                 continue;
             enHDInfoLevel level = hiilBasic;
             std::shared_ptr<cHardDiskItem> cart = playoutSysAudio_->GetHDItem(hdReference, level);
             if (cart && cart->HookEnd > 0)
                 carts->Add(cart);
+        }
+        // a row that cannot be read ends the list unfinished: none, and the
+        // row named, rather than the carts before it as if they were all
+        if (row.Failed()) {
+            NoteUnreadableLogRow(row.ReferenceRead(), row.Reference(), row.Problem());
+            return nullptr;
         }
         if (carts->Count() == 0)
             return nullptr;

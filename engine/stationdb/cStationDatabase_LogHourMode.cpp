@@ -19,24 +19,28 @@ namespace {
 constexpr int32_t kRunToTimeBits = int32_t(rhsfRunToTime);
 constexpr int32_t kBelowRunToTime = 32767;
 
-bool writeHourStart(Recordset& rs, enRAERunMode mode, bool runToTime) {
-    const int32_t flags = rs.Value(u"EntryFlags"_s).toInt();
-    return rs.SetValue(u"Information1"_s, float(mode)) &&
+bool writeHourStart(Recordset& rs, LogRowFields& row, enRAERunMode mode, bool runToTime) {
+    const int32_t flags = row.Number(u"EntryFlags"_s);
+    return !row.Failed() && rs.SetValue(u"Information1"_s, float(mode)) &&
            rs.SetValue(u"EntryFlags"_s, runToTime ? (flags | kRunToTimeBits) : (flags & kBelowRunToTime));
 }
 
 // Every entry, whatever its type, status or lock.
-bool writeEntry(Recordset& rs, enRAERunMode mode, bool autoFade) {
+bool writeEntry(Recordset& rs, LogRowFields& row, enRAERunMode mode, bool autoFade) {
     bool ok = true;
     if (!(mode == rmAutomation && autoFade)) {
-        const int32_t status = rs.Value(u"EntryStatus"_s).toInt();
-        ok = rs.SetValue(u"AutoFadeStart"_s, 0.0f) && rs.SetValue(u"AutoFadeLength"_s, 0.0f) &&
+        const int32_t status = row.Number(u"EntryStatus"_s);
+        ok = !row.Failed() && rs.SetValue(u"AutoFadeStart"_s, 0.0f) && rs.SetValue(u"AutoFadeLength"_s, 0.0f) &&
              rs.SetValue(u"EntryStatus"_s, status & ~int32_t(rstDropped));
     }
-    if (ok && mode == rmLiveAssist)
-        ok = rs.SetValue(u"ActualEndType"_s, rs.Value(u"ScheduledEndType"_s));
-    if (ok && mode == rmAutomation && rs.Value(u"ActualEndType"_s).toInt() == retStop)
-        ok = rs.SetValue(u"ActualEndType"_s, int32_t(retAuto));
+    if (ok && mode == rmLiveAssist) {
+        const int32_t scheduled = row.Number(u"ScheduledEndType"_s);
+        ok = !row.Failed() && rs.SetValue(u"ActualEndType"_s, scheduled);
+    }
+    if (ok && mode == rmAutomation) {
+        const int32_t actual = row.Number(u"ActualEndType"_s);
+        ok = !row.Failed() && (actual != retStop || rs.SetValue(u"ActualEndType"_s, int32_t(retAuto)));
+    }
     return ok;
 }
 
@@ -66,15 +70,23 @@ bool cStationDatabase::ChangeHourMode(double Reference, enRAERunMode PlayoutMode
         }
 
         LogTransaction transaction;
+        LogRowFields row(*rs);
         bool changed = transaction.Begin();
         while (changed && !rs->EOF_() && CurrentReference(*rs) < nextHour - kReferenceTolerance) {
-            const bool isHourStart = rs->Value(u"EntryType"_s).toInt() == litHourStart;
-            changed = rs->Edit() &&
-                      (isHourStart ? writeHourStart(*rs, PlayoutMode, AutoFade) : writeEntry(*rs, PlayoutMode, AutoFade)) &&
+            const bool isHourStart = row.Number(u"EntryType"_s) == litHourStart;
+            changed = !row.Failed() && rs->Edit() &&
+                      (isHourStart ? writeHourStart(*rs, row, PlayoutMode, AutoFade)
+                                   : writeEntry(*rs, row, PlayoutMode, AutoFade)) &&
                       rs->Update() && rs->MoveNext();
         }
         if (changed)
             changed = transaction.Commit();
+        if (row.Failed()) {
+            // the hour keeps its mode: a row of it cannot be read
+            rs->CancelUpdate();
+            transaction.Rollback();
+            return RefuseUnreadableLogRow(row);
+        }
         if (!changed) {
             const Error error = Err();
             rs->CancelUpdate();

@@ -233,7 +233,13 @@ bool cStationDatabase::ReplaceLogItemWithLogItems(const cLogItem* OriginalLogIte
             return false;
         }
         const std::shared_ptr<cLogItem> next = GetNextLogItem(reference, false);
-        const double step = next ? (next->Reference - reference) / double(NewLogItems->Count()) : kOneSecond;
+        // a next row that cannot be read still stands where its reference
+        // says: the new entries keep below it (none when even that is unknown)
+        const double nextReference = next ? next->Reference : lastReadReference_;
+        if (!next && !lastReadError_.isEmpty() && !(nextReference > reference))
+            return false;
+        const double step = nextReference > reference ? (nextReference - reference) / double(NewLogItems->Count())
+                                                      : kOneSecond;
         // entries closer than that could not be told apart
         if (NewLogItems->Count() > 1 && !(step > 2 * kReferenceTolerance))
             return false;

@@ -81,8 +81,10 @@ double cStationDatabase::InsertPlaceBefore(double Reference, bool& noRoom) {
         // rows closer to the hour start than the tolerance.
         if (!rs->Seek(u"="_s, Reference) || rs->NoMatch())
             return 0.0;
-        bool typeRead = true;
-        const bool beforeHourStart = rs->Value(u"EntryType"_s, &typeRead).toInt() == litHourStart && typeRead;
+        LogRowFields row(*rs);
+        const bool beforeHourStart = row.Number(u"EntryType"_s) == litHourStart;
+        if (row.Failed())
+            return RefuseUnreadableLogRow(row), 0.0;
         const double hour = beforeHourStart ? PreviousHourReference(Reference) : GetHourStartReference(Reference);
         if (!SeekReference(*rs, hour))
             return 0.0;
@@ -117,7 +119,12 @@ bool cStationDatabase::MarkHourEdited(Recordset* rs, double Reference) {
             return false;
         if (!SeekReference(*rs, GetHourStartReference(Reference)))
             return false;
-        const int32_t flags = rs->Value(u"EntryFlags"_s).toInt();
+        LogRowFields row(*rs);
+        const int32_t flags = row.Number(u"EntryFlags"_s);
+        if (row.Failed()) {
+            NoteUnreadableLogRow(row.ReferenceRead(), row.Reference(), row.Problem());
+            return false;
+        }
         if (!rs->Edit())
             return false;
         if (!rs->SetValue(u"EntryFlags"_s, flags | int32_t(rhsfHourEdited)) || !rs->Update()) {

@@ -40,10 +40,15 @@ double cStationDatabase::MoveItem(double SourceReference, double& DestInsertBefo
         }
         if (!rs->SetIndex(kLogIndex))
             return 0.0;
-        if (rs->Seek(u"="_s, DestInsertBeforeReference) && !rs->NoMatch() &&
-            (rs->Value(u"EntryFlags"_s).toInt() & rfLockedByRAE)) {
-            warn(silentMode_, u"You cannot move an item to before this item because Orvale has locked it."_s);
-            return 0.0;
+        LogRowFields row(*rs);
+        if (rs->Seek(u"="_s, DestInsertBeforeReference) && !rs->NoMatch()) {
+            const int32_t destinationFlags = row.Number(u"EntryFlags"_s);
+            if (row.Failed())
+                return RefuseUnreadableLogRow(row), 0.0;
+            if (destinationFlags & rfLockedByRAE) {
+                warn(silentMode_, u"You cannot move an item to before this item because Orvale has locked it."_s);
+                return 0.0;
+            }
         }
         bool noRoom = false;
         const double newReference = InsertPlaceBefore(DestInsertBeforeReference, noRoom);
@@ -56,13 +61,17 @@ double cStationDatabase::MoveItem(double SourceReference, double& DestInsertBefo
 
         if (!rs->Seek(u"="_s, SourceReference) || rs->NoMatch())
             return 0.0;
-        if (rs->Value(u"EntryFlags"_s).toInt() & (rfLocked | rfLockedByRAE)) {
+        const int32_t flags = row.Number(u"EntryFlags"_s);
+        const int32_t type = row.Number(u"EntryType"_s);
+        const int32_t status = row.Number(u"EntryStatus"_s);
+        if (row.Failed())
+            return RefuseUnreadableLogRow(row), 0.0;
+        if (flags & (rfLocked | rfLockedByRAE)) {
             warn(silentMode_, u"You cannot move this item because it is locked."_s);
             return 0.0;
         }
-        if (rs->Value(u"EntryType"_s).toInt() == litHourStart)
+        if (type == litHourStart)
             return 0.0;
-        const int32_t status = rs->Value(u"EntryStatus"_s).toInt();
         const bool moved = rs->Edit() && rs->SetValue(u"RIndex"_s, newReference) &&
                            rs->SetValue(u"EntryStatus"_s, status & ~int32_t(rstPlayed)) &&
                            rs->SetValue(u"PlayedDate"_s, 0) && rs->SetValue(u"PlayedTime"_s, 0.0f) &&
@@ -99,7 +108,10 @@ bool cStationDatabase::ToggleEndType(double Reference) {
             }
             if (!rs.Ready() || !rs->Seek(u"="_s, Reference) || rs->NoMatch())
                 return false;
-            ending = rs->Value(u"ActualEndType"_s).toInt();
+            LogRowFields row(*rs);
+            ending = row.Number(u"ActualEndType"_s);
+            if (row.Failed())
+                return RefuseUnreadableLogRow(row);
         }
         return SetItemEnding(Reference, ending == retStop ? retAuto : retStop);
     } catch (...) {
@@ -121,10 +133,14 @@ bool cStationDatabase::ChangeItemType(double Reference, enLogItemTypes ItemType)
         }
         if (!rs.Ready() || !rs->Seek(u"="_s, Reference) || rs->NoMatch())
             return false;
-        if (rs->Value(u"EntryType"_s).toInt() == litHourStart)
+        LogRowFields row(*rs);
+        const int32_t type = row.Number(u"EntryType"_s);
+        const int32_t flags = row.Number(u"EntryFlags"_s);
+        if (row.Failed())
+            return RefuseUnreadableLogRow(row);
+        if (type == litHourStart)
             return false;
         constexpr int32_t dropAndFade = rfNotDroppable | rfNotFadeable;
-        const int32_t flags = rs->Value(u"EntryFlags"_s).toInt();
         const bool stored = rs->Edit() && rs->SetValue(u"EntryType"_s, int32_t(ItemType)) &&
                             rs->SetValue(u"EntryFlags"_s, ItemType == litSong ? (flags & ~dropAndFade)
                                                                                : (flags | dropAndFade)) &&

@@ -27,8 +27,11 @@ bool cStationDatabase::MarkItemPlayed(double Reference, const tySerialDate& Play
         }
         if (!rs.Ready() || !rs->Seek(u"="_s, Reference) || rs->NoMatch())
             return false;
-        const int32_t status = rs->Value(u"EntryStatus"_s).toInt();
-        const int32_t flags = rs->Value(u"EntryFlags"_s).toInt();
+        LogRowFields row(*rs);
+        const int32_t status = row.Number(u"EntryStatus"_s);
+        const int32_t flags = row.Number(u"EntryFlags"_s);
+        if (row.Failed())
+            return RefuseUnreadableLogRow(row);
         if (status & rstPlayed)
             return false;
         const bool stored = rs->Edit() && rs->SetValue(u"EntryStatus"_s, status | int32_t(rstPlayed)) &&
@@ -92,17 +95,24 @@ bool cStationDatabase::RemovePlayMarkers(double Reference, bool CompleteLog) {
             return true;
 
         LogTransaction transaction;
+        LogRowFields row(*rs);
         bool ok = transaction.Begin();
         for (bool first = true; ok && !rs->EOF_(); first = false) {
-            const int32_t status = rs->Value(u"EntryStatus"_s).toInt();
-            const int32_t flags = rs->Value(u"EntryFlags"_s).toInt();
+            const int32_t status = row.Number(u"EntryStatus"_s);
+            const int32_t flags = row.Number(u"EntryFlags"_s);
+            const int32_t type = row.Number(u"EntryType"_s);
+            if (row.Failed()) {
+                // no mark of the walk is removed: a row of it cannot be read
+                transaction.Rollback();
+                return RefuseUnreadableLogRow(row);
+            }
             if ((status & rstPlayed) || (flags & rfLockedByRAE)) {
                 ok = rs->Edit() && rs->SetValue(u"EntryStatus"_s, status & ~int32_t(rstPlayed)) &&
                      rs->SetValue(u"EntryFlags"_s, flags & ~int32_t(rfLockedByRAE)) && rs->Update();
                 if (!ok)
                     rs->CancelUpdate();
             }
-            if (ok && !CompleteLog && !first && rs->Value(u"EntryType"_s).toInt() == litHourStart)
+            if (ok && !CompleteLog && !first && type == litHourStart)
                 break;
             ok = ok && rs->MoveNext();
         }

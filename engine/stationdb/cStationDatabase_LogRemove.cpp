@@ -181,6 +181,7 @@ bool cStationDatabase::RemoveFromLog(const tySerialDate& sdStart, const tySerial
         }
 
         bool anyFailed = false;
+        Error firstFailure;   // the database's reason for the first hour that stayed
         const int32_t days = end.SerialDate - start.SerialDate + 1;
         const double dayShare = 1.0 / double(days) * 100.0;
         progress.SetTask(u"Removing from Scheduled Log"_s);
@@ -209,6 +210,8 @@ bool cStationDatabase::RemoveFromLog(const tySerialDate& sdStart, const tySerial
                 if (removed)
                     removed = transaction.Commit();
                 if (!removed) {
+                    if (!anyFailed)
+                        firstFailure = Err();
                     transaction.Rollback();
                     anyFailed = true;
                     progress.Hide();
@@ -224,6 +227,9 @@ bool cStationDatabase::RemoveFromLog(const tySerialDate& sdStart, const tySerial
         progress.SetTask(u"Finished Removing Entries"_s);
         progress.SetBar(100.0f);
         WriteDirectoryEvent(kLogRemovedEvent, kRemovedTitle, rangeText, anyFailed ? 0 : 1);
+        // the caller can name why an hour stayed
+        if (anyFailed)
+            Err() = firstFailure;
         return !anyFailed;
     } catch (...) {
         LogEscapedError("cStationDatabase.RemoveFromLog");

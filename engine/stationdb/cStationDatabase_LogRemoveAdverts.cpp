@@ -84,13 +84,6 @@ const std::vector<FieldValue>& emptiedBreakValues() {
     return values;
 }
 
-int32_t fieldLong(const Recordset& rs, const QString& field, bool& ok) {
-    bool read = true;
-    const QVariant value = rs.Value(field, &read);
-    ok = ok && read;
-    return value.toInt();
-}
-
 // One hour's walk over its breaks.
 class HourOfBreaks {
 public:
@@ -98,17 +91,19 @@ public:
         : rs_(rs), progress_(progress), silent_(silent), date_(ShortDateText(day)), hour_(hour) {}
 
     const BreakCounts& Counts() const { return counts_; }
+    // The fields the walk read; Failed when it stopped at a row that cannot
+    // be read (not reported: the caller names the row).
+    const LogRowFields& Row() const { return row_; }
 
     // From the hour start (current) to the next hour start or the end of the
     // log; false when a step failed (reported).
     bool Walk() {
         bool first = true;
         while (!rs_.EOF_()) {
-            bool ok = true;
-            const int32_t type = fieldLong(rs_, u"EntryType"_s, ok);
-            const int32_t status = fieldLong(rs_, u"EntryStatus"_s, ok);
-            if (!ok)
-                return stepFailed();
+            const int32_t type = row_.Number(u"EntryType"_s);
+            const int32_t status = row_.Number(u"EntryStatus"_s);
+            if (row_.Failed())
+                return false;
             if (type == litHourStart && !first)
                 break;
             first = false;
@@ -146,11 +141,12 @@ private:
     bool emptyBreak() {
         progress_.SetTask(u" Found Break "_s + hourText());
         progress_.SetTask(u" Emptying Advert Break"_s);
-        bool ok = true;
         const double kept = CurrentReference(rs_);
-        const float breakTime = rs_.Value(u"ReferenceStartTime"_s, &ok).toFloat();
-        bool stopEnding = fieldLong(rs_, u"ScheduledEndType"_s, ok) == retStop;
-        if (!ok || kept == 0)
+        const float breakTime = row_.Single(u"ReferenceStartTime"_s);
+        bool stopEnding = row_.Number(u"ScheduledEndType"_s) == retStop;
+        if (row_.Failed())
+            return false;
+        if (kept == 0)
             return stepFailed();
         ++counts_.breaks;
         ++counts_.adverts;
@@ -171,11 +167,11 @@ private:
         if (!rs_.MoveNext())
             return stepFailed();
         while (!rs_.EOF_()) {
-            const int32_t type = fieldLong(rs_, u"EntryType"_s, ok);
-            const float time = rs_.Value(u"ReferenceStartTime"_s, &ok).toFloat();
-            const int32_t ending = fieldLong(rs_, u"ScheduledEndType"_s, ok);
-            if (!ok)
-                return stepFailed();
+            const int32_t type = row_.Number(u"EntryType"_s);
+            const float time = row_.Single(u"ReferenceStartTime"_s);
+            const int32_t ending = row_.Number(u"ScheduledEndType"_s);
+            if (row_.Failed())
+                return false;
             if (type != litAdvert || time != breakTime)
                 break;
             if (ending == retStop)
@@ -200,6 +196,7 @@ private:
     }
 
     Recordset& rs_;
+    LogRowFields row_{rs_};
     RemovalProgress& progress_;
     bool silent_;
     QString date_;
@@ -208,10 +205,12 @@ private:
 };
 
 // The hour start loses its adverts-scheduled flag, every other bit kept.
-bool clearAdvertsScheduled(Recordset& rs, double hourStart) {
+bool clearAdvertsScheduled(Recordset& rs, LogRowFields& row, double hourStart) {
     if (!SeekReference(rs, hourStart))
         return false;
-    const int32_t flags = rs.Value(u"EntryFlags"_s).toInt();
+    const int32_t flags = row.Number(u"EntryFlags"_s);
+    if (row.Failed())
+        return false;
     if (rs.Edit() && rs.SetValue(u"EntryFlags"_s, flags & ~int32_t(rhsfAdvertsScheduled)) && rs.Update())
         return true;
     rs.CancelUpdate();
@@ -263,10 +262,11 @@ int32_t cStationDatabase::RemoveAdvertsFromBreaks(const tySerialDate& sdStart, c
                 }
 
                 HourOfBreaks walk(*rs, progress, silentMode_, day, hour);
+                LogRowFields hourStartRow(*rs);
                 LogTransaction transaction;
                 Err().Clear();
                 bool done = transaction.Begin() && walk.Walk() &&
-                            clearAdvertsScheduled(*rs, hourStart);
+                            clearAdvertsScheduled(*rs, hourStartRow, hourStart);
                 if (done) {
                     progress.SetTask(u" Saving Breaks for "_s + date + u" "_s + TwoDigitHour(hour) + u":00"_s);
                     done = transaction.Commit();
@@ -276,7 +276,13 @@ int32_t cStationDatabase::RemoveAdvertsFromBreaks(const tySerialDate& sdStart, c
                 } else {
                     // The hour is put back whole; the summary and the
                     // caller name it with the database's reason.
-                    const QString reason = Err() ? Err().Description : QString();
+                    QString reason = Err() ? Err().Description : QString();
+                    // a row that cannot be read is the reason, named
+                    for (const LogRowFields* row : {&walk.Row(), static_cast<const LogRowFields*>(&hourStartRow)})
+                        if (row->Failed()) {
+                            NoteUnreadableLogRow(row->ReferenceRead(), row->Reference(), row->Problem());
+                            reason = lastReadError_;
+                        }
                     transaction.Rollback();
                     advertHoursNotEmptied_.push_back(tyHourLeft{tySerialDate{day, float(hour * 3600)}, reason});
                 }

@@ -8,6 +8,7 @@
 #include "engine/core/iPlaySysAudio.h"
 #include "engine/stationdb/cLogItem.h"
 #include "components/helpers/DateTimeHelper.h"
+#include "platform/UiService.h"
 #include "platform/VbText.h"
 #include <array>
 #include <cfloat>
@@ -67,6 +68,42 @@ const LogFieldPositions& logFieldPositions(const Recordset& rs) {
 
 // The kinds of number a log column holds, with their ranges.
 enum class NumberKind { Long, Integer, Single, Double };
+
+// The kind of each log column and whether a row must hold a value there, as
+// ReadLogItemFromRecord reads the row (AutoFadeLength is required only beside
+// an AutoFadeStart, which that read checks itself).
+struct ColumnRule {
+    bool text;
+    NumberKind kind;
+    bool required;
+};
+
+const ColumnRule& columnRule(int field) {
+    constexpr ColumnRule text{true, NumberKind::Long, false};
+    constexpr ColumnRule lng{false, NumberKind::Long, true};
+    constexpr ColumnRule lngOrZero{false, NumberKind::Long, false};
+    constexpr ColumnRule integer{false, NumberKind::Integer, true};
+    constexpr ColumnRule integerOrZero{false, NumberKind::Integer, false};
+    constexpr ColumnRule single{false, NumberKind::Single, true};
+    constexpr ColumnRule singleOrZero{false, NumberKind::Single, false};
+    static const ColumnRule rules[kLogFieldCount] = {
+        {false, NumberKind::Double, true}, lng, lng, integerOrZero, single, single,
+        lng, lngOrZero, lngOrZero, lngOrZero, text, integer,
+        integer, integer, integer, singleOrZero, singleOrZero,
+        singleOrZero, singleOrZero, singleOrZero, singleOrZero, text, text,
+        text, text, text, text, singleOrZero, singleOrZero,
+        singleOrZero, singleOrZero, singleOrZero, singleOrZero, text, text,
+        text, text, text, text, text, text};
+    return rules[field];
+}
+
+// The field of a column name; -1 for a name that is no log column.
+int logFieldOf(const QString& column) {
+    for (int field = 0; field < kLogFieldCount; ++field)
+        if (logFieldName(field).compare(column, Qt::CaseInsensitive) == 0)
+            return field;
+    return -1;
+}
 
 // The number a value read from a number column stands for: none for a text
 // that is no number, binary data or any other kind of value.
@@ -210,6 +247,17 @@ public:
             return 0.0;
         }
         return result;
+    }
+
+    // A field in its column's kind: the number, or 0 with the text of a text
+    // column in `text`.
+    double Field(int field, QString* text) {
+        const ColumnRule& rule = columnRule(field);
+        if (rule.text) {
+            *text = TextOrEmpty(field);
+            return 0.0;
+        }
+        return Checked(field, rule.required ? Required(field) : Raw(field), rule.kind);
     }
 
 private:
@@ -360,15 +408,7 @@ std::shared_ptr<cLogItem> cStationDatabase::ReadLogItemFromRecord(const Recordse
     item->DABText = row.TextOrEmpty(fDabText);
     item->RDSText = row.TextOrEmpty(fRdsText);
     if (row.Failed()) {
-        // the row is named by its time and reference, when they can be read
-        const double reference = row.ReferenceRead() ? item->Reference : 0.0;
-        lastReadReference_ = reference;
-        lastReadError_ = row.ReferenceRead()
-                             ? u"The log entry at "_s + helpers::DateTime().SerialDateText(ReferenceToSD(reference)) +
-                                   u" (reference "_s + platform::vb::CStrDouble(reference) + u") cannot be read: its "_s +
-                                   row.Problem() + u"."_s
-                             : u"A log entry cannot be read: its "_s + row.Problem() + u"."_s;
-        WriteDebugLog(lastReadError_, 5, dmNone);
+        NoteUnreadableLogRow(row.ReferenceRead(), item->Reference, row.Problem());
         return nullptr;
     }
 
@@ -378,6 +418,74 @@ std::shared_ptr<cLogItem> cStationDatabase::ReadLogItemFromRecord(const Recordse
         item->hdItem = playoutSysAudio_->GetHDItem(item->HDReference, level);
     }
     return item;
+}
+
+void cStationDatabase::NoteUnreadableLogRow(bool referenceRead, double reference, const QString& problem) {
+    // the row is named by its time and reference, when they can be read
+    lastReadReference_ = referenceRead ? reference : 0.0;
+    lastReadError_ = referenceRead ? u"The log entry at "_s + helpers::DateTime().SerialDateText(ReferenceToSD(reference)) +
+                                         u" (reference "_s + platform::vb::CStrDouble(reference) +
+                                         u") cannot be read: its "_s + problem + u"."_s
+                                   : u"A log entry cannot be read: its "_s + problem + u"."_s;
+    WriteDebugLog(lastReadError_, 5, dmNone);
+}
+
+bool cStationDatabase::RefuseUnreadableLogRow(const LogRowFields& fields) {
+    NoteUnreadableLogRow(fields.ReferenceRead(), fields.Reference(), fields.Problem());
+    if (!silentMode_)
+        platform::Ui().MsgBox(lastReadError_, platform::mb::OKOnly | platform::mb::Exclamation);
+    return false;
+}
+
+// ---- single fields of a row
+
+double LogRowFields::read(const QString& column, QString* text) {
+    const int field = logFieldOf(column);
+    if (field < 0) {
+        fail(column + u" is no column of the log"_s);
+        return 0.0;
+    }
+    RowReader row(rs_);
+    QString textRead;
+    const double value = row.Field(field, &textRead);
+    if (row.Failed()) {
+        fail(row.Problem());
+        return 0.0;
+    }
+    if (text)
+        *text = textRead;
+    return value;
+}
+
+void LogRowFields::fail(const QString& problem) {
+    if (failed_)
+        return;
+    failed_ = true;
+    problem_ = problem;
+    RowReader at(rs_);
+    reference_ = at.Reference();
+    referenceRead_ = at.ReferenceRead();
+}
+
+int32_t LogRowFields::Number(const QString& column) { return int32_t(read(column, nullptr)); }
+
+float LogRowFields::Single(const QString& column) { return float(read(column, nullptr)); }
+
+QString LogRowFields::Text(const QString& column) {
+    QString text;
+    read(column, &text);
+    return text;
+}
+
+bool LogRowFields::IsNull(const QString& column) {
+    const int field = logFieldOf(column);
+    bool ok = field >= 0;
+    const QVariant value = ok ? rs_.ValueAt(logFieldPositions(rs_)[size_t(field)], &ok) : QVariant();
+    if (!ok) {
+        read(column, nullptr);   // names why the column cannot be read
+        return false;
+    }
+    return platform::dao::IsNull(value);
 }
 
 // `knownNew`: the caller knows no row sits at the reference, so none is looked for.

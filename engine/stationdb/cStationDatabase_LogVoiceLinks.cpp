@@ -27,10 +27,29 @@ constexpr int32_t kLocks = rfLocked | rfLockedByRAE;
 // A voice link's own timing against the entry that follows it.
 enum class LinkTiming { PlainSegue, IntroReachingPast, IntroWithin };
 
-bool namesNoCart(const QVariant& hdReference) { return IsNull(hdReference) || hdReference.toString().isEmpty(); }
+// The fields of a row the conversion reads, in their columns' kinds (each
+// row is read through them before anything is written).
+struct LinkRowFields {
+    int32_t type = 0;
+    int32_t flags = 0;
+    int32_t status = 0;
+    QString hdReference;
+    float startTime = 0;
+    bool flagsSaved = false;   // OriginalEntryFlags neither Null nor 0
+    bool read = false;
+};
 
-// A saved value counts only when it is neither Null nor 0.
-bool flagsSaved(const QVariant& original) { return !IsNull(original) && original.toInt() != 0; }
+LinkRowFields readLinkRow(LogRowFields& row) {
+    LinkRowFields fields;
+    fields.type = row.Number(u"EntryType"_s);
+    fields.flags = row.Number(u"EntryFlags"_s);
+    fields.status = row.Number(u"EntryStatus"_s);
+    fields.hdReference = row.Text(u"HDReference"_s);
+    fields.startTime = row.Single(u"EstimatedStartTime"_s);
+    fields.flagsSaved = !row.IsNull(u"OriginalEntryFlags"_s) && row.Number(u"OriginalEntryFlags"_s) != 0;
+    fields.read = !row.Failed();
+    return fields;
+}
 
 // The fields a voice link's neighbour before it ends with in both
 // directions: ending automatically, no overrides, the length to its segue
@@ -44,22 +63,25 @@ bool clearSegueOverrides(Recordset& row, const cHardDiskItem* cart) {
 
 // Saves the neighbour's flags unless a value is saved already, then pins it.
 bool pinNeighbour(Recordset& row, int32_t pin) {
-    const int32_t flags = row.Value(u"EntryFlags"_s).toInt();
-    if (!flagsSaved(row.Value(u"OriginalEntryFlags"_s)) && !row.SetValue(u"OriginalEntryFlags"_s, flags))
+    LogRowFields fields(row);
+    const LinkRowFields read = readLinkRow(fields);
+    if (!read.read || (!read.flagsSaved && !row.SetValue(u"OriginalEntryFlags"_s, read.flags)))
         return false;
-    return row.SetValue(u"EntryFlags"_s, flags | pin);
+    return row.SetValue(u"EntryFlags"_s, read.flags | pin);
 }
 
 // Puts the saved flags back (and forgets them); the pin bits go when the
 // link was a voice cart.
 bool unpinNeighbour(Recordset& row, bool voiceCart) {
-    const QVariant original = row.Value(u"OriginalEntryFlags"_s);
-    int32_t flags = row.Value(u"EntryFlags"_s).toInt();
-    if (!IsNull(original)) {
-        flags = original.toInt();
-        if (!row.SetValue(u"OriginalEntryFlags"_s, Null()))
+    LogRowFields fields(row);
+    int32_t flags = fields.Number(u"EntryFlags"_s);
+    if (!fields.IsNull(u"OriginalEntryFlags"_s)) {
+        flags = fields.Number(u"OriginalEntryFlags"_s);
+        if (fields.Failed() || !row.SetValue(u"OriginalEntryFlags"_s, Null()))
             return false;
     }
+    if (fields.Failed())
+        return false;
     if (voiceCart)
         flags &= ~kPinned;
     return row.SetValue(u"EntryFlags"_s, flags);
@@ -83,26 +105,32 @@ bool cStationDatabase::ConvertToVoiceLinkItem(double Reference, const components
             ShowRefusal(text, platform::mb::OKOnly | platform::mb::Exclamation);
             return false;
         };
-        const auto readCart = [this](const QVariant& hdReference) -> std::shared_ptr<cHardDiskItem> {
-            if (!playoutSysAudio_ || namesNoCart(hdReference))
+        const auto readCart = [this](const QString& hdReference) -> std::shared_ptr<cHardDiskItem> {
+            if (!playoutSysAudio_ || hdReference.isEmpty())
                 return nullptr;
             enHDInfoLevel level = hiilBasic;
-            return playoutSysAudio_->GetHDItem(hdReference.toString(), level);
+            return playoutSysAudio_->GetHDItem(hdReference, level);
         };
+        // each of the three rows is read whole before anything is decided:
+        // a value that cannot be read refuses the conversion, the row named
+        LogRowFields row(*rs);
         const QString nextToLink = u"You cannot convert an item to a Voice Link next to an existing Link"_s;
 
         // the entry
-        const int32_t entryFlags = rs->Value(u"EntryFlags"_s).toInt();
+        const LinkRowFields entry = readLinkRow(row);
+        if (!entry.read)
+            return RefuseUnreadableLogRow(row);
+        const int32_t entryFlags = entry.flags;
         if (entryFlags & kLocks)
             return refuse(kLockedItemText);
-        if (namesNoCart(rs->Value(u"HDReference"_s)))
+        if (entry.hdReference.isEmpty())
             return refuse(u"You cannot alter this item because it does not have a cart number"_s);
-        if (rs->Value(u"EntryStatus"_s).toInt() == rstBad)
+        if (entry.status == rstBad)
             return refuse(u"You cannot alter the position of un-scheduled items"_s);
         const bool voiceCart = (entryFlags & rfVoiceLink) != 0;
-        const std::shared_ptr<cHardDiskItem> link = readCart(rs->Value(u"HDReference"_s));
-        const int32_t entryType = rs->Value(u"EntryType"_s).toInt();
-        const float startTime = rs->Value(u"EstimatedStartTime"_s).toFloat();
+        const std::shared_ptr<cHardDiskItem> link = readCart(entry.hdReference);
+        const int32_t entryType = entry.type;
+        const float startTime = entry.startTime;
 
         // the entry before it
         if (!rs->MovePrevious())
@@ -110,27 +138,33 @@ bool cStationDatabase::ConvertToVoiceLinkItem(double Reference, const components
         if (rs->BOF())
             return refuse(u"You cannot alter this item because there is nothing before it in the log"_s);
         const double previous = CurrentReference(*rs);
-        if (namesNoCart(rs->Value(u"HDReference"_s)))
+        const LinkRowFields previousRow = readLinkRow(row);
+        if (!previousRow.read)
+            return RefuseUnreadableLogRow(row);
+        if (previousRow.hdReference.isEmpty())
             return refuse(u"You cannot alter this item because the previous one does not have a cart number"_s);
-        if (rs->Value(u"EntryStatus"_s).toInt() == rstBad)
+        if (previousRow.status == rstBad)
             return refuse(u"You cannot alter the position of an item that follows an un-scheduled item"_s);
-        if (rs->Value(u"EntryType"_s).toInt() == litVoiceLink)
+        if (previousRow.type == litVoiceLink)
             return refuse(nextToLink);
-        const std::shared_ptr<cHardDiskItem> before = readCart(rs->Value(u"HDReference"_s));
+        const std::shared_ptr<cHardDiskItem> before = readCart(previousRow.hdReference);
 
         // the entry after it
         if (!SeekReference(*rs, reference) || !rs->MoveNext())
             return false;
         if (rs->EOF_())
             return refuse(u"You cannot alter this item because there is nothing after it in the log"_s);
-        const int32_t followingType = rs->Value(u"EntryType"_s).toInt();
+        const LinkRowFields followingRow = readLinkRow(row);
+        if (!followingRow.read)
+            return RefuseUnreadableLogRow(row);
+        const int32_t followingType = followingRow.type;
         if (followingType == litVoiceLink)
             return refuse(nextToLink);
         // the next hour's start entry carries the hour's flags: never pinned
         if (followingType == litHourStart)
             return refuse(u"You cannot convert the last item of an hour to a Voice Link"_s);
         const double following = CurrentReference(*rs);
-        const std::shared_ptr<cHardDiskItem> after = readCart(rs->Value(u"HDReference"_s));
+        const std::shared_ptr<cHardDiskItem> after = readCart(followingRow.hdReference);
 
         const bool making = entryType == litCart || entryType == litLink;
         if (!making && entryType != litVoiceLink) {
@@ -191,7 +225,7 @@ bool cStationDatabase::ConvertToVoiceLinkItem(double Reference, const components
                 return false;
             if (!updateRow(reference, u"updating the link item's details"_s, [&](Recordset& row) {
                     return row.SetValue(u"EntryType"_s, int32_t(litVoiceLink)) &&
-                           row.SetValue(u"EntryFlags"_s, row.Value(u"EntryFlags"_s).toInt() | kPinned) &&
+                           row.SetValue(u"EntryFlags"_s, entryFlags | kPinned) &&
                            row.SetValue(u"PreCueOverride"_s, 0.0f) && row.SetValue(u"EarlyFadeStart"_s, 0.0f) &&
                            row.SetValue(u"EarlyFadeLength"_s, 0.0f) &&
                            row.SetValue(u"ScheduledEndType"_s, int32_t(retAuto)) &&
@@ -215,7 +249,7 @@ bool cStationDatabase::ConvertToVoiceLinkItem(double Reference, const components
                 return false;
             if (!updateRow(reference, u"updating the cart's details"_s, [&](Recordset& row) {
                     return row.SetValue(u"EntryType"_s, int32_t(litCart)) &&
-                           row.SetValue(u"EntryFlags"_s, row.Value(u"EntryFlags"_s).toInt() & ~kPinned) &&
+                           row.SetValue(u"EntryFlags"_s, entryFlags & ~kPinned) &&
                            row.SetValue(u"ExtroOverride"_s, 0.0f) && row.SetValue(u"PreCueOverride"_s, 0.0f) &&
                            row.SetValue(u"EarlyFadeStart"_s, 0.0f) && row.SetValue(u"EarlyFadeLength"_s, 0.0f) &&
                            row.SetValue(u"EstimatedLength"_s, link->Extro()) &&

@@ -360,6 +360,10 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
                             marked = db.SaveLogItem(timedStart->Reference, timedStart.get());
                         }
                         if (!marked && StoreLocked()) locked = true;
+                        else if (!timedStart && !db.LogReadError().isEmpty())
+                            reports.AddError(at() + QStringLiteral(" - its hour start could not be read again to mark "
+                                                                   "it as having adverts (") +
+                                             db.LogReadError() + QStringLiteral(")"));
                         else if (!marked)
                             reports.AddError(at() +
                                              QStringLiteral(" - could not marked the Scheduled Log as having adverts") +
@@ -399,7 +403,12 @@ bool cAdvertRundownIntake::PushAdvertLogs(const tySerialDate& start, const tySer
             if (transaction.Begun() && !transaction.Commit()) counts.AdvertsPushed -= hourAdverts;
 
             const auto timed = db.GetLogItem(hourReference, false);
-            if (!timed) return false;
+            if (!timed) {
+                if (!db.LogReadError().isEmpty())
+                    reports.AddError(at() + QStringLiteral(" - its hour start could not be read again (") +
+                                     db.LogReadError() + QStringLiteral(")"));
+                return false;
+            }
             if (threshold > 0 && timed->EstimatedLength < float(threshold)) {
                 reports.AddWarning(at() + QStringLiteral(" - this hour is only ") +
                                  helpers::DateTime().FormatSeconds(timed->EstimatedLength, helpers::fsTimeOfDay) +

@@ -9,6 +9,7 @@
 #include "engine/stationdb/cLogItems.h"
 #include "engine/stationdb/cStationDatabase.h"
 #include "engine/stationdb/cStationDatabaseSettings.h"
+#include "platform/dao/DaoError.h"
 #include "tools/common/forms/frmAbout.h"
 #include "tools/common/forms/frmLogImportProgress.h"
 #include "tools/common/frame/ToolOutcome.h"
@@ -59,8 +60,11 @@ tyMusicCartRanges cMusicRundownIntake::CartRanges() const {
     return ranges;
 }
 
+// An hour start that stands in the log but cannot be read is in the log all
+// the same (LogReadError names it): the hour is never written over it.
 bool cMusicRundownIntake::HourInLog(const tySerialDate& hour) const {
-    return database_->GetLogItem(cStationDatabase::GetFirstReferenceSD(hour), false) != nullptr;
+    return database_->GetLogItem(cStationDatabase::GetFirstReferenceSD(hour), false) != nullptr ||
+           !database_->LogReadError().isEmpty();
 }
 
 bool cMusicRundownIntake::ImportLogFiles(tySerialDate& sdStart, tySerialDate& sdEnd) {
@@ -84,8 +88,14 @@ bool cMusicRundownIntake::ImportLogFiles(tySerialDate& sdStart, tySerialDate& sd
         reports.AddHistory(QStringLiteral("Purging older entries from Log, Log Start = ") +
                            helpers::DateTime().SerialDateText(purgeStart) + QStringLiteral(", Log End = ") +
                            helpers::DateTime().SerialDateText(purgeEnd));
-        if (purgeEnd.SerialDate >= purgeStart.SerialDate)
-            database_->RemoveFromLog(purgeStart, purgeEnd, QString(168, QLatin1Char('Y')));
+        ForgetStoreError();
+        if (purgeEnd.SerialDate >= purgeStart.SerialDate &&
+            !database_->RemoveFromLog(purgeStart, purgeEnd, QString(168, QLatin1Char('Y')))) {
+            // the database's own reason (the log's refusals are of other calls)
+            const platform::dao::Error& error = platform::dao::Err();
+            reports.AddError(QStringLiteral("The entries older than %1 days could not all be purged from the Log").arg(keepDays) +
+                             (error ? QStringLiteral(": ") + error.Description : QString()));
+        }
         WriteDebugLog(QStringLiteral("Purging old Log entries complete"), 5, dmOutdent);
     }
     reports.AddHistory(QStringLiteral("Importing log into Station Database ") + database_->Description());
@@ -165,7 +175,11 @@ bool cMusicRundownIntake::SendMusicLogs(const tySerialDate& start, const tySeria
             hourList.Clear();
             if (HourInLog(moment)) {
                 dayRead = true;
-                if (!catchUp)
+                if (const QString unreadable = database_->LogReadError(); !unreadable.isEmpty())
+                    reports.AddError(hourText() + QStringLiteral(" - its hour start in the Station Database Log cannot be "
+                                                                 "read (") +
+                                     unreadable + QStringLiteral("), so it was not sent"));
+                else if (!catchUp)
                     reports.AddWarning(hourText() +
                                        QStringLiteral(" - was already in the Station Database Log so was not re-sent"));
                 continue;

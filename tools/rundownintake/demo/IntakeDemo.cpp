@@ -76,7 +76,7 @@ bool AddIntakeCarts(const tyIntakeCarts& carts) {
            AddCarts(carts.FirstAdvert + kIntakeAdvertCartOffset, 40, QStringLiteral("Advert"), 30.0f);
 }
 
-bool WriteIntakeSettings(const QString& database) {
+bool WriteIntakeSettings(const QString& database, int32_t removeLogEntriesAfterDays) {
     for (const QString& folder : {kMusicFolder, kAdvertFolder})
         if (!platform::fs::MakeFolder(folder)) return false;
     cStationDatabase station;
@@ -95,7 +95,7 @@ bool WriteIntakeSettings(const QString& database) {
     settings->AdsFilenameFormat = QStringLiteral("yymmdd");
     settings->AdsTXChainCode = QStringLiteral("PRIM");
     settings->AdsCartOffset = kIntakeAdvertCartOffset;
-    settings->RemoveLogEntriesAfterDays = 0;
+    settings->RemoveLogEntriesAfterDays = removeLogEntriesAfterDays;
     settings->ReportLogUnderrunningThreshold = 3600;
     const bool written = settings->WriteSettings(station.dbDatabase().get());
     station.CloseStationDatabase();

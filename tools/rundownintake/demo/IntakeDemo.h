@@ -38,8 +38,9 @@ QString IntakeDatabasePath();
 bool AddIntakeCarts(const tyIntakeCarts& carts = {});
 // Points the station database's settings at the generated day files
 // (d:\Logs\Music\OVyymmdd.LOG, d:\Logs\Adverts\ADyymmdd.LOG, chain "PRIM")
-// and makes those folders.
-bool WriteIntakeSettings(const QString& database);
+// and makes those folders; entries older than removeLogEntriesAfterDays days
+// (above 0) are purged by each import.
+bool WriteIntakeSettings(const QString& database, int32_t removeLogEntriesAfterDays = 0);
 // The music and advert day files of `hours` hours from 00:00 of firstDay.
 bool WriteIntakeLogs(int32_t firstDay, int hours, const tyIntakeCarts& carts = {});
 // What is wrong with the station's log after those files were imported:

@@ -383,6 +383,36 @@ TEST_F(RundownIntakeProgram, HoursLeftBehindAreTakenUpWhereverTheyLie) {
     EXPECT_EQ(Joined(demo::CheckIntakeLog(day, 72, false)), "");
 }
 
+// Two days in the log with their adverts (the run that pushed the first
+// day's late adverts ended 0), and the day files of a third day come.
+void ThreeDaysOfFilesTwoInTheLog(RundownIntakeProgram& t, int32_t day) {
+    ASSERT_NO_FATAL_FAILURE(t.FirstDayWaitingForItsAdverts(day));
+    ASSERT_TRUE(WriteFile(t.lateAdverts, t.adverts));
+    const ProgramRun run = RunProgram("RundownIntake3", kAuto);
+    ASSERT_EQ(run.exitCode, 0) << run.err.data();
+    ASSERT_TRUE(demo::WriteIntakeLogs(day, 72));
+}
+
+// A purge of old entries that the database refuses is named, and the run
+// ends with 1; the import itself goes on.
+TEST_F(RundownIntakeProgram, APurgeThatFailsIsNamed) {
+    const int32_t day = rundownintake::TodayNumber() + 1;
+    ASSERT_NO_FATAL_FAILURE(ThreeDaysOfFilesTwoInTheLog(*this, day));
+    ASSERT_TRUE(demo::WriteIntakeSettings(demo::IntakeDatabasePath(), 7));
+    // an hour of a month ago, whose rows the database refuses to delete
+    ASSERT_TRUE(demo::ExecuteOnIntakeLog("UPDATE Log SET RIndex = RIndex - 30 WHERE " + InHour(day + 1, 23)));
+    const QString today = QString::number(cStationDatabase::GetFirstReference(rundownintake::TodayNumber(), 0), 'f', 9);
+    ASSERT_TRUE(demo::ExecuteOnIntakeLog("CREATE TRIGGER KeepOldRows BEFORE DELETE ON Log WHEN old.RIndex < " + today +
+                                         " BEGIN SELECT RAISE(ABORT, 'old rows are kept'); END"));
+    const ProgramRun run = RunProgram("RundownIntake3", kAuto);
+    EXPECT_EQ(run.exitCode, 1) << run.err.data();
+    // with the database's reason
+    EXPECT_TRUE(run.err.contains("The entries older than 7 days could not all be purged from the Log: ")) << run.err.data();
+    EXPECT_TRUE(ReadFile("c:\\Orvale\\ERROR.LOG").contains("could not all be purged from the Log"));
+    EXPECT_EQ(demo::CheckIntakeLog(day, 72, false).filter(QString("day %1 ").arg(day + 2)).size(), 0)
+        << Joined(demo::CheckIntakeLog(day, 72, false));
+}
+
 // A break that another program damaged in an hour waiting for its adverts:
 // the catch-up passes it by and fills every other hour, the hour is named
 // with the row, left unmarked and the run ends with 1; once the row is

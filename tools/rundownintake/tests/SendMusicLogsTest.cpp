@@ -1,5 +1,6 @@
 // Sending music logs into a temporary station database: the hours written,
 // the report files' exact lines and what a silent run leaves out.
+#include "platform/VbText.h"
 #include "tools/common/frame/ToolFrame.h"
 #include "tools/rundownintake/IntakeRun.h"
 #include "tools/rundownintake/tests/IntakeStation.h"
@@ -121,6 +122,25 @@ TEST_F(SendMusicLogs, SkipsHoursInTheLogAndAbandonsARunThatWroteNothing) {
         }
         EXPECT_EQ(station.Settings()->MusicSentBy, "Music Rundown Intake v3.1.7");   // recorded all the same
     }
+}
+
+// An hour of the range whose hour start another program damaged is in the
+// log all the same: it is named with the row, not read from the file and
+// refused as an hour already there.
+TEST_F(SendMusicLogs, AnUnreadableHourStartIsNamedNotWrittenOver) {
+    store->Add("3001", 200, 190);
+    const auto hour = AddHourOf({MakeEntry(litCart, "3001")}, 22 * 3600);
+    ASSERT_TRUE(station.dbDatabase()->Execute("UPDATE Log SET EntryFlags = 'abc' WHERE RIndex = ?", {hour[0]->Reference}));
+    WriteMusicDay(kLogDay, {"+01/12/2026 22 Late", MusicItem("3001"), "+01/12/2026 23 Late", MusicItem("3001")});
+    station.SetSilentMode(true);
+    EXPECT_TRUE(Import(kLogDay, 22, kLogDay, 23));
+    EXPECT_EQ(Joined(ReportLines("ERROR.LOG")),
+              Joined({"2026-12-01 22:00:00 - its hour start in the Station Database Log cannot be read (The log entry at "
+                      "2026-12-01 22:00:00 (reference " + platform::vb::CStrDouble(hour[0]->Reference) +
+                      ") cannot be read: its EntryFlags holds the text 'abc', not a number.), so it was not sent"}));
+    // the hour keeps its rows; the next one is written
+    EXPECT_TRUE(station.GetLogItem(hour[1]->Reference, false));
+    EXPECT_EQ(HourRows(kLogDay, 23).size(), 2u);
 }
 
 // With RemoveLogEntriesAfterDays 7, today and the seven days before it stay;
