@@ -271,7 +271,10 @@ TEST_F(RundownIntakeProgram, AnHourThatFailedAtTheRunsStartIsTakenUpByTheNextRun
 class WriteLockHolder {
 public:
     explicit WriteLockHolder(const QString& file, int seconds = 0) : file_(file) {
-        shell_.start("sqlite3", {file});
+        // The shell waits for the lock: a probe of Held() may hold it for a
+        // moment just as the shell begins, and a shell that gave up at once
+        // would never hold it.
+        shell_.start("sqlite3", {"-cmd", ".timeout 30000", file});
         if (!shell_.waitForStarted()) return;
         shell_.write("BEGIN IMMEDIATE;\n");
         if (seconds > 0) shell_.write(QString(".shell sleep %1\nROLLBACK;\n").arg(seconds).toLatin1());
